@@ -1,0 +1,28 @@
+// Text conversions. Wide text is wchar_t (UTF-32 here); "ANSI" is UTF-8 (code page 0 = 65001);
+// UTF-16 is what wire formats and length limits count, a character outside the BMP as two units.
+// Invalid input becomes U+FFFD, never a failure.
+#pragma once
+
+#include <string>
+
+#include "Platform/kernel/WinTypes.h"
+
+#define MB_ERR_INVALID_CHARS 0x00000008u
+#define WC_NO_BEST_FIT_CHARS 0x00000400u
+
+// As on Windows: a length of -1 means NUL-terminated (the NUL is converted and counted); a
+// destination size of 0 asks for the size needed. Returns the units written, 0 on failure.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR dest, int destChars);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars, LPSTR dest, int destBytes,
+                        LPCSTR defaultChar, BOOL* usedDefault);
+
+namespace Platform {
+
+std::wstring Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const std::wstring& text);
+std::u16string WideToUtf16(const std::wstring& text);
+std::wstring Utf16ToWide(const std::u16string& text);
+// Number of UTF-16 code units the text takes.
+size_t Utf16Length(const std::wstring& text);
+
+}  // namespace Platform

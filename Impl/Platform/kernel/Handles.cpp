@@ -1,0 +1,127 @@
+#include "Platform/kernel/Handles.h"
+
+#include <map>
+#include <vector>
+
+#include "Platform/kernel/Clock.h"
+#include "Platform/kernel/LastError.h"
+
+namespace Platform {
+namespace {
+
+struct HandleTable {
+  std::mutex lock;
+  uintptr_t next = 0x1000;
+  std::map<uintptr_t, std::shared_ptr<KernelObject>> objects;
+};
+
+HandleTable& Table() {
+  static HandleTable* table = new HandleTable;  // lives until exit, also for exit-time closes
+  return *table;
+}
+
+std::condition_variable& WaitCondition() {
+  static std::condition_variable* cv = new std::condition_variable;
+  return *cv;
+}
+
+}  // namespace
+
+HANDLE RegisterHandle(std::shared_ptr<KernelObject> object) {
+  HandleTable& t = Table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  uintptr_t value = t.next;
+  t.next += 4;
+  t.objects.emplace(value, std::move(object));
+  return reinterpret_cast<HANDLE>(value);
+}
+
+std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
+  HandleTable& t = Table();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
+  return it == t.objects.end() ? nullptr : it->second;
+}
+
+std::mutex& WaitLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+void NotifyWaiters() {
+  { std::lock_guard<std::mutex> guard(WaitLock()); }
+  WaitCondition().notify_all();
+}
+
+}  // namespace Platform
+
+BOOL CloseHandle(HANDLE handle) {
+  std::shared_ptr<Platform::KernelObject> released;
+  Platform::HandleTable& t = Platform::Table();
+  {
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == t.objects.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    released = std::move(it->second);
+    t.objects.erase(it);
+  }
+  released.reset();  // the object's destructor runs outside the table lock
+  return TRUE;
+}
+
+BOOL DuplicateHandle(HANDLE, HANDLE source, HANDLE, PHANDLE target, DWORD, BOOL, DWORD) {
+  auto object = Platform::LookupHandle(source);
+  if (!object || !target) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  *target = Platform::RegisterHandle(object);
+  return TRUE;
+}
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
+  if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::vector<std::shared_ptr<Platform::KernelObject>> objects;
+  for (DWORD i = 0; i < count; ++i) {
+    auto object = Platform::LookupHandle(handles[i]);
+    if (!object) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    objects.push_back(std::move(object));
+  }
+  std::unique_lock<std::mutex> lock(Platform::WaitLock());
+  DWORD signaled = WAIT_TIMEOUT;
+  auto ready = [&] {
+    if (waitAll) {
+      for (auto& o : objects)
+        if (!o->IsSignaled()) return false;
+      signaled = WAIT_OBJECT_0;
+      return true;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+      if (objects[i]->IsSignaled()) {
+        signaled = WAIT_OBJECT_0 + i;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!Platform::TimedWait(Platform::WaitCondition(), lock, timeoutMs, ready)) return WAIT_TIMEOUT;
+  if (waitAll) {
+    for (auto& o : objects) o->Acquire();
+  } else {
+    objects[signaled - WAIT_OBJECT_0]->Acquire();
+  }
+  return signaled;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
+  return WaitForMultipleObjects(1, &handle, FALSE, timeoutMs);
+}

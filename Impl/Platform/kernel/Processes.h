@@ -1,0 +1,78 @@
+// Processes: started from an argument vector with posix_spawn, never through a shell. A process
+// handle is signalled when the process ends and then tells its exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/kernel/WinTypes.h"
+
+#define STARTF_USESHOWWINDOW 0x00000001u
+#define CREATE_NO_WINDOW 0x08000000u
+#define PROCESS_TERMINATE 0x0001u
+#define PROCESS_QUERY_INFORMATION 0x0400u
+#define PROCESS_ALL_ACCESS 0x1FFFFFu
+#define TH32CS_SNAPPROCESS 0x00000002u
+
+struct STARTUPINFOW {
+  DWORD cb;
+  LPWSTR lpReserved;
+  LPWSTR lpDesktop;
+  LPWSTR lpTitle;
+  DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  LPBYTE lpReserved2;
+  HANDLE hStdInput, hStdOutput, hStdError;
+};
+typedef STARTUPINFOW* LPSTARTUPINFOW;
+
+struct PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
+
+struct PROCESSENTRY32W {
+  DWORD dwSize;
+  DWORD cntUsage;
+  DWORD th32ProcessID;
+  ULONG_PTR th32DefaultHeapID;
+  DWORD th32ModuleID;
+  DWORD cntThreads;
+  DWORD th32ParentProcessID;
+  LONG pcPriClassBase;
+  DWORD dwFlags;
+  WCHAR szExeFile[MAX_PATH];
+};
+
+// The command line is split by the Windows rules into an argument vector; the program is the
+// application name when given, else the first argument (a name without a folder is taken from the
+// program's folder when it is there, else from PATH). Windows program names are mapped ("X.exe").
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD flags, LPVOID environment,
+                    LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION information);
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId);
+[[noreturn]] void ExitProcess(UINT exitCode);
+
+// A snapshot lists the processes of the calling user only; its first entry is the idle process
+// (id 0), as walks of a snapshot expect. szExeFile is the executable's file name.
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
+BOOL Process32FirstW(HANDLE snapshot, PROCESSENTRY32W* entry);
+BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry);
+
+namespace Platform {
+
+// Starts `program` (mapped and resolved as above) with `arguments` after it. Returns the process
+// handle, or null with the last error set.
+HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                    DWORD* processId = nullptr, const std::wstring& currentDirectory = std::wstring());
+// Splits a Windows command line into arguments (quotes and backslashes as Windows programs do).
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
+
+}  // namespace Platform

@@ -1,0 +1,27 @@
+// What every test program shares: a private folder per program that HOME, the XDG folders and
+// TMPDIR point at, the build's folders, and a bounded wait for things other threads do.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace TestEnv {
+
+// The fresh temporary folder of this test program (no trailing '/').
+const std::string& Root();
+// build/bin: the runnable program folder.
+std::string BinDir();
+// The folder of the test programs (build/tests).
+std::string TestBinDir();
+std::string SourceDir();
+
+// Polls pred until it holds or `realTimeoutMs` of real time passed; the bound only keeps a broken
+// test from hanging, it is not what the test checks.
+bool WaitFor(const std::function<bool()>& pred, int realTimeoutMs = 20000);
+
+// Writes a whole file, creating its folder.
+void WriteFile(const std::string& path, const std::string& contents);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+}  // namespace TestEnv
