@@ -20,7 +20,7 @@ isc_tr_handle* TrHandle(const Transaction& tr, const char* origin) {
 }  // namespace
 
 BlobImpl::~BlobImpl() {
-  if (!handle_) return;
+  if (!handle_ || Closed()) return;
   ISC_STATUS_ARRAY status;
   if (writing_) {
     Client().cancel_blob(status, &handle_);

@@ -31,7 +31,7 @@ DatabaseImpl::DatabaseImpl(const std::string& server, const std::string& databas
       createParams_(createParams) {}
 
 DatabaseImpl::~DatabaseImpl() {
-  if (!handle_) return;
+  if (!handle_ || Closed()) return;
   ISC_STATUS_ARRAY status;
   Client().detach_database(status, &handle_);
 }
@@ -85,6 +85,7 @@ void DatabaseImpl::Connect() {
 }
 
 void DatabaseImpl::Disconnect() {
+  if (Closed()) handle_ = 0;
   if (!handle_) return;
   ISC_STATUS_ARRAY status;
   if (Client().detach_database(status, &handle_)) Raise("Database::Disconnect", status);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -14,6 +15,14 @@ namespace Engine {
 namespace {
 
 const char kClientLibrary[] = "libfbclient.so.2";
+
+Api g_api;
+std::atomic<bool> g_closed{false};
+
+void CloseAtExit() {
+  g_closed = true;
+  g_api.shutdown(0, fb_shutrsn_exit_called);
+}
 
 void UseUserLockFolder() {
   if (!Platform::GetEnv("FIREBIRD_LOCK").empty()) return;
@@ -62,19 +71,26 @@ void Load(Api& api, std::string& failure) {
   Bind(library, "fb_interpret", api.interpret, missing);
   Bind(library, "isc_sqlcode", api.sqlcode, missing);
   Bind(library, "isc_vax_integer", api.vax_integer, missing);
-  if (!missing.empty()) failure = std::string("the Firebird client library lacks ") + missing;
+  Bind(library, "fb_shutdown", api.shutdown, missing);
+  if (!missing.empty()) {
+    failure = std::string("the Firebird client library lacks ") + missing;
+    return;
+  }
+  // Registered after the library's own handlers, so it runs before them.
+  std::atexit(CloseAtExit);
 }
 
 }  // namespace
 
 const Api& Client() {
-  static Api api;
   static std::string failure;
   static std::once_flag once;
-  std::call_once(once, [] { Load(api, failure); });
+  std::call_once(once, [] { Load(g_api, failure); });
   if (!failure.empty()) throw LogicException("IBPP::Client", failure);
-  return api;
+  return g_api;
 }
+
+bool Closed() { return g_closed; }
 
 void Raise(const std::string& origin, const ISC_STATUS* status, const std::string& statement) {
   const Api& api = Client();

@@ -36,6 +36,7 @@ struct Api {
   decltype(&::fb_interpret) interpret;
   decltype(&::isc_sqlcode) sqlcode;
   decltype(&::isc_vax_integer) vax_integer;
+  decltype(&::fb_shutdown) shutdown;
 };
 
 // The client library, loaded on first use. Before it is loaded the engine's lock folder is set to a
@@ -43,6 +44,12 @@ struct Api {
 // folder for the whole machine, which the first user to run it owns and every other user is then
 // refused. Raises a LogicException when the library or one of its entry points is missing.
 const Api& Client();
+
+// True once the process has begun to exit and the kit closed the engine. The library's own
+// exit handlers run before the destructors of objects made earlier than its loading (a
+// process-wide database object, say), so the kit closes every attachment itself, first, and
+// handles released after that are only forgotten.
+bool Closed();
 
 // Raises the SQLException that a failed call's status vector describes; `statement` (the SQL text
 // that failed, when it may be shown) is added to the message.

@@ -82,7 +82,7 @@ class StatementImpl : public IStatement {
 };
 
 StatementImpl::~StatementImpl() {
-  if (!handle_ || !Impl(db_)->Connected()) return;
+  if (!handle_ || Closed() || !Impl(db_)->Connected()) return;
   ISC_STATUS_ARRAY status;
   Client().dsql_free_statement(status, &handle_, DSQL_drop);
 }

@@ -19,7 +19,7 @@ TransactionImpl::TransactionImpl(Database db, TAM am, TIL il, TLR lr, int flags)
     : db_(std::move(db)), am_(am), il_(il), lr_(lr), flags_(flags) {}
 
 TransactionImpl::~TransactionImpl() {
-  if (!handle_) return;
+  if (!handle_ || Closed()) return;
   ISC_STATUS_ARRAY status;
   Client().rollback_transaction(status, &handle_);
 }
