@@ -12,6 +12,8 @@
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+// A symbolic link, reported with the attributes of what it points at, as Windows reports a junction.
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 
 #define COPY_FILE_FAIL_IF_EXISTS 0x00000001u
 #define PROGRESS_CONTINUE 0u
