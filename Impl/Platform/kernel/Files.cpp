@@ -192,6 +192,20 @@ BOOL CopyFileExW(LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progres
   return TRUE;
 }
 
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags) {
+  if (!existing || !destination) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
+  const std::string from = Platform::Narrow(existing);
+  const std::string to = Platform::Narrow(destination);
+  if (flags & MOVEFILE_REPLACE_EXISTING) return rename(from.c_str(), to.c_str()) == 0 || Platform::Fail();
+  // Without replacing: link() refuses an existing destination atomically.
+  if (link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
+    return Platform::Fail();
+  }
+  unlink(from.c_str());
+  return TRUE;
+}
+
 DWORD GetFileAttributesW(LPCWSTR path) {
   struct stat st;
   bool link = false;
