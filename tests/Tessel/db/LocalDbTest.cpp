@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "Common/ConfigMgr.h"
 #include "LocalDbFixture.h"
+#include "Platform/kernel/CodePages.h"
 #include "Tessel/db/TableCatalogue.h"
 #include "Tessel/db/tVersion.h"
 
@@ -96,6 +100,43 @@ TEST_F(LocalDbStartup, OperationsOutsideStartupFailWithTheKitsException) {
   EXPECT_THROW(LocalDB::Instance().Insert(row), IBPP::LogicException);
   EXPECT_THROW(LocalDB::Instance().BeginTransaction(1), IBPP::LogicException);
   EXPECT_EQ(1u, log_.Find(L"LocalDB::Find()", L"Error ").size());
+}
+
+TEST_F(LocalDbStartup, UserAndPasswordComeFromTheSettingsAndAreNeverLogged) {
+  const std::string settings = TestEnv::Root() + "/localdb.cfg";
+  TestEnv::WriteFile(settings,
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Section value=\"localdb\">"
+                     "<item key=\"user\" value=\"CLIENTUSER\"/><item key=\"password\" value=\"s3cret-word\"/>"
+                     "</Section></Root>\n");
+  ASSERT_TRUE(GetAppConfig()->AddFile(Platform::Utf8ToWide(settings).c_str(), L"", 1));
+  LocalDB::Instance().Startup(60);
+  EXPECT_EQ(1, Scalar("select count(*) from rdb$database where current_user = 'CLIENTUSER'"));
+  EXPECT_EQ(1, Scalar("select count(*) from mon$database where trim(mon$owner) = 'CLIENTUSER'"));
+  for (const auto& r : log_.Records()) EXPECT_EQ(std::wstring::npos, r.text.find(L"s3cret")) << r.text;
+}
+
+TEST_F(LocalDbRows, SharedAttachmentServesSeveralThreadsAtOnce) {
+  LocalDB::Instance().Startup(11);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      try {
+        for (int i = 0; i < 25; ++i) {
+          DB::tVersion row;
+          row.name = L"thread " + std::to_wstring(t) + L" row " + std::to_wstring(i);
+          row.tver = i;
+          LocalDB::Instance().Insert(row);
+          DB::tVersion back;
+          back.name = row.name;
+          EXPECT_TRUE(LocalDB::Instance().Find(back));
+        }
+      } catch (const IBPP::Exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(16 + 100, Scalar("select count(*) from tVersion"));
 }
 
 TEST_F(LocalDbRows, DuplicateKeyInsertRaisesLogsAndLeavesTheTableUnchanged) {
