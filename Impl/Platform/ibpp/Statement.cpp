@@ -89,16 +89,16 @@ StatementImpl::~StatementImpl() {
 
 void StatementImpl::Describe(Sqlda& da, bool input, const char* origin) {
   const Api& api = Client();
+  const auto describe = input ? api.dsql_describe_bind : api.dsql_describe;
   ISC_STATUS_ARRAY status;
-  if (input || da.Count() > da.get()->sqln) {
-    const int wanted = input ? std::max<int>(da.Count(), 1) : da.Count();
-    da.Resize(wanted);
-    const auto describe = input ? api.dsql_describe_bind : api.dsql_describe;
+  // The output side was described by the prepare, into room for one column.
+  if (input) {
+    da.Resize(1);
     if (describe(status, &handle_, SQLDA_VERSION1, da.get())) Raise(origin, status, sql_);
-    if (input && da.Count() > da.get()->sqln) {
-      da.Resize(da.Count());
-      if (describe(status, &handle_, SQLDA_VERSION1, da.get())) Raise(origin, status, sql_);
-    }
+  }
+  if (da.Count() > da.get()->sqln) {
+    da.Resize(da.Count());
+    if (describe(status, &handle_, SQLDA_VERSION1, da.get())) Raise(origin, status, sql_);
   }
   da.AllocateBuffers();
 }
