@@ -78,8 +78,13 @@ void Hive::Refresh(const std::string& file) {
   Stamp now = StampOf(file);
   if (now == loaded_) return;
   std::string text;
-  keys_ = ReadAll(file, &text) ? ReadHiveText(text) : ReadHiveText(std::string());
   loaded_ = now;
+  if (ReadAll(file, &text)) {
+    keys_ = ReadHiveText(text);
+    return;
+  }
+  keys_ = ReadHiveText(std::string());
+  for (const std::wstring& path : standardKeys_) keys_[FoldRegName(path)].path = path;
 }
 
 LONG Hive::Save(const std::string& file) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Platform/registry/HiveFile.h"
 
@@ -13,8 +14,10 @@ namespace Platform {
 
 class Hive {
  public:
-  // `path` tells the hive file's path each time (the machine hive's folder is a setting).
-  explicit Hive(std::function<std::wstring()> path) : path_(std::move(path)) {}
+  // `path` tells the hive file's path each time (the machine hive's folder is a setting);
+  // `standardKeys` are there in a hive that has no file yet, as the system provides them.
+  Hive(std::function<std::wstring()> path, std::vector<std::wstring> standardKeys)
+      : path_(std::move(path)), standardKeys_(std::move(standardKeys)) {}
 
   bool KeyExists(const std::wstring& path);
   // Creates the key and its missing parents; *created tells whether it was new.
@@ -41,6 +44,7 @@ class Hive {
   LONG Save(const std::string& file);
 
   std::function<std::wstring()> path_;
+  const std::vector<std::wstring> standardKeys_;
   std::mutex lock_;
   RegKeys keys_;
   Stamp loaded_;

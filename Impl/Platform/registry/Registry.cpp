@@ -22,12 +22,15 @@ std::wstring WithSlash(std::wstring folder) {
 }
 
 Hive& UserHive() {
-  static Hive* hive = new Hive(UserHivePath);
+  // Programs expect the Run key of every user, for their start at log-on.
+  static Hive* hive = new Hive(UserHivePath, {L"Software", L"Software\\Microsoft", L"Software\\Microsoft\\Windows",
+                                              L"Software\\Microsoft\\Windows\\CurrentVersion",
+                                              L"Software\\Microsoft\\Windows\\CurrentVersion\\Run"});
   return *hive;
 }
 
 Hive& MachineHive() {
-  static Hive* hive = new Hive([] { return MachineHiveFolder() + L"machine.reg"; });
+  static Hive* hive = new Hive([] { return MachineHiveFolder() + L"machine.reg"; }, {L"Software"});
   return *hive;
 }
 
