@@ -9,6 +9,7 @@
 #include "Platform/kernel/GlobalMemory.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
+#include "Platform/kernel/Locale.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/kernel/Sync.h"
