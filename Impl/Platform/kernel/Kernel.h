@@ -7,6 +7,7 @@
 #include "Platform/kernel/Debug.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Folders.h"
+#include "Platform/kernel/GlobalMemory.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Locale.h"
