@@ -33,9 +33,9 @@ UINT RegisterWindowMessageW(LPCWSTR name);
 
 namespace Platform {
 
-// Where the message that the calling thread handles now came from. A message from another
-// process arrived through an endpoint whose peer was checked to run as the same user (no other
-// peer is accepted).
+// Where the sent message that the calling thread handles now came from (posted messages and
+// direct calls count as this process's). A message from another process arrived through an
+// endpoint whose peer was checked to run as the same user; no other peer is accepted at all.
 struct MessageOrigin {
   BOOL otherProcess;
   DWORD processId;
