@@ -273,11 +273,22 @@ TEST(TaskEngineStop, StopReturnsWithEveryWorkerEnded) {
   engine.Start(0);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return engine.LiveThreads() == expected; }));
   Owner owner;
-  for (int i = 0; i < 50; ++i) (new Owned<Netlib::SimpleTask>(&owner, [] {}))->Execute(0);
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 50; ++i) (new Owned<Netlib::SimpleTask>(&owner, [&] { ++ran; }))->Execute(0);
+  (new Owned<Netlib::SyncTask>(&owner, [] {}))->Execute(600);  // no timer will start it now
   engine.Stop();
   EXPECT_EQ(engine.LiveThreads(), 0);
-  EXPECT_EQ(owner.RefCount(), 0);  // every job queued before Stop ran
+  EXPECT_EQ(ran.load(), 50);  // every job queued before Stop ran
+  EXPECT_EQ(owner.RefCount(), 0);  // and the delayed one was let go
   EXPECT_FALSE(engine.IsRunning());
+}
+
+TEST(TaskEngineStop, AJobStartedWithoutAnEngineIsLetGo) {
+  Owner owner;
+  std::atomic<bool> ran{false};
+  (new Owned<Netlib::SimpleTask>(&owner, [&] { ran = true; }))->Execute(0);
+  EXPECT_EQ(owner.RefCount(), 0);
+  EXPECT_FALSE(ran.load());
 }
 
 TEST(TaskEngineStop, AnOwnerWaitsForItsPendingTasks) {
