@@ -51,10 +51,24 @@ FILETIME ToFileTime(const timespec& t) {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-DWORD AttributesOf(const struct stat& st) {
+DWORD AttributesOf(const struct stat& st, bool link) {
   DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (!(st.st_mode & S_IWUSR)) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (link) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+// stat of the path, telling whether the path itself is a symbolic link.
+bool StatPath(const std::string& path, struct stat* st, bool* link) {
+  struct stat own;
+  if (lstat(path.c_str(), &own) != 0) return false;
+  *link = S_ISLNK(own.st_mode);
+  if (!*link) {
+    *st = own;
+    return true;
+  }
+  if (stat(path.c_str(), st) != 0) *st = own;  // a dangling link is listed as itself
+  return true;
 }
 
 class FindObject : public KernelObject {
@@ -69,9 +83,10 @@ bool NextEntry(FindObject& find, LPWIN32_FIND_DATAW data) {
   while (find.next < find.names.size()) {
     const std::wstring& name = find.names[find.next++];
     struct stat st;
-    if (stat((find.folder + WideToUtf8(name)).c_str(), &st) != 0) continue;
+    bool link = false;
+    if (!StatPath(find.folder + WideToUtf8(name), &st, &link)) continue;
     memset(data, 0, sizeof *data);
-    data->dwFileAttributes = AttributesOf(st);
+    data->dwFileAttributes = AttributesOf(st, link);
     data->ftCreationTime = ToFileTime(st.st_ctim);
     data->ftLastAccessTime = ToFileTime(st.st_atim);
     data->ftLastWriteTime = ToFileTime(st.st_mtim);
@@ -177,13 +192,28 @@ BOOL CopyFileExW(LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progres
   return TRUE;
 }
 
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags) {
+  if (!existing || !destination) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
+  const std::string from = Platform::Narrow(existing);
+  const std::string to = Platform::Narrow(destination);
+  if (flags & MOVEFILE_REPLACE_EXISTING) return rename(from.c_str(), to.c_str()) == 0 || Platform::Fail();
+  // Without replacing: link() refuses an existing destination atomically.
+  if (link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
+    return Platform::Fail();
+  }
+  unlink(from.c_str());
+  return TRUE;
+}
+
 DWORD GetFileAttributesW(LPCWSTR path) {
   struct stat st;
-  if (!path || stat(Platform::Narrow(path).c_str(), &st) != 0) {
+  bool link = false;
+  if (!path || !Platform::StatPath(Platform::Narrow(path), &st, &link)) {
     Platform::SetLastErrorFromErrno(path ? errno : ENOENT);
     return INVALID_FILE_ATTRIBUTES;
   }
-  return Platform::AttributesOf(st);
+  return Platform::AttributesOf(st, link);
 }
 
 DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size) {

@@ -12,8 +12,11 @@
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+// A symbolic link, reported with the attributes of what it points at, as Windows reports a junction.
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 
 #define COPY_FILE_FAIL_IF_EXISTS 0x00000001u
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
 #define PROGRESS_CONTINUE 0u
 #define PROGRESS_CANCEL 1u
 #define PROGRESS_STOP 2u
@@ -49,6 +52,8 @@ BOOL CopyFileW(LPCWSTR source, LPCWSTR destination, BOOL failIfExists);
 // failed copy leaves no half file. `cancel` (when given) is read between chunks.
 BOOL CopyFileExW(LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progress, LPVOID data,
                  BOOL* cancel, DWORD flags);
+// Within one file system the move is atomic: readers see the old file or the new one.
+BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags);
 DWORD GetFileAttributesW(LPCWSTR path);
 // The 8.3 short form of a path is the path itself; 0 (last error 2) when it does not exist.
 DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size);
