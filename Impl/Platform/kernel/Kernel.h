@@ -3,6 +3,7 @@
 
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Com.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/Debug.h"
 #include "Platform/kernel/Files.h"
