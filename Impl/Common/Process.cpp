@@ -51,14 +51,18 @@ ULONGLONG NowSeconds() { return GetTickCount64() / 1000; }
 std::mutex g_runsLock;
 std::map<std::string, ULONGLONG> g_lastRuns;
 
-// 0 when the script may run now (and the run is recorded), else the seconds since the last run.
-ULONGLONG SecondsSinceLastRun(const std::string& key) {
+// True when the script may run now (and the run is recorded); otherwise `since` tells the
+// seconds since the last run, which may be 0.
+bool MayRunNow(const std::string& key, ULONGLONG& since) {
   std::lock_guard<std::mutex> guard(g_runsLock);
   const ULONGLONG now = NowSeconds();
   auto it = g_lastRuns.find(key);
-  if (it != g_lastRuns.end() && now - it->second < kCheckScriptIntervalSeconds) return now - it->second;
+  if (it != g_lastRuns.end() && now - it->second < kCheckScriptIntervalSeconds) {
+    since = now - it->second;
+    return false;
+  }
   g_lastRuns[key] = now;
-  return 0;
+  return true;
 }
 
 bool SameNameNoCase(const std::wstring& a, const std::wstring& b) {
@@ -93,8 +97,8 @@ int RunCheckServerScript(const char* tag, const char* address) {
   if (colon == std::string::npos) return 0;
   const std::string host = text.substr(0, colon), port = text.substr(colon + 1);
   if (!ValidTag(tag) || !ValidHost(host) || !ValidPort(port)) return 0;
-  const ULONGLONG since = SecondsSinceLastRun(host + " " + port);
-  if (since > 0) return static_cast<int>(since);
+  ULONGLONG since = 0;
+  if (!MayRunNow(host + " " + port, since)) return static_cast<int>(since);
   const std::vector<std::wstring> arguments = {Platform::Utf8ToWide(tag), Platform::Utf8ToWide(host),
                                                Platform::Utf8ToWide(port)};
   HANDLE script = Platform::StartProcess(GetModuleDirectory() + L"check_server.bat", arguments);

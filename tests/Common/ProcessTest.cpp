@@ -45,6 +45,7 @@ TEST_F(PathsCheckScript, RunsOncePerHostAndPortWithin1800Seconds) {
   Platform::ManualClock clock(5000000000ull);
   Platform::ScopedClock installed(clock);
   EXPECT_EQ(RunCheckServerScript("root-execute-u0-n7436", "127.0.0.1:8000"), 32);
+  EXPECT_EQ(RunCheckServerScript("same-second", "127.0.0.1:8000"), 0);  // throttled, 0 seconds since
   clock.Advance(100 * 1000);
   EXPECT_EQ(RunCheckServerScript("again", "127.0.0.1:8000"), 100);  // throttled: seconds since the run
   EXPECT_EQ(RunCheckServerScript("other-port", "127.0.0.1:8001"), 32);
