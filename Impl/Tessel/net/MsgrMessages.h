@@ -642,4 +642,9 @@ class Online_v3T : public SmartData::Record<Online_v3T<Base>, Base> {
     v(s.friends);
   }
 };
+// The local file name for a received screenshot: the sender, the tick count and the image's own
+// name reduced to a plain file name (no folder part, no characters a path could use to leave
+// the folder it is saved in). The sender chooses the image name, so nothing of it is trusted.
+std::wstring ScreenCapFileName(int sender, uint32_t tick, const std::wstring& imageName);
+
 }  // namespace MSGR

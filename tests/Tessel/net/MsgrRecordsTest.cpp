@@ -173,3 +173,28 @@ TEST(MsgrRecords, SizesThatPeersRelyOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MsgrRecords, AScreenshotIsSavedUnderALocalNameWithoutTheSendersFolders) {
+  const struct {
+    const wchar_t* sent;
+    const wchar_t* saved;
+  } cases[] = {
+      {L"shot.jpg", L"7_99_shot.jpg"},
+      {L"../../.bashrc", L"7_99_bashrc"},
+      {L"C:\\Windows\\evil.png", L"7_99_evil.png"},
+      {L"/etc/passwd", L"7_99_passwd"},
+      {L"..", L"7_99_image"},
+      {L"", L"7_99_image"},
+      {L"a b:c*?.bmp", L"7_99_a_b_c__.bmp"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MSGR::ScreenCapFileName(7, 99, c.sent), c.saved) << c.sent;
+  }
+  const std::wstring longName = MSGR::ScreenCapFileName(7, 99, std::wstring(300, L'x') + L".png");
+  EXPECT_LE(longName.size(), 5u + 64u);
+  EXPECT_EQ(longName.substr(longName.size() - 4), L".png");
+}
+
+}  // namespace
