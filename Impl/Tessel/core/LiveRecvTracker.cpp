@@ -23,7 +23,7 @@ void LiveRecvTracker::Recv(const Netlib::SocketAddress& from, const char* data, 
     if (IsCancelled() || received_ + piece != header.transfer_end) return;  // out of order or repeated
     if (total_ == 0) {
       total_ = header.transfer_total;
-      buffer_.reset(new uint8_t[total_ ? total_ : 1]);
+      buffer_.reset(new char[total_ ? total_ : 1]);
     }
     if (received_ + piece > total_) {
       Finish();

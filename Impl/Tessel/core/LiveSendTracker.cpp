@@ -21,7 +21,7 @@ void LiveSendTracker::Start(const Netlib::SocketAddress& to, const MSGR::MsgrDat
     header_.transfer_id = static_cast<uint32_t>(id);
     header_.transfer_total = total_;
     header_.transfer_end = 0;
-    data_.reset(new uint8_t[total_]);
+    data_.reset(new char[total_]);
     if (!MSGR::SaveData(record, data_.get(), total_)) {
       Finish();
       return;
@@ -43,7 +43,7 @@ void LiveSendTracker::Next(uint32_t ackedEnd) {
   MSGR::MsgrHeader chunk = header_;
   chunk.length = piece + kHeaderSize;
   chunk.transfer_end = sent_ + piece;
-  MSGR::MsgrBuffer datagram(new uint8_t[chunk.length]);
+  MSGR::MsgrBuffer datagram(new char[chunk.length]);
   MSGR::WriteMsgrHeader(chunk, datagram.get());
   std::memcpy(datagram.get() + kHeaderSize, data_.get() + sent_, piece);
   const int sequence = GetOwner()->Transmit(to_, datagram, static_cast<int>(chunk.length));

@@ -98,7 +98,7 @@ int MsgrTraffic::SendData(const SocketAddress& to, MSGR::MsgrData& record) {
     return id;
   }
   const int length = body + kHeaderSize;
-  MSGR::MsgrBuffer datagram(new uint8_t[length]);
+  MSGR::MsgrBuffer datagram(new char[length]);
   if (!MSGR::SaveData(record, datagram.get(), length)) return 0;
   return Transmit(to, datagram, length);
 }
@@ -135,7 +135,7 @@ void MsgrTraffic::SendAck(const SocketAddress& from, const MsgrHeader& received)
   ack.target = received.sender;
   ack.address = from.NetAddress();
   ack.port = from.NetPort();
-  MSGR::MsgrBuffer datagram(new uint8_t[kHeaderSize]);
+  MSGR::MsgrBuffer datagram(new char[kHeaderSize]);
   MSGR::WriteMsgrHeader(ack, datagram.get());
   transport->Send(from, datagram, kHeaderSize);
 }
@@ -151,7 +151,7 @@ void MsgrTraffic::OnReceive(const SocketAddress& from, const char* data, int siz
       OnData(from, data, size, header);
       return;
     default:
-      ProcessRecv(from, reinterpret_cast<const uint8_t*>(data), size);
+      ProcessRecv(from, data, size);
   }
 }
 
@@ -189,7 +189,7 @@ void MsgrTraffic::OnData(const SocketAddress& from, const char* data, int size, 
     return;
   }
   if (header.transfer_id == 0) {
-    ProcessRecv(from, reinterpret_cast<const uint8_t*>(data), size);
+    ProcessRecv(from, data, size);
     return;
   }
   OnChunk(from, data, size, header);
@@ -220,7 +220,7 @@ void MsgrTraffic::OnChunk(const SocketAddress& from, const char* data, int size,
   tracker->Release();
 }
 
-void MsgrTraffic::ProcessRecv(const SocketAddress& from, const uint8_t* data, int size) {
+void MsgrTraffic::ProcessRecv(const SocketAddress& from, const char* data, int size) {
   MSGR::MsgrData* record = size >= kHeaderSize ? MsgrMessageFactory(MSGR::ReadMsgrHeader(data).type) : nullptr;
   if (!record || !MSGR::LoadData(*record, data, static_cast<size_t>(size))) {
     delete record;

@@ -65,7 +65,7 @@ class MsgrTraffic : public Netlib::RefCounter {
   void SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received);
 
   void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
-  void ProcessRecv(const Netlib::SocketAddress& from, const uint8_t* data, int size);
+  void ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size);
   // True when (sender, sequence) was seen before; records it otherwise.
   bool IsRepeatedMessage(int sender, uint32_t sequence);
   // Forgets what the duplicate filter and the acknowledgement pairing hold for longer than the

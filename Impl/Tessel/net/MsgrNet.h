@@ -12,7 +12,7 @@
 namespace MSGR {
 
 // One whole datagram, header first. A reliable send rewrites its kind and sequence in place.
-using MsgrBuffer = boost::shared_array<uint8_t>;
+using MsgrBuffer = boost::shared_array<char>;
 
 // The three callbacks a transport reports through; all run on engine worker threads.
 using RecvCallback = boost::function<void(const Netlib::SocketAddress& from, const char* data, int length)>;

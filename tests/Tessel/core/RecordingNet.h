@@ -35,7 +35,8 @@ class RecordingNet : public MSGR::MsgrNet {
     SendTask* task = new SendTask();
     task->AddRef();
     std::lock_guard<std::mutex> hold(lock_);
-    sent_.push_back(Sent{to, std::vector<uint8_t>(buffer.get(), buffer.get() + length), task->id, task});
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buffer.get());
+    sent_.push_back(Sent{to, std::vector<uint8_t>(bytes, bytes + length), task->id, task});
     return task->id;
   }
 
