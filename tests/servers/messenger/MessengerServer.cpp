@@ -20,15 +20,11 @@ constexpr uint32_t kLargestFrame = 2000;
 
 sockaddr_in ToSockaddr(const Netlib::SocketAddress& a) {
   sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = a.NetAddress();
-  sa.sin_port = a.NetPort();
+  a.ToSockaddr(&sa);
   return sa;
 }
 
-Netlib::SocketAddress FromSockaddr(const sockaddr_in& sa) {
-  return Netlib::SocketAddress(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
-}
+Netlib::SocketAddress FromSockaddr(const sockaddr_in& sa) { return Netlib::SocketAddress::FromSockaddr(sa); }
 
 int BoundSocket(int type, const std::string& host, uint16_t port, Netlib::SocketAddress& bound) {
   const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
@@ -130,6 +126,12 @@ void MessengerServer::SendRawFromOther(const Netlib::SocketAddress& to, const By
   sendto(other_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
 }
 
+void MessengerServer::CloseRelays() {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  for (auto& relay : relays_) close(relay->fd);
+  relays_.clear();
+}
+
 void MessengerServer::Run() {
   while (!stop_) {
     std::vector<pollfd> fds = {{udp_, POLLIN, 0}, {listen_, POLLIN, 0}};
@@ -179,6 +181,7 @@ bool MessengerServer::ReadRelay(Relay& relay) {
   uint8_t chunk[4096];
   const ssize_t n = recv(relay.fd, chunk, sizeof chunk, 0);
   if (n <= 0) return false;
+  relayBytes_ += static_cast<size_t>(n);
   relay.pending.insert(relay.pending.end(), chunk, chunk + n);
   size_t at = 0;
   while (relay.pending.size() - at >= kFrameHeader) {
@@ -193,10 +196,7 @@ bool MessengerServer::ReadRelay(Relay& relay) {
     if ((address == udpAddress_.NetAddress() && port == udpAddress_.NetPort()) || address == 0) {
       OnDatagram(relay.peer, payload, true);
     } else {
-      sockaddr_in sa{};
-      sa.sin_family = AF_INET;
-      sa.sin_addr.s_addr = address;
-      sa.sin_port = port;
+      const sockaddr_in sa = ToSockaddr(Netlib::SocketAddress::FromNet(address, port));
       sendto(udp_, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
     }
   }

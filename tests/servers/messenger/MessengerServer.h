@@ -64,6 +64,10 @@ class MessengerServer {
   // datagram comes from an address the client never sent to.
   void SendRaw(const Netlib::SocketAddress& to, const Bytes& bytes);
   void SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes);
+  // Ends every relay connection, as a relay that goes away.
+  void CloseRelays();
+  // Bytes read from relay connections, frame headers included.
+  size_t RelayBytes() const { return relayBytes_.load(); }
 
  private:
   struct Relay {
@@ -93,6 +97,7 @@ class MessengerServer {
   std::atomic<bool> dropAll_{false};
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> sequence_{0};
+  std::atomic<size_t> relayBytes_{0};
 
   mutable std::recursive_mutex lock_;  // everything below
   std::vector<std::unique_ptr<Relay>> relays_;
