@@ -66,9 +66,8 @@ MSGR::MsgrHeader MessengerServer::Datagram::Header() const {
 
 MessengerServer::MessengerServer(const std::string& host, uint16_t udpPort, uint16_t tcpPort, int serverId)
     : serverId_(serverId) {
-  Netlib::SocketAddress unused;
   udp_ = BoundSocket(SOCK_DGRAM, host, udpPort, udpAddress_);
-  other_ = BoundSocket(SOCK_DGRAM, host, 0, unused);
+  other_ = BoundSocket(SOCK_DGRAM, host, 0, otherAddress_);
   listen_ = BoundSocket(SOCK_STREAM, host, tcpPort, tcpAddress_);
   listen(listen_, 16);
   thread_ = std::thread(&MessengerServer::Run, this);
@@ -121,10 +120,7 @@ int MessengerServer::Inject(int user, MSGR::MsgrData& record, int sender) {
 
 void MessengerServer::SendRaw(const Netlib::SocketAddress& to, const Bytes& bytes) { SendTo(to, bytes); }
 
-void MessengerServer::SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes) {
-  const sockaddr_in sa = ToSockaddr(to);
-  sendto(other_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
-}
+void MessengerServer::SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes) { SendTo(to, bytes, true); }
 
 void MessengerServer::CloseRelays() {
   std::lock_guard<std::recursive_mutex> hold(lock_);
@@ -257,22 +253,23 @@ void MessengerServer::Forward(const Bytes& bytes, const MSGR::MsgrHeader& header
   SendTo(it->second, copy);
 }
 
-void MessengerServer::SendTo(const Netlib::SocketAddress& to, const Bytes& bytes) {
+void MessengerServer::SendTo(const Netlib::SocketAddress& to, const Bytes& bytes, bool fromOther) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
+  const Netlib::SocketAddress source = fromOther ? otherAddress_ : udpAddress_;
   for (auto& relay : relays_) {
     if (relay->peer != to) continue;
     Bytes frame(kFrameHeader);
     Put<uint16_t>(frame.data(), 0x5554);
     Put<uint32_t>(frame.data() + 2, static_cast<uint32_t>(kFrameHeader + bytes.size()));
-    Put<uint16_t>(frame.data() + 6, udpAddress_.NetPort());
-    Put<uint32_t>(frame.data() + 8, udpAddress_.NetAddress());
+    Put<uint16_t>(frame.data() + 6, source.NetPort());
+    Put<uint32_t>(frame.data() + 8, source.NetAddress());
     frame.insert(frame.end(), bytes.begin(), bytes.end());
     send(relay->fd, frame.data(), frame.size(), MSG_NOSIGNAL);
     sent_.push_back(Datagram{to, bytes, true});
     return;
   }
   const sockaddr_in sa = ToSockaddr(to);
-  sendto(udp_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+  sendto(fromOther ? other_ : udp_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
   sent_.push_back(Datagram{to, bytes, false});
 }
 
