@@ -1,0 +1,74 @@
+#include "Common/CmdLine.h"
+
+#include <cwchar>
+
+#include "Platform/kernel/CodePages.h"
+
+std::wstring LowerAscii(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return text;
+}
+
+int CCmdLine::Parse(const std::wstring& text) {
+  if (text.empty()) return 0;
+  // Markers are found case-blind; lower-casing only ASCII keeps every position of the text.
+  const std::wstring lower = LowerAscii(text);
+  if (lower.find(L"#^#") != std::wstring::npos) return ParseHashList(text);
+  for (const wchar_t* marker : {L"wk:", L"kivo:", L"dadu:"}) {
+    size_t at = lower.find(marker);
+    if (at != std::wstring::npos) return ParseUrlCommand(text.substr(at + std::wcslen(marker)));
+  }
+  return lower.find(L'-') != std::wstring::npos ? 0 : -1;
+}
+
+int CCmdLine::ParseHashList(const std::wstring& text) {
+  params_.clear();
+  StorePairs(text, L"#^");
+  auto cmd = params_.find(L"cmd");
+  if (cmd != params_.end()) cmd->second = LowerAscii(cmd->second);
+  return static_cast<int>(params_.size());
+}
+
+int CCmdLine::ParseUrlCommand(const std::wstring& text) {
+  params_.clear();
+  size_t start = text.find_first_not_of(L'?');
+  if (start == std::wstring::npos) return 0;
+  size_t end = text.find(L'?', start);
+  params_[L"cmd"] = LowerAscii(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+  if (end != std::wstring::npos) StorePairs(text.substr(end + 1), L"&");
+  return static_cast<int>(params_.size());
+}
+
+void CCmdLine::StorePairs(const std::wstring& text, const wchar_t* separators) {
+  size_t at = 0;
+  while ((at = text.find_first_not_of(separators, at)) != std::wstring::npos) {
+    size_t end = text.find_first_of(separators, at);
+    std::wstring token = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+    at = end;
+    size_t equals = token.find(L'=');
+    if (equals != std::wstring::npos) params_[LowerAscii(token.substr(0, equals))] = token.substr(equals + 1);
+    if (end == std::wstring::npos) break;
+  }
+}
+
+std::wstring CCmdLine::GetValue(const std::wstring& key) const {
+  auto it = params_.find(key);
+  return it == params_.end() ? std::wstring() : it->second;
+}
+
+std::string CCmdLine::Serialize() {
+  std::string bytes;
+  if (params_.empty()) return bytes;
+  auto append = [&bytes](const std::wstring& text) {
+    bytes += Platform::WideToUtf8(text);
+    bytes += '\0';
+  };
+  append(params_[L"cmd"]);
+  for (const auto& entry : params_) {
+    if (entry.first == L"cmd") continue;
+    append(entry.first);
+    append(entry.second);
+  }
+  return bytes;
+}

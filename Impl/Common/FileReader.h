@@ -1,0 +1,41 @@
+// Byte files with positioned access. An offset of -1 reads or writes at the current position.
+#pragma once
+
+#include <cstdio>
+
+namespace Common {
+
+class CFileReader {
+ public:
+  CFileReader() = default;
+  virtual ~CFileReader();
+  CFileReader(const CFileReader&) = delete;
+  CFileReader& operator=(const CFileReader&) = delete;
+
+  // The file's size (32-bit); the file is opened only when it is above 0 (0: missing or empty).
+  int Open(const wchar_t* path);
+  int Read(void* buffer, int length, int offset);
+  void Close();
+
+ private:
+  FILE* file_ = nullptr;
+};
+
+class CFileWriter {
+ public:
+  CFileWriter() = default;
+  virtual ~CFileWriter();
+  CFileWriter(const CFileWriter&) = delete;
+  CFileWriter& operator=(const CFileWriter&) = delete;
+
+  // Creates or truncates the file for reading and writing: 0, or -1 on failure.
+  int Open(const wchar_t* path);
+  // length when all bytes were written, else 0.
+  int Write(const void* data, int length, int offset);
+  void Close();
+
+ private:
+  FILE* file_ = nullptr;
+};
+
+}  // namespace Common

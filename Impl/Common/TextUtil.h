@@ -1,0 +1,20 @@
+// Texts the client splits and builds: URLs, delimited lists, HTML colours.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/kernel/WinTypes.h"
+
+// Splits "scheme://host[:port]/path" (http:// assumed without a scheme; backslashes read as
+// slashes). Scheme and host come out in lower case, the path (from its slash on) as given; the
+// port defaults to 80, 21 for ftp. False for an empty url or one without a path after the host.
+bool SplitUrl(const wchar_t* url, std::wstring& host, std::wstring& path, WORD& port, std::wstring& scheme);
+// Appends the pieces between delimiters (empty ones too); returns the list's size.
+int SplitString(const std::wstring& text, wchar_t delimiter, std::vector<std::wstring>& list);
+// 1 when item equals one of the "|"-separated items (exact case; empty items skipped).
+int IsInPipeList(const wchar_t* list, const wchar_t* item);
+// "#rrggbb" in lower-case digits.
+std::wstring ColorToHtml(COLORREF color);
+// The colour of "#rrggbb", 0 when the text does not match.
+COLORREF ColorFromHtml(const wchar_t* text);

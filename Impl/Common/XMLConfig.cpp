@@ -1,0 +1,104 @@
+#include "Common/XMLConfig.h"
+
+#include <tinyxml.h>
+
+#include <cwchar>
+
+#include "Common/LogHelper.h"
+#include "Common/XmlFile.h"
+#include "Platform/kernel/CodePages.h"
+
+namespace Common {
+namespace {
+
+bool SameNoAsciiCase(const char* a, const std::string& b) {
+  if (!a) return false;
+  size_t i = 0;
+  for (; a[i] && i < b.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return a[i] == 0 && i == b.size();
+}
+
+TiXmlElement* KeyIn(TiXmlElement* section, const std::string& key) {
+  for (TiXmlElement* item = section->FirstChildElement(); item; item = item->NextSiblingElement())
+    if (SameNoAsciiCase(item->Attribute("key"), key)) return item;
+  return nullptr;
+}
+
+TiXmlElement* AppendItem(TiXmlElement* section, const std::string& key) {
+  TiXmlElement item("item");
+  item.SetAttribute("key", key);
+  return section->InsertEndChild(item)->ToElement();
+}
+
+}  // namespace
+
+CXMLConfig::CXMLConfig() = default;
+
+CXMLConfig::~CXMLConfig() { Save(); }
+
+bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly) {
+  if (url && *url) {
+    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"URL:%ls", url);
+    return false;  // a source with an address needs the HTTP client to fetch it
+  }
+  if (!path || !*path) return false;
+  document_.reset(new TiXmlDocument);
+  path_ = path;
+  readOnly_ = readOnly;
+  byteOrderMark_ = false;
+  if (LoadXmlDocument(*document_, path_, true, &byteOrderMark_)) return true;
+  byteOrderMark_ = false;
+  if (readOnly_) return false;
+  document_.reset(new TiXmlDocument);
+  document_->InsertEndChild(TiXmlDeclaration("1.0", "utf-8", ""));
+  document_->InsertEndChild(TiXmlElement("Root"));
+  SaveXmlDocument(*document_, path_);
+  return true;
+}
+
+void CXMLConfig::Save() {
+  if (readOnly_ || !document_) return;
+  SaveXmlDocument(*document_, path_, byteOrderMark_);
+}
+
+TiXmlElement* CXMLConfig::FindItem(const wchar_t* section, const wchar_t* key, int findOnly) {
+  TiXmlElement* root = document_ ? document_->RootElement() : nullptr;
+  if (!root || !section || !key) return nullptr;
+  const std::string sectionName = Platform::WideToUtf8(section);
+  const std::string keyName = Platform::WideToUtf8(key);
+  // The first section of that name holding the key; a new key joins the first of that name.
+  TiXmlElement* firstSection = nullptr;
+  for (TiXmlElement* s = root->FirstChildElement(); s; s = s->NextSiblingElement()) {
+    if (!SameNoAsciiCase(s->Attribute("value"), sectionName)) continue;
+    if (TiXmlElement* item = KeyIn(s, keyName)) return item;
+    if (!firstSection) firstSection = s;
+  }
+  if (findOnly) return nullptr;
+  if (firstSection) return AppendItem(firstSection, keyName);
+  TiXmlElement newSection("Section");
+  newSection.SetAttribute("value", sectionName);
+  return AppendItem(root->InsertEndChild(newSection)->ToElement(), keyName);
+}
+
+int CXMLConfig::GetValue(const wchar_t* section, const wchar_t* key, std::wstring& value) {
+  TiXmlElement* item = FindItem(section, key, 1);
+  if (!item) return 0;
+  const char* text = item->Attribute("value");
+  value = text ? Platform::Utf8ToWide(text) : std::wstring();
+  return static_cast<int>(value.size());
+}
+
+int CXMLConfig::SetValue(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+  TiXmlElement* item = FindItem(section, key, 0);
+  if (!item) return 0;
+  const std::wstring text = value ? value : L"";
+  item->SetAttribute("value", Platform::WideToUtf8(text));
+  return static_cast<int>(text.size());
+}
+
+}  // namespace Common

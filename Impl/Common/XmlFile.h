@@ -1,0 +1,13 @@
+// XML documents read from and written to files by wide path. Writing goes to a temporary file
+// that replaces the old one, so a failed write never leaves half a document; the file is the
+// user's alone.
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+
+// `utf8`: parse as UTF-8; otherwise the declaration or a byte-order mark names the encoding.
+// `byteOrderMark` (when given) tells whether the file began with the UTF-8 byte-order mark.
+bool LoadXmlDocument(TiXmlDocument& document, const std::wstring& path, bool utf8, bool* byteOrderMark = nullptr);
+bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byteOrderMark = false);

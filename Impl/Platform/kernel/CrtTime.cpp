@@ -1,0 +1,15 @@
+#include "Platform/kernel/CrtTime.h"
+
+#include <cerrno>
+
+errno_t _localtime64_s(struct tm* out, const __time64_t* time) {
+  if (!out || !time) return EINVAL;
+  tzset();  // localtime_r alone may keep a zone read before TZ changed
+  const time_t t = static_cast<time_t>(*time);
+  return localtime_r(&t, out) ? 0 : EINVAL;
+}
+
+__time64_t _mktime64(struct tm* time) {
+  if (!time) return -1;
+  return static_cast<__time64_t>(mktime(time));
+}

@@ -1,0 +1,48 @@
+// The local database of the logged-in user: one file per user in the user's data folder, opened
+// (or created) at login, its tables brought to their schema versions, then handing out
+// transactions and statements to the queries and running the rows' single-row operations.
+// Every operation is valid between Startup and Shutdown only; otherwise it raises the kit's
+// exception. Each call makes its own transaction on the one shared attachment.
+#pragma once
+
+#include "Platform/ibpp/Ibpp.h"
+#include "Tessel/db/ITable.h"
+
+class LocalDB {
+ public:
+  static LocalDB& Instance();
+
+  // Opens or creates the user's file and checks its tables; the kit's exception leaves as it is
+  // (the started flag then stays as it was).
+  void Startup(int userId);
+  void Shutdown();
+
+  // Each runs the row's operation in a transaction of its own; a failure is logged as
+  // "Error %s" and raised again, and nothing of it is stored.
+  bool Find(DB::ITable& row);
+  void Insert(DB::ITable& row);
+  void Update(DB::ITable& row);
+  void Delete(DB::ITable& row);
+
+  // Access mode 0 read-write, 1 read-only; the transaction comes back started.
+  IBPP::Transaction BeginTransaction(int accessMode);
+  IBPP::Statement CreateStatement(IBPP::Transaction& tr);
+
+  bool Started() const { return started_; }
+  int UserId() const { return userId_; }
+
+ private:
+  LocalDB() = default;
+  ~LocalDB();
+  LocalDB(const LocalDB&) = delete;
+  LocalDB& operator=(const LocalDB&) = delete;
+
+  void Open();
+  void CheckTables();
+  template <class Operation>
+  void Write(const wchar_t* method, Operation operation);
+
+  IBPP::Database database_;
+  int userId_ = 0;
+  bool started_ = false;
+};

@@ -1,0 +1,22 @@
+// The binding rules of the row types for the members that need more than the kit's own types:
+// wide texts travel as UTF-8 (an empty text as an empty string, never null), and times (seconds
+// since 1970 UTC) are stored as local wall-clock timestamps, whole seconds.
+#pragma once
+
+#include <string>
+
+#include "Platform/ibpp/Ibpp.h"
+#include "Platform/kernel/CrtTime.h"
+
+namespace DB {
+
+void BindText(IBPP::Statement& st, int param, const std::wstring& text);
+// The column's text; empty for null.
+std::wstring ReadText(IBPP::Statement& st, int column);
+
+// Raises the kit's LogicException for a time that has no local break-down.
+void BindTime(IBPP::Statement& st, int param, __time64_t time);
+// The stored local time read back with daylight saving as the system decides; 0 for null.
+__time64_t ReadTime(IBPP::Statement& st, int column);
+
+}  // namespace DB

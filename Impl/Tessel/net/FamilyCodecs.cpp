@@ -1,0 +1,40 @@
+#include "Tessel/net/MeetData.h"
+#include "Tessel/net/MsgrData.h"
+#include "Tessel/net/RootData.h"
+#include "Tessel/net/StunData.h"
+
+namespace MSGR {
+bool SaveData(const MsgrData& record, void* buffer, size_t capacity) {
+  return SmartData::SaveRecord(record, buffer, capacity);
+}
+bool LoadData(MsgrData& record, const void* data, size_t length) {
+  return SmartData::LoadRecord(record, data, length);
+}
+}  // namespace MSGR
+
+namespace ROOT {
+bool SaveData(const RootData& record, void* buffer, size_t capacity) {
+  return SmartData::SaveRecord(record, buffer, capacity);
+}
+bool LoadData(RootData& record, const void* data, size_t length) {
+  return SmartData::LoadRecord(record, data, length);
+}
+}  // namespace ROOT
+
+namespace MEET {
+bool SaveData(const MeetData& record, void* buffer, size_t capacity) {
+  return SmartData::SaveRecord(record, buffer, capacity);
+}
+bool LoadData(MeetData& record, const void* data, size_t length) {
+  return SmartData::LoadRecord(record, data, length);
+}
+}  // namespace MEET
+
+namespace STUN {
+bool SaveData(const StunData& record, void* buffer, size_t capacity) {
+  return SmartData::SaveRecord(record, buffer, capacity);
+}
+bool LoadData(StunData& record, const void* data, size_t length) {
+  return SmartData::LoadRecord(record, data, length);
+}
+}  // namespace STUN

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Tessel/net/BinaryStream.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/net/UiMeetEvents.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using SmartData::IData;
+
+// Field kinds in wire order: i 32-bit, h 16-bit, b byte or flag, S string, L[...] list of records.
+class Signature {
+ public:
+  void operator()(const int32_t&) { text += 'i'; }
+  void operator()(const uint32_t&) { text += 'i'; }
+  void operator()(const int16_t&) { text += 'h'; }
+  void operator()(const bool&) { text += 'b'; }
+  void operator()(const uint8_t&) { text += 'b'; }
+  void operator()(const std::wstring&) { text += 'S'; }
+  template <class R>
+  void operator()(const std::vector<R>&) {
+    Signature inner;
+    const R empty;
+    R::Fields(empty, inner);
+    text += "L[" + inner.text + "]";
+  }
+  std::string text;
+};
+
+// Gives every field a value that differs from its reset state; strings hold a character outside
+// the BMP, so each takes 3 UTF-16 units; lists hold two filled elements.
+class Filler {
+ public:
+  template <class T>
+  void operator()(T& value) { value = static_cast<T>(++n_ * 0x01010101); }
+  void operator()(bool& flag) { flag = true; }
+  void operator()(std::wstring& s) { s = L"x\U0001F600"; }
+  template <class R>
+  void operator()(std::vector<R>& list) {
+    list.resize(2);
+    for (R& r : list) R::Fields(r, *this);
+  }
+
+ private:
+  int n_ = 0;
+};
+
+// The encoded size of a filled event, told from its signature alone.
+size_t FilledSize(const std::string& sig, size_t& i) {
+  size_t size = 0;
+  while (i < sig.size() && sig[i] != ']') {
+    const char c = sig[i++];
+    if (c == 'i') size += 4;
+    if (c == 'h') size += 2;
+    if (c == 'b') size += 1;
+    if (c == 'S') size += 4 + 2 * 3;
+    if (c == 'L') {
+      ++i;  // '['
+      size += 4 + 2 * FilledSize(sig, i);
+      ++i;  // ']'
+    }
+  }
+  return size;
+}
+
+size_t FilledSize(const std::string& sig) {
+  size_t i = 0;
+  return FilledSize(sig, i);
+}
+
+Bytes Encode(const IData& record) {
+  Bytes out(record.GetSize());
+  SmartData::BinaryWriter writer(out.data(), out.size());
+  record.Write(writer);
+  EXPECT_EQ(writer.Position(), out.size()) << "GetSize disagrees with Write";
+  return out;
+}
+
+struct Case {
+  int type;
+  const wchar_t* name;
+  std::string signature;
+  std::function<std::unique_ptr<IData>(bool filled)> make;
+  std::function<std::string()> actualSignature;
+};
+
+template <class E>
+Case Of(int type, const wchar_t* name, std::string signature) {
+  return Case{type, name, std::move(signature),
+              [](bool filled) {
+                auto e = std::make_unique<E>();
+                if (filled) {
+                  Filler filler;
+                  E::Fields(*e, filler);
+                }
+                return std::unique_ptr<IData>(std::move(e));
+              },
+              [] {
+                Signature s;
+                const E empty;
+                E::Fields(empty, s);
+                return s.text;
+              }};
+}
+
+using UI::UiData;
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      Of<UI::MsgrNetErrorT<UiData>>(8601, L"MsgrNetError", "i"),
+      Of<UI::MsgrTimeoutT<UiData>>(8602, L"MsgrTimeout", "iihii"),
+      Of<UI::LoginFailedT<UiData>>(8603, L"LoginFailed", ""),
+      Of<UI::PersonInfoChangedT<UiData>>(8604, L"PersonInfoChanged", ""),
+      Of<UI::FriendInfoChangedT<UiData>>(8605, L"FriendInfoChanged", "i"),
+      Of<UI::GroupInfoChangedT<UiData>>(8606, L"GroupInfoChanged", "i"),
+      Of<UI::ClientStateChangedT<UiData>>(8607, L"ClientStateChanged", "ii"),
+      Of<UI::ReloadCompleteT<UiData>>(8608, L"ReloadComplete", "b"),
+      Of<UI::QueryFrameT<UiData>>(8609, L"QueryFrame", "iiiS"),
+      Of<UI::CloseQueryT<UiData>>(8610, L"CloseQuery", ""),
+      Of<UI::CloseFrameT<UiData>>(8611, L"CloseFrame", ""),
+      Of<UI::ChatStateChangedT<UiData>>(8613, L"ChatStateChanged", "ii"),
+      Of<UI::FileStateChangedT<UiData>>(8614, L"FileStateChanged", "Siii"),
+      Of<UI::JoinGroupT<UiData>>(8615, L"JoinGroup", "ii"),
+      Of<UI::QuitGroupT<UiData>>(8616, L"QuitGroup", "ii"),
+      Of<UI::UrlCommandParamT<IData>>(8617, L"UrlCommandParam", "SS"),
+      Of<UI::UrlCommandT<UiData>>(8618, L"UrlCommand", "SSL[SS]"),
+      Of<UI::CmdInviteT<UiData>>(8619, L"CmdInvite", "iiii"),
+      Of<UI::CmdP2PConnectT<UiData>>(8620, L"CmdP2PConnect", "iiii"),
+      Of<UI::CmdTransFileT<UiData>>(8622, L"CmdTransFile", "iiSi"),
+      Of<UI::ReloadFriendsT<UiData>>(8623, L"ReloadFriends", ""),
+      Of<UI::ReloadGroupsT<UiData>>(8624, L"ReloadGroups", ""),
+      Of<UI::SendMessageT<UiData>>(8625, L"SendMessage", "iSS"),
+      Of<UI::AppendMessageT<UiData>>(8626, L"AppendMessage", "iSS"),
+      Of<UI::NotifyMessageT<UiData>>(8627, L"NotifyMessage", "iS"),
+      Of<UI::NewMessageT<UiData>>(8628, L"NewMessage", "i"),
+      Of<UI::TaskCompleteT<UiData>>(8630, L"TaskComplete", "iSi"),
+      Of<UI::TaskProgressT<UiData>>(8631, L"TaskProgress", "iSii"),
+      Of<UI::AppinfoT<IData>>(8634, L"Appinfo", "SSSSSSb"),
+      Of<UI::AppsT<UiData>>(8635, L"Apps", "L[SSSSSSb]"),
+      Of<UI::PlayFileT<UiData>>(8637, L"PlayFile", "SS"),
+      Of<UI::MeetChangingT<UiData>>(8701, L"MeetChanging", "bbbbbb"),
+      Of<UI::MeetChangedT<UiData>>(8702, L"MeetChanged", "bbbbbb"),
+      Of<UI::MeetNetErrorT<IData>>(8703, L"MeetNetError", ""),
+      Of<UI::ImageFileT<UiData>>(8704, L"ImageFile", "SS"),
+      Of<UI::DesktopShareT<UiData>>(8705, L"DesktopShare", ""),
+      Of<UI::AppShareT<UiData>>(8706, L"AppShare", ""),
+      Of<UI::StopShareT<UiData>>(8707, L"StopShare", ""),
+      Of<UI::AutosizeT<UiData>>(8708, L"Autosize", "b"),
+      Of<UI::MicHolderChangedT<UiData>>(8709, L"MicHolderChanged", "ib"),
+      Of<UI::PenDetectedT<UiData>>(8710, L"PenDetected", "bi"),
+      Of<UI::ProfileChangedT<UiData>>(8711, L"ProfileChanged", "SS"),
+      Of<UI::LayoutChangedT<UiData>>(8712, L"LayoutChanged", "ii"),
+      Of<UI::SharePageT<UiData>>(8713, L"SharePage", "iiiSSi"),
+      Of<UI::ClosePageT<UiData>>(8714, L"ClosePage", "i"),
+      Of<UI::MeetInfoT<UiData>>(8715, L"MeetInfo", "iiiiiSSSiSSSSSSS"),
+      Of<UI::ClassInfoT<UiData>>(8716, L"ClassInfo", "iSSSSiSSSS"),
+      Of<UI::MeetClosedT<UiData>>(8717, L"MeetClosed", "iiiib"),
+      Of<UI::SaveContextT<UiData>>(8721, L"SaveContext", "S"),
+      Of<UI::ReloadContextT<UiData>>(8722, L"ReloadContext", "S"),
+  };
+  return cases;
+}
+
+TEST(UiEvents, EveryKindHasItsIdentifierNameAndFields) {
+  std::set<int> seen;
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.type);
+    auto e = c.make(false);
+    EXPECT_EQ(e->GetType(), c.type);
+    EXPECT_STREQ(e->GetName(), c.name);
+    EXPECT_EQ(c.actualSignature(), c.signature);
+    EXPECT_TRUE(seen.insert(c.type).second);
+  }
+}
+
+TEST(UiEvents, EveryKindRoundTripsWithItsExactSize) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.type);
+    auto filled = c.make(true);
+    EXPECT_EQ(filled->GetSize(), static_cast<int>(FilledSize(c.signature)));
+    const Bytes wire = Encode(*filled);
+
+    auto back = c.make(false);
+    SmartData::BinaryReader reader(wire.data(), wire.size());
+    back->Read(reader);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(Encode(*back), wire);
+
+    if (wire.empty()) continue;
+    Bytes shortBuffer(wire.size() - 1);
+    SmartData::BinaryWriter writer(shortBuffer.data(), shortBuffer.size());
+    EXPECT_ANY_THROW(filled->Write(writer));
+    SmartData::BinaryReader cut(wire.data(), wire.size() - 1);
+    EXPECT_ANY_THROW(c.make(false)->Read(cut));
+  }
+}
+
+TEST(UiEvents, ResetAndConstructionGiveTheSameEmptyState) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.type);
+    auto e = c.make(true);
+    e->Reset();
+    EXPECT_EQ(Encode(*e), Encode(*c.make(false)));
+  }
+}
+
+TEST(UiEvents, SizesTheirHandlersRelyOn) {
+  UI::UrlCommandT<UiData> command;
+  EXPECT_EQ(command.GetSize(), 12);  // two empty texts and an empty list
+  command.command = L"dologin";
+  command.params.resize(1);
+  command.params[0].name = L"url";
+  command.params[0].value = L"x";
+  EXPECT_EQ(command.GetSize(), 12 + 2 * 7 + 8 + 2 * 4);
+
+  UI::CmdTransFileT<UiData> transfer;
+  transfer.path = L"C:\\a.txt";
+  EXPECT_EQ(transfer.GetSize(), 32);
+
+  UI::MeetInfoT<UiData> info;
+  info.name = L"abc";
+  EXPECT_EQ(info.GetSize(), 64 + 6);
+}
+
+TEST(UiEvents, MsgrTimeoutCarriesTheTaskInItsLastField) {
+  UI::MsgrTimeoutT<UiData> timeout;
+  timeout.task = 0x01020304;
+  const Bytes expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1};
+  EXPECT_EQ(Encode(timeout), expected);
+}
+
+}  // namespace
