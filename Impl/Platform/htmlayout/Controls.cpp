@@ -11,11 +11,6 @@ namespace Platform {
 namespace Html {
 namespace {
 
-const UINT kVkBack = 0x08;
-const UINT kVkReturn = 0x0D;
-const UINT kVkEscape = 0x1B;
-const UINT kVkSpace = 0x20;
-
 std::wstring Lower(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(towlower(c));
   return text;
@@ -300,7 +295,7 @@ void DoubleClick(Engine* engine, Node* target) {
 void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
   Builtin kind = Builtin::kNone;
   Node* owner = BuiltinOwner(engine, target, &kind);
-  if (k.cmd == KEY_DOWN && k.key_code == kVkEscape && engine) {
+  if (k.cmd == KEY_DOWN && k.key_code == VK_ESCAPE && engine) {
     for (Node* n = target; n; n = n->parent()) {
       if (engine->IsPopupShown(n)) {
         engine->HidePopup(n);
@@ -314,7 +309,7 @@ void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
     std::wstring text = EditText(owner);
     if (k.cmd == KEY_CHAR && k.key_code >= 0x20) {
       text += static_cast<wchar_t>(k.key_code);
-    } else if (k.cmd == KEY_DOWN && k.key_code == kVkBack && !text.empty()) {
+    } else if (k.cmd == KEY_DOWN && k.key_code == VK_BACK && !text.empty()) {
       text.pop_back();
     } else {
       return;
@@ -325,9 +320,9 @@ void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
   }
   if (k.cmd != KEY_DOWN) return;
   if ((kind == Builtin::kButton || kind == Builtin::kCheckbox || kind == Builtin::kRadio) &&
-      (k.key_code == kVkReturn || k.key_code == kVkSpace)) {
+      (k.key_code == VK_RETURN || k.key_code == VK_SPACE)) {
     Toggle(engine, owner, kind);
-  } else if (kind == Builtin::kSelect && k.key_code == kVkReturn) {
+  } else if (kind == Builtin::kSelect && k.key_code == VK_RETURN) {
     if (Node* chosen = ChosenOption(engine, owner)) Engine::SendBehaviorEvent(owner, SELECT_STATE_CHANGED, owner, chosen, 0);
   }
 }

@@ -293,6 +293,13 @@ void Engine::DestroyControl(Node* widget) {
   if (request.inoutControlHwnd) DestroyControlWindow(request.inoutControlHwnd);
 }
 
+void Engine::PlaceControls() {
+  if (!root_) return;
+  ForEachElement(root_.get(), [&](Node* node) {
+    if (node->control) PlaceControl(node->control, Location(node, ROOT_RELATIVE | BORDER_BOX));
+  });
+}
+
 std::wstring Engine::Style(const Node* node, const std::string& property) const {
   return CascadedValue(node, property, sheets_);
 }

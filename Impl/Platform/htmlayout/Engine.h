@@ -40,6 +40,10 @@ class Engine {
   // page's relative addresses. False when there is nothing to parse.
   bool Load(const std::string& bytes, const std::wstring& baseUrl);
   bool LoadFile(const std::wstring& pathOrUrl);
+  // Drops the page: its widgets' windows go and its elements die.
+  void Unload() { KillDocument(); }
+  // Moves every widget's window to its element's box (after the window changed size).
+  void PlaceControls();
   // The host's answer to a load-data request, during the request or later.
   BOOL DataReady(const std::wstring& uri, const BYTE* data, DWORD size);
   // Bytes of the images the page asked for, by address as requested.

@@ -5,21 +5,8 @@
 
 #include "Platform/htmlayout/Value.h"
 #include "Platform/kernel/WinTypes.h"
-#if __has_include("Platform/user/UserTypes.h")
+#include "Platform/user/Messages.h"
 #include "Platform/user/UserTypes.h"
-#else
-#define CALLBACK
-struct POINT {
-  LONG x;
-  LONG y;
-};
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
-#endif
 
 typedef void* HELEMENT;
 typedef const BYTE* LPCBYTE;
@@ -248,10 +235,6 @@ typedef INT CALLBACK ELEMENT_COMPARATOR(HELEMENT he1, HELEMENT he2, LPVOID param
 #define HLN_DIALOG_CREATED 0xAF9u
 #define HLN_DIALOG_CLOSE_RQ 0xAFAu
 #define HLN_DOCUMENT_LOADED 0xAFBu
-
-#ifndef WM_NOTIFY
-#define WM_NOTIFY 0x004Eu
-#endif
 
 struct NMHDR {
   HWND hwndFrom;

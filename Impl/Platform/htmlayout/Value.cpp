@@ -39,10 +39,6 @@ value value::null() {
   return v;
 }
 
-value value::from_string(const wchar_t* text, size_t length, VALUE_STRING_CVT_TYPE how) {
-  return from_string(text ? std::wstring(text, length) : std::wstring(), how);
-}
-
 value value::from_string(const std::wstring& text, VALUE_STRING_CVT_TYPE how) {
   if (how == CVT_STRING) return value(text);
   if (text == L"true") return value(true);

@@ -23,7 +23,6 @@ class value {
 
   static value null();
   static value from_string(const std::wstring& text, VALUE_STRING_CVT_TYPE how = CVT_SIMPLE);
-  static value from_string(const wchar_t* text, size_t length, VALUE_STRING_CVT_TYPE how = CVT_SIMPLE);
 
   VALUE_TYPE type() const { return type_; }
   bool is_undefined() const { return type_ == T_UNDEFINED; }
