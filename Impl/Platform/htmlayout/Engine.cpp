@@ -217,8 +217,11 @@ void Engine::Enter(Node* subtree) {
   std::vector<NodeRef> widgets;
   ForEachElement(subtree, [&](Node* node) {
     if (node->engine() != this) return;
-    InitStates(node);
-    AttachBehaviors(node);
+    if (!node->initialized) {
+      node->initialized = true;
+      InitControlState(this, node);
+      AttachBehaviors(node);
+    }
     RequestImages(node);
     if (node->tag() == "widget" && BuiltinKind(this, node) == Builtin::kNone && !node->control) widgets.emplace_back(node);
   });
@@ -241,14 +244,7 @@ void Engine::Leave(Node* subtree, bool dying) {
   if (dying) subtree->Kill();
 }
 
-void Engine::InitStates(Node* node) {
-  if (node->behaviorsResolved) return;
-  InitControlState(this, node);
-}
-
 void Engine::AttachBehaviors(Node* node) {
-  if (node->behaviorsResolved) return;
-  node->behaviorsResolved = true;
   for (const std::string& name : Tokens(Style(node, "behavior"))) {
     if (node->dead()) return;
     NMHL_ATTACH_BEHAVIOR request{};

@@ -72,7 +72,6 @@ class Engine {
   void PostBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   // Delivers the posted events; the window does so when its wake-up message arrives.
   void RunPosted();
-  size_t PostedCount() const { return posted_.size(); }
 
   Node* focus() const { return focus_.get(); }
   void SetFocus(Node* node, bool byMouse);
@@ -104,7 +103,6 @@ class Engine {
   std::wstring Resolve(const std::wstring& url) const;
   void RequestImages(Node* node);
   void RequestImage(const std::wstring& url, Node* initiator);
-  void InitStates(Node* node);
   void AttachBehaviors(Node* node);
   void CreateControl(Node* widget);
   void DestroyControl(Node* widget);
@@ -127,7 +125,6 @@ class Engine {
   NodeRef capture_;
   std::vector<Popup> popups_;
   std::deque<Posted> posted_;
-  friend class EngineWindow;
 };
 
 // Default actions of the built-ins (Controls.cpp).

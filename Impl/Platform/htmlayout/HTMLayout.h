@@ -69,6 +69,8 @@ HLDOM_RESULT HTMLayoutSetAttributeByName(HELEMENT he, LPCSTR name, LPCWSTR value
 HLDOM_RESULT HTMLayoutClearAttributes(HELEMENT he);
 HLDOM_RESULT HTMLayoutGetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR* pValue);
 // Sets a style property over every style sheet; a null value takes the run-time one back.
+// Behaviours are attached when an element first enters its document, so a later "behavior"
+// changes nothing.
 HLDOM_RESULT HTMLayoutSetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR value);
 
 // Until pages are rendered the box comes from explicit pixel sizes of the element's style

@@ -104,6 +104,8 @@ std::string PrefixElementNames(const std::string& s) {
     size_t tagEnd = EndOfTag(s, nameEnd);
     out.append(s, nameStart, tagEnd - nameStart);
     i = tagEnd;
+    // A void element that had to be renamed is closed at once, as gumbo would not.
+    if (!closing && !KeepsItsName(name) && IsVoidElement(name)) out += "</" + std::string(kPrefix) + name + ">";
     if (!closing && RawTextElements().count(name)) {
       size_t end = FindNoCase(s, "</" + name, i);
       if (end == std::string::npos) end = s.size();

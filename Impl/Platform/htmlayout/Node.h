@@ -98,9 +98,9 @@ class Node {
   json::value controlValue;
   // The child window of a widget element.
   HWND control = nullptr;
-  // Names of the behaviours already attached to this element (from the cascade).
-  std::wstring attachedBehaviors;
-  bool behaviorsResolved = false;
+  // Set once the element took its states from its markup and got its behaviours, the first
+  // time it entered a document.
+  bool initialized = false;
 
  private:
   Node(Kind kind) : kind_(kind) {}

@@ -32,6 +32,12 @@ TEST_F(HtmlEngineMarkup, PagesNestAsWrittenWithTheirAttributesAndText) {
   EXPECT_EQ(host_.ById("TAB8_7").get_attribute("panels"), nullptr);
   EXPECT_NE(host_.ById("PANELS8").get_attribute("panels"), nullptr);
   EXPECT_EQ(host_.ById("SELECT_USER_CAPTION").text(), L"Two") << "the caption shows the selected option";
+  // Void elements stay empty wherever they stand.
+  element box = element::create("div");
+  box.set_html(std::string("<colgroup><col id=C1><col id=C2></colgroup><p>a<br>b<img src=x.png>c</p>"));
+  EXPECT_EQ(box.child(0).children_count(), 2u);
+  EXPECT_EQ(box.child(1).children_count(), 2u);
+  EXPECT_EQ(box.child(1).text(), L"abc");
   // The root, its parent and the element's window.
   EXPECT_STREQ(host_.Root().get_element_type(), "html");
   EXPECT_FALSE(host_.Root().parent().is_valid());
