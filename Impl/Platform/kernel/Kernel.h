@@ -3,10 +3,12 @@
 
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Com.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/Debug.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Folders.h"
+#include "Platform/kernel/GlobalMemory.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Locale.h"

@@ -3,3 +3,4 @@
 
 #include "Platform/winsock/CompletionPort.h"
 #include "Platform/winsock/Overlapped.h"
+#include "Platform/winsock/WinsockTypes.h"

@@ -1,0 +1,212 @@
+#include "Platform/gdi/Gdi.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+#include "Platform/gdi/DibRows.h"
+#include "Platform/kernel/Handles.h"
+#include "Platform/kernel/LastError.h"
+
+namespace Platform {
+namespace {
+
+const int kScreenBits = 32;
+
+class GdiObject : public KernelObject {};
+
+class Bitmap : public GdiObject {
+ public:
+  Bitmap(int width, int height, int bitCount)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), bitCount_(bitCount) {}
+  ~Bitmap() override { cairo_surface_destroy(surface_); }
+  bool Valid() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return cairo_image_surface_get_width(surface_); }
+  int Height() const { return cairo_image_surface_get_height(surface_); }
+  int BitCount() const { return bitCount_; }
+  uint32_t* Row(int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_));
+  }
+  void Flush() { cairo_surface_flush(surface_); }
+  void MarkDirty() { cairo_surface_mark_dirty(surface_); }
+
+ private:
+  cairo_surface_t* surface_;
+  int bitCount_;
+};
+
+class Palette : public GdiObject {};
+
+class DeviceContext : public KernelObject {
+ public:
+  explicit DeviceContext(bool screen) : screen_(screen) {}
+  bool screen() const { return screen_; }
+  HGDIOBJ bitmap = nullptr;
+  HGDIOBJ palette = nullptr;
+
+ private:
+  bool screen_;
+};
+
+template <class T, class H>
+std::shared_ptr<T> Find(H handle) {
+  return LookupHandleAs<T>(reinterpret_cast<HANDLE>(handle));
+}
+
+HGDIOBJ StockPalette() {
+  static HGDIOBJ palette = reinterpret_cast<HGDIOBJ>(RegisterHandle(std::make_shared<Palette>()));
+  return palette;
+}
+
+// A fresh memory context holds a one-pixel monochrome bitmap, as on Windows.
+HGDIOBJ StockBitmap() {
+  static HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(RegisterHandle(std::make_shared<Bitmap>(1, 1, 1)));
+  return bitmap;
+}
+
+int DeviceBits(const DeviceContext& dc) {
+  if (dc.screen()) return kScreenBits;
+  auto selected = Find<Bitmap>(dc.bitmap ? dc.bitmap : StockBitmap());
+  return selected ? selected->BitCount() : 1;
+}
+
+HBITMAP NewBitmap(int width, int height, int bitCount) {
+  if (width <= 0 || height <= 0 || !IsDibDepth(bitCount)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto bitmap = std::make_shared<Bitmap>(width, height, bitCount);
+  if (!bitmap->Valid()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return reinterpret_cast<HBITMAP>(RegisterHandle(bitmap));
+}
+
+}  // namespace
+}  // namespace Platform
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
+  HBITMAP handle = Platform::NewBitmap(width, height, static_cast<int>(planes * bitCount));
+  if (!handle || !bits) return handle;
+  auto bitmap = Platform::Find<Platform::Bitmap>(handle);
+  const int depth = bitmap->BitCount();
+  const size_t stride = ((width * depth + 15) / 16) * 2;
+  bitmap->Flush();
+  for (int y = 0; y < height; ++y) {
+    const BYTE* row = static_cast<const BYTE*>(bits) + y * stride;
+    for (int x = 0; x < width; ++x) bitmap->Row(y)[x] = Platform::ReadPixel(row, x, depth);
+  }
+  bitmap->MarkDirty();
+  return handle;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  auto context = Platform::Find<Platform::DeviceContext>(dc);
+  if (!context) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return Platform::NewBitmap(width, height, Platform::DeviceBits(*context));
+}
+
+int GetObjectW(HGDIOBJ object, int size, LPVOID out) {
+  auto bitmap = Platform::Find<Platform::Bitmap>(object);
+  if (!bitmap || !out || size < static_cast<int>(sizeof(BITMAP))) return 0;
+  BITMAP info{};
+  info.bmWidth = bitmap->Width();
+  info.bmHeight = bitmap->Height();
+  info.bmWidthBytes = ((info.bmWidth * bitmap->BitCount() + 15) / 16) * 2;
+  info.bmPlanes = 1;
+  info.bmBitsPixel = static_cast<WORD>(bitmap->BitCount());
+  memcpy(out, &info, sizeof info);
+  return sizeof info;
+}
+
+int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT) {
+  auto bitmap = Platform::Find<Platform::Bitmap>(handle);
+  if (!Platform::Find<Platform::DeviceContext>(dc) || !bitmap || !bits || !info) return 0;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  const int depth = header.biBitCount;
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB || !Platform::IsDibDepth(depth) ||
+      header.biWidth <= 0 || header.biHeight == 0) {
+    return 0;
+  }
+  const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  const size_t stride = ((header.biWidth * depth + 31) / 32) * 4;
+  const int width = header.biWidth < bitmap->Width() ? header.biWidth : bitmap->Width();
+  bitmap->Flush();
+  int copied = 0;
+  for (UINT r = start; r < start + lines && static_cast<int>(r) < rows; ++r, ++copied) {
+    BYTE* row = static_cast<BYTE*>(bits) + (r - start) * stride;
+    memset(row, 0, stride);
+    const int y = header.biHeight > 0 ? rows - 1 - static_cast<int>(r) : static_cast<int>(r);
+    if (y >= bitmap->Height()) continue;
+    for (int x = 0; x < width; ++x) Platform::WritePixel(row, x, depth, bitmap->Row(y)[x]);
+  }
+  if (depth <= 8) {
+    const auto& palette = Platform::SystemPalette(depth);
+    memcpy(info->bmiColors, palette.data(), palette.size() * sizeof(RGBQUAD));
+  }
+  return copied;
+}
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR, LPCWSTR, const void*) {
+  if (!driver || wcscmp(driver, L"DISPLAY") != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return reinterpret_cast<HDC>(Platform::RegisterHandle(std::make_shared<Platform::DeviceContext>(true)));
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+  if (dc && !Platform::Find<Platform::DeviceContext>(dc)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return reinterpret_cast<HDC>(Platform::RegisterHandle(std::make_shared<Platform::DeviceContext>(false)));
+}
+
+BOOL DeleteDC(HDC dc) {
+  if (!Platform::Find<Platform::DeviceContext>(dc)) return FALSE;
+  return CloseHandle(reinterpret_cast<HANDLE>(dc));
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  auto context = Platform::Find<Platform::DeviceContext>(dc);
+  if (!context) return 0;
+  if (index == BITSPIXEL) return Platform::DeviceBits(*context);
+  if (index == PLANES) return 1;
+  return 0;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  auto context = Platform::Find<Platform::DeviceContext>(dc);
+  if (!context || !Platform::Find<Platform::Bitmap>(object) || context->screen()) return nullptr;
+  HGDIOBJ previous = context->bitmap ? context->bitmap : Platform::StockBitmap();
+  context->bitmap = object;
+  return previous;
+}
+
+HGDIOBJ GetStockObject(int index) { return index == DEFAULT_PALETTE ? Platform::StockPalette() : nullptr; }
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (object == Platform::StockPalette() || object == Platform::StockBitmap()) return TRUE;
+  if (!Platform::Find<Platform::GdiObject>(object)) return FALSE;
+  return CloseHandle(reinterpret_cast<HANDLE>(object));
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+  auto context = Platform::Find<Platform::DeviceContext>(dc);
+  if (!context || !Platform::Find<Platform::Palette>(palette)) return nullptr;
+  HGDIOBJ previous = context->palette ? context->palette : Platform::StockPalette();
+  context->palette = reinterpret_cast<HGDIOBJ>(palette);
+  return reinterpret_cast<HPALETTE>(previous);
+}
+
+UINT RealizePalette(HDC dc) {
+  if (!Platform::Find<Platform::DeviceContext>(dc)) return static_cast<UINT>(-1);
+  return 0;
+}

@@ -1,0 +1,36 @@
+#include "Platform/media/WaveInSources.h"
+
+#include <mutex>
+
+#include "Platform/kernel/Folders.h"
+
+namespace Platform {
+namespace {
+
+std::mutex g_lock;
+std::vector<std::shared_ptr<WaveInSource>> g_installed;
+
+std::vector<std::shared_ptr<WaveInSource>> MachineSources() {
+  const std::string choice = GetEnv("TESSEL_WAVEIN");
+  if (choice == "tone") return {MakeGeneratedWaveInSource(GeneratedSignal::Tone)};
+  if (choice == "silence") return {MakeGeneratedWaveInSource(GeneratedSignal::Silence)};
+  std::shared_ptr<WaveInSource> alsa = MakeAlsaWaveInSource();
+  if (alsa) return {alsa};
+  if (choice == "alsa") return {};  // asked for the sound card, and there is none
+  return {MakeGeneratedWaveInSource(GeneratedSignal::Tone)};
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<WaveInSource>> WaveInSources() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  if (g_installed.empty()) g_installed = MachineSources();
+  return g_installed;
+}
+
+void SetWaveInSources(std::vector<std::shared_ptr<WaveInSource>> sources) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_installed = std::move(sources);
+}
+
+}  // namespace Platform

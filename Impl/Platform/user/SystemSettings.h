@@ -1,0 +1,8 @@
+// System settings the windows read: the screen, the work area (a setting: SPI_SETWORKAREA
+// changes it; a display backend reports the real one) and the high-contrast state.
+#pragma once
+
+#include "Platform/user/UserTypes.h"
+
+BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
+int GetSystemMetrics(int index);

@@ -1,0 +1,33 @@
+#include "Tessel/net/TaskBase.h"
+
+#include "Tessel/net/TaskEngine.h"
+
+namespace Netlib {
+
+TaskBase::TaskBase() : id(TaskEngine::Instance().NextId()) {}
+
+void TaskBase::Execute(int delaySeconds) {
+  SetError(0);
+  if (IsCancelled()) {
+    // A task that no execution holds yet is released here instead of never.
+    AddRef();
+    Release();
+    return;
+  }
+  AddRef();
+  if (delaySeconds < 1) {
+    DoExecute();
+    return;
+  }
+  TaskEngine::Instance().AddDelayed(this, delaySeconds);
+}
+
+void TaskBase::Complete() {
+  try {
+    if (!IsCancelled()) DoComplete();
+  } catch (...) {
+  }
+  Release();
+}
+
+}  // namespace Netlib
