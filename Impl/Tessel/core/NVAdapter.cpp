@@ -1,5 +1,7 @@
 #include "Tessel/core/NVAdapter.h"
 
+#include <boost/make_shared.hpp>
+
 #include <cstring>
 
 #include "Common/LogHelper.h"
@@ -7,6 +9,8 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/UiMeetEvents.h"
 
 namespace {
 
@@ -15,6 +19,7 @@ const DWORD kStyle = 0x06CF0000;
 const DWORD kExStyle = 0x40100;
 const ULONG_PTR kFromPrinter = 0;
 const ULONG_PTR kFromConverter = 1001;
+const int kMeetingFrameKind = 1004;
 
 void RegisterAdapterClass(WNDPROC proc) {
   WNDCLASSEXW existing{};
@@ -97,6 +102,17 @@ LRESULT NVAdapter::OnCopyData(const COPYDATASTRUCT* copy) {
     CLogHelper::Log(1, L"NVAdapter::OnCopyData()", L"refused: %ls", path.c_str());
     return 0;
   }
-  if (callback_) callback_->OnFileReceived(path);
+  if (callback_) {
+    callback_->OnFileReceived(path);
+    return 0;
+  }
+  // No task waits for a file: the open meeting shows it, after the sender's call has returned.
+  Tessel* core = Tessel::Instance();
+  HWND meeting = core->QueryFrame(kMeetingFrameKind, 0, 0, nullptr);
+  if (!meeting) return 0;
+  auto event = boost::make_shared<UI::ImageFileT<UI::UiData>>();
+  event->path = path;
+  event->name = GetFileNameFromPath(path.c_str());
+  core->PostData(meeting, event);
   return 0;
 }

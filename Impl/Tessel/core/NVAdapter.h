@@ -2,7 +2,8 @@
 // window of class "WQ-PD Classroom" that takes WM_COPYDATA (dwData 0 or 1001) with a file's ANSI
 // path. A path is accepted only when it names an existing regular file inside the client's
 // temporary folder, where the printer writes its pages ("vaneprint") and the converter its decks;
-// the window system lets only the user's own processes reach the window.
+// the window system lets only the user's own processes reach the window. The path goes to the
+// installed callback, or else to the open meeting window as an ImageFile event.
 #pragma once
 
 #include <string>

@@ -7,7 +7,14 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/kernel/Shell.h"
-#include "Platform/user/UserTypes.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+
+namespace {
+
+const int kMainFrameKind = 1001;
+
+}  // namespace
 
 std::wstring UpdaterPath(const std::wstring& programFolder) {
   std::wstring folder = programFolder;
@@ -21,6 +28,8 @@ std::wstring UpdaterPath(const std::wstring& programFolder) {
 }
 
 bool Load_Updrift(int type, const UrlExpander& expandUrl) {
+  // The main window goes out of sight while the updater runs (there is none yet at start-up).
+  if (HWND mainWindow = Tessel::Instance()->QueryFrame(kMainFrameKind, 0, 0, nullptr)) ShowWindow(mainWindow, SW_HIDE);
   const std::wstring updater = UpdaterPath(GetModuleDirectory());
   if (GetFileLength(Platform::MapModuleName(updater).c_str()) == 0) return false;
   std::wstring server = GetAppConfig()->GetString(L"update", L"server");

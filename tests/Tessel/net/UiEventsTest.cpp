@@ -6,82 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "RecordProbes.h"
 #include "Tessel/net/BinaryStream.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/net/UiMeetEvents.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using RecordProbes::Bytes;
+using RecordProbes::Encode;
+using RecordProbes::FilledSize;
+using RecordProbes::Filler;
+using RecordProbes::Signature;
 using SmartData::IData;
-
-// Field kinds in wire order: i 32-bit, h 16-bit, b byte or flag, S string, L[...] list of records.
-class Signature {
- public:
-  void operator()(const int32_t&) { text += 'i'; }
-  void operator()(const uint32_t&) { text += 'i'; }
-  void operator()(const int16_t&) { text += 'h'; }
-  void operator()(const bool&) { text += 'b'; }
-  void operator()(const uint8_t&) { text += 'b'; }
-  void operator()(const std::wstring&) { text += 'S'; }
-  template <class R>
-  void operator()(const std::vector<R>&) {
-    Signature inner;
-    const R empty;
-    R::Fields(empty, inner);
-    text += "L[" + inner.text + "]";
-  }
-  std::string text;
-};
-
-// Gives every field a value that differs from its reset state; strings hold a character outside
-// the BMP, so each takes 3 UTF-16 units; lists hold two filled elements.
-class Filler {
- public:
-  template <class T>
-  void operator()(T& value) { value = static_cast<T>(++n_ * 0x01010101); }
-  void operator()(bool& flag) { flag = true; }
-  void operator()(std::wstring& s) { s = L"x\U0001F600"; }
-  template <class R>
-  void operator()(std::vector<R>& list) {
-    list.resize(2);
-    for (R& r : list) R::Fields(r, *this);
-  }
-
- private:
-  int n_ = 0;
-};
-
-// The encoded size of a filled event, told from its signature alone.
-size_t FilledSize(const std::string& sig, size_t& i) {
-  size_t size = 0;
-  while (i < sig.size() && sig[i] != ']') {
-    const char c = sig[i++];
-    if (c == 'i') size += 4;
-    if (c == 'h') size += 2;
-    if (c == 'b') size += 1;
-    if (c == 'S') size += 4 + 2 * 3;
-    if (c == 'L') {
-      ++i;  // '['
-      size += 4 + 2 * FilledSize(sig, i);
-      ++i;  // ']'
-    }
-  }
-  return size;
-}
-
-size_t FilledSize(const std::string& sig) {
-  size_t i = 0;
-  return FilledSize(sig, i);
-}
-
-Bytes Encode(const IData& record) {
-  Bytes out(record.GetSize());
-  SmartData::BinaryWriter writer(out.data(), out.size());
-  record.Write(writer);
-  EXPECT_EQ(writer.Position(), out.size()) << "GetSize disagrees with Write";
-  return out;
-}
 
 struct Case {
   int type;
@@ -102,12 +39,7 @@ Case Of(int type, const wchar_t* name, std::string signature) {
                 }
                 return std::unique_ptr<IData>(std::move(e));
               },
-              [] {
-                Signature s;
-                const E empty;
-                E::Fields(empty, s);
-                return s.text;
-              }};
+              [] { return Signature::Of<E>(); }};
 }
 
 using UI::UiData;

@@ -1,0 +1,24 @@
+#include "Tessel/net/MeetData.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+template <class T>
+void Put(uint8_t* header, size_t offset, T value) {
+  std::memcpy(header + offset, &value, sizeof value);
+}
+
+}  // namespace
+
+void FillMeetHeader(int sender, int extra, int meeting, MEET::MeetData* record) {
+  if (!record) return;
+  uint8_t* header = record->header;
+  Put<uint16_t>(header, 0, 0x5852);
+  Put<uint32_t>(header, 2, static_cast<uint32_t>(record->GetSize() + MEET::MeetData::kHeaderSize));
+  Put<uint16_t>(header, 6, static_cast<uint16_t>(record->GetType()));
+  Put<int32_t>(header, 8, sender);
+  Put<int32_t>(header, 12, meeting);
+  Put<int32_t>(header, 16, extra);
+}
