@@ -8,6 +8,9 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/NVAdapter.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/net/UiMeetEvents.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -89,6 +92,62 @@ TEST_F(FileReceiver, ANewWindowAfterTheOldOneIsDestroyed) {
   EXPECT_NE(adapter_->Window(), first);
   EXPECT_EQ(Send("1001", printed_), 0u);
   EXPECT_EQ(recorder_.paths.size(), 1u);
+}
+
+// Stands in for the meeting window: answers the core's query for frame kind 1004 and records
+// the image files it is handed.
+std::vector<std::wstring> g_meetingFiles;
+
+LRESULT CALLBACK MeetingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UI::QueryFrameT<UI::UiData>::kType) {
+    auto* query = reinterpret_cast<UI::QueryFrameT<UI::UiData>*>(wParam);
+    if (query->kind != 1004) return 0;
+    if (lParam) *reinterpret_cast<int*>(lParam) = 1;
+    return reinterpret_cast<LRESULT>(window);
+  }
+  if (message == UI::ImageFileT<UI::UiData>::kType) {
+    auto* file = reinterpret_cast<UI::ImageFileT<UI::UiData>*>(wParam);
+    g_meetingFiles.push_back(file->path + L"|" + file->name);
+    if (lParam) *reinterpret_cast<int*>(lParam) = 1;
+    return 1;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(FileReceiver, WithoutACallbackTheMeetingWindowShowsTheFile) {
+  Tessel* core = Tessel::Instance();
+  HWND coreWindow = core->Create();
+  ASSERT_NE(coreWindow, nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = MeetingProc;
+  wc.lpszClassName = L"MeetingStandIn";
+  RegisterClassExW(&wc);
+  HWND meeting = CreateWindowExW(0, L"MeetingStandIn", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  core->RegisterFrame(meeting);
+
+  adapter_->SetCallback(nullptr);
+  EXPECT_EQ(Send("0", printed_), 0u);
+  ASSERT_TRUE(TestEnv::WaitFor([] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    return !g_meetingFiles.empty();
+  }));
+  EXPECT_EQ(g_meetingFiles[0], Platform::Utf8ToWide(printed_) + L"|job_001.bmp");
+
+  // An installed callback takes the file alone.
+  adapter_->SetCallback(&recorder_);
+  EXPECT_EQ(Send("1001", printed_), 0u);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(recorder_.paths.size(), 1u);
+  EXPECT_EQ(g_meetingFiles.size(), 1u);
+
+  core->UnregisterFrame(meeting);
+  DestroyWindow(meeting);
+  core->CloseFrame(nullptr);
+  DestroyWindow(coreWindow);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 }  // namespace
