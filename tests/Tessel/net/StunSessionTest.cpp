@@ -390,7 +390,8 @@ TEST_F(StunClientSessionPair, HandshakeLogsWhatItDoes) {
   EXPECT_EQ(log.Find(L"StunClient::DoShakeAck()", L"[id:5][ECHO:2]Shake Hand ACK with Peer[198.51.100.7:61000]").size(), 1u);
   EXPECT_EQ(log.Find(L"StunClient::OnShakeAck()", L"[id:5][ECHO:2]Shake Hand ACK With Peer[203.0.113.9:62000]").size(), 10u);
   for (const auto& r : log.Records()) {
-    if (r.function.rfind(L"StunClient::", 0) == 0) EXPECT_EQ(r.level, 8) << Platform::WideToUtf8(r.text);
+    if (r.function.rfind(L"StunClient::", 0) != 0) continue;
+    EXPECT_EQ(r.level, 8) << Platform::WideToUtf8(r.text);
   }
 }
 
