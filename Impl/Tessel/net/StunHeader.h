@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Tessel/net/SocketAddress.h"
+
 namespace STUN {
 
 constexpr uint16_t kStunMagic = 0x534E;  // the bytes "N", "S"
@@ -41,5 +43,8 @@ struct StunHeader {
 // The acknowledgement of a mode-8 datagram: no body, mode 4, the same sequence, type and session,
 // sender and receiver swapped.
 StunHeader AckOf(const StunHeader& acked);
+
+// An endpoint from a record's address fields, which hold it in network byte order.
+Netlib::SocketAddress WireAddress(uint32_t netAddress, uint16_t netPort);
 
 }  // namespace STUN

@@ -20,7 +20,7 @@ constexpr int kKeepAliveTicks = 15;         // a keep-alive leaves on the tick a
 constexpr int kBurstCopies = 10;
 constexpr int kFirstEcho = 3;               // the first ShakeAck carries one less
 
-bool Usable(const Endpoint& e) { return e.ip != 0 && e.port != 0; }
+bool Usable(const Endpoint& e) { return e.NetAddress() != 0 && e.NetPort() != 0; }
 
 }  // namespace
 
@@ -49,13 +49,13 @@ void StunSession::Join(const Endpoint& local, const Endpoint& server, int sessio
   JoinStunPair2 join;
   if (role_ == 1) {
     join.a_id = ownId_;
-    join.a_private_ip = local.ip;
-    join.a_private_port = local.port;
+    join.a_private_ip = local.NetAddress();
+    join.a_private_port = local.NetPort();
     join.b_id = peerId_;
   } else {
     join.b_id = ownId_;
-    join.b_private_ip = local.ip;
-    join.b_private_port = local.port;
+    join.b_private_ip = local.NetAddress();
+    join.b_private_port = local.NetPort();
     join.a_id = peerId_;
   }
   FillStunHeader(kModeReliable, ownId_, 0, session, &join);
@@ -127,8 +127,8 @@ void StunSession::Dispatch(const Endpoint& from, const StunHeader& h, const uint
   }
   std::unique_ptr<StunData> record(StunMessageFactory(h.type));
   if (!record || !LoadData(*record, data, length)) return;
-  record->from_ip = from.ip;
-  record->from_port = from.port;
+  record->from_ip = from.NetAddress();
+  record->from_port = from.NetPort();
   switch (h.type) {
     case JoinStunPair::kType:
       OnJoinStunPair(static_cast<const JoinStunPair&>(*record));
@@ -160,13 +160,13 @@ void StunSession::OnJoinStunPair2(const JoinStunPair2& answer) {
   Endpoint local, peerPublic, peerPrivate;
   const bool samePublicIp = answer.a_public_ip == answer.b_public_ip;
   if (ownId_ == answer.a_id) {
-    local = Endpoint{answer.a_public_ip, answer.a_public_port};
-    peerPublic = Endpoint{answer.b_public_ip, answer.b_public_port};
-    if (samePublicIp) peerPrivate = Endpoint{answer.b_private_ip, answer.b_private_port};
+    local = WireAddress(answer.a_public_ip, answer.a_public_port);
+    peerPublic = WireAddress(answer.b_public_ip, answer.b_public_port);
+    if (samePublicIp) peerPrivate = WireAddress(answer.b_private_ip, answer.b_private_port);
   } else if (ownId_ == answer.b_id) {
-    local = Endpoint{answer.b_public_ip, answer.b_public_port};
-    peerPublic = Endpoint{answer.a_public_ip, answer.a_public_port};
-    if (samePublicIp) peerPrivate = Endpoint{answer.a_private_ip, answer.a_private_port};
+    local = WireAddress(answer.b_public_ip, answer.b_public_port);
+    peerPublic = WireAddress(answer.a_public_ip, answer.a_public_port);
+    if (samePublicIp) peerPrivate = WireAddress(answer.a_private_ip, answer.a_private_port);
   }
   const int session = session_.load();
   CLogHelper::Log(kTrace, L"StunClient::OnJoinStunPair2()", L"[id:%d]Local[%s]", session, local.ToString().c_str());
@@ -174,7 +174,7 @@ void StunSession::OnJoinStunPair2(const JoinStunPair2& answer) {
   CLogHelper::Log(kTrace, L"StunClient::OnJoinStunPair2()", L"[id:%d]Peer Inner[%s]", session,
                   peerPrivate.ToString().c_str());
   const Endpoint reported = peerPrivate;
-  if (peerLan_.load() != 0) peerPrivate.ip = peerLan_.load();
+  if (peerLan_.load() != 0) peerPrivate = WireAddress(peerLan_.load(), peerPrivate.NetPort());
   Announce(peerPublic, reported, peerPrivate);
 
   peer_.Store(peerPublic);
@@ -191,13 +191,13 @@ void StunSession::OnJoinStunPair(const JoinStunPair& answer) {
   Endpoint peerPublic;
   uint16_t peerPrivatePort = 0;
   if (ownId_ == answer.a_id) {
-    peerPublic = Endpoint{answer.b_public_ip, answer.b_public_port};
+    peerPublic = WireAddress(answer.b_public_ip, answer.b_public_port);
     peerPrivatePort = answer.b_private_port;
   } else if (ownId_ == answer.b_id) {
-    peerPublic = Endpoint{answer.a_public_ip, answer.a_public_port};
+    peerPublic = WireAddress(answer.a_public_ip, answer.a_public_port);
     peerPrivatePort = answer.a_private_port;
   }
-  const Endpoint lan{peerLan_.load(), peerPrivatePort};
+  const Endpoint lan = WireAddress(peerLan_.load(), peerPrivatePort);
   Announce(peerPublic, Endpoint{}, lan);
   if (Usable(lan)) {
     echo_ = kFirstEcho;
@@ -311,7 +311,7 @@ void StunSession::SendKeepAlive() {
   StunKeep keep;
   FillStunHeader(kModePlain, ownId_, peerId_, session_.load(), &keep);
   const Endpoint peer = peer_.Load();
-  keepAliveTask_ = peer.ip != 0 ? SendTo(peer, keep) : 0;
+  keepAliveTask_ = peer.NetAddress() != 0 ? SendTo(peer, keep) : 0;
 }
 
 bool StunSession::OnSent(const SentReport& report) {

@@ -13,7 +13,7 @@
 
 #include "Common/SysSection.h"
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/StunEndpoint.h"
+#include "Tessel/net/SocketAddress.h"
 
 namespace STUN {
 
@@ -37,6 +37,7 @@ using SendResultCallback = boost::function<void(int sequence, int error)>;
 using DataCallback = boost::function<void(const void* data, int length)>;
 
 using Datagram = std::vector<uint8_t>;
+using Endpoint = Netlib::SocketAddress;
 
 // What the session needs of its socket.
 class StunLink {
@@ -88,9 +89,9 @@ class StunSession {
     void Store(const Endpoint& e) { bits_.store(Pack(e)); }
 
    private:
-    static uint64_t Pack(const Endpoint& e) { return (uint64_t{e.ip} << 16) | e.port; }
+    static uint64_t Pack(const Endpoint& e) { return uint64_t{e.HostAddress()} << 16 | e.HostPort(); }
     static Endpoint Unpack(uint64_t bits) {
-      return Endpoint{static_cast<uint32_t>(bits >> 16), static_cast<uint16_t>(bits & 0xFFFF)};
+      return Endpoint(static_cast<uint32_t>(bits >> 16), static_cast<uint16_t>(bits & 0xFFFF));
     }
     std::atomic<uint64_t> bits_{0};
   };

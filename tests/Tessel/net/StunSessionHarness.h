@@ -20,11 +20,7 @@ using STUN::Endpoint;
 using STUN::StunHeader;
 
 inline Endpoint Ep(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint16_t port) {
-  const uint8_t ip[4] = {a, b, c, d};
-  Endpoint e;
-  std::memcpy(&e.ip, ip, 4);
-  e.port = static_cast<uint16_t>((port >> 8) | (port << 8));
-  return e;
+  return Endpoint(uint32_t{a} << 24 | uint32_t{b} << 16 | uint32_t{c} << 8 | d, port);
 }
 
 struct Sent {
@@ -100,14 +96,14 @@ class SessionTest : public ::testing::Test {
   void Answer(const Endpoint& ownPublic, const Endpoint& peerPublic, const Endpoint& peerPrivate) {
     STUN::JoinStunPair2 answer;
     answer.a_id = kOwn;
-    answer.a_public_ip = ownPublic.ip;
-    answer.a_public_port = ownPublic.port;
-    answer.a_private_port = local.port;
+    answer.a_public_ip = ownPublic.NetAddress();
+    answer.a_public_port = ownPublic.NetPort();
+    answer.a_private_port = local.NetPort();
     answer.b_id = kPeer;
-    answer.b_public_ip = peerPublic.ip;
-    answer.b_public_port = peerPublic.port;
-    answer.b_private_ip = peerPrivate.ip;
-    answer.b_private_port = peerPrivate.port;
+    answer.b_public_ip = peerPublic.NetAddress();
+    answer.b_public_port = peerPublic.NetPort();
+    answer.b_private_ip = peerPrivate.NetAddress();
+    answer.b_private_port = peerPrivate.NetPort();
     Receive(server, Wire(answer, STUN::kModePlain, 0, kOwn, kSession));
   }
   void Connected() {

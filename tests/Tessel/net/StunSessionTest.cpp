@@ -36,8 +36,8 @@ TEST_F(StunClientSession, JoinFillsTheOwnSlotOfTheRoleAndNamesThePeerInTheOther)
     const int peerSlotId = role == 1 ? join.b_id : join.a_id;
     EXPECT_EQ(ownSlotId, kOwn);
     EXPECT_EQ(peerSlotId, kPeer);
-    EXPECT_EQ(role == 1 ? join.a_private_ip : join.b_private_ip, priv.ip);
-    EXPECT_EQ(role == 1 ? join.a_private_port : join.b_private_port, priv.port);
+    EXPECT_EQ(role == 1 ? join.a_private_ip : join.b_private_ip, priv.NetAddress());
+    EXPECT_EQ(role == 1 ? join.a_private_port : join.b_private_port, priv.NetPort());
     EXPECT_EQ(role == 1 ? join.b_private_port : join.a_private_port, 0);
     EXPECT_EQ(join.a_public_ip | join.a_public_port | join.b_public_ip | join.b_public_port, 0u);
     EXPECT_EQ(states, (std::vector<StateChange>{{0, 1, 0}}));
@@ -98,7 +98,7 @@ TEST_F(StunClientSession, AnswerStartsShakeHandBurstsEveryThreeSecondsThenRelays
 }
 
 TEST_F(StunClientSession, SamePublicAddressTriesThePeersLanAddressFirst) {
-  Joined(Ep(192, 168, 1, 20, 0).ip);
+  Joined(Ep(192, 168, 1, 20, 0).NetAddress());
   Answer(Ep(203, 0, 113, 50, 61000), Ep(203, 0, 113, 50, 62000), Ep(0, 0, 0, 0, 50000));
   const std::vector<Sent> burst = link.Take();
   ASSERT_EQ(burst.size(), 10u);
@@ -330,11 +330,11 @@ class StunClientSessionPair : public ::testing::Test {
     }
     STUN::JoinStunPair2 answer;
     answer.a_id = a.own;
-    answer.a_public_ip = a.pub.ip;
-    answer.a_public_port = a.pub.port;
+    answer.a_public_ip = a.pub.NetAddress();
+    answer.a_public_port = a.pub.NetPort();
     answer.b_id = b.own;
-    answer.b_public_ip = b.pub.ip;
-    answer.b_public_port = b.pub.port;
+    answer.b_public_ip = b.pub.NetAddress();
+    answer.b_public_port = b.pub.NetPort();
     for (Side* s : {&a, &b}) {
       s->link.Take();
       const Bytes wire = Wire(answer, STUN::kModePlain, 0, s->own, 5);
