@@ -115,6 +115,31 @@ TEST_F(StunClientSession, SamePublicAddressTriesThePeersLanAddressFirst) {
   EXPECT_EQ(shakes[0].to, Ep(203, 0, 113, 50, 62000));
 }
 
+TEST_F(StunClientSession, OlderPairAnswerShakesAtOnceAndKeepsTheState) {
+  Joined(Ep(192, 168, 1, 20, 0).NetAddress());
+  STUN::JoinStunPair answer;
+  answer.a_id = kPeer;  // the peer in slot A this time
+  answer.a_public_ip = peerPublic.NetAddress();
+  answer.a_public_port = peerPublic.NetPort();
+  answer.a_private_port = Ep(0, 0, 0, 0, 50000).NetPort();
+  answer.b_id = kOwn;
+  Receive(server, Wire(answer, STUN::kModePlain, 0, kOwn, kSession));
+  EXPECT_EQ(session_->State(), STUN_JOIN);
+  EXPECT_EQ(session_->PeerAddress(), peerPublic);
+  const std::vector<Sent> lan = link.Take(7803);
+  ASSERT_EQ(lan.size(), 10u);
+  EXPECT_EQ(lan[0].to, Ep(192, 168, 1, 20, 50000));
+  EXPECT_EQ(lan[0].Echo(), 2);
+  const std::vector<Sent> shakes = link.Take(7802);
+  ASSERT_EQ(shakes.size(), 10u);
+  EXPECT_EQ(shakes[0].to, peerPublic);
+
+  STUN::ShakeAck zero;
+  Receive(Ep(192, 168, 1, 20, 50000), Wire(zero, STUN::kModePlain, kPeer, kOwn, kSession));
+  EXPECT_EQ(states.back(), StateChange(1, 4, 0));
+  EXPECT_EQ(session_->PeerAddress(), Ep(192, 168, 1, 20, 50000));
+}
+
 TEST_F(StunClientSession, KeepAlivesHoldTheLinkAndSilenceEndsItAfterNinetySeconds) {
   Connected();
   STUN::StunKeep keep;
