@@ -53,12 +53,14 @@ StunHeader AckOf(const StunHeader& acked) {
   return ack;
 }
 
-Netlib::SocketAddress WireAddress(uint32_t netAddress, uint16_t netPort) {
-  uint8_t a[4], p[2];
-  std::memcpy(a, &netAddress, sizeof a);
-  std::memcpy(p, &netPort, sizeof p);
-  const uint32_t host = uint32_t{a[0]} << 24 | uint32_t{a[1]} << 16 | uint32_t{a[2]} << 8 | a[3];
-  return Netlib::SocketAddress(host, static_cast<uint16_t>(p[0] << 8 | p[1]));
+bool MarkReliable(uint8_t* datagram, size_t length, uint32_t sequence) {
+  if (length < kStunHeaderSize) return false;
+  uint16_t mode;
+  std::memcpy(&mode, datagram + kModeOffset, sizeof mode);
+  if (mode != kModeReliable) return false;
+  Put(datagram, kModeOffset, kModeAcked);
+  Put(datagram, kSequenceOffset, sequence);
+  return true;
 }
 
 }  // namespace STUN

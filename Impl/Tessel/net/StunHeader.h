@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Tessel/net/SocketAddress.h"
-
 namespace STUN {
 
 constexpr uint16_t kStunMagic = 0x534E;  // the bytes "N", "S"
@@ -44,7 +42,8 @@ struct StunHeader {
 // sender and receiver swapped.
 StunHeader AckOf(const StunHeader& acked);
 
-// An endpoint from a record's address fields, which hold it in network byte order.
-Netlib::SocketAddress WireAddress(uint32_t netAddress, uint16_t netPort);
+// Before the first transmission of a datagram handed over in mode 1: mode 8 and the send task's
+// id as sequence, in place. False for any other datagram, which is sent once.
+bool MarkReliable(uint8_t* datagram, size_t length, uint32_t sequence);
 
 }  // namespace STUN

@@ -20,6 +20,13 @@ constexpr int kKeepAliveTicks = 15;         // a keep-alive leaves on the tick a
 constexpr int kBurstCopies = 10;
 constexpr int kFirstEcho = 3;               // the first ShakeAck carries one less
 
+// A datagram buffer of exactly `length` bytes, which the send task keeps alive.
+Netlib::Buffer NewDatagram(size_t length) {
+  return Netlib::Buffer(boost::shared_array<char>(new char[length]()), static_cast<DWORD>(length));
+}
+
+uint8_t* Bytes(const Netlib::Buffer& b) { return reinterpret_cast<uint8_t*>(b.data.get()); }
+
 bool Usable(const Endpoint& e) { return e.NetAddress() != 0 && e.NetPort() != 0; }
 
 }  // namespace
@@ -160,13 +167,13 @@ void StunSession::OnJoinStunPair2(const JoinStunPair2& answer) {
   Endpoint local, peerPublic, peerPrivate;
   const bool samePublicIp = answer.a_public_ip == answer.b_public_ip;
   if (ownId_ == answer.a_id) {
-    local = WireAddress(answer.a_public_ip, answer.a_public_port);
-    peerPublic = WireAddress(answer.b_public_ip, answer.b_public_port);
-    if (samePublicIp) peerPrivate = WireAddress(answer.b_private_ip, answer.b_private_port);
+    local = Endpoint::FromNet(answer.a_public_ip, answer.a_public_port);
+    peerPublic = Endpoint::FromNet(answer.b_public_ip, answer.b_public_port);
+    if (samePublicIp) peerPrivate = Endpoint::FromNet(answer.b_private_ip, answer.b_private_port);
   } else if (ownId_ == answer.b_id) {
-    local = WireAddress(answer.b_public_ip, answer.b_public_port);
-    peerPublic = WireAddress(answer.a_public_ip, answer.a_public_port);
-    if (samePublicIp) peerPrivate = WireAddress(answer.a_private_ip, answer.a_private_port);
+    local = Endpoint::FromNet(answer.b_public_ip, answer.b_public_port);
+    peerPublic = Endpoint::FromNet(answer.a_public_ip, answer.a_public_port);
+    if (samePublicIp) peerPrivate = Endpoint::FromNet(answer.a_private_ip, answer.a_private_port);
   }
   const int session = session_.load();
   CLogHelper::Log(kTrace, L"StunClient::OnJoinStunPair2()", L"[id:%d]Local[%s]", session, local.ToString().c_str());
@@ -174,7 +181,7 @@ void StunSession::OnJoinStunPair2(const JoinStunPair2& answer) {
   CLogHelper::Log(kTrace, L"StunClient::OnJoinStunPair2()", L"[id:%d]Peer Inner[%s]", session,
                   peerPrivate.ToString().c_str());
   const Endpoint reported = peerPrivate;
-  if (peerLan_.load() != 0) peerPrivate = WireAddress(peerLan_.load(), peerPrivate.NetPort());
+  if (peerLan_.load() != 0) peerPrivate = Endpoint::FromNet(peerLan_.load(), peerPrivate.NetPort());
   Announce(peerPublic, reported, peerPrivate);
 
   peer_.Store(peerPublic);
@@ -191,13 +198,13 @@ void StunSession::OnJoinStunPair(const JoinStunPair& answer) {
   Endpoint peerPublic;
   uint16_t peerPrivatePort = 0;
   if (ownId_ == answer.a_id) {
-    peerPublic = WireAddress(answer.b_public_ip, answer.b_public_port);
+    peerPublic = Endpoint::FromNet(answer.b_public_ip, answer.b_public_port);
     peerPrivatePort = answer.b_private_port;
   } else if (ownId_ == answer.b_id) {
-    peerPublic = WireAddress(answer.a_public_ip, answer.a_public_port);
+    peerPublic = Endpoint::FromNet(answer.a_public_ip, answer.a_public_port);
     peerPrivatePort = answer.a_private_port;
   }
-  const Endpoint lan = WireAddress(peerLan_.load(), peerPrivatePort);
+  const Endpoint lan = Endpoint::FromNet(peerLan_.load(), peerPrivatePort);
   Announce(peerPublic, Endpoint{}, lan);
   if (Usable(lan)) {
     echo_ = kFirstEcho;
@@ -336,30 +343,30 @@ bool StunSession::OnSent(const SentReport& report) {
 
 int StunSession::SendData(const void* data, int length, uint16_t mode) {
   if (length < 0) return 0;
-  Datagram datagram(kStunHeaderSize + static_cast<size_t>(length));
+  const Netlib::Buffer datagram = NewDatagram(kStunHeaderSize + static_cast<size_t>(length));
   StunHeader h;
   h.magic = kStunMagic;
-  h.length = static_cast<uint32_t>(datagram.size());
+  h.length = datagram.length;
   h.mode = mode;
   h.sender = ownId_;
   h.receiver = peerId_;
   h.type = DataPackage::kType;
   h.session = session_.load();
-  h.Write(datagram.data());
-  if (length > 0) std::memcpy(datagram.data() + kStunHeaderSize, data, static_cast<size_t>(length));
-  return link_.SendDatagram(peer_.Load(), std::move(datagram));
+  h.Write(Bytes(datagram));
+  if (length > 0) std::memcpy(Bytes(datagram) + kStunHeaderSize, data, static_cast<size_t>(length));
+  return link_.SendDatagram(peer_.Load(), datagram);
 }
 
 int StunSession::SendTo(const Endpoint& to, StunData& record) {
-  Datagram datagram(static_cast<size_t>(record.GetSize()) + kStunHeaderSize);
-  if (!SaveData(record, datagram.data(), datagram.size())) return 0;
-  return link_.SendDatagram(to, std::move(datagram));
+  const Netlib::Buffer datagram = NewDatagram(static_cast<size_t>(record.GetSize()) + kStunHeaderSize);
+  if (!SaveData(record, Bytes(datagram), datagram.length)) return 0;
+  return link_.SendDatagram(to, datagram);
 }
 
 void StunSession::SendAck(const Endpoint& to, const StunHeader& acked) {
-  Datagram datagram(kStunHeaderSize);
-  AckOf(acked).Write(datagram.data());
-  link_.SendDatagram(to, std::move(datagram));
+  const Netlib::Buffer datagram = NewDatagram(kStunHeaderSize);
+  AckOf(acked).Write(Bytes(datagram));
+  link_.SendDatagram(to, datagram);
 }
 
 void StunSession::ForgetTasks() {

@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
-#include <vector>
 
 #include <boost/function.hpp>
 
 #include "Common/SysSection.h"
 #include "Platform/kernel/WinTypes.h"
+#include "Tessel/net/Buffer.h"
 #include "Tessel/net/SocketAddress.h"
 
 namespace STUN {
@@ -36,7 +36,6 @@ using StateCallback = boost::function<void(int oldState, int newState, int reaso
 using SendResultCallback = boost::function<void(int sequence, int error)>;
 using DataCallback = boost::function<void(const void* data, int length)>;
 
-using Datagram = std::vector<uint8_t>;
 using Endpoint = Netlib::SocketAddress;
 
 // What the session needs of its socket.
@@ -44,7 +43,7 @@ class StunLink {
  public:
   virtual ~StunLink() = default;
   // Hands one whole datagram to the socket: the send task's id, 0 when the socket is closed.
-  virtual int SendDatagram(const Endpoint& to, Datagram&& datagram) = 0;
+  virtual int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) = 0;
   // The pause between two copies of a burst.
   virtual void PaceBurst() = 0;
 };

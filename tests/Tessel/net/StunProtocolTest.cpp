@@ -167,4 +167,20 @@ TEST(StunProtocol, AcknowledgementSwapsTheIdsAndKeepsSequenceTypeAndSession) {
   EXPECT_EQ(At<int32_t>(out, 22), 42);
 }
 
+TEST(StunProtocol, OnlyAReliableDatagramIsMarkedForAcknowledgement) {
+  STUN::JoinStunPair2 join;
+  Bytes wire = Datagram(join, STUN::kModeReliable, 1001, 0, 42);
+  ASSERT_TRUE(STUN::MarkReliable(wire.data(), wire.size(), 31));
+  EXPECT_EQ(At<uint16_t>(wire, 6), 8);
+  EXPECT_EQ(At<uint32_t>(wire, 8), 31u);
+
+  for (uint16_t mode : {STUN::kModePlain, STUN::kModeAcked, STUN::kModeAck}) {
+    Bytes other = Datagram(join, mode, 1001, 0, 42);
+    const Bytes before = other;
+    EXPECT_FALSE(STUN::MarkReliable(other.data(), other.size(), 31)) << mode;
+    EXPECT_EQ(other, before);
+  }
+  EXPECT_FALSE(STUN::MarkReliable(wire.data(), 25, 31));
+}
+
 }  // namespace

@@ -37,8 +37,9 @@ struct Sent {
 
 class RecordingLink : public STUN::StunLink {
  public:
-  int SendDatagram(const Endpoint& to, STUN::Datagram&& datagram) override {
-    sent.push_back(Sent{to, std::move(datagram), nextId});
+  int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) override {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(datagram.data.get());
+    sent.push_back(Sent{to, Bytes(bytes, bytes + datagram.length), nextId});
     return nextId++;
   }
   void PaceBurst() override { ++paces; }

@@ -133,10 +133,10 @@ void StunServer::OnJoin(const SocketAddress& from, const Bytes& bytes, const STU
   member.seen = from;
   if (join.a_id == h.sender) {
     member.slot = 1;
-    member.reported = STUN::WireAddress(join.a_private_ip, join.a_private_port);
+    member.reported = Netlib::SocketAddress::FromNet(join.a_private_ip, join.a_private_port);
   } else if (join.b_id == h.sender) {
     member.slot = 2;
-    member.reported = STUN::WireAddress(join.b_private_ip, join.b_private_port);
+    member.reported = Netlib::SocketAddress::FromNet(join.b_private_ip, join.b_private_port);
   } else {
     return;
   }
