@@ -1,0 +1,40 @@
+// An IPv4 endpoint: the address and the port, both held in network byte order as a socket
+// address carries them, so they can be copied into and out of wire headers unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Netlib {
+
+class SocketAddress {
+ public:
+  // 0.0.0.0 port 0.
+  SocketAddress() = default;
+  // Address and port in host byte order (0x0A000005 is 10.0.0.5).
+  SocketAddress(uint32_t hostAddress, uint16_t hostPort);
+  // "a.b.c.d:port"; a text of any other form gives 0.0.0.0 port 0.
+  explicit SocketAddress(const std::string& text);
+
+  // Reads "a.b.c.d:port" (four decimal parts 0 to 255, a decimal port up to 65535) into the
+  // address; false, and the address left as it was, for any other text.
+  bool Parse(const std::string& text);
+
+  // The dotted address, a colon and the decimal port ("%s:%d"), as logs and stored rows show it.
+  std::string ToString() const;
+
+  // Network byte order, as in a sockaddr_in.
+  uint32_t NetAddress() const { return address_; }
+  uint16_t NetPort() const { return port_; }
+  uint32_t HostAddress() const;
+  uint16_t HostPort() const;
+
+  bool operator==(const SocketAddress& o) const { return address_ == o.address_ && port_ == o.port_; }
+  bool operator!=(const SocketAddress& o) const { return !(*this == o); }
+
+ private:
+  uint32_t address_ = 0;
+  uint16_t port_ = 0;
+};
+
+}  // namespace Netlib
