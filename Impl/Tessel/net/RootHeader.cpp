@@ -12,6 +12,14 @@ RxHeader ReadRxHeader(const uint8_t* bytes) {
   return h;
 }
 
+bool RxFrameHeader::HasMagic(const char* header) {
+  return ReadRxHeader(reinterpret_cast<const uint8_t*>(header)).magic == kRxMagic;
+}
+
+uint32_t RxFrameHeader::TotalOf(const char* header) {
+  return ReadRxHeader(reinterpret_cast<const uint8_t*>(header)).total;
+}
+
 void FillRootHeader(RootData& record) {
   const uint16_t magic = kRxMagic;
   const uint32_t total = static_cast<uint32_t>(record.GetSize()) + kRxHeaderSize;

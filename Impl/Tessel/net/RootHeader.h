@@ -21,6 +21,14 @@ struct RxHeader {
   uint16_t type = 0;
 };
 
+// The header policy of the RX de-framer.
+struct RxFrameHeader {
+  static const int kHeaderSize = static_cast<int>(kRxHeaderSize);
+  static const uint32_t kLargestTotal = kRxMaxLength;
+  static bool HasMagic(const char* header);
+  static uint32_t TotalOf(const char* header);
+};
+
 // The fields of the kRxHeaderSize bytes at `bytes`.
 RxHeader ReadRxHeader(const uint8_t* bytes);
 
