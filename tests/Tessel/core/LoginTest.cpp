@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Common/ConfigMgr.h"
 #include "Common/MD5.h"
+#include "LoginSupport.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginCredential.h"
@@ -20,25 +20,9 @@
 
 namespace {
 
+using LoginTest::Config;
+using LoginTest::SetRoots;
 using ROOT::RootData;
-
-// The process's configuration with one writable file, so a test can set the keys it needs.
-CConfigMgr& Config() {
-  static const bool added = [] {
-    const std::string path = TestEnv::Root() + "/config/Default.cfg";
-    TestEnv::WriteFile(path, "<Root><Section value=\"domain\"/><Section value=\"url\"/></Root>");
-    return GetAppConfig()->AddFile(std::wstring(path.begin(), path.end()).c_str(), L"", 0);
-  }();
-  EXPECT_TRUE(added);
-  return *GetAppConfig();
-}
-
-void SetRoots(const std::vector<std::wstring>& values) {
-  for (size_t n = 0; n < 8; ++n) {
-    const std::wstring key = L"root_" + std::to_wstring(n);
-    Config().SetString(L"domain", key.c_str(), n < values.size() ? values[n].c_str() : L"");
-  }
-}
 
 class Login : public ::testing::Test {
  protected:
