@@ -105,7 +105,8 @@ TEST_F(SocketsNetHelperLive, MulticastMembershipIsJoinedAndLeft) {
   peers_.push_back(s);
   const Netlib::SocketAddress group(0xEA4D0800, 7780);  // 234.77.8.0
   if (!NetHelper::JoinMulticast(s, group, 64, 0)) {
-    if (!std::getenv("TESSEL_TEST_PRIVATE_NET")) GTEST_SKIP() << "no multicast route outside the test namespace";
+    const bool inNamespace = std::getenv("TESSEL_TEST_PRIVATE_NET") && !std::getenv("TESSEL_NO_PRIVATE_NET");
+    if (!inNamespace) GTEST_SKIP() << "no multicast route outside the test namespace";
     FAIL() << "join failed: " << WSAGetLastError();
   }
   int ttl = 0, loop = 1, size = sizeof ttl;

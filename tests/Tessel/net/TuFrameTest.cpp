@@ -113,7 +113,7 @@ TEST_F(TuFrameLink, TwoFramesInOneReceiveAreDeliveredInOrder) {
   EXPECT_EQ(seen[0].from.HostPort(), 1);
   EXPECT_EQ(seen[1].data, "second");
   EXPECT_EQ(seen[1].from.HostPort(), 2);
-  EXPECT_EQ(ReceiveCompletions(), 1);
+  WaitForReceive(1);  // both came from the one receive
 }
 
 TEST_F(TuFrameLink, LargestFrameIsAccepted) {

@@ -1,0 +1,28 @@
+// A server entry point of the system (table tEntry; key entry_addr, stored as "a.b.c.d:port").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Tessel/db/ITable.h"
+#include "Tessel/net/SocketAddress.h"
+
+namespace DB {
+
+class tEntry : public ITable {
+ public:
+  void Insert(IBPP::Statement& st) override;
+  void Update(IBPP::Statement& st) override;
+  void Delete(IBPP::Statement& st) override;
+  // A stored address that does not read as one leaves entry_addr as it was; the other columns
+  // are read all the same.
+  void Fetch(IBPP::Statement& st) override;
+  bool Find(IBPP::Statement& st) override;
+
+  Netlib::SocketAddress entry_addr;
+  int16_t server_id = 0;  // the server the entry belongs to
+  int16_t isp_id = 0;     // the network provider the entry serves
+  std::wstring entry_type;  // kind of server ("MSGR", "STUN", ...)
+};
+
+}  // namespace DB

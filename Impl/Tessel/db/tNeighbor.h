@@ -1,0 +1,22 @@
+// A user seen on the local network (table tNeighbor; key user_id).
+#pragma once
+
+#include <cstdint>
+
+#include "Tessel/db/ITable.h"
+
+namespace DB {
+
+class tNeighbor : public ITable {
+ public:
+  void Insert(IBPP::Statement& st) override;
+  void Update(IBPP::Statement& st) override;
+  void Delete(IBPP::Statement& st) override;
+  void Fetch(IBPP::Statement& st) override;
+  bool Find(IBPP::Statement& st) override;
+
+  int32_t user_id = 0;
+  int32_t inner_ip = 0;  // the neighbour's IPv4 address on the local network
+};
+
+}  // namespace DB

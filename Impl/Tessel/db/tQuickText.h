@@ -1,0 +1,23 @@
+// A quick message text (table tQuickText, versioned as "tQuickTemplate"; looked up by its text).
+#pragma once
+
+#include <string>
+
+#include "Tessel/db/ITable.h"
+
+namespace DB {
+
+class tQuickText : public ITable {
+ public:
+  void Insert(IBPP::Statement& st) override;
+  // The text is the whole row: a quick text is changed by deleting it and inserting the new one,
+  // so there is nothing to update.
+  void Update(IBPP::Statement& st) override;
+  void Delete(IBPP::Statement& st) override;
+  void Fetch(IBPP::Statement& st) override;
+  bool Find(IBPP::Statement& st) override;
+
+  std::wstring quick_text;
+};
+
+}  // namespace DB
