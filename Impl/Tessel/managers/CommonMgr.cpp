@@ -6,9 +6,14 @@
 
 using namespace CommonMgrQuery;
 
-CommonMgr CommonMgr::instance_;
+// Built on the first call, which the core makes before the other modules exist, so that the
+// module walks visit it last.
+CommonMgr* CommonMgr::Instance() {
+  static CommonMgr manager;
+  return &manager;
+}
 
-CommonMgr* CommonMgr::Instance() { return &instance_; }
+BOOL CommonMgr::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&, DWORD) { return FALSE; }
 
 std::vector<DB::tEntry> CommonMgr::funcDB_GetEntrysByType(const wchar_t* type) {
   std::vector<DB::tEntry> entries =

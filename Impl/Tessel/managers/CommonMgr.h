@@ -12,6 +12,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/WinTypes.h"
+#include "Tessel/managers/Manager.h"
 
 namespace DB {
 class tAutoText;
@@ -26,9 +27,19 @@ class tMessage;
 class tQuickText;
 }  // namespace DB
 
-class CommonMgr {
+class CommonMgr : public Manager {
  public:
   static CommonMgr* Instance();
+
+  // Answers nothing yet: the server-entry reply comes with the directory records.
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+  const wchar_t* GetName() const override { return L"CommonMgr"; }
+  // Nothing to start or stop: the core opens the database before the modules start and closes it
+  // after they stopped.
+  void Startup() override {}
+  bool Reload() override { return true; }
+  void Shutdown() override {}
 
   // Server entries. By type: exact case, ascending server id. By server: of any type when
   // `type` is null.
@@ -90,8 +101,4 @@ class CommonMgr {
 
  private:
   CommonMgr() = default;
-  CommonMgr(const CommonMgr&) = delete;
-  CommonMgr& operator=(const CommonMgr&) = delete;
-
-  static CommonMgr instance_;
 };
