@@ -3,12 +3,14 @@
 #include <ctime>
 
 #include "Common/LanguageTable.h"
+#include "Tessel/core/Tessel.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/CommonMgrQuery.h"
+#include "Tessel/net/UiEvents.h"
 
 using namespace CommonMgrQuery;
 
@@ -104,6 +106,10 @@ int CommonMgr::funcDB_AppendFriend(const DB::tFriend& row) {
       given.Insert(st);
     }
   });
+  // Also after a refusal: every open window and tree shows the contacts as they now stand,
+  // before the caller goes on.
+  UI::FriendInfoChangedT<UI::UiData> changed;  // friend id 0: every friend
+  Tessel::Instance()->PerformDataToSelf(&changed);
   return given.friend_id;
 }
 
