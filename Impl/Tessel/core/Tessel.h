@@ -19,6 +19,7 @@
 #include "Tessel/core/EventQueue.h"
 #include "Tessel/net/RefCounter.h"
 #include "Tessel/net/SmartData.h"
+#include "Tessel/net/SocketAddress.h"
 
 class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x06CF0000, 0x40100>>,
                public Netlib::RefCounter {
@@ -92,8 +93,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   const std::wstring& GetEmail() const { return email_; }
   const std::wstring& GetPassword() const { return password_; }
   const std::wstring& GetToken() const { return token_; }
-  // The own address as the messenger server last reported it, "host:port".
-  const std::wstring& GetOuterAddress() const { return outerAddress_; }
+  // The own address as the messenger server last reported it.
+  const Netlib::SocketAddress& GetOuterAddress() const { return outerAddress_; }
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
@@ -147,5 +148,5 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   std::wstring email_;
   std::wstring password_;
   std::wstring token_;
-  std::wstring outerAddress_ = L"0.0.0.0:0";
+  Netlib::SocketAddress outerAddress_;
 };

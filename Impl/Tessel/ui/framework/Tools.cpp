@@ -8,6 +8,7 @@
 #include "Common/Paths.h"
 #include "Common/UrlEscape.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/Dialogs.h"
 #include "Tessel/core/Tessel.h"
 
@@ -65,7 +66,7 @@ void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email) {
   ReplaceAll(query, L"%pwd%", core->GetPassword());
   ReplaceAll(query, L"%token%", core->GetToken());
   ReplaceAll(query, L"%languageid%", GetLanguageCode(0));
-  ReplaceAll(query, L"%ipaddr%", core->GetOuterAddress());
+  ReplaceAll(query, L"%ipaddr%", Platform::Utf8ToWide(core->GetOuterAddress().ToString()));
   ReplaceAll(query, L"%spid%", spid);
   url += query + TickParameter(L"&");
 }

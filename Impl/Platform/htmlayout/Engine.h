@@ -1,0 +1,136 @@
+// One document of the engine with everything around it: its host (notification callback and
+// window), style sheets and media type, loaded images, window-level event handlers, focus,
+// capture, pop-ups and posted events. Every window of the engine's class, and every plain window
+// the engine is attached to, owns one; element handles find it through their tree's root.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Platform/htmlayout/Css.h"
+#include "Platform/htmlayout/HTMLayoutTypes.h"
+#include "Platform/htmlayout/Node.h"
+
+namespace Platform {
+namespace Html {
+
+// What an element does by itself, before and besides any behaviour the host attaches.
+enum class Builtin { kNone, kButton, kCheckbox, kRadio, kEdit, kHyperlink, kSelect, kMenu, kWidget };
+
+class Engine {
+ public:
+  explicit Engine(HWND window);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  HWND window() const { return window_; }
+  Node* root() const { return root_.get(); }
+
+  // Host.
+  void SetCallback(LPHTMLAYOUT_NOTIFY callback, LPVOID param);
+  // Sends a notification to the host: the callback, else the window's parent (WM_NOTIFY).
+  LRESULT Notify(NMHDR& header, UINT code);
+  void SetMediaType(const std::wstring& media) { media_ = media; }
+  const std::wstring& mediaType() const { return media_; }
+
+  // Loading. A new page replaces the old one, whose elements die; `baseUrl` resolves the
+  // page's relative addresses. False when there is nothing to parse.
+  bool Load(const std::string& bytes, const std::wstring& baseUrl);
+  bool LoadFile(const std::wstring& pathOrUrl);
+  // Drops the page: its widgets' windows go and its elements die.
+  void Unload() { KillDocument(); }
+  // Moves every widget's window to its element's box (after the window changed size).
+  void PlaceControls();
+  // The host's answer to a load-data request, during the request or later.
+  BOOL DataReady(const std::wstring& uri, const BYTE* data, DWORD size);
+  // Bytes of the images the page asked for, by address as requested.
+  const std::map<std::wstring, std::string>& images() const { return images_; }
+
+  // A subtree enters the document: behaviours are attached and widgets get their windows.
+  void Enter(Node* subtree);
+  // A subtree leaves the document: widget windows go; `dying` detaches behaviours and kills it.
+  void Leave(Node* subtree, bool dying);
+
+  // Style.
+  std::wstring Style(const Node* node, const std::string& property) const;
+  // Geometry until rendering exists: explicit pixel sizes of the style, else 0.
+  RECT Location(const Node* node, UINT areas) const;
+  UINT MinHeight(int width) const;
+  UINT MinWidth() const;
+
+  // Window-level handlers see every event first (sinking) and last (bubbling).
+  void AttachWindowHandler(ElementEventProc* proc, LPVOID tag, UINT subscription);
+  void DetachWindowHandler(ElementEventProc* proc, LPVOID tag);
+
+  // Sends an event through its phases and, unless a handler took it, its default action; TRUE
+  // when a handler handled it. `cmd` is the params' own cmd field.
+  static BOOL Dispatch(Engine* engine, UINT group, Node* target, void* params, UINT& cmd);
+  static BOOL SendBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
+  void PostBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
+  // Delivers the posted events; the window does so when its wake-up message arrives.
+  void RunPosted();
+
+  Node* focus() const { return focus_.get(); }
+  void SetFocus(Node* node, bool byMouse);
+  Node* capture() const { return capture_.get(); }
+  void SetCapture(Node* node) { capture_ = NodeRef(node); }
+
+  void ShowPopup(Node* popup, Node* anchor);
+  void HidePopup(Node* popup);
+  bool IsPopupShown(const Node* popup) const;
+  // The element a shown pop-up was opened for, or null.
+  Node* PopupAnchor(const Node* popup) const;
+  // The button that took the last press of the main mouse button, until its release.
+  NodeRef pressed;
+
+ private:
+  struct Posted {
+    NodeRef from, heTarget, he;
+    UINT code;
+    UINT_PTR reason;
+  };
+  struct Popup {
+    NodeRef popup, anchor;
+  };
+
+  void KillDocument();
+  void CollectStyleSheets(Node* node);
+  std::string Request(const std::wstring& url, UINT type, Node* initiator, bool* found);
+  std::string ReadOwn(const std::wstring& url) const;
+  std::wstring Resolve(const std::wstring& url) const;
+  void RequestImages(Node* node);
+  void RequestImage(const std::wstring& url, Node* initiator);
+  void AttachBehaviors(Node* node);
+  void CreateControl(Node* widget);
+  void DestroyControl(Node* widget);
+  static void DetachHandlers(Node* node);
+
+  HWND window_;
+  LPHTMLAYOUT_NOTIFY callback_ = nullptr;
+  LPVOID callbackParam_ = nullptr;
+  std::wstring media_ = L"screen";
+  std::wstring baseUrl_;
+  NodeRef root_;
+  std::vector<StyleSheet> sheets_;
+  std::map<std::wstring, std::string> images_;
+  // The answer the host gave with DataReady while a request of that address was running.
+  std::wstring pendingUrl_;
+  std::string pendingData_;
+  bool pendingAnswered_ = false;
+  std::vector<HandlerEntry> windowHandlers_;
+  NodeRef focus_;
+  NodeRef capture_;
+  std::vector<Popup> popups_;
+  std::deque<Posted> posted_;
+};
+
+// Default actions of the built-ins (Controls.cpp).
+void RunDefaultAction(Engine* engine, UINT group, Node* target, void* params);
+// States a control takes from its markup when it enters the document (checked, disabled ...).
+void InitControlState(Engine* engine, Node* node);
+
+}  // namespace Html
+}  // namespace Platform

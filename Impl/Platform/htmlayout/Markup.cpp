@@ -1,0 +1,259 @@
+#include "Platform/htmlayout/Markup.h"
+
+#include <gumbo.h>
+
+#include <cctype>
+#include <cstring>
+#include <set>
+
+#include "Platform/kernel/CodePages.h"
+
+namespace Platform {
+namespace Html {
+namespace {
+
+const char kPrefix[] = "t-";
+const size_t kPrefixLength = sizeof(kPrefix) - 1;
+
+const std::set<std::string>& VoidElements() {
+  static const std::set<std::string> names = {"area", "base", "br",   "col",   "embed", "hr",  "img",
+                                              "input", "link", "meta", "param", "source", "track", "wbr"};
+  return names;
+}
+
+// Elements whose content is text up to their end tag.
+const std::set<std::string>& RawTextElements() {
+  static const std::set<std::string> names = {"style", "script", "title", "textarea"};
+  return names;
+}
+
+bool KeepsItsName(const std::string& name) {
+  static const std::set<std::string> structural = {"html", "head", "body"};
+  return structural.count(name) || RawTextElements().count(name) ||
+         (VoidElements().count(name) && name != "col");
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+}
+
+// The end of a tag that starts at `from` (just after its name): past its '>', quotes respected
+// where a value begins with one.
+size_t EndOfTag(const std::string& s, size_t from) {
+  size_t i = from;
+  while (i < s.size()) {
+    char c = s[i];
+    if (c == '>') return i + 1;
+    if (c != '=') {
+      ++i;
+      continue;
+    }
+    ++i;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
+      size_t close = s.find(s[i], i + 1);
+      i = close == std::string::npos ? s.size() : close + 1;
+    }
+  }
+  return s.size();
+}
+
+size_t FindNoCase(const std::string& s, const std::string& what, size_t from) {
+  for (size_t i = from; i + what.size() <= s.size(); ++i) {
+    if (strncasecmp(s.c_str() + i, what.c_str(), what.size()) == 0) return i;
+  }
+  return std::string::npos;
+}
+
+std::string PrefixElementNames(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] != '<') {
+      size_t next = s.find('<', i);
+      if (next == std::string::npos) next = s.size();
+      out.append(s, i, next - i);
+      i = next;
+      continue;
+    }
+    if (s.compare(i, 4, "<!--") == 0) {
+      size_t end = s.find("-->", i + 4);
+      end = end == std::string::npos ? s.size() : end + 3;
+      out.append(s, i, end - i);
+      i = end;
+      continue;
+    }
+    size_t nameStart = i + 1;
+    bool closing = nameStart < s.size() && s[nameStart] == '/';
+    if (closing) ++nameStart;
+    if (nameStart >= s.size() || !std::isalpha(static_cast<unsigned char>(s[nameStart]))) {
+      out += s[i++];
+      continue;
+    }
+    size_t nameEnd = nameStart;
+    while (nameEnd < s.size() && IsNameChar(s[nameEnd])) ++nameEnd;
+    const std::string name = Lower(s.substr(nameStart, nameEnd - nameStart));
+    out.append(s, i, nameStart - i);
+    if (!KeepsItsName(name)) out += kPrefix;
+    size_t tagEnd = EndOfTag(s, nameEnd);
+    out.append(s, nameStart, tagEnd - nameStart);
+    i = tagEnd;
+    // A void element that had to be renamed is closed at once, as gumbo would not.
+    if (!closing && !KeepsItsName(name) && IsVoidElement(name)) out += "</" + std::string(kPrefix) + name + ">";
+    if (!closing && RawTextElements().count(name)) {
+      size_t end = FindNoCase(s, "</" + name, i);
+      if (end == std::string::npos) end = s.size();
+      out.append(s, i, end - i);
+      i = end;
+    }
+  }
+  return out;
+}
+
+std::string TagNameOf(const GumboElement& element) {
+  if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
+  GumboStringPiece piece = element.original_tag;
+  gumbo_tag_from_original_text(&piece);
+  std::string name = Lower(std::string(piece.data, piece.length));
+  if (name.compare(0, kPrefixLength, kPrefix) == 0) name.erase(0, kPrefixLength);
+  return name;
+}
+
+Node* Convert(const GumboNode* source);
+
+void ConvertChildren(const GumboVector& children, Node* into) {
+  for (unsigned i = 0; i < children.length; ++i) {
+    Node* child = Convert(static_cast<const GumboNode*>(children.data[i]));
+    if (!child) continue;
+    into->AppendNode(child);
+    child->Release();
+  }
+}
+
+Node* Convert(const GumboNode* source) {
+  switch (source->type) {
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+      return Node::NewText(Utf8ToWide(source->v.text.text));
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: {
+      const GumboElement& element = source->v.element;
+      Node* node = Node::NewElement(TagNameOf(element));
+      for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        node->SetAttribute(attribute->name, Utf8ToWide(attribute->value));
+      }
+      ConvertChildren(element.children, node);
+      return node;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// `prepared` holds the text gumbo's tree points into; it must outlive the output.
+GumboOutput* Parse(const GumboOptions& options, const std::string& utf8, std::string& prepared) {
+  const bool bom = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  prepared = PrefixElementNames(bom ? utf8.substr(3) : utf8);
+  return gumbo_parse_with_options(&options, prepared.c_str(), prepared.size());
+}
+
+void AppendEscaped(std::string& out, const std::string& text, bool attribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += attribute ? "<" : "&lt;"; break;
+      case '>': out += attribute ? ">" : "&gt;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      default: out += c;
+    }
+  }
+}
+
+void AppendOuter(std::string& out, const Node* node, bool rawParent);
+
+void AppendInner(std::string& out, const Node* node) {
+  const bool raw = node->tag() == "style" || node->tag() == "script";
+  for (const Node* child : node->nodes()) AppendOuter(out, child, raw);
+}
+
+void AppendOuter(std::string& out, const Node* node, bool rawParent) {
+  if (!node->IsElement()) {
+    if (rawParent) {
+      out += WideToUtf8(node->Text());
+    } else {
+      AppendEscaped(out, WideToUtf8(node->Text()), false);
+    }
+    return;
+  }
+  out += '<';
+  out += node->tag();
+  for (const Attribute& a : node->attributes()) {
+    out += ' ';
+    out += a.name;
+    out += "=\"";
+    AppendEscaped(out, WideToUtf8(a.value), true);
+    out += '"';
+  }
+  out += '>';
+  if (IsVoidElement(node->tag())) return;
+  AppendInner(out, node);
+  out += "</";
+  out += node->tag();
+  out += '>';
+}
+
+}  // namespace
+
+bool IsVoidElement(const std::string& tag) { return VoidElements().count(tag) > 0; }
+
+Node* ParsePage(const std::string& utf8) {
+  GumboOptions options = kGumboDefaultOptions;
+  std::string prepared;
+  GumboOutput* output = Parse(options, utf8, prepared);
+  Node* root = Convert(output->root);
+  gumbo_destroy_output(&options, output);
+  return root;
+}
+
+std::vector<Node*> ParseFragment(const std::string& utf8) {
+  GumboOptions options = kGumboDefaultOptions;
+  options.fragment_context = GUMBO_TAG_BODY;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  std::string prepared;
+  GumboOutput* output = Parse(options, utf8, prepared);
+  std::vector<Node*> nodes;
+  const GumboVector& top = output->root->v.element.children;
+  for (unsigned i = 0; i < top.length; ++i) {
+    Node* node = Convert(static_cast<const GumboNode*>(top.data[i]));
+    if (node) nodes.push_back(node);
+  }
+  gumbo_destroy_output(&options, output);
+  return nodes;
+}
+
+std::string OuterHtml(const Node* node) {
+  std::string out;
+  AppendOuter(out, node, false);
+  return out;
+}
+
+std::string InnerHtml(const Node* node) {
+  std::string out;
+  if (node->IsElement()) {
+    AppendInner(out, node);
+  } else {
+    AppendOuter(out, node, false);
+  }
+  return out;
+}
+
+}  // namespace Html
+}  // namespace Platform

@@ -1,0 +1,199 @@
+#include "Platform/htmlayout/WindowApi.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/user/MessageQueue.h"
+#include "Platform/user/Window.h"
+
+namespace Platform {
+namespace Html {
+namespace {
+
+struct Engines {
+  std::mutex lock;
+  std::map<HWND, std::unique_ptr<Engine>> byWindow;
+};
+
+Engines& All() {
+  static Engines* engines = new Engines;
+  return *engines;
+}
+
+Engine* Make(HWND window) {
+  Engines& all = All();
+  std::lock_guard<std::mutex> guard(all.lock);
+  std::unique_ptr<Engine>& engine = all.byWindow[window];
+  if (!engine) engine = std::make_unique<Engine>(window);
+  return engine.get();
+}
+
+void Forget(HWND window) {
+  std::unique_ptr<Engine> gone;
+  {
+    Engines& all = All();
+    std::lock_guard<std::mutex> guard(all.lock);
+    auto it = all.byWindow.find(window);
+    if (it == all.byWindow.end()) return;
+    gone = std::move(it->second);
+    all.byWindow.erase(it);
+  }
+}
+
+// Keys go to the focused element, else to the page's root.
+BOOL Key(Engine* engine, UINT cmd, WPARAM key) {
+  Node* target = engine->focus() ? engine->focus() : engine->root();
+  if (!target) return FALSE;
+  KEY_PARAMS params{cmd, target, static_cast<UINT>(key), 0};
+  return Engine::Dispatch(engine, HANDLE_KEY, target, &params, params.cmd);
+}
+
+}  // namespace
+
+Engine* EngineOf(HWND window) {
+  Engines& all = All();
+  std::lock_guard<std::mutex> guard(all.lock);
+  auto it = all.byWindow.find(window);
+  return it == all.byWindow.end() ? nullptr : it->second.get();
+}
+
+UINT PostedEventsMessage() {
+  static const UINT message = RegisterWindowMessageW(L"HTMLayout.PostedEvents");
+  return message;
+}
+
+}  // namespace Html
+}  // namespace Platform
+
+using Platform::Html::Engine;
+using Platform::Html::EngineOf;
+
+LPCWSTR HTMLayoutClassNameW() {
+  static const wchar_t kName[] = L"HTMLayout";
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    windowClass.lpfnWndProc = &HTMLayoutProc;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = kName;
+    RegisterClassExW(&windowClass);
+  });
+  return kName;
+}
+
+LRESULT CALLBACK HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  BOOL handled = FALSE;
+  LRESULT result = HTMLayoutProcND(hwnd, msg, wParam, lParam, &handled);
+  return handled ? result : DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, BOOL* pbHandled) {
+  BOOL ignored = FALSE;
+  BOOL& handled = pbHandled ? *pbHandled : ignored;
+  handled = FALSE;
+  if (msg == WM_NCDESTROY) {
+    Platform::Html::Forget(hwnd);
+    return 0;
+  }
+  Engine* engine = Platform::Html::Make(hwnd);
+  if (msg == Platform::Html::PostedEventsMessage()) {
+    engine->RunPosted();
+    handled = TRUE;
+    return 0;
+  }
+  switch (msg) {
+    case WM_SIZE:
+      engine->PlaceControls();
+      break;
+    case WM_DESTROY:
+      engine->Unload();
+      break;
+    case WM_KEYDOWN:
+      handled = Platform::Html::Key(engine, KEY_DOWN, wParam);
+      break;
+    case WM_KEYUP:
+      handled = Platform::Html::Key(engine, KEY_UP, wParam);
+      break;
+    case WM_CHAR:
+      handled = Platform::Html::Key(engine, KEY_CHAR, wParam);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+BOOL HTMLayoutLoadHtmlEx(HWND hwnd, LPCBYTE html, UINT htmlSize, LPCWSTR baseUrl) {
+  Engine* engine = EngineOf(hwnd);
+  if (!engine || !html) return FALSE;
+  return engine->Load(std::string(reinterpret_cast<const char*>(html), htmlSize), baseUrl ? baseUrl : L"") ? TRUE : FALSE;
+}
+
+BOOL HTMLayoutLoadHtml(HWND hwnd, LPCBYTE html, UINT htmlSize) { return HTMLayoutLoadHtmlEx(hwnd, html, htmlSize, nullptr); }
+
+BOOL HTMLayoutLoadFile(HWND hwnd, LPCWSTR filename) {
+  Engine* engine = EngineOf(hwnd);
+  return engine && filename && engine->LoadFile(filename) ? TRUE : FALSE;
+}
+
+BOOL HTMLayoutSetMediaType(HWND hwnd, LPCWSTR mediaType) {
+  Engine* engine = EngineOf(hwnd);
+  if (!engine || !mediaType) return FALSE;
+  engine->SetMediaType(mediaType);
+  return TRUE;
+}
+
+void HTMLayoutSetCallback(HWND hwnd, LPHTMLAYOUT_NOTIFY callback, LPVOID callbackParam) {
+  if (Engine* engine = EngineOf(hwnd)) engine->SetCallback(callback, callbackParam);
+}
+
+BOOL HTMLayoutDataReady(HWND hwnd, LPCWSTR uri, LPBYTE data, DWORD dataLength) {
+  Engine* engine = EngineOf(hwnd);
+  return engine && uri ? engine->DataReady(uri, data, dataLength) : FALSE;
+}
+
+UINT HTMLayoutGetMinWidth(HWND hwnd) {
+  Engine* engine = EngineOf(hwnd);
+  return engine ? engine->MinWidth() : 0;
+}
+
+UINT HTMLayoutGetMinHeight(HWND hwnd, UINT width) {
+  Engine* engine = EngineOf(hwnd);
+  return engine ? engine->MinHeight(static_cast<int>(width)) : 0;
+}
+
+HLDOM_RESULT HTMLayoutGetRootElement(HWND hwnd, HELEMENT* phe) {
+  if (!phe) return HLDOM_INVALID_PARAMETER;
+  Engine* engine = EngineOf(hwnd);
+  if (!engine) return HLDOM_INVALID_HWND;
+  *phe = engine->root();
+  return HLDOM_OK;
+}
+
+HLDOM_RESULT HTMLayoutGetFocusElement(HWND hwnd, HELEMENT* phe) {
+  if (!phe) return HLDOM_INVALID_PARAMETER;
+  Engine* engine = EngineOf(hwnd);
+  if (!engine) return HLDOM_INVALID_HWND;
+  *phe = engine->focus();
+  return HLDOM_OK;
+}
+
+HLDOM_RESULT HTMLayoutWindowAttachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC pep, LPVOID tag, UINT subscription) {
+  Engine* engine = EngineOf(hwnd);
+  if (!engine) return HLDOM_INVALID_HWND;
+  if (!pep) return HLDOM_INVALID_PARAMETER;
+  engine->AttachWindowHandler(pep, tag, subscription);
+  return HLDOM_OK;
+}
+
+HLDOM_RESULT HTMLayoutWindowDetachEventHandler(HWND hwnd, LPELEMENT_EVENT_PROC pep, LPVOID tag) {
+  Engine* engine = EngineOf(hwnd);
+  if (!engine) return HLDOM_INVALID_HWND;
+  engine->DetachWindowHandler(pep, tag);
+  return HLDOM_OK;
+}
