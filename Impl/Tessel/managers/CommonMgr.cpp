@@ -1,8 +1,10 @@
 #include "Tessel/managers/CommonMgr.h"
 
+#include "Platform/kernel/CodePages.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgrQuery.h"
+#include "Tessel/net/RootMessages.h"
 
 using namespace CommonMgrQuery;
 
@@ -13,7 +15,43 @@ CommonMgr* CommonMgr::Instance() {
   return &manager;
 }
 
-BOOL CommonMgr::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&, DWORD) { return FALSE; }
+namespace {
+
+typedef ROOT::GetSvrEntrysT<ROOT::RootData> GetSvrEntrys;
+
+// "host:port" of a directory entry into the row's address; false for a text that names none.
+bool ParseEntryAddress(const std::wstring& text, Netlib::SocketAddress& address) {
+  return address.Parse(Platform::WideToUtf8(text));
+}
+
+}  // namespace
+
+BOOL CommonMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                     DWORD mapId) {
+  if (mapId != 0 || message != static_cast<UINT>(GetSvrEntrys::kType)) return FALSE;
+  const auto* reply = dynamic_cast<const GetSvrEntrys*>(reinterpret_cast<SmartData::IData*>(wParam));
+  if (!reply) return FALSE;
+  result = OnRootData_GetSvrEntrys(*reply);
+  if (auto* handled = reinterpret_cast<int*>(lParam)) *handled = 1;
+  return TRUE;
+}
+
+LRESULT CommonMgr::OnRootData_GetSvrEntrys(const GetSvrEntrys& reply) {
+  // The removal and the new rows commit together: a row the table refuses (two entries of one
+  // address) must not leave the client without any server until the next login.
+  Run(L"CommonMgr::OnRootData_GetSvrEntrys()", kWrite, [&](IBPP::Statement& st) {
+    st->ExecuteImmediate("delete from tEntry");
+    for (const auto& entry : reply.entries) {
+      DB::tEntry row;
+      if (!ParseEntryAddress(entry.entry_addr, row.entry_addr)) continue;
+      row.server_id = static_cast<int16_t>(entry.server_id & 0xFFFF);
+      row.isp_id = entry.isp_id;
+      row.entry_type = entry.entry_type;
+      row.Insert(st);
+    }
+  });
+  return 0;
+}
 
 std::vector<DB::tEntry> CommonMgr::funcDB_GetEntrysByType(const wchar_t* type) {
   std::vector<DB::tEntry> entries =

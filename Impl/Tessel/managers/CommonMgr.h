@@ -14,6 +14,12 @@
 #include "Platform/kernel/WinTypes.h"
 #include "Tessel/managers/Manager.h"
 
+namespace ROOT {
+class RootData;
+template <class Base>
+class GetSvrEntrysT;
+}  // namespace ROOT
+
 namespace DB {
 class tAutoText;
 class tDepartment;
@@ -31,7 +37,8 @@ class CommonMgr : public Manager {
  public:
   static CommonMgr* Instance();
 
-  // Answers nothing yet: the server-entry reply comes with the directory records.
+  // Takes the directory's server-entry reply (7410) of map 0; everything else is left to the
+  // other modules.
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   const wchar_t* GetName() const override { return L"CommonMgr"; }
@@ -40,6 +47,10 @@ class CommonMgr : public Manager {
   void Startup() override {}
   bool Reload() override { return true; }
   void Shutdown() override {}
+
+  // Replaces the stored server entries by those of the reply that have a usable address; a reply
+  // that cannot be stored whole leaves the entries as they were. Always 0.
+  LRESULT OnRootData_GetSvrEntrys(const ROOT::GetSvrEntrysT<ROOT::RootData>& reply);
 
   // Server entries. By type: exact case, ascending server id. By server: of any type when
   // `type` is null.
