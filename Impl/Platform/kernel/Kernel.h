@@ -11,6 +11,7 @@
 #include "Platform/kernel/GlobalMemory.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
+#include "Platform/kernel/Messages.h"
 #include "Platform/kernel/Locale.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/kernel/Processes.h"

@@ -1,6 +1,7 @@
 #include "Platform/user/AtlWindow.h"
 
 #include "Platform/kernel/LastError.h"
+#include "Platform/user/MessageQueue.h"
 
 namespace ATL {
 
@@ -39,6 +40,8 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT message, WPARAM w
     self->m_hWnd = window;
     SetPropW(window, kObjectProp, self);
   }
+  if (Platform::CurrentMessageOrigin().otherProcess && !self->AcceptsFromOtherProcess(message))
+    return DefWindowProcW(window, message, wParam, lParam);
   LRESULT result = 0;
   const BOOL handled = self->ProcessWindowMessage(window, message, wParam, lParam, result, 0);
   if (!handled) result = DefWindowProcW(window, message, wParam, lParam);

@@ -58,6 +58,11 @@ class CWindowImplRoot : public CWindow, public CMessageMap {
   virtual ~CWindowImplRoot() = default;
   // After the window's last message (WM_NCDESTROY); the object may delete itself here.
   virtual void OnFinalMessage(HWND) {}
+  // Whether a message that came from another process reaches the message map. Such a message
+  // carries plain values only, never an object of this process, so by default only WM_COPYDATA
+  // (its data copied by the window system) is taken; windows that are meant to be told more by
+  // other programs widen this.
+  virtual bool AcceptsFromOtherProcess(UINT message) const { return message == WM_COPYDATA; }
 
  protected:
   HWND CreateOfClass(const CWndClassInfo& info, HWND parent, const RECT& rect, LPCWSTR title, DWORD style,

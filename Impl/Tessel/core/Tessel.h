@@ -96,6 +96,11 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // The own address as the messenger server last reported it.
   const Netlib::SocketAddress& GetOuterAddress() const { return outerAddress_; }
 
+  // Other programs of the user may hand in commands (WM_COPYDATA), bring the main window forward
+  // (1125) and ask the client to exit (1128); nothing else of theirs reaches the message map.
+  bool AcceptsFromOtherProcess(UINT message) const override {
+    return message == WM_COPYDATA || message == kMsgShowMainWindow || message == kMsgExit;
+  }
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
 

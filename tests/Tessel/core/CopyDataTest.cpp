@@ -51,6 +51,16 @@ TEST_F(CoreCopyData, TheUpdatersRequestFromAnotherProcessEndsAnOfflineClient) {
   EXPECT_TRUE(QuitPosted());
 }
 
+TEST_F(CoreCopyData, AnotherProcessCanPostTheExitRequestButNoEvent) {
+  RecordingFrame frame;
+  // An event number carries a pointer of this process: from another process it must not be read.
+  ASSERT_EQ(RunPeer({L"post", std::to_wstring(kUrlCommand), L"deadbeef"}), 0u);
+  ASSERT_EQ(RunPeer({L"post", L"1128", L"3e9"}), 0u);  // exit with 1001
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window_); }));
+  EXPECT_TRUE(frame.Of(kUrlCommand).empty());
+  EXPECT_EQ(core_->GetExitCode(), 1001);
+}
+
 TEST_F(CoreCopyData, OnlyTerminatedStringsMakeACommandAndAKeyWithoutValueIsDropped) {
   struct Case {
     std::string bytes;
