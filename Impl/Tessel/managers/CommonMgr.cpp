@@ -1,9 +1,9 @@
 #include "Tessel/managers/CommonMgr.h"
 
-#include "Platform/kernel/CodePages.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgrQuery.h"
+#include "Tessel/net/NetHelper.h"
 #include "Tessel/net/RootMessages.h"
 
 using namespace CommonMgrQuery;
@@ -18,11 +18,6 @@ CommonMgr* CommonMgr::Instance() {
 namespace {
 
 typedef ROOT::GetSvrEntrysT<ROOT::RootData> GetSvrEntrys;
-
-// "host:port" of a directory entry into the row's address; false for a text that names none.
-bool ParseEntryAddress(const std::wstring& text, Netlib::SocketAddress& address) {
-  return address.Parse(Platform::WideToUtf8(text));
-}
 
 }  // namespace
 
@@ -43,7 +38,8 @@ LRESULT CommonMgr::OnRootData_GetSvrEntrys(const GetSvrEntrys& reply) {
     st->ExecuteImmediate("delete from tEntry");
     for (const auto& entry : reply.entries) {
       DB::tEntry row;
-      if (!ParseEntryAddress(entry.entry_addr, row.entry_addr)) continue;
+      // A host name is stored as the address it resolves to; an entry without one is skipped.
+      if (!NetHelper::ParseAddressW(entry.entry_addr.c_str(), &row.entry_addr)) continue;
       row.server_id = static_cast<int16_t>(entry.server_id & 0xFFFF);
       row.isp_id = entry.isp_id;
       row.entry_type = entry.entry_type;

@@ -67,9 +67,10 @@ TEST_F(CommonMgrEntries, ReplyReplacesTheStoredEntriesWithThoseThatHaveAnAddress
   GetSvrEntrys first = Reply({{L"10.0.0.1:1", L"STUN", 1}});
   Deliver(first);
   GetSvrEntrys reply = Reply({{L"127.0.0.1:7000", L"MSGR", 3}, {L"nocolon", L"CMCU", 4},
-                              {L"127.0.0.2:7001", L"MMCU", 70000}});
+                              {L"localhost:7001", L"MMCU", 70000}});
   Deliver(reply);
-  EXPECT_EQ((std::vector<std::string>{"127.0.0.1:7000 MSGR 3 2", "127.0.0.2:7001 MMCU 4464 2"}), Stored());
+  // The name is stored as the address it resolves to, the server id as its low 16 bits.
+  EXPECT_EQ((std::vector<std::string>{"127.0.0.1:7000 MSGR 3 2", "127.0.0.1:7001 MMCU 4464 2"}), Stored());
 
   GetSvrEntrys empty;
   Deliver(empty);
