@@ -8,18 +8,18 @@
 
 using namespace CommonMgrQuery;
 
+namespace {
+
+typedef ROOT::GetSvrEntrysT<ROOT::RootData> GetSvrEntrys;
+
+}  // namespace
+
 // Built on the first call, which the core makes before the other modules exist, so that the
 // module walks visit it last.
 CommonMgr* CommonMgr::Instance() {
   static CommonMgr manager;
   return &manager;
 }
-
-namespace {
-
-typedef ROOT::GetSvrEntrysT<ROOT::RootData> GetSvrEntrys;
-
-}  // namespace
 
 BOOL CommonMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                      DWORD mapId) {
