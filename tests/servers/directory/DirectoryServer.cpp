@@ -93,7 +93,7 @@ DirectoryServer::DirectoryServer() { InstallDefaultHandlers(); }
 
 DirectoryServer::~DirectoryServer() { Stop(); }
 
-bool DirectoryServer::Start(uint16_t port) {
+bool DirectoryServer::Bind(uint16_t port) {
   listener_ = socket(AF_INET, SOCK_STREAM, 0);
   if (listener_ < 0) return false;
   const int on = 1;
@@ -104,22 +104,31 @@ bool DirectoryServer::Start(uint16_t port) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
   if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(listener_, 64) != 0 ||
       getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || pipe(wake_) != 0) {
     close(listener_);
     listener_ = -1;
     return false;
   }
   port_ = ntohs(addr.sin_port);
+  return true;
+}
+
+bool DirectoryServer::Start(uint16_t port) {
+  if (!Bind(port)) return false;
+  if (listen(listener_, 64) != 0) {
+    Stop();
+    return false;
+  }
   acceptor_ = std::thread([this] { AcceptLoop(); });
   return true;
 }
 
+bool DirectoryServer::StartRefusing() { return Bind(0); }
+
 void DirectoryServer::Stop() {
   if (listener_ < 0) return;
-  stopping_ = true;
   close(wake_[1]);
-  acceptor_.join();
+  if (acceptor_.joinable()) acceptor_.join();
   std::map<int, std::thread> threads;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -3,7 +3,6 @@
 // server entries, answers the requests it has handlers for, and plays scripted faults.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -51,6 +50,9 @@ class DirectoryServer {
 
   // Listens on 127.0.0.1:`port` (0: the system chooses); false when it cannot.
   bool Start(uint16_t port = 0);
+  // Takes a port on 127.0.0.1 without listening: every connection to it is refused, and no other
+  // server of a test running beside this one can be given the port meanwhile.
+  bool StartRefusing();
   // Closes the listener and every open connection, and joins their threads.
   void Stop();
   uint16_t Port() const { return port_; }
@@ -80,6 +82,7 @@ class DirectoryServer {
   void AcceptLoop();
   void Serve(int fd);
   void JoinFinished();
+  bool Bind(uint16_t port);
   bool Answer(int fd, const std::vector<uint8_t>& frame);
   bool Reply(int fd, ROOT::RootData& request, const Fault& fault);
   Fault NextFault();
@@ -101,7 +104,6 @@ class DirectoryServer {
   int wake_[2] = {-1, -1};  // a pipe whose closing ends every wait of the server
   uint16_t port_ = 0;
   std::thread acceptor_;
-  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace TestServers
