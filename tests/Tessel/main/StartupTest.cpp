@@ -40,7 +40,7 @@ class StartupProgram : public ::testing::Test {
 
   // Starts Tessel of `folder` with its standard error in `errors` (when given).
   HANDLE Start(const std::vector<std::wstring>& arguments, const std::string& folder = TestEnv::BinDir(),
-               const std::string& errors = std::string()) {
+               const std::string& errors = std::string(), DWORD* processId = nullptr) {
     int saved = -1;
     if (!errors.empty()) {
       saved = dup(2);
@@ -48,7 +48,7 @@ class StartupProgram : public ::testing::Test {
       dup2(file, 2);
       close(file);
     }
-    HANDLE process = Platform::StartProcess(W(folder + "/Tessel"), arguments);
+    HANDLE process = Platform::StartProcess(W(folder + "/Tessel"), arguments, processId);
     if (saved >= 0) {
       dup2(saved, 2);
       close(saved);
@@ -137,14 +137,18 @@ TEST_F(StartupProgram, ASecondClientLeavesTheRunningOneAndItsFilesAlone) {
   ASSERT_TRUE(first);
   ASSERT_TRUE(ClientWindowUp());
   const std::string settings = TestEnv::ReadFile(UserConfig());
-  const std::string log = TestEnv::ReadFile(LogFile());
 
-  HANDLE second = Start({L"cmd=open#^#id=2"});
+  DWORD secondId = 0;
+  HANDLE second = Start({L"cmd=open#^#id=2"}, TestEnv::BinDir(), std::string(), &secondId);
   ASSERT_TRUE(second);
   EXPECT_EQ(ExitCode(second), 0);
   EXPECT_EQ(WaitForSingleObject(first, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_EQ(TestEnv::ReadFile(UserConfig()), settings);
-  EXPECT_EQ(TestEnv::ReadFile(LogFile()), log);
+  // The first client may still be writing its log; none of the lines is the second's (a line
+  // names its thread, and a program's first thread has the program's id).
+  const std::string log = TestEnv::ReadFile(LogFile());
+  EXPECT_FALSE(Contains(log, "] [" + std::to_string(secondId) + "] ")) << log;
+  EXPECT_FALSE(Contains(log, "cmd=open")) << log;
 
   ASSERT_EQ(AskToEnd(), 0);
   EXPECT_EQ(ExitCode(first), 0);
