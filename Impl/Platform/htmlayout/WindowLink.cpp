@@ -27,6 +27,16 @@ void DestroyControlWindow(HWND control) {
   if (IsWindow(control)) DestroyWindow(control);
 }
 
+SIZE ClientSize(HWND window) {
+  RECT client{0, 0, 0, 0};
+  if (window) GetClientRect(window, &client);
+  return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+void Repaint(HWND window) {
+  if (window) InvalidateRect(window, nullptr, FALSE);
+}
+
 void WakeForPosted(HWND window) {
   if (window) PostMessageW(window, PostedEventsMessage(), 0, 0);
 }
