@@ -146,17 +146,15 @@ bool Layout::Update(int width, int height) {
     return false;
   }
   std::string signature = Signature();
-  if (!doc_ || signature != signature_) {
-    signature_.swap(signature);
-    Build();
-    width_ = -1;
-  }
-  if (width != width_ || height != height_) {
-    width_ = width;
-    height_ = height;
-    container_->SetViewport(width, height);
-    doc_->render(width > 0 ? width : 1);
-  }
+  if (doc_ && signature == signature_ && width == width_ && height == height_) return true;
+  // A litehtml document is laid out once: laying it out again at another width shifts aligned
+  // text, so a new size gets a new document too.
+  signature_.swap(signature);
+  width_ = width;
+  height_ = height;
+  Build();
+  container_->SetViewport(width, height);
+  doc_->render(width > 0 ? width : 1);
   return true;
 }
 

@@ -4,7 +4,8 @@ namespace Platform {
 namespace Html {
 
 // Windows of the client are pages without a browser's page margins; controls look like plain
-// desktop controls until a page styles them. State classes are written as the renderer's state
+// desktop controls until a page styles them. (Buttons do not centre their label: litehtml places
+// centred text of a shrink-to-fit box in a narrow line as if the box had not shrunk.) State classes are written as the renderer's state
 // attributes (see Css.h): [hl-checked] is :checked.
 const char* MasterStyleSheet() {
   return R"CSS(
@@ -44,7 +45,7 @@ th { text-align: center; }
 table > caption { display: table-caption; text-align: center; }
 caption { display: block; }
 button { display: inline-block; padding: 2px 8px; border: 1px solid #8c8c8c; border-radius: 2px;
-         background-color: #e8e8e8; text-align: center; white-space: nowrap; }
+         background-color: #e8e8e8; white-space: nowrap; }
 button[hl-hover] { background-color: #f2f2f2; }
 button[hl-pressed], button[hl-active] { background-color: #d0d0d0; }
 button[hl-disabled] { color: #909090; }
