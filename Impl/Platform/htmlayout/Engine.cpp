@@ -314,6 +314,10 @@ void Engine::Update() {
   Repaint(window_);
 }
 
+void Engine::RepaintIfChanged() {
+  if (layout_ && layout_->ChangedSincePaint()) Repaint(window_);
+}
+
 std::wstring Engine::Style(const Node* node, const std::string& property) const {
   return CascadedValue(node, property, sheets_);
 }

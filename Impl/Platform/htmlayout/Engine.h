@@ -52,6 +52,8 @@ class Engine {
   void PlaceControls();
   // After a change of the page: widgets follow their elements and the window is repainted.
   void Update();
+  // Repaints the window when its page changed since it was painted last.
+  void RepaintIfChanged();
   // The host's answer to a load-data request, during the request or later.
   BOOL DataReady(const std::wstring& uri, const BYTE* data, DWORD size);
   // Bytes of the images the page asked for, by address as requested.

@@ -265,12 +265,15 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   if (Update(width, height)) {
+    painted_ = signature_;
     litehtml::position clip(0, 0, width, height);
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     PaintForeground(cr, doc_->root());
   }
   cairo_restore(cr);
 }
+
+bool Layout::ChangedSincePaint() const { return engine_->root() && Signature() != painted_; }
 
 void Layout::PaintForeground(cairo_t* cr, const ElementPtr& el) {
   if (!Rendered(el)) return;

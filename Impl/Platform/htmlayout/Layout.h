@@ -46,6 +46,8 @@ class Layout {
   Node* NodeAt(int x, int y) const;
   // Paints the page on `cr` for a view of this size, the view's top left at cr's origin.
   void Paint(cairo_t* cr, int width, int height);
+  // Whether the page changed since it was last painted.
+  bool ChangedSincePaint() const;
 
  private:
   std::string Signature() const;
@@ -64,6 +66,7 @@ class Layout {
   litehtml::css pageStyles_;
   std::shared_ptr<litehtml::document> doc_;
   std::string signature_;
+  std::string painted_;
   int width_ = -1;
   int height_ = -1;
   std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;

@@ -7,8 +7,10 @@
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/WindowLink.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Paint.h"
+#include "Platform/user/WindowState.h"
 #include "Platform/user/Window.h"
 
 namespace Platform {
@@ -25,7 +27,23 @@ Engines& All() {
   return *engines;
 }
 
+// Before the display's loop waits: pages of this thread's shown windows that changed since they
+// were painted are painted again, whether or not the code asked for it.
+void RepaintChanged() {
+  std::vector<Engine*> shown;
+  {
+    Engines& all = All();
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (auto& entry : all.byWindow) {
+      if (Platform::Html::OwnedHere(entry.first) && IsWindowVisible(entry.first)) shown.push_back(entry.second.get());
+    }
+  }
+  for (Engine* engine : shown) engine->RepaintIfChanged();
+}
+
 Engine* Make(HWND window) {
+  static std::once_flag watching;
+  std::call_once(watching, [] { Platform::AddDisplayIdleCheck(&RepaintChanged); });
   Engines& all = All();
   std::lock_guard<std::mutex> guard(all.lock);
   std::unique_ptr<Engine>& engine = all.byWindow[window];

@@ -16,6 +16,9 @@ bool HasDisplay();
 // The display's thread is blocked in GLib waiting for work (tells a test that nothing but a
 // wake-up can end the wait).
 bool DisplayIsWaiting();
+// Runs `check` on the display's thread whenever its loop is about to wait, so a layer above can
+// repaint what changed without being told.
+void AddDisplayIdleCheck(void (*check)());
 
 namespace user {
 

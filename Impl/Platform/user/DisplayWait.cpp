@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "Platform/kernel/Clock.h"
 #include "Platform/user/Display.h"
@@ -18,6 +20,21 @@ namespace user {
 namespace {
 
 std::atomic<int> g_waiting{0};
+
+std::mutex g_checksLock;
+std::vector<void (*)()>& IdleChecks() {
+  static auto* checks = new std::vector<void (*)()>;
+  return *checks;
+}
+
+void RunIdleChecks() {
+  std::vector<void (*)()> checks;
+  {
+    std::lock_guard<std::mutex> guard(g_checksLock);
+    checks = IdleChecks();
+  }
+  for (void (*check)() : checks) check();
+}
 
 // A manual clock moves without GLib knowing: timed waits then look at it again in short slices.
 const DWORD kManualClockSliceMs = 5;
@@ -45,6 +62,7 @@ class GlibQueueWait : public QueueWait {
   void Wait(std::unique_lock<std::mutex>& lock, DWORD timeoutMs, const std::function<bool()>& ready) override {
     if (ready()) return;
     lock.unlock();
+    RunIdleChecks();
     bool fired = false;
     guint timer = 0;
     if (timeoutMs != INFINITE) {
@@ -77,5 +95,11 @@ std::unique_ptr<QueueWait> MakeDisplayQueueWait() { return std::make_unique<Glib
 }  // namespace user
 
 bool DisplayIsWaiting() { return user::g_waiting.load() > 0; }
+
+void AddDisplayIdleCheck(void (*check)()) {
+  std::lock_guard<std::mutex> guard(user::g_checksLock);
+  std::vector<void (*)()>& checks = user::IdleChecks();
+  if (std::find(checks.begin(), checks.end(), check) == checks.end()) checks.push_back(check);
+}
 
 }  // namespace Platform

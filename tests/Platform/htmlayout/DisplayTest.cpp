@@ -176,6 +176,10 @@ TEST_F(DisplayScreen, AShownWindowAppearsOnTheScreen) {
   EXPECT_TRUE(ScreenShows(kLeft + button.left + 4, kTop + button.top + 4, 40, 90, 200, shot)) << "the button, see " << shot;
   EXPECT_TRUE(ScreenShows(kLeft - 5, kTop + 5, 0, 0, 0)) << "the screen beside the window";
 
+  // A change the code makes to the page shows without the code asking for a repaint.
+  host.Root().find_first("body").set_style_attribute("background-color", L"rgb(200, 30, 160)");
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(kLeft + 5, kTop + 5, 200, 30, 160); }));
+
   ShowWindow(host.window, SW_HIDE);
   EXPECT_TRUE(PumpUntil([&] { return ScreenShows(kLeft + 5, kTop + 5, 0, 0, 0); })) << "a hidden window leaves the screen";
 }
