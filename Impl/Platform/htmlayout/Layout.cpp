@@ -24,6 +24,12 @@ bool Skipped(const Node* node) {
   return tag == "style" || tag == "script" || tag == "link";
 }
 
+// Elements between a table and its cells, where white space between tags means nothing.
+bool TableStructure(const Node* node) {
+  const std::string& tag = node->tag();
+  return tag == "table" || tag == "thead" || tag == "tbody" || tag == "tfoot" || tag == "tr";
+}
+
 bool ShowsValue(const Node* node) {
   if (node->tag() != "input") return false;
   const std::wstring* type = node->FindAttribute("type");
@@ -194,12 +200,27 @@ ElementPtr Layout::Make(Node* node) {
 }
 
 void Layout::AddChildren(Node* node, const ElementPtr& parent) {
+  // Rows written straight into a table (our pages do, and our tree keeps them so) go into a row
+  // group of the renderer's own, which litehtml's tables need.
+  ElementPtr rows;
   for (Node* child : node->nodes()) {
-    if (child->IsElement()) {
-      if (!Skipped(child)) parent->appendChild(Make(child));
+    if (!child->IsElement()) {
+      if (TableStructure(node) && child->Text().find_first_not_of(L" \t\r\n\f") == std::wstring::npos) continue;
+      rows.reset();
+      AddText(WideToUtf8(child->Text()), parent);
       continue;
     }
-    AddText(WideToUtf8(child->Text()), parent);
+    if (Skipped(child)) continue;
+    if (node->tag() == "table" && child->tag() == "tr") {
+      if (!rows) {
+        rows = doc_->create_element("tbody", litehtml::string_map());
+        parent->appendChild(rows);
+      }
+      rows->appendChild(Make(child));
+      continue;
+    }
+    rows.reset();
+    parent->appendChild(Make(child));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HtmlTestHost.h"
+#include "Platform/htmlayout/Snapshot.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "support/TestSupport.h"
@@ -193,6 +194,29 @@ TEST_F(HtmlRender, TheMediaTypeChoosesTheRulesThatPaint) {
   ASSERT_TRUE(HTMLayoutSetMediaType(host.window, L"screen"));
   ASSERT_TRUE(HTMLayoutLoadHtml(host.window, reinterpret_cast<const BYTE*>(page), sizeof page - 1));
   EXPECT_TRUE(Near(Render()->At(10, 10), {255, 255, 255}));
+}
+
+TEST(HtmlRenderPage, APageRendersAtTheWidthAskedAndItsOwnHeight) {
+  // Rows written straight into a table, as the client's pages do, still stack as rows.
+  Platform::Html::PageSnapshot page;
+  page.html = "<html><body style='background-color: rgb(0, 0, 255)'><table>"
+              "<tr><td style='height: 40px'>a</td></tr>\n  <tr><td style='height: 40px'>b</td></tr></table></body></html>";
+  page.width = 200;
+  const std::string own = TestEnv::Root() + "/own-height.png";
+  ASSERT_TRUE(Platform::Html::RenderPageToPng(page, Platform::Utf8ToWide(own)));
+  Picture tall(own);
+  ASSERT_TRUE(tall.ok());
+  EXPECT_EQ(tall.width(), 200);
+  EXPECT_GE(tall.height(), 80);
+  EXPECT_LE(tall.height(), 100);
+  EXPECT_TRUE(Near(tall.At(150, tall.height() - 2), {0, 0, 255}));
+
+  page.height = 50;
+  const std::string fixed = TestEnv::Root() + "/fixed-height.png";
+  ASSERT_TRUE(Platform::Html::RenderPageToPng(page, Platform::Utf8ToWide(fixed)));
+  EXPECT_EQ(Picture(fixed).height(), 50);
+  page.html.clear();
+  EXPECT_FALSE(Platform::Html::RenderPageToPng(page, Platform::Utf8ToWide(fixed))) << "no page";
 }
 
 }  // namespace
