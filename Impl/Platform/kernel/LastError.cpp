@@ -84,6 +84,13 @@ DWORD ErrorFromErrno(int err) {
   return ERROR_INVALID_FUNCTION;
 }
 
+int ErrnoFromError(DWORD code) {
+  for (const ErrnoMapping& m : kErrnoTable) {
+    if (m.code == code) return m.err;
+  }
+  return 0;
+}
+
 DWORD SetLastErrorFromErrno(int err) {
   DWORD code = ErrorFromErrno(err);
   SetLastError(code);

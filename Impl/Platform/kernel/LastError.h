@@ -47,6 +47,9 @@ namespace Platform {
 // Windows error number for an errno value; every errno the layer can see maps through this one table.
 DWORD ErrorFromErrno(int err);
 
+// The first errno value that maps to `code` in the same table; 0 when none does.
+int ErrnoFromError(DWORD code);
+
 // Sets the last error from errno and returns it.
 DWORD SetLastErrorFromErrno(int err);
 

@@ -273,10 +273,11 @@ HWND SenderProxy(const std::string& sender, pid_t peer) {
 
 DWORD Deliver(const Request& request, HWND window, pid_t peer, const std::string& sender,
               std::vector<char>& data, LRESULT* result) {
+  const MessageOrigin origin{TRUE, static_cast<DWORD>(peer), static_cast<DWORD>(geteuid())};
   if (request.kind == kPost) {
     if (!CrossesProcesses(request.message)) return ERROR_ACCESS_DENIED;
-    return PostMessageW(window, request.message, static_cast<WPARAM>(request.wParam),
-                        static_cast<LPARAM>(request.lParam))
+    return PostMessageFrom(origin, window, request.message, static_cast<WPARAM>(request.wParam),
+                           static_cast<LPARAM>(request.lParam))
                ? 0
                : GetLastError();
   }
@@ -290,7 +291,6 @@ DWORD Deliver(const Request& request, HWND window, pid_t peer, const std::string
   } else if (!CrossesProcesses(request.message)) {
     return ERROR_ACCESS_DENIED;
   }
-  const MessageOrigin origin{TRUE, static_cast<DWORD>(peer), static_cast<DWORD>(geteuid())};
   return SendMessageFrom(origin, window, request.message, wParam, lParam, SMTO_NORMAL, request.timeoutMs, result)
              ? 0
              : GetLastError();

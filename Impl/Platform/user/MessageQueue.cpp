@@ -139,6 +139,31 @@ bool IsTimerProc(HWND window, UINT_PTR id, TIMERPROC proc) {
 
 }  // namespace
 
+bool PostMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<ThreadQueue> queue;
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    Window* w = FindLocked(window);
+    if (!w || w->remote) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return false;
+    }
+    queue = w->queue;
+  }
+  // Carried like a sent message nobody waits for, so its handler can tell where it came from.
+  auto sent = std::make_shared<SentMessage>();
+  sent->window = window;
+  sent->message = message;
+  sent->wParam = wParam;
+  sent->lParam = lParam;
+  sent->origin = origin;
+  if (!queue->Deliver(sent)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  return true;
+}
+
 bool SendMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      UINT flags, DWORD timeoutMs, LRESULT* result) {
   *result = 0;

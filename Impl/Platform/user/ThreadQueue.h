@@ -79,6 +79,9 @@ LRESULT CallWindowLocally(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // SendMessageTimeoutW on behalf of `origin`; false with the last error set when not handled.
 bool SendMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      UINT flags, DWORD timeoutMs, LRESULT* result);
+// PostMessageW on behalf of `origin` (a post from another process): handled like a sent message
+// nobody waits for, so CurrentMessageOrigin() tells its origin.
+bool PostMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs a message sent from elsewhere on the calling thread, with its origin in force.
 void HandleSent(const std::shared_ptr<SentMessage>& sent);
 // Waits until `sent` is done or `timeoutMs` passed; unless `block`, handles meanwhile what is

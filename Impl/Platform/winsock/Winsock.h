@@ -3,4 +3,5 @@
 
 #include "Platform/winsock/CompletionPort.h"
 #include "Platform/winsock/Overlapped.h"
+#include "Platform/winsock/Sockets.h"
 #include "Platform/winsock/WinsockTypes.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Platform/winsock/Sockets.h"
+
 namespace Netlib {
 namespace {
 
@@ -69,6 +71,24 @@ std::string SocketAddress::ToString() const {
   const uint32_t a = HostAddress();
   return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 0xFF) + "." + std::to_string(a >> 8 & 0xFF) + "." +
          std::to_string(a & 0xFF) + ":" + std::to_string(HostPort());
+}
+
+SocketAddress SocketAddress::FromNet(uint32_t netAddress, uint16_t netPort) {
+  SocketAddress address;
+  address.address_ = netAddress;
+  address.port_ = netPort;
+  return address;
+}
+
+SocketAddress SocketAddress::FromSockaddr(const sockaddr_in& record) {
+  return FromNet(record.sin_addr.s_addr, record.sin_port);
+}
+
+void SocketAddress::ToSockaddr(sockaddr_in* record) const {
+  std::memset(record, 0, sizeof *record);
+  record->sin_family = AF_INET;
+  record->sin_addr.s_addr = address_;
+  record->sin_port = port_;
 }
 
 uint32_t SocketAddress::HostAddress() const { return ToHost32(address_); }

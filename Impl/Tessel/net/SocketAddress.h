@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct sockaddr_in;
+
 namespace Netlib {
 
 class SocketAddress {
@@ -22,6 +24,13 @@ class SocketAddress {
 
   // The dotted address, a colon and the decimal port ("%s:%d"), as logs and stored rows show it.
   std::string ToString() const;
+
+  // Address and port already in network byte order, as a socket or a wire header holds them.
+  static SocketAddress FromNet(uint32_t netAddress, uint16_t netPort);
+  // The address and port of an AF_INET record, unchanged.
+  static SocketAddress FromSockaddr(const sockaddr_in& record);
+  // An AF_INET record of this address and port, its other bytes zero.
+  void ToSockaddr(sockaddr_in* record) const;
 
   // Network byte order, as in a sockaddr_in.
   uint32_t NetAddress() const { return address_; }

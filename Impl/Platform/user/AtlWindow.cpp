@@ -1,0 +1,56 @@
+#include "Platform/user/AtlWindow.h"
+
+#include "Platform/kernel/LastError.h"
+#include "Platform/user/MessageQueue.h"
+
+namespace ATL {
+
+namespace {
+
+const wchar_t kObjectProp[] = L"ATL.CWindowImpl";
+
+// The object whose window CreateWindowExW is making on this thread: its first message (the
+// creation messages come before CreateWindowExW returns) binds it to the new handle.
+thread_local CWindowImplRoot* creating = nullptr;
+
+}  // namespace
+
+HWND CWindowImplRoot::CreateOfClass(const CWndClassInfo& info, HWND parent, const RECT& rect, LPCWSTR title,
+                                    DWORD style, DWORD exStyle, HMENU menu, LPVOID param) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = info.style;
+  wc.lpfnWndProc = WindowProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(info.background));
+  wc.lpszClassName = info.name;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  creating = this;
+  HWND window = CreateWindowExW(exStyle, info.name, title, style, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, parent, menu, nullptr, param);
+  creating = nullptr;
+  return window;
+}
+
+LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<CWindowImplRoot*>(GetPropW(window, kObjectProp));
+  if (!self) {
+    self = creating;
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    creating = nullptr;
+    self->m_hWnd = window;
+    SetPropW(window, kObjectProp, self);
+  }
+  if (Platform::CurrentMessageOrigin().otherProcess && !self->AcceptsFromOtherProcess(message))
+    return DefWindowProcW(window, message, wParam, lParam);
+  LRESULT result = 0;
+  const BOOL handled = self->ProcessWindowMessage(window, message, wParam, lParam, result, 0);
+  if (!handled) result = DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    RemovePropW(window, kObjectProp);
+    self->m_hWnd = nullptr;
+    self->OnFinalMessage(window);
+  }
+  return result;
+}
+
+}  // namespace ATL

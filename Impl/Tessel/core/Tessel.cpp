@@ -1,0 +1,179 @@
+#include "Tessel/core/Tessel.h"
+
+#include "Common/CmdLine.h"
+#include "Common/ConfigMgr.h"
+#include "Platform/user/MessageQueue.h"
+#include "Tessel/db/CommonMgr.h"
+#include "Tessel/managers/MeetMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+
+namespace {
+
+// The core's three periodic timers (keep-alive, presence, clean-up).
+const UINT_PTR kTimers[] = {10001, 10002, 10003};
+const UINT kTimerPeriods[] = {15000, 30000, 60000};
+
+const UINT kGetUser3 = 7436;
+
+bool IsTrue(const std::wstring& value) { return LowerAscii(value) == L"true"; }
+
+bool IsMessengerRecord(UINT message) { return message >= 7001 && message <= 7302; }
+bool IsUiEvent(UINT message) { return message >= 8601 && message <= 8726; }
+
+}  // namespace
+
+Tessel* Tessel::Instance() {
+  static Tessel core;
+  return &core;
+}
+
+Tessel::Tessel() = default;
+
+// The base waits until no task that names the core as its owner is left.
+Tessel::~Tessel() = default;
+
+HWND Tessel::Create() {
+  logoffSequence_ = 0;
+  loginCancel_.store(false);
+  CConfigMgr* config = GetAppConfig();
+  eventTimingLog_ = IsTrue(config->GetString(L"config", L"eable_static"));
+  const int idleMinutes =
+      IsTrue(config->GetString(L"config", L"change2leave")) ? config->GetInt(L"config", L"ideltime", 0) : 0;
+  if (!CheckUpdate()) return nullptr;
+  autoAwaySeconds_ = idleMinutes * 60;
+  autoAway_ = false;
+  state_.store(kOffline);
+  // CommonMgr and MeetMgr exist before MsgrMgr, so the messenger manager is offered events first.
+  CommonMgr::Instance();
+  MeetMgr::Instance();
+  MsgrMgr::Instance();
+  return CWindowImpl::Create(nullptr, RECT{0, 0, 0, 0});
+}
+
+BOOL Tessel::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                  DWORD mapId) {
+  if (mapId != 0) return FALSE;
+  result = 0;
+  switch (message) {
+    case WM_COPYDATA:
+      OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      return TRUE;
+    case WM_POWERBROADCAST:
+      // Never claimed by the core: the modules hear of the suspend as well.
+      OnPowerBroadcast(wParam);
+      OfferToManagers(window, message, wParam, lParam, result);
+      return TRUE;
+    case kMsgDrainQueue:
+      OnMsgrMsg();
+      return TRUE;
+    case kMsgExit:
+      OnExitRequest(static_cast<int>(wParam));
+      return TRUE;
+    case kMsgShowMainWindow:
+      OnShowMainWindow();
+      return TRUE;
+    case WM_CREATE:
+      result = OnCreate();
+      return TRUE;
+    case WM_DESTROY:
+      OnDestroy();
+      return TRUE;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return TRUE;
+  }
+  if (message == kGetUser3 || IsMessengerRecord(message) || IsUiEvent(message)) {
+    return DispatchEvent(window, message, wParam, lParam, result);
+  }
+  return OfferToManagers(window, message, wParam, lParam, result);
+}
+
+// An event goes to the core's own handler, then (records and user-interface events) to the frames,
+// then to the modules; the answer slot tells the sender whether anybody claimed it.
+BOOL Tessel::DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  auto* data = reinterpret_cast<SmartData::IData*>(wParam);
+  if (!data) return TRUE;  // an event message without its event carries nothing to deliver
+  int ownAnswer = 0;
+  int* answer = lParam ? reinterpret_cast<int*>(lParam) : &ownAnswer;
+  BOOL handled = HandleOwnEvent(message, data, result);
+  if (!handled && message != kGetUser3) {
+    result = BroadcastData(data, answer);
+    handled = *answer != 0;
+  }
+  if (!handled) handled = OfferToManagers(window, message, wParam, reinterpret_cast<LPARAM>(answer), result);
+  *answer = handled ? 1 : 0;
+  return TRUE;
+}
+
+BOOL Tessel::HandleOwnEvent(UINT message, SmartData::IData* data, LRESULT& result) {
+  switch (message) {
+    case kGetUser3:
+      result = OnRootData_GetUser3(data);
+      return result != 0;
+    case 7002:
+      return OnMsgrData_Online(data);
+    case 7032:
+      return OnMsgrData_Online2(data);
+    case 7003:
+      return OnMsgrData_offline(data);
+    case 7001:
+      return OnMsgrData_SendAck(data);
+    case 8601:
+      return OnUiData_MsgrNetError(data);
+    case 8602:
+      return OnUiData_MsgrTimeout(data);
+    case 8608:
+      return OnUiData_ReloadComplete(data);
+    case 8618:
+      return OnUiData_UrlCommand(data);
+    case 8607:
+      return OnUiData_ClientStateChanged(data);
+  }
+  return FALSE;
+}
+
+LRESULT Tessel::OnCreate() {
+  hiddenWindow_.store(m_hWnd);
+  SetWindowTextW(m_hWnd, L"__Tessel__");
+  // With automatic login the login window logs in by itself on reason 3.
+  const bool autoLogin = IsTrue(GetAppConfig()->GetString(L"config", L"autologin"));
+  SetState(kOffline, autoLogin ? 3 : 0);
+  for (size_t i = 0; i < sizeof(kTimers) / sizeof(kTimers[0]); ++i) SetTimer(m_hWnd, kTimers[i], kTimerPeriods[i], nullptr);
+  return 0;
+}
+
+void Tessel::OnDestroy() {
+  hiddenWindow_.store(nullptr);
+  for (UINT_PTR timer : kTimers) KillTimer(m_hWnd, timer);
+  // Nobody drains the queue any more: what waits in it is released now, not at process exit.
+  queue_.Clear();
+  PostQuitMessage(0);
+}
+
+void Tessel::OnPowerBroadcast(WPARAM event) {
+  if (event != PBT_APMSUSPEND) return;
+  if (state_.load() == kOnline) {
+    TermClient(4);
+  } else if (state_.load() == kLoggingIn) {
+    CancelLogin();
+  }
+}
+
+void Tessel::OnExitRequest(int code) {
+  exitCode_ = code;
+  switch (state_.load()) {
+    case kOnline:
+      // Offline afterwards, ClientOffline ends the client when the code is 1001.
+      Logoff(false);
+      break;
+    case kLoggingIn:
+      CancelLogin();
+      break;
+    default:
+      DestroyWindow();
+  }
+}
+
+void Tessel::OnShowMainWindow() {
+  if (HWND main = QueryFrame(1001, 0, 0, nullptr)) PostMessageW(main, kFrameBringToFront, 1, 0);
+}

@@ -1,0 +1,191 @@
+// The client's central object. Its hidden window "__Tessel__" is the switchboard of the
+// user-interface thread: worker threads queue events for windows (PostData) and the window
+// delivers them; events aimed at the core are handled here, then offered to the registered frames
+// in ascending handle order, then to the modules. Other programs reach the client through the
+// same window (WM_COPYDATA 137 and 138, messages 1125 and 1128).
+//
+// Delivery convention: an event is delivered as the window message of its type identifier, wParam
+// the SmartData::IData, lParam null or the address of an int answer slot into which the handler
+// writes 1 (handled) or 0. The sender keeps ownership.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <set>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "Platform/user/AtlWindow.h"
+#include "Tessel/core/EventQueue.h"
+#include "Tessel/core/LoginCredential.h"
+#include "Tessel/core/RootServerList.h"
+#include "Tessel/net/RefCounter.h"
+#include "Tessel/net/SmartData.h"
+#include "Tessel/net/SocketAddress.h"
+
+class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x06CF0000, 0x40100>>,
+               public Netlib::RefCounter {
+ public:
+  DECLARE_WND_CLASS_EX(L"__Tessel__", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW + 1)
+
+  typedef boost::shared_ptr<SmartData::IData> DataPtr;
+
+  enum ClientState { kOffline = 0, kLoggingIn = 1, kOnline = 2, kLoggingOff = 3 };
+  // Messages of the hidden window.
+  enum : UINT {
+    kMsgDrainQueue = 1124,
+    kMsgShowMainWindow = 1125,  // from a second instance
+    kMsgExit = 1128,            // wParam the exit code
+  };
+  // Exit codes of message 1128.
+  enum { kExitEnd = 1001, kExitLogoff = 1002 };
+  // WM_COPYDATA kinds.
+  enum : ULONG_PTR { kCopyUrlCommand = 137, kCopyUpdaterExit = 138 };
+  // Frame message that brings a frame to the front.
+  static constexpr UINT kFrameBringToFront = 4016;
+
+  static Tessel* Instance();
+
+  // Reads the core's settings and creates the hidden window; null when the client must not start.
+  HWND Create();
+  HWND GetHwnd() const { return m_hWnd; }
+
+  // Any thread. Queues the event for `target` and wakes the hidden window; 0 (the event dropped)
+  // while the hidden window does not exist.
+  BOOL PostData(HWND target, const DataPtr& data);
+  BOOL PostDataToSelf(const DataPtr& data);
+  // User-interface thread: delivers at once. 0 when the target is not a window or the handler threw.
+  LRESULT PerformData(HWND target, SmartData::IData* data, int* answer);
+  LRESULT PerformDataTo(HWND target, SmartData::IData* data);
+  LRESULT PerformDataToSelf(SmartData::IData* data);
+  // Offers the event to every registered frame, lowest handle first, until one answers 1.
+  LRESULT BroadcastData(SmartData::IData* data, int* answer);
+  // Offers a message to the modules, newest first; nothing while the client is offline.
+  BOOL OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  // The frame registry: every frame window registers while it exists.
+  void RegisterFrame(HWND frame);
+  void UnregisterFrame(HWND frame);
+  // The open frame of that kind whose keys match (keys of 0 or less and an empty text match any).
+  HWND QueryFrame(int kind, int key1, int key2, const wchar_t* text);
+  // One frame (closed when the queue is next drained), or every registered frame at once (null).
+  LRESULT CloseFrame(HWND frame);
+
+  int GetClientState() const { return state_.load(); }
+  void SetClientState(int state) { state_.store(state); }
+  // Any thread: stores the state and announces it with a ClientStateChanged event.
+  void SetState(int state, int reason);
+  // Goes offline at once: frames closed, transport dropped, modules shut down, database closed.
+  void TermClient(int reason);
+  // Leaves the online state; at once, or after the messenger server has confirmed.
+  void Logoff(bool atOnce);
+  // Lets every module reload after a login and announces the result (ReloadComplete).
+  void ClientReload();
+  // Login by user id and token; refused unless the client is offline.
+  BOOL BindUser(int userId, const wchar_t* token);
+  // Password login from the login windows: FALSE unless the client is offline; the result arrives
+  // as the directory server's user record (user 0: refused).
+  BOOL Login(const LoginCredential& credential, const std::wstring& domain);
+  // The login thread: starts the authentication task on an engine worker and ends.
+  void StartAuth(const LoginCredential& credential);
+  // The authentication exchange of a password login, on an engine worker.
+  BOOL AuthUser(const LoginCredential& credential);
+  // Rebuilds the directory-server list for a login; always TRUE.
+  BOOL InitRootAddr(const std::wstring& domain);
+  // Any thread, blocking: the request against the directory servers in turn, the reply in it.
+  BOOL RootExecute(ROOT::RootData& request);
+  bool HasUserId() const { return userId_ != 0; }
+
+  void CancelLogin() { loginCancel_.store(true); }
+  bool IsLoginCanceled() const { return loginCancel_.load(); }
+  int GetExitCode() const { return exitCode_; }
+  void SetExitCode(int code) { exitCode_ = code; }
+
+  // The logged-in user as the directory server knows it (empty before a login).
+  int GetUserId() const { return userId_; }
+  const std::wstring& GetAccount() const { return account_; }
+  const std::wstring& GetEmail() const { return email_; }
+  const std::wstring& GetPassword() const { return password_; }
+  const std::wstring& GetToken() const { return token_; }
+  const std::wstring& GetFullname() const { return fullname_; }
+  int GetRoles() const { return roles_; }
+  const std::map<std::wstring, std::wstring>& GetMoreInfo() const { return moreInfo_; }
+  // The own address as the messenger server last reported it.
+  const Netlib::SocketAddress& GetOuterAddress() const { return outerAddress_; }
+
+  // Other programs of the user may hand in commands (WM_COPYDATA), bring the main window forward
+  // (1125) and ask the client to exit (1128); nothing else of theirs reaches the message map.
+  bool AcceptsFromOtherProcess(UINT message) const override {
+    return message == WM_COPYDATA || message == kMsgShowMainWindow || message == kMsgExit;
+  }
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+
+ private:
+  Tessel();
+  ~Tessel() override;
+
+  LRESULT OnCreate();
+  void OnDestroy();
+  void OnCopyData(const COPYDATASTRUCT* copy);
+  void OnPowerBroadcast(WPARAM event);
+  void OnMsgrMsg();
+  void OnExitRequest(int code);
+  void OnShowMainWindow();
+  void OnTimer(UINT_PTR id);
+  BOOL DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  BOOL HandleOwnEvent(UINT message, SmartData::IData* data, LRESULT& result);
+  void LogSlowEvent(const Core::QueueEntry& entry, DWORD started);
+
+  // Handlers of the kinds the core owns; TRUE when the core claimed the event.
+  BOOL OnRootData_GetUser3(SmartData::IData* data);
+  BOOL OnMsgrData_SendAck(SmartData::IData* data);
+  BOOL OnMsgrData_Online(SmartData::IData* data);
+  BOOL OnMsgrData_Online2(SmartData::IData* data);
+  BOOL OnMsgrData_offline(SmartData::IData* data);
+  BOOL OnUiData_MsgrNetError(SmartData::IData* data);
+  BOOL OnUiData_MsgrTimeout(SmartData::IData* data);
+  BOOL OnUiData_ReloadComplete(SmartData::IData* data);
+  BOOL OnUiData_UrlCommand(SmartData::IData* data);
+  BOOL OnUiData_ClientStateChanged(SmartData::IData* data);
+
+  // Ends a login as refused: the user record with user 0 reaches the core through the queue.
+  void PostLoginFailed();
+  void ClearProfile();
+
+  BOOL CheckUpdate();
+  void ClientOnline();
+  void ClientOffline();
+  int SendLogoffNotice();
+
+  std::atomic<HWND> hiddenWindow_{nullptr};  // what PostData reads on any thread
+  Core::EventQueue queue_;
+  std::set<HWND> frames_;  // ordered by handle value
+  std::atomic<int> state_{kOffline};
+  std::atomic<bool> loginCancel_{false};
+  int exitCode_ = 0;
+  int logoffSequence_ = 0;
+  bool eventTimingLog_ = false;
+  int autoAwaySeconds_ = 0;
+  bool autoAway_ = false;
+
+  int userId_ = 0;
+  std::wstring account_;
+  std::wstring email_;
+  std::wstring password_;
+  std::wstring token_;
+  std::wstring emailAddr_;
+  std::wstring mobile_;
+  std::wstring innerId_;
+  std::wstring fullname_;
+  std::wstring realname_;
+  std::wstring personmsg_;
+  std::wstring extraProfile_;  // changed only by the user; emptied at every login
+  std::map<std::wstring, std::wstring> moreInfo_;
+  int ownStatus_ = 0;
+  int flags_ = 0;
+  int roles_ = 0;  // 1 administrator, 2 teacher, 3 VIP member
+  RootServerList rootServers_;
+  Netlib::SocketAddress outerAddress_;
+};

@@ -1,0 +1,86 @@
+// Event delivery: the queue from any thread to the user-interface thread, synchronous delivery,
+// the offer to the frames and to the modules.
+#include <exception>
+
+#include "Common/LogHelper.h"
+#include "Platform/kernel/Clock.h"
+#include "Platform/user/MessageQueue.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/managers/Manager.h"
+
+namespace {
+
+// What counts as a slow event for the timing log, waiting and running together.
+const DWORD kSlowEventMs = 200;
+
+}  // namespace
+
+BOOL Tessel::PostData(HWND target, const DataPtr& data) {
+  HWND window = hiddenWindow_.load();
+  if (!window || !::IsWindow(window)) return 0;
+  queue_.Push(Core::QueueEntry{target, GetTickCount(), data});
+  return PostMessageW(window, kMsgDrainQueue, 0, 0);
+}
+
+BOOL Tessel::PostDataToSelf(const DataPtr& data) { return PostData(hiddenWindow_.load(), data); }
+
+LRESULT Tessel::PerformData(HWND target, SmartData::IData* data, int* answer) {
+  if (!data) return 0;
+  const int type = data->GetType();
+  try {
+    if (!::IsWindow(target)) return 0;
+    return SendMessageW(target, static_cast<UINT>(type), reinterpret_cast<WPARAM>(data),
+                        reinterpret_cast<LPARAM>(answer));
+  } catch (const std::exception& e) {
+    CLogHelper::Log(8, L"Tessel::PerformData()", L"Exceiption  %s type=%d", e.what(), type);
+  } catch (...) {
+    CLogHelper::Log(8, L"Tessel::PerformData()", L"Exceiption UNKNOW type=%d", type);
+  }
+  return 0;
+}
+
+LRESULT Tessel::PerformDataTo(HWND target, SmartData::IData* data) {
+  int answer = 0;
+  return PerformData(target, data, &answer);
+}
+
+LRESULT Tessel::PerformDataToSelf(SmartData::IData* data) { return PerformDataTo(m_hWnd, data); }
+
+LRESULT Tessel::BroadcastData(SmartData::IData* data, int* answer) {
+  *answer = 0;
+  // A copy: frames register and unregister while they handle the event. A frame destroyed
+  // meanwhile answers nothing (its handle is never reused) and the walk goes on.
+  const std::set<HWND> frames = frames_;
+  LRESULT result = 0;
+  for (HWND frame : frames) {
+    result = SendMessageW(frame, static_cast<UINT>(data->GetType()), reinterpret_cast<WPARAM>(data),
+                          reinterpret_cast<LPARAM>(answer));
+    if (*answer != 0) break;
+  }
+  return result;
+}
+
+BOOL Tessel::OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (state_.load() == kOffline) return FALSE;
+  for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) {
+    if (manager->ProcessWindowMessage(window, message, wParam, lParam, result, 0)) return TRUE;
+  }
+  return FALSE;
+}
+
+void Tessel::OnMsgrMsg() {
+  Core::QueueEntry entry;
+  while (queue_.Take(entry)) {
+    const DWORD started = GetTickCount();
+    int answer = 0;
+    PerformData(entry.target, entry.data.get(), &answer);
+    if (eventTimingLog_ && GetTickCount() - entry.enqueueTime > kSlowEventMs) LogSlowEvent(entry, started);
+  }
+}
+
+void Tessel::LogSlowEvent(const Core::QueueEntry& entry, DWORD started) {
+  const DWORD now = GetTickCount();
+  CLogHelper::Log(2, L"Tessel::OnMsgrMsg", L"process time span: w=%d/p=%d ms, cmd=%ls, qnum: %d",
+                  static_cast<int>(now - entry.enqueueTime), static_cast<int>(now - started), entry.data->GetName(),
+                  static_cast<int>(queue_.Size()));
+}

@@ -1,0 +1,20 @@
+// The meeting manager: opens and creates meetings and runs the meeting tasks. Built on the first
+// call of Instance.
+#pragma once
+
+#include "Tessel/managers/Manager.h"
+
+class MeetMgr : public Manager {
+ public:
+  static MeetMgr* Instance();
+
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+  const wchar_t* GetName() const override { return L"MeetMgr"; }
+  void Startup() override {}
+  bool Reload() override { return true; }
+  void Shutdown() override {}
+
+ private:
+  MeetMgr() = default;
+};

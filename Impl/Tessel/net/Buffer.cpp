@@ -1,0 +1,11 @@
+#include "Tessel/net/Buffer.h"
+
+namespace Netlib {
+
+DWORD TotalBufferLength(const BufferList& buffers) {
+  DWORD total = 0;
+  for (const Buffer& buffer : buffers) total += buffer.length;
+  return total;
+}
+
+}  // namespace Netlib

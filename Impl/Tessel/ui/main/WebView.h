@@ -1,0 +1,36 @@
+// The web window (frame kind 2001): one web page, found again by its address.
+#pragma once
+
+#include <string>
+
+#include "Tessel/ui/framework/HTMLFrame.h"
+#include "Tessel/ui/framework/HTMLView.h"
+
+class CWebView : public htmlayout::CHTMLView<CWebView> {
+ public:
+  static constexpr int kFrameKind = 2001;
+
+  // Before the window exists: the page to show. The numeric keys are not part of what a web
+  // window answers.
+  BOOL Init(int, int, const wchar_t* url) {
+    url_ = url ? url : L"";
+    return TRUE;
+  }
+  std::wstring GetFrameKeyText() const override { return url_; }
+
+ private:
+  std::wstring url_;
+};
+
+// Centred in the work area, always on top.
+class CWebFramePolicy {
+ public:
+  static constexpr int kDefaultWidth = 400;
+  static constexpr int kDefaultHeight = 300;
+  static BOOL GetFrameRect(RECT& rect);
+  static DWORD GetWndStyle() { return 0x06CF0000; }
+  static DWORD GetWndExStyle() { return WS_EX_TOPMOST; }
+  static bool RegisterWithCore() { return true; }
+};
+
+typedef htmlayout::CHTMLFrameT<CWebView, CWebFramePolicy> CWebFrame;

@@ -1,0 +1,59 @@
+#include "CoreFixture.h"
+#include "Tessel/managers/Manager.h"
+#include "Tessel/net/UiEvents.h"
+
+namespace CoreTest {
+namespace {
+
+typedef UI::ReloadCompleteT<UI::UiData> ReloadComplete;
+typedef UI::ClientStateChangedT<UI::UiData> StateChanged;
+
+class CoreManagers : public CoreFixture {
+ protected:
+  // Reloads during a login. A completed reload reaches the frames; a failed or cancelled one is
+  // the core's, which takes the client offline (reason 5).
+  void Reload() {
+    frame_.deliveries.clear();
+    core_->SetClientState(Tessel::kLoggingIn);
+    core_->ClientReload();
+    EXPECT_TRUE(PumpUntil([&] { return !frame_.Of(ReloadComplete::kType).empty() || !frame_.Of(StateChanged::kType).empty(); }));
+  }
+
+  RecordingFrame frame_;
+};
+
+TEST_F(CoreManagers, EveryWalkVisitsTheNewestModuleFirst) {
+  std::vector<std::wstring> names;
+  for (Manager* m = Manager::Head(nullptr); m; m = m->Next()) names.push_back(m->GetName());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"MsgrMgr", L"MeetMgr", L"CommonMgr", L"NewerManager", L"OlderManager"}));
+}
+
+TEST_F(CoreManagers, AReloadThatFailsStopsTheWalkAndTheClientGoesOffline) {
+  NewerManager().reloadResult = false;
+  Reload();
+  EXPECT_EQ(NewerManager().reloads, 1);
+  EXPECT_EQ(OlderManager().reloads, 0);
+  EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
+  ASSERT_FALSE(frame_.Of(StateChanged::kType).empty());
+  EXPECT_EQ(frame_.Of(StateChanged::kType).back().reason, 5);
+  EXPECT_EQ(OlderManager().shutdowns, 1);
+}
+
+TEST_F(CoreManagers, ACancelledLoginStopsTheWalkAfterTheModuleThatWasReloading) {
+  core_->CancelLogin();
+  Reload();
+  EXPECT_EQ(NewerManager().reloads, 0);  // the first module, MsgrMgr, was the last one reloaded
+  EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
+}
+
+TEST_F(CoreManagers, AReloadOfEveryModuleReportsSuccess) {
+  Reload();
+  ASSERT_EQ(frame_.Of(ReloadComplete::kType).size(), 1u);
+  EXPECT_EQ(frame_.Of(ReloadComplete::kType)[0].value, 1);
+  EXPECT_EQ(NewerManager().reloads, 1);
+  EXPECT_EQ(OlderManager().reloads, 1);
+  EXPECT_EQ(core_->GetClientState(), Tessel::kLoggingIn);  // going on to the messenger server
+}
+
+}  // namespace
+}  // namespace CoreTest
