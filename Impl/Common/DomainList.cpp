@@ -2,13 +2,20 @@
 
 #include <tinyxml.h>
 
+#include "Common/Download.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
-// A fresh copy from the list's address needs the HTTP client; until one is fetched, the copy on
-// disk serves.
-bool CDomainList::Load(const wchar_t* /*url*/, const wchar_t* path) {
+bool CDomainList::Load(const wchar_t* url, const wchar_t* path) {
   if (!path || !*path) return false;
+  if (DownloadToFile(url, path, IsXmlDocumentText)) {
+    TiXmlDocument fresh;
+    if (LoadXmlDocument(fresh, path, true) && Parse(fresh)) {
+      path_ = path;
+      return true;
+    }
+  }
+  // No fresh list: the copy that an earlier fetch left serves.
   TiXmlDocument document;
   if (!LoadXmlDocument(document, path, false) || !Parse(document)) return false;
   path_ = path;

@@ -21,7 +21,8 @@ class CDomainList {
  public:
   typedef std::vector<std::shared_ptr<Common::stDomain>> Entries;
 
-  // Reads the list from path, the copy that the last fetch from url left there.
+  // Fetches the list from url into path and reads it; without a fresh list (no answer, an error
+  // page, a body that is not the list) the copy on disk that an earlier fetch left is read.
   bool Load(const wchar_t* url, const wchar_t* path);
   // False without a root element (the list unchanged); else the list is the document's entries.
   bool Parse(TiXmlDocument& document);

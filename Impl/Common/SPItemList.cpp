@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "Common/Download.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
 
@@ -42,7 +44,16 @@ std::shared_ptr<Common::SPItem> ReadItem(const TiXmlElement& element) {
 
 }  // namespace
 
-bool CSPItemList::Load(const wchar_t*, const wchar_t* path) { return LoadLocalCopy(path); }
+bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
+  if (url && *url && DownloadToFile(url, path, IsXmlDocumentText)) {
+    TiXmlDocument document;
+    if (LoadXmlDocument(document, path, true) && Parse(document)) {
+      SaveXmlDocument(document, path);
+      return true;
+    }
+  }
+  return LoadLocalCopy(path);
+}
 
 bool CSPItemList::LoadLocalCopy(const wchar_t* path) {
   if (!path || !*path) return false;

@@ -26,9 +26,9 @@ struct SPItem {
 
 class CSPItemList : public std::vector<std::shared_ptr<Common::SPItem>> {
  public:
-  // Reads the list into this object. The download of `url` belongs to the HTTP client; here the
-  // list comes from the local copy at `path`. True when a list was read; otherwise the list
-  // keeps what it held.
+  // Reads the list into this object: fetched from `url` and kept as the local copy at `path`, or,
+  // without a fresh list (no address, no answer, an error page, a body that is not a list), read
+  // from the local copy. True when a list was read; otherwise the list keeps what it held.
   bool Load(const wchar_t* url, const wchar_t* path);
   // Rebuilds the list from the children of the document's root; false without a root.
   bool Parse(const TiXmlDocument& document);

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "Common/Download.h"
 #include "Common/LogHelper.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
@@ -42,11 +43,11 @@ CXMLConfig::CXMLConfig() = default;
 CXMLConfig::~CXMLConfig() { Save(); }
 
 bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly) {
+  if (!path || !*path) return false;
   if (url && *url) {
     CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"URL:%ls", url);
-    return false;  // a source with an address needs the HTTP client to fetch it
+    if (!DownloadToFile(url, path, IsXmlDocumentText)) return false;
   }
-  if (!path || !*path) return false;
   document_.reset(new TiXmlDocument);
   path_ = path;
   readOnly_ = readOnly;

@@ -19,9 +19,10 @@ class CXMLConfig {
   CXMLConfig(const CXMLConfig&) = delete;
   CXMLConfig& operator=(const CXMLConfig&) = delete;
 
-  // Reads the file at path. A missing or malformed file fails a read-only source; a writable one
-  // starts afresh with a declaration and an empty "Root", written at once. A source with an
-  // address cannot be fetched by this library and fails.
+  // Reads the file at path, first fetched from url when one is given (a failed fetch fails the
+  // call; only a document that parses replaces the copy on disk). A missing or malformed file
+  // fails a read-only source; a writable one starts afresh with a declaration and an empty
+  // "Root", written at once.
   virtual bool LoadFile(const wchar_t* path, const wchar_t* url, int readOnly);
   // Writes the document back; nothing for a read-only source.
   virtual void Save();

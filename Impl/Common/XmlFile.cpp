@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Platform/kernel/Files.h"
 
@@ -34,4 +35,10 @@ bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byt
   if (written && MoveFileExW(staging.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
   DeleteFileW(staging.c_str());
   return false;
+}
+
+bool IsXmlDocumentText(const char* text, size_t length) {
+  TiXmlDocument document;
+  document.Parse(std::string(text, length).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  return !document.Error() && document.RootElement();
 }

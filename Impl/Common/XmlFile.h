@@ -3,6 +3,7 @@
 // user's alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class TiXmlDocument;
@@ -11,3 +12,5 @@ class TiXmlDocument;
 // `byteOrderMark` (when given) tells whether the file began with the UTF-8 byte-order mark.
 bool LoadXmlDocument(TiXmlDocument& document, const std::wstring& path, bool utf8, bool* byteOrderMark = nullptr);
 bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byteOrderMark = false);
+// Whether a downloaded text is a UTF-8 XML document with a root element.
+bool IsXmlDocumentText(const char* text, size_t length);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +18,8 @@
 
 #include "Platform/user/AtlWindow.h"
 #include "Tessel/core/EventQueue.h"
+#include "Tessel/core/LoginCredential.h"
+#include "Tessel/core/RootServerList.h"
 #include "Tessel/net/RefCounter.h"
 #include "Tessel/net/SmartData.h"
 #include "Tessel/net/SocketAddress.h"
@@ -81,6 +84,18 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void ClientReload();
   // Login by user id and token; refused unless the client is offline.
   BOOL BindUser(int userId, const wchar_t* token);
+  // Password login from the login windows: FALSE unless the client is offline; the result arrives
+  // as the directory server's user record (user 0: refused).
+  BOOL Login(const LoginCredential& credential, const std::wstring& domain);
+  // The login thread: starts the authentication task on an engine worker and ends.
+  void StartAuth(const LoginCredential& credential);
+  // The authentication exchange of a password login, on an engine worker.
+  BOOL AuthUser(const LoginCredential& credential);
+  // Rebuilds the directory-server list for a login; always TRUE.
+  BOOL InitRootAddr(const std::wstring& domain);
+  // Any thread, blocking: the request against the directory servers in turn, the reply in it.
+  BOOL RootExecute(ROOT::RootData& request);
+  bool HasUserId() const { return userId_ != 0; }
 
   void CancelLogin() { loginCancel_.store(true); }
   bool IsLoginCanceled() const { return loginCancel_.load(); }
@@ -93,6 +108,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   const std::wstring& GetEmail() const { return email_; }
   const std::wstring& GetPassword() const { return password_; }
   const std::wstring& GetToken() const { return token_; }
+  const std::wstring& GetFullname() const { return fullname_; }
+  int GetRoles() const { return roles_; }
+  const std::map<std::wstring, std::wstring>& GetMoreInfo() const { return moreInfo_; }
   // The own address as the messenger server last reported it.
   const Netlib::SocketAddress& GetOuterAddress() const { return outerAddress_; }
 
@@ -132,6 +150,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   BOOL OnUiData_UrlCommand(SmartData::IData* data);
   BOOL OnUiData_ClientStateChanged(SmartData::IData* data);
 
+  // Ends a login as refused: the user record with user 0 reaches the core through the queue.
+  void PostLoginFailed();
+  void ClearProfile();
+
   BOOL CheckUpdate();
   void ClientOnline();
   void ClientOffline();
@@ -153,5 +175,17 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   std::wstring email_;
   std::wstring password_;
   std::wstring token_;
+  std::wstring emailAddr_;
+  std::wstring mobile_;
+  std::wstring innerId_;
+  std::wstring fullname_;
+  std::wstring realname_;
+  std::wstring personmsg_;
+  std::wstring extraProfile_;  // changed only by the user; emptied at every login
+  std::map<std::wstring, std::wstring> moreInfo_;
+  int ownStatus_ = 0;
+  int flags_ = 0;
+  int roles_ = 0;  // 1 administrator, 2 teacher, 3 VIP member
+  RootServerList rootServers_;
   Netlib::SocketAddress outerAddress_;
 };

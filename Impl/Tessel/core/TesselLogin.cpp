@@ -1,13 +1,141 @@
-// Login against the directory servers.
+// Login against the directory servers: the password login (login thread, then an engine worker),
+// the login by user id and token, and the user record that ends both on the user-interface thread.
+#include <boost/make_shared.hpp>
+#include <cwctype>
+#include <memory>
+
+#include "Common/Base64.h"
+#include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
+#include "Common/LogHelper.h"
+#include "Platform/kernel/Handles.h"
+#include "Platform/kernel/Threads.h"
+#include "Tessel/core/RootLogin.h"
+#include "Tessel/core/Task_AuthUser.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/TaskImpl.h"
 
-// The user record of the directory server comes with the login; unclaimed, the modules get it.
-BOOL Tessel::OnRootData_GetUser3(SmartData::IData*) { return FALSE; }
+namespace {
 
-BOOL Tessel::BindUser(int, const wchar_t*) {
+typedef ROOT::GetUser3T<ROOT::RootData> UserRecord;
+typedef Netlib::TaskImpl<Task_AuthUser, Tessel, Netlib::NullOwnerCanceled<Tessel>> AuthTask;
+
+std::wstring TrimmedLower(const std::wstring& text) {
+  const size_t first = text.find_first_not_of(L" \t\r\n");
+  if (first == std::wstring::npos) return std::wstring();
+  std::wstring out = text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
+  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(c));
+  return out;
+}
+
+struct LoginStart {
+  Tessel* core;
+  LoginCredential credential;
+};
+
+DWORD LoginThread(LPVOID parameter) {
+  std::unique_ptr<LoginStart> start(static_cast<LoginStart*>(parameter));
+  start->core->StartAuth(start->credential);
+  return 0;
+}
+
+}  // namespace
+
+BOOL Tessel::InitRootAddr(const std::wstring& domain) { return rootServers_.Init(domain); }
+
+BOOL Tessel::RootExecute(ROOT::RootData& request) { return rootServers_.Execute(request, userId_); }
+
+BOOL Tessel::Login(const LoginCredential& credential, const std::wstring& domain) {
+  if (state_.load() != kOffline) return FALSE;
+  InitRootAddr(domain);
+  SetState(kLoggingIn, 0);
+  loginCancel_.store(false);
+  auto* start = new LoginStart{this, credential};
+  HANDLE thread = CreateThread(nullptr, 0, LoginThread, start, 0, nullptr);
+  if (thread) {
+    CloseHandle(thread);
+    return TRUE;
+  }
+  delete start;
+  PostLoginFailed();
+  return TRUE;
+}
+
+void Tessel::StartAuth(const LoginCredential& credential) {
+  AuthTask* task = new AuthTask(this, m_hWnd, credential,
+                                [this](const LoginCredential& c) { return AuthUser(c); },
+                                [this] { PostLoginFailed(); });
+  task->Execute(0);
+}
+
+BOOL Tessel::AuthUser(const LoginCredential& credential) {
+  account_ = credential.account;
+  password_ = LoginPasswordText(credential);
+  ClearProfile();
+  auto user = boost::make_shared<UserRecord>();
+  const BOOL accepted = AuthenticateAccount(rootServers_, account_, password_, *user);
+  if (accepted) userId_ = user->user_id;
+  PostDataToSelf(user);
+  return accepted;
+}
+
+BOOL Tessel::BindUser(int userId, const wchar_t* token) {
   // A web page or a URL command logs a user in only while nobody is: a page shown to the logged-in
   // user must not be able to swap that login for another.
   if (state_.load() != kOffline) return FALSE;
-  // Asking the directory server for the user comes with the login; until then none starts.
+  InitRootAddr(std::wstring());
+  SetState(kLoggingIn, 0);
+  auto user = boost::make_shared<UserRecord>();
+  user->user_id = userId;
+  if (userId > 0 && RootExecute(*user) && user->user_id > 0) {
+    userId_ = user->user_id;
+    token_ = token ? token : L"";
+    CLogHelper::Log(8, L"Tessel::AuthUser()", L" User[%ls] Auth Success uid[%d] - END", account_.c_str(),
+                    userId_);
+    PostDataToSelf(user);
+    return TRUE;
+  }
+  // The token is a credential: it stays out of the log.
+  CLogHelper::Log(8, L"Tessel::BindUser()", L" User[%d]Auth Failed - END", userId);
+  user->user_id = 0;
+  PostDataToSelf(user);
   return FALSE;
+}
+
+void Tessel::PostLoginFailed() { PostDataToSelf(boost::make_shared<UserRecord>()); }
+
+void Tessel::ClearProfile() {
+  userId_ = 0;
+  fullname_.clear();
+  personmsg_.clear();
+  extraProfile_.clear();
+}
+
+// Claimed on success only: a refused login goes on to the login windows, which tell the user.
+BOOL Tessel::OnRootData_GetUser3(SmartData::IData* data) {
+  const auto* user = dynamic_cast<const UserRecord*>(data);
+  if (!user) return FALSE;
+  if (user->user_id < 1) {
+    ClearProfile();
+    SetState(kOffline, 1);
+    return FALSE;
+  }
+  userId_ = user->user_id;
+  account_ = TrimmedLower(account_);
+  emailAddr_ = user->email_addr;
+  mobile_ = user->mobile;
+  innerId_ = user->inner_id;
+  fullname_ = user->fullname;
+  realname_ = user->realname;
+  personmsg_ = user->personmsg;
+  moreInfo_ = ParseKeyValueXml(user->moreinfo);
+  ownStatus_ = 0;
+  flags_ = user->flags;
+  roles_ = user->roles;
+  GetAppConfig()->SetString(L"config", L"defaultuser", account_.c_str());
+  GetAppConfig()->SetString(L"config", L"pwd", Base64EncodeText(password_).c_str());
+  GetAppConfig()->Save();
+  ClientReload();
+  return TRUE;
 }

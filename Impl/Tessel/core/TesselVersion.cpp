@@ -1,5 +1,23 @@
 // The check of the server's version file before the client starts.
+#include "Common/LanguageTable.h"
+#include "Common/Version.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Updater.h"
+#include "Tessel/ui/framework/Tools.h"
 
-// The version file and the updater come with the updater start; until then every version may run.
-BOOL Tessel::CheckUpdate() { return TRUE; }
+BOOL Tessel::CheckUpdate() {
+  const UrlExpander expand = [](std::wstring& url) { CTools::ExpandUrl(url); };
+  const int result = CheckServerVersion(expand);
+  if (result == 2) {
+    Load_Updrift(2, expand);  // offered: the client starts beside the updater
+    return TRUE;
+  }
+  if (result != 1) return TRUE;
+  const std::wstring text = GetLanguageTable().GetText(L"MSGBOX_NEWVERSION");
+  if (CTools::MsgBox(nullptr, text.c_str(), nullptr, MB_OK) == IDOK) {
+    Load_Updrift(1, expand);
+    PostQuitMessage(0);
+  }
+  return FALSE;
+}

@@ -1,0 +1,41 @@
+#include "Tessel/core/Updater.h"
+
+#include <cwchar>
+
+#include "Common/ConfigMgr.h"
+#include "Common/LogHelper.h"
+#include "Common/Paths.h"
+#include "Platform/kernel/Modules.h"
+#include "Platform/kernel/Shell.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+
+namespace {
+
+const int kMainFrameKind = 1001;
+
+}  // namespace
+
+std::wstring UpdaterPath(const std::wstring& programFolder) {
+  std::wstring folder = programFolder;
+  while (!folder.empty() && (folder.back() == L'/' || folder.back() == L'\\')) folder.pop_back();
+  const size_t separator = folder.find_last_of(L"/\\");
+  const size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+  std::wstring name = folder.substr(nameStart);
+  for (size_t at = name.find(L"Tessel"); at != std::wstring::npos; at = name.find(L"Tessel", at + 7))
+    name.replace(at, 6, L"Updrift");
+  return folder.substr(0, nameStart) + name + L"/Updrift.exe";
+}
+
+bool Load_Updrift(int type, const UrlExpander& expandUrl) {
+  // The main window goes out of sight while the updater runs (there is none yet at start-up).
+  if (HWND mainWindow = Tessel::Instance()->QueryFrame(kMainFrameKind, 0, 0, nullptr)) ShowWindow(mainWindow, SW_HIDE);
+  const std::wstring updater = UpdaterPath(GetModuleDirectory());
+  if (GetFileLength(Platform::MapModuleName(updater).c_str()) == 0) return false;
+  std::wstring server = GetAppConfig()->GetString(L"update", L"server");
+  if (!server.empty() && expandUrl) expandUrl(server);
+  const std::wstring commandLine = L"#^#type=" + std::to_wstring(type) + L"#^#server=" + server + L"#^#";
+  CLogHelper::Log(8, L"Load_Updrift()", L"Load Updater:%ls", commandLine.c_str());
+  HINSTANCE result = ShellExecuteW(nullptr, L"open", updater.c_str(), commandLine.c_str(), nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<intptr_t>(result) > 32;
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Common/Base64.h"
+#include "Common/MD5.h"
+#include "CoreFixture.h"
+#include "LoginSupport.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/TaskEngine.h"
+#include "servers/directory/DirectoryServer.h"
+
+namespace {
+
+using CoreTest::PumpUntil;
+using CoreTest::RecordingFrame;
+using LoginTest::Config;
+using LoginTest::SetRoots;
+
+// The core's own login: the password login through its login thread and worker, the login by user
+// id, and the user record that ends both, against one directory test server.
+class LoginCore : public CoreTest::CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    NetHelper::InitWs2();
+    Netlib::TaskEngine::Instance().Start(2);
+    ASSERT_TRUE(server_.Start());
+    ROOT::GetUser3T<SmartData::IData> profile;
+    profile.user_id = 77;
+    profile.fullname = L"Lin Example";
+    profile.roles = 2;
+    profile.moreinfo = L"<R><I k=\"school\" v=\"North\"/></R>";
+    server_.AddUser(L"lin", MD5HexString(L"s3cret"), profile);
+    SetRoots({server_.Address()});
+    Config().SetString(L"url", L"dadu_api", L"");
+  }
+  void TearDown() override {
+    server_.Stop();
+    Netlib::TaskEngine::Instance().Stop();
+    CoreFixture::TearDown();
+  }
+
+  // The reasons of the offline announcements the frame was offered.
+  bool OfflineWithReason(int reason) const {
+    for (const auto& d : frame_->Of(8607)) {
+      if (d.value == Tessel::kOffline && d.reason == reason) return true;
+    }
+    return false;
+  }
+
+  TestServers::DirectoryServer server_;
+  std::unique_ptr<RecordingFrame> frame_ = std::make_unique<RecordingFrame>();
+};
+
+TEST_F(LoginCore, CorrectPasswordStoresTheUserRecord) {
+  ASSERT_TRUE(core_->Login(LoginCredential{L"Lin", L"s3cret"}, L""));
+  EXPECT_EQ(core_->GetClientState(), Tessel::kLoggingIn);
+  EXPECT_FALSE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));  // one login at a time
+  ASSERT_TRUE(PumpUntil([&] { return core_->GetFullname() == L"Lin Example"; }));
+  EXPECT_EQ(core_->GetUserId(), 77);
+  EXPECT_TRUE(core_->HasUserId());
+  EXPECT_EQ(core_->GetAccount(), L"lin");
+  EXPECT_EQ(core_->GetRoles(), 2);
+  EXPECT_EQ(core_->GetMoreInfo().size(), 1u);
+  EXPECT_EQ(Config().GetString(L"config", L"defaultuser"), L"lin");
+  EXPECT_EQ(Config().GetString(L"config", L"pwd"), Base64EncodeText(MD5HexString(L"s3cret")));
+  EXPECT_EQ(server_.Requests(7404), 1);
+}
+
+TEST_F(LoginCore, WrongPasswordIsARefusedLogin) {
+  ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"guess"}, L""));
+  ASSERT_TRUE(PumpUntil([&] { return OfflineWithReason(1); }));
+  EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
+  EXPECT_FALSE(core_->HasUserId());
+  EXPECT_EQ(server_.Requests(7436), 0);
+}
+
+TEST_F(LoginCore, RememberedHashLogsInAsItIs) {
+  ASSERT_TRUE(core_->Login(LoginCredential{L"lin", MD5HexString(L"s3cret"), true}, L""));
+  ASSERT_TRUE(PumpUntil([&] { return core_->GetUserId() == 77; }));
+}
+
+TEST_F(LoginCore, PasswordLoginWhereOnlyTokensLogInIsRefusedAtOnce) {
+  Config().SetString(L"url", L"dadu_api", L"http://127.0.0.1:1/api");
+  ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
+  ASSERT_TRUE(PumpUntil([&] { return OfflineWithReason(1); }));
+  EXPECT_EQ(server_.Requests(), 0);
+}
+
+TEST_F(LoginCore, BindUserLogsInByUserId) {
+  ASSERT_TRUE(core_->BindUser(77, L"token-1"));
+  EXPECT_EQ(core_->GetToken(), L"token-1");
+  ASSERT_TRUE(PumpUntil([&] { return core_->GetFullname() == L"Lin Example"; }));
+  EXPECT_EQ(core_->GetUserId(), 77);
+}
+
+TEST_F(LoginCore, BindUserWithUser0FailsAtOnceWithoutARequest) {
+  EXPECT_FALSE(core_->BindUser(0, L"token-1"));
+  ASSERT_TRUE(PumpUntil([&] { return OfflineWithReason(1); }));
+  EXPECT_EQ(server_.Requests(), 0);
+  EXPECT_FALSE(core_->HasUserId());
+}
+
+}  // namespace

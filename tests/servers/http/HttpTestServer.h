@@ -1,0 +1,75 @@
+// A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) for the tests of the HTTP
+// client: plain or TLS, one thread per connection, every answer closes its connection.
+//
+// Built-in routes:
+//   /hello.txt            200, "hello, world\n" with Content-Length
+//   /nolength             200, a body without Content-Length (ended by closing)
+//   /big.bin              200, 100000 bytes of a counting pattern
+//   /status/<code>        that status with a small HTML body
+//   /redirect?to=<url>    302 (or ?code=<n>) with Location <url> as given (percent-decoded)
+//   /noloc                302 without Location
+//   /loop                 302 to itself
+//   /echo                 200, "<method>\n<content-type>\n<body>"
+//   /silent               reads the request and never answers
+// Routes set with SetRoute take precedence (matched on the path without its query).
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace TestHttp {
+
+struct Response {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  bool contentLength = true;  // false: the body ends with the connection
+};
+
+struct RecordedRequest {
+  std::string method;
+  std::string target;
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+
+class Server {
+ public:
+  // Plain HTTP.
+  Server();
+  // HTTPS with a PEM certificate (chain) and key.
+  Server(const std::string& certificateFile, const std::string& keyFile);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  unsigned short Port() const { return port_; }
+  // "http://127.0.0.1:<port><path>" (https for a TLS server).
+  std::string Url(const std::string& path) const;
+  void SetRoute(const std::string& path, const Response& response);
+  std::vector<RecordedRequest> Requests() const;
+  // Connections that are waiting on /silent.
+  int SilentConnections() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  unsigned short port_ = 0;
+};
+
+// The answer of a route for a request (the built-in table above, after the set routes).
+// `silent` is set for a request that must never be answered.
+Response Answer(const std::map<std::string, Response>& routes, const RecordedRequest& request, bool& silent);
+
+// Makes a test certificate authority and a server certificate signed by it in `folder`:
+// ca.pem, server.pem / server.key for 127.0.0.1 and localhost, and wrongname.pem /
+// wrongname.key naming only another host. Keys are made afresh by openssl at test time.
+bool MakeTestCertificates(const std::string& folder);
+
+}  // namespace TestHttp
