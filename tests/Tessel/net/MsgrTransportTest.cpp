@@ -110,6 +110,7 @@ TEST_P(MsgrTransportTest, AnUnacknowledgedDatagramIsSentThreeTimesFifteenSeconds
   const int id = SendKeep(MSGR::kMsgrReliable);
   WaitAtServer(1);
   for (size_t transmission = 2; transmission <= 3; ++transmission) {
+    ASSERT_TRUE(MsgrNetTest::WaitTransmitted(id, static_cast<int>(transmission) - 1));
     Step(14);
     EXPECT_EQ(AtServer(), transmission - 1);
     Step(1);
