@@ -27,7 +27,8 @@ Tessel* Tessel::Instance() {
   return &core;
 }
 
-Tessel::Tessel() = default;
+Tessel::Tessel()
+    : traffic_([this](const DataPtr& data) { PostDataToSelf(data); }, [this] { return GetClientState(); }) {}
 
 // The base waits until no task that names the core as its owner is left.
 Tessel::~Tessel() = default;
@@ -41,6 +42,9 @@ HWND Tessel::Create() {
       IsTrue(config->GetString(L"config", L"change2leave")) ? config->GetInt(L"config", L"ideltime", 0) : 0;
   if (!CheckUpdate()) return nullptr;
   autoAwaySeconds_ = idleMinutes * 60;
+  // The largest chunked record a peer may announce; larger ones are refused, not allocated.
+  traffic_.SetTransferLimit(static_cast<uint32_t>(
+      config->GetInt(L"config", L"msgr_max_transfer", static_cast<int>(MsgrTraffic::kDefaultTransferLimit))));
   autoAway_ = false;
   state_.store(kOffline);
   // CommonMgr and MeetMgr exist before MsgrMgr, so the messenger manager is offered events first.

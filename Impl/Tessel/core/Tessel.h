@@ -19,6 +19,7 @@
 #include "Platform/user/AtlWindow.h"
 #include "Tessel/core/EventQueue.h"
 #include "Tessel/core/LoginCredential.h"
+#include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/RootServerList.h"
 #include "Tessel/net/RefCounter.h"
 #include "Tessel/net/SmartData.h"
@@ -121,6 +122,29 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // The own address as the messenger server last reported it.
   const Netlib::SocketAddress& GetOuterAddress() const { return outerAddress_; }
 
+  // Messenger traffic (any thread). SendData sends a stamped record: the reliable datagram's
+  // sequence, a chunked record's tracker id, 0 without a transport. SendToServer stamps it
+  // reliable, from the own user to `target`, and sends it to the messenger server.
+  int SendData(const Netlib::SocketAddress& to, MSGR::MsgrData* record);
+  int SendToServer(int target, MSGR::MsgrData* record);
+  void SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received);
+  // The transport's callbacks: datagrams, its errors (event 8601) and time-outs (event 8602).
+  void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
+  void ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size);
+  bool IsRepeatedMessage(int sender, uint32_t sequence);
+  void OnTransportError(int errorCode);
+  void OnTransportTimeout(int sequence);
+  // A transport, UDP or over the TCP relay, with the three callbacks bound to the core, in the
+  // order the transports take them; not yet attached.
+  boost::shared_ptr<MSGR::MsgrNet> NewMsgrNet(bool relay);
+  // Going online hands over the attached transport and the messenger server; offline, none.
+  void SetMsgrNet(const boost::shared_ptr<MSGR::MsgrNet>& net, const Netlib::SocketAddress& server, int serverId);
+  boost::shared_ptr<MSGR::MsgrNet> GetMsgrNet() { return traffic_.GetTransport(); }
+  const Netlib::SocketAddress& GetMsgrServer() const { return msgrServer_; }
+  int GetMsgrServerId() const { return msgrServerId_; }
+  // The duplicate filter's prune (every entry older than 180 seconds).
+  void PruneRepeatedMessages() { traffic_.Prune(); }
+
   // Other programs of the user may hand in commands (WM_COPYDATA), bring the main window forward
   // (1125) and ask the client to exit (1128); nothing else of theirs reaches the message map.
   bool AcceptsFromOtherProcess(UINT message) const override {
@@ -195,4 +219,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   int roles_ = 0;  // 1 administrator, 2 teacher, 3 VIP member
   RootServerList rootServers_;
   Netlib::SocketAddress outerAddress_;
+
+  Netlib::SocketAddress msgrServer_;
+  int msgrServerId_ = 0;
+  // Last, so that its trackers are let go before anything they could reach.
+  MsgrTraffic traffic_;
 };

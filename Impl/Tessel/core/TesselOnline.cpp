@@ -48,10 +48,6 @@ void Tessel::Logoff(bool atOnce) {
   SetState(kLoggingOff, 0);
 }
 
-// The Offline record to the messenger server comes with the messenger traffic: its sequence, 0
-// while there is no transport.
-int Tessel::SendLogoffNotice() { return 0; }
-
 void Tessel::ClientReload() {
   const wchar_t* method = L"Tessel::ClientReload()";
   CLogHelper::Log(8, method, L"begin");

@@ -20,15 +20,11 @@ constexpr uint32_t kLargestFrame = 2000;
 
 sockaddr_in ToSockaddr(const Netlib::SocketAddress& a) {
   sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = a.NetAddress();
-  sa.sin_port = a.NetPort();
+  a.ToSockaddr(&sa);
   return sa;
 }
 
-Netlib::SocketAddress FromSockaddr(const sockaddr_in& sa) {
-  return Netlib::SocketAddress(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
-}
+Netlib::SocketAddress FromSockaddr(const sockaddr_in& sa) { return Netlib::SocketAddress::FromSockaddr(sa); }
 
 int BoundSocket(int type, const std::string& host, uint16_t port, Netlib::SocketAddress& bound) {
   const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
@@ -70,9 +66,8 @@ MSGR::MsgrHeader MessengerServer::Datagram::Header() const {
 
 MessengerServer::MessengerServer(const std::string& host, uint16_t udpPort, uint16_t tcpPort, int serverId)
     : serverId_(serverId) {
-  Netlib::SocketAddress unused;
   udp_ = BoundSocket(SOCK_DGRAM, host, udpPort, udpAddress_);
-  other_ = BoundSocket(SOCK_DGRAM, host, 0, unused);
+  other_ = BoundSocket(SOCK_DGRAM, host, 0, otherAddress_);
   listen_ = BoundSocket(SOCK_STREAM, host, tcpPort, tcpAddress_);
   listen(listen_, 16);
   thread_ = std::thread(&MessengerServer::Run, this);
@@ -125,9 +120,12 @@ int MessengerServer::Inject(int user, MSGR::MsgrData& record, int sender) {
 
 void MessengerServer::SendRaw(const Netlib::SocketAddress& to, const Bytes& bytes) { SendTo(to, bytes); }
 
-void MessengerServer::SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes) {
-  const sockaddr_in sa = ToSockaddr(to);
-  sendto(other_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+void MessengerServer::SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes) { SendTo(to, bytes, true); }
+
+void MessengerServer::CloseRelays() {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  for (auto& relay : relays_) close(relay->fd);
+  relays_.clear();
 }
 
 void MessengerServer::Run() {
@@ -179,6 +177,7 @@ bool MessengerServer::ReadRelay(Relay& relay) {
   uint8_t chunk[4096];
   const ssize_t n = recv(relay.fd, chunk, sizeof chunk, 0);
   if (n <= 0) return false;
+  relayBytes_ += static_cast<size_t>(n);
   relay.pending.insert(relay.pending.end(), chunk, chunk + n);
   size_t at = 0;
   while (relay.pending.size() - at >= kFrameHeader) {
@@ -193,10 +192,7 @@ bool MessengerServer::ReadRelay(Relay& relay) {
     if ((address == udpAddress_.NetAddress() && port == udpAddress_.NetPort()) || address == 0) {
       OnDatagram(relay.peer, payload, true);
     } else {
-      sockaddr_in sa{};
-      sa.sin_family = AF_INET;
-      sa.sin_addr.s_addr = address;
-      sa.sin_port = port;
+      const sockaddr_in sa = ToSockaddr(Netlib::SocketAddress::FromNet(address, port));
       sendto(udp_, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
     }
   }
@@ -257,22 +253,23 @@ void MessengerServer::Forward(const Bytes& bytes, const MSGR::MsgrHeader& header
   SendTo(it->second, copy);
 }
 
-void MessengerServer::SendTo(const Netlib::SocketAddress& to, const Bytes& bytes) {
+void MessengerServer::SendTo(const Netlib::SocketAddress& to, const Bytes& bytes, bool fromOther) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
+  const Netlib::SocketAddress source = fromOther ? otherAddress_ : udpAddress_;
   for (auto& relay : relays_) {
     if (relay->peer != to) continue;
     Bytes frame(kFrameHeader);
     Put<uint16_t>(frame.data(), 0x5554);
     Put<uint32_t>(frame.data() + 2, static_cast<uint32_t>(kFrameHeader + bytes.size()));
-    Put<uint16_t>(frame.data() + 6, udpAddress_.NetPort());
-    Put<uint32_t>(frame.data() + 8, udpAddress_.NetAddress());
+    Put<uint16_t>(frame.data() + 6, source.NetPort());
+    Put<uint32_t>(frame.data() + 8, source.NetAddress());
     frame.insert(frame.end(), bytes.begin(), bytes.end());
     send(relay->fd, frame.data(), frame.size(), MSG_NOSIGNAL);
     sent_.push_back(Datagram{to, bytes, true});
     return;
   }
   const sockaddr_in sa = ToSockaddr(to);
-  sendto(udp_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+  sendto(fromOther ? other_ : udp_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
   sent_.push_back(Datagram{to, bytes, false});
 }
 

@@ -60,10 +60,15 @@ class MessengerServer {
   // Sends the record to the user as an acknowledged datagram (kind 4) from `sender` (the server by
   // default); returns the sequence it carries, 0 for an unknown user.
   int Inject(int user, MSGR::MsgrData& record, int sender = 0);
-  // Sends bytes as they stand: to an address, or from a second socket of the server, so that the
-  // datagram comes from an address the client never sent to.
+  // Sends bytes as they stand: from the server's address, or from a second address of the server
+  // that no client ever sent to (for a relayed client: in a frame naming that address).
   void SendRaw(const Netlib::SocketAddress& to, const Bytes& bytes);
   void SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes);
+  Netlib::SocketAddress OtherAddress() const { return otherAddress_; }
+  // Ends every relay connection, as a relay that goes away.
+  void CloseRelays();
+  // Bytes read from relay connections, frame headers included.
+  size_t RelayBytes() const { return relayBytes_.load(); }
 
  private:
   struct Relay {
@@ -80,7 +85,9 @@ class MessengerServer {
   void Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
   void Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header);
   void Forward(const Bytes& bytes, const MSGR::MsgrHeader& header);
-  void SendTo(const Netlib::SocketAddress& to, const Bytes& bytes);
+  // Over the relay connection of `to` if it has one (in a frame naming the address it comes
+  // from), else by UDP.
+  void SendTo(const Netlib::SocketAddress& to, const Bytes& bytes, bool fromOther = false);
   uint32_t NextSequence() { return ++sequence_; }
 
   const int serverId_;
@@ -89,10 +96,12 @@ class MessengerServer {
   int listen_ = -1;
   Netlib::SocketAddress udpAddress_;
   Netlib::SocketAddress tcpAddress_;
+  Netlib::SocketAddress otherAddress_;
   std::atomic<bool> dropAcks_{false};
   std::atomic<bool> dropAll_{false};
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> sequence_{0};
+  std::atomic<size_t> relayBytes_{0};
 
   mutable std::recursive_mutex lock_;  // everything below
   std::vector<std::unique_ptr<Relay>> relays_;
