@@ -3,7 +3,7 @@
 #include "Common/CmdLine.h"
 #include "Common/ConfigMgr.h"
 #include "Platform/user/MessageQueue.h"
-#include "Tessel/db/CommonMgr.h"
+#include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 
