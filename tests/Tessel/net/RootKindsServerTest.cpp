@@ -2,11 +2,13 @@
 // through the client's own request socket on loopback.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Common/MD5.h"
+#include "Platform/kernel/CodePages.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/RootClientSocket.h"
 #include "Tessel/net/RootMessages.h"
@@ -69,7 +71,8 @@ class RootKindsServer : public ::testing::Test {
   template <class R>
   R Ask(R request) {
     const Netlib::SocketAddress address(0x7F000001, server_.Port());
-    EXPECT_EQ(ExecuteRequest(address, request, request), 0) << Platform::WideToUtf8(request.GetName());
+    EXPECT_EQ(ExecuteRequest(address, request, request), 0)
+        << Platform::WideToUtf8(request.GetName());
     return request;
   }
 
@@ -341,7 +344,8 @@ TEST_F(RootKindsServer, HistoryKeepsWhatItStoresAndGoesBackFromATime) {
     int limit;
     std::vector<std::wstring> texts;
   } cases[] = {
-      {"everything up to now", kBob, kAda, 3, 10, 100, {L"one", L"two", L"three", L"four", L"five"}},
+      {"everything up to now", kBob, kAda, 3, 10, 100,
+       {L"one", L"two", L"three", L"four", L"five"}},
       {"the newest two", kBob, kAda, 3, 10, 2, {L"four", L"five"}},
       {"up to a time", kBob, kAda, 3, 2.5, 100, {L"one", L"two"}},
       {"partner left open", 0, kAda, 3, 2, 100, {L"one", L"two", L"other"}},

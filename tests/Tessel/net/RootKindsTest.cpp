@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "RecordProbes.h"
@@ -67,7 +68,8 @@ ROOT::MessageT<IData> Note() {
   m.msg_time = FromBits(kNoonBits);
   return m;
 }
-const Bytes kNoteBody = Body().I32(0).I16(7).I32(0).I32(501).I32(502).Str(u"<AddFriend/>").F64(kNoonBits);
+const Bytes kNoteBody =
+    Body().I32(0).I16(7).I32(0).I32(501).I32(502).Str(u"<AddFriend/>").F64(kNoonBits);
 
 const Bytes kEmptyGroup = Body().I32(0).Str(u"").I16(0).Str(u"").I32(0).I32(0).I32(0);
 
@@ -322,7 +324,8 @@ TEST(RootKinds, EveryRequestTravelsAsItsFrameAndReadsBack) {
     auto back = c.fresh();
     ASSERT_TRUE(ROOT::LoadData(AsRoot(*back), frame.data(), frame.size()));
     EXPECT_EQ(Encode(*back), c.body);
-    EXPECT_EQ(Bytes(AsRoot(*back).header, AsRoot(*back).header + 8), Bytes(frame.begin(), frame.begin() + 8));
+    const uint8_t* header = AsRoot(*back).header;
+    EXPECT_EQ(Bytes(header, header + 8), Bytes(frame.begin(), frame.begin() + 8));
   }
 }
 
