@@ -7,6 +7,11 @@
 #include "Tessel/net/UiEvents.h"
 
 void CTask_CommandLine::DoComplete() {
+  Tessel* core = Tessel::Instance();
+  // A task that runs late, while a login or log-off is under way, leaves the command to the task
+  // that ends that login once online.
+  const int state = core->GetClientState();
+  if (state == Tessel::kLoggingIn || state == Tessel::kLoggingOff) return;
   const CCmdLine::Params pending = TakePendingCommand();
   if (pending.empty()) return;
   auto command = boost::make_shared<UI::UrlCommandT<UI::UiData>>();
@@ -20,7 +25,7 @@ void CTask_CommandLine::DoComplete() {
     param.value = entry.second;
     command->params.push_back(param);
   }
-  Tessel::Instance()->PostDataToSelf(command);
+  core->PostDataToSelf(command);
 }
 
 void CTask_CommandLine::Start() { (new CommandLineTask(nullptr, 0))->Execute(0); }

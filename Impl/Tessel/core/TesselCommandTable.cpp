@@ -75,29 +75,30 @@ void Logoff(Tessel& core, const UrlCommand&) {
 }
 
 // "config"/"exec_programs": the companion programs a command may start, names of files in the
-// program's folder separated by ";".
-bool IsAllowedProgram(const std::wstring& name) {
+// program's folder separated by ";". The configured spelling of `name`, empty when it is none.
+std::wstring AllowedProgram(const std::wstring& name) {
   std::vector<std::wstring> entries;
   SplitString(GetAppConfig()->GetString(L"config", L"exec_programs"), L';', entries);
   for (std::wstring& entry : entries) {
     const size_t first = entry.find_first_not_of(L' ');
     if (first == std::wstring::npos) continue;
     entry = entry.substr(first, entry.find_last_not_of(L' ') - first + 1);
-    if (TesselCommands::SameNoCase(entry, name)) return true;
+    if (TesselCommands::SameNoCase(entry, name)) return entry;
   }
-  return false;
+  return std::wstring();
 }
 
 // A link on a web page must not run whatever it names: only an allowed companion program starts,
 // from the program's folder and without arguments.
 void Exec(Tessel&, const UrlCommand& command) {
   const std::wstring name = GetCommandParam(command, L"path");
-  const bool bare = !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos && name != L"." && name != L"..";
-  if (!bare || !IsAllowedProgram(name)) {
+  const bool bare = name.find_first_of(L"/\\") == std::wstring::npos;
+  const std::wstring program = bare ? AllowedProgram(name) : std::wstring();
+  if (program.empty()) {
     CLogHelper::Log(1, kMethod, L"exec refused: %ls is not an allowed program", name.c_str());
     return;
   }
-  HANDLE process = Platform::StartProcess(GetModuleDirectory() + name, std::vector<std::wstring>());
+  HANDLE process = Platform::StartProcess(GetModuleDirectory() + program, std::vector<std::wstring>());
   if (!process) {
     CLogHelper::Log(1, kMethod, L"exec of %ls failed", name.c_str());
     return;

@@ -70,12 +70,13 @@ void LoginForCommand(Tessel& core, const UrlCommand& command, const std::wstring
     }
     core.TermClient(5);
   }
-  if (text.find(L"dologin") == std::wstring::npos) KeepPending(command);
   if (user.ByToken()) {
     core.BindUser(user.userId, user.token.c_str());
   } else {
     core.Login(LoginCredential{user.account, user.password}, user.domain);
   }
+  // Kept once the login has begun, so that a command task still running from before leaves it.
+  if (text.find(L"dologin") == std::wstring::npos) KeepPending(command);
 }
 
 }  // namespace
