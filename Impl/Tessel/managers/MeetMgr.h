@@ -16,7 +16,7 @@ class MeetMgr : public Manager {
   void Shutdown() override {}
 
   // Opens the meeting window for that meeting; one meeting window at a time, so a join while one
-  // is open opens nothing.
+  // is open only tells the user so.
   void JoinMeeting(int meetingId);
 
  private:

@@ -2,7 +2,7 @@
 // windows and requests that URL commands and windows start for them.
 #include <exception>
 
-#include "Common/LogHelper.h"
+#include "Common/LanguageTable.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
@@ -12,6 +12,8 @@
 #include "Tessel/ui/chat/ChatView.h"
 
 namespace {
+
+const int kNoticeSeconds = 3;
 
 // Only while a user's database is open; a database that fails counts as no stored friend.
 bool FindStoredFriend(DB::tFriend& row) {
@@ -80,14 +82,21 @@ HWND MsgrMgr::OpenChatByEmail(const wchar_t* email, HWND owner) {
   return CChatFrame::OpenFrame(owner, row.friend_id, 0, nullptr, SW_SHOW);
 }
 
-// The friend request record and the notices about unknown users and existing friends come with
-// the messenger manager's friend requests.
+// What follows for a user only the directory server knows (the request dialog, or adding the
+// user at once) comes with the messenger manager's friend requests.
 int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
   DB::tFriend row;
   row.email = email ? email : L"";
   const int found = FindUser(row);
-  CLogHelper::Log(8, L"MsgrMgr::AddFriendByEmail()", L"find user: %d", found);
-  return found;
+  if (found < 0) {
+    ShowNotify(GetLanguageTable().GetText(L"ERROR_USERNOTEXIST"), kNoticeSeconds);
+  } else if (found == 0) {
+    std::wstring text = GetLanguageTable().GetText(L"ERROR_ALREADYFRD");
+    const size_t at = text.find(L"%USERNAME%");
+    if (at != std::wstring::npos) text.replace(at, 10, row.fullname);
+    ShowNotify(text, kNoticeSeconds);
+  }
+  return found > 0 ? found : 0;
 }
 
 // Reloading the group's members and announcing the join come with the group lists.

@@ -7,6 +7,8 @@
 #include "Platform/user/UserTypes.h"
 #include "Tessel/net/UiEvents.h"
 
+class TiXmlDocument;
+
 class CTools {
  public:
   // System-modal; an empty or missing caption becomes the text of "MSGBOX_DEFAULTCAPTION".
@@ -21,6 +23,16 @@ class CTools {
   // Without `secrets` (an address from outside the client's configuration) "%pwd%" and "%token%"
   // become empty instead of the user's password text and token.
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr, bool secrets = true);
+  // Opens the expanded address template in the default browser; nothing for an empty one.
+  static void OpenUrl(const wchar_t* url);
+  // A notification sound from the "sound" folder beside the program: 1 alert, 2 online, 4 message,
+  // 16 meeting invitation and 32 call invitation when their bit is on in [config] sound; 8 invite,
+  // 64 time-out and 128 shutter always.
+  static void PlaySoundEx(int kind);
+  // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
+  static std::wstring CreateGuidString();
+  // The document printed as UTF-8 in stream form: no declaration, no indentation, no line breaks.
+  static std::string XmlToString(const TiXmlDocument& document);
 };
 
 // The value of the command's first parameter of that name (any case); empty when there is none.

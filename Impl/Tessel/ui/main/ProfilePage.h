@@ -1,4 +1,4 @@
-// The profile window of a user (frame kind 3007, like the user-information frame): found again by
+// The profile frame of a user (frame kind 3007, like the user-information frame): found again by
 // the user it shows.
 #pragma once
 
@@ -27,10 +27,9 @@ class CProfilePage : public htmlayout::CHTMLView<CProfilePage> {
   std::wstring panel_;
 };
 
+// Placed as the settings frames are.
 class CProfileFramePolicy {
  public:
-  static constexpr int kDefaultWidth = 480;
-  static constexpr int kDefaultHeight = 600;
   static BOOL GetFrameRect(RECT& rect);
   static DWORD GetWndStyle() { return 0x06CF0000; }
   static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }

@@ -1,0 +1,116 @@
+// The core's side of the messenger datagram protocol: sending records (large reliable ones in
+// acknowledged chunks), acknowledging and de-duplicating what arrives, reassembling chunked
+// transfers, decoding each datagram into a record and queueing it, and turning the transport's
+// failures into events. The core object owns one and forwards its messenger operations to it.
+#pragma once
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "Common/SysSection.h"
+#include "Tessel/core/TrackerRegistry.h"
+#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/MsgrNet.h"
+#include "Tessel/net/RefCounter.h"
+#include "Tessel/net/SocketAddress.h"
+
+namespace SmartData {
+class IData;
+}
+class LiveSendTracker;
+class LiveRecvTracker;
+
+class MsgrTraffic : public Netlib::RefCounter {
+ public:
+  // Queues an event for the user-interface thread (the core's PostDataToSelf).
+  using PostFunction = boost::function<void(const boost::shared_ptr<SmartData::IData>&)>;
+  // The core's client state: 0 offline, 1 logging in, 2 online, 3 logging off.
+  using StateFunction = boost::function<int()>;
+
+  // Bodies above this go in chunks.
+  static constexpr int kChunkSize = 1024;
+  // The largest chunked transfer a receiver assembles unless the core sets another limit.
+  static constexpr uint32_t kDefaultTransferLimit = 4 * 1024 * 1024;
+  // How long the duplicate filter keeps a datagram in mind.
+  static constexpr uint64_t kRepeatWindowSeconds = 180;
+
+  MsgrTraffic(PostFunction post, StateFunction clientState);
+  // Lets go of every tracker, then waits until none holds this object any more.
+  ~MsgrTraffic() override;
+
+  // What the core sets as it goes online and offline. A change of transport ends the chunked
+  // transfers under way.
+  void SetTransport(const boost::shared_ptr<MSGR::MsgrNet>& transport);
+  boost::shared_ptr<MSGR::MsgrNet> GetTransport();
+  void SetUserId(int userId);
+  int GetUserId();
+  void SetServer(const Netlib::SocketAddress& server);
+  Netlib::SocketAddress GetServer();
+  void SetTransferLimit(uint32_t bytes);
+  int GetClientState() { return clientState_ ? clientState_() : 0; }
+
+  // The three callbacks to build the transport with, in the order its constructor takes them.
+  MSGR::RecvCallback ReceiveCallback();
+  MSGR::TimeoutCallback TimeoutCallback();
+  MSGR::ErrorCallback ErrorCallback();
+
+  // An already stamped record: the transport's send id (a reliable datagram's sequence), the send
+  // tracker's id for a chunked record, or 0 without a transport.
+  int SendData(const Netlib::SocketAddress& to, MSGR::MsgrData& record);
+  // Stamps the record reliable, from this user to `target`, and sends it to the messenger server.
+  int SendToServer(int target, MSGR::MsgrData& record);
+  void SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received);
+
+  void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
+  void ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size);
+  // True when (sender, sequence) was seen before; records it otherwise.
+  bool IsRepeatedMessage(int sender, uint32_t sequence);
+  // Forgets what the duplicate filter and the acknowledgement pairing hold for longer than the
+  // repeat window (the core's periodic prune).
+  void Prune();
+
+  void OnTransportError(int errorCode);
+  void OnTransportTimeout(int sequence);
+
+  // Hands a whole datagram to the transport. A reliable one is remembered with its destination
+  // until it is acknowledged from there or times out.
+  int Transmit(const Netlib::SocketAddress& to, const MSGR::MsgrBuffer& datagram, int length);
+
+  TrackerRegistry<LONG, LiveSendTracker>& SendTrackers() { return sendTrackers_; }
+  TrackerRegistry<std::pair<uint32_t, int>, LiveRecvTracker>& RecvTrackers() { return recvTrackers_; }
+  // Datagrams sent reliably and not yet acknowledged or timed out.
+  size_t Unacknowledged();
+
+ private:
+  void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
+  void OnData(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
+  void OnChunk(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
+  // True when `sequence` was sent to `from` and is still waiting; forgets it then.
+  bool TakeAcknowledged(uint32_t sequence, const Netlib::SocketAddress& from);
+  static uint64_t NowSeconds();
+
+  PostFunction post_;
+  StateFunction clientState_;
+
+  CSysSection settingsLock_;
+  boost::shared_ptr<MSGR::MsgrNet> transport_;
+  int userId_ = 0;
+  Netlib::SocketAddress server_;
+  uint32_t transferLimit_ = kDefaultTransferLimit;
+
+  struct Pending {
+    Netlib::SocketAddress to;
+    uint64_t since;
+  };
+  std::map<uint32_t, Pending> pending_;
+  CSysSection pendingLock_;
+
+  std::map<std::pair<int, uint32_t>, uint64_t> seen_;
+  CSysSection seenLock_;
+
+  TrackerRegistry<LONG, LiveSendTracker> sendTrackers_;
+  TrackerRegistry<std::pair<uint32_t, int>, LiveRecvTracker> recvTrackers_;
+};

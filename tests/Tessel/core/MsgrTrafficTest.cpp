@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/make_shared.hpp>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Platform/kernel/Kernel.h"
+#include "RecordingNet.h"
+#include "Tessel/core/LiveRecvTracker.h"
+#include "Tessel/core/LiveSendTracker.h"
+#include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/UiEvents.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using MSGR::MsgrData;
+using MSGR::MsgrHeader;
+using Netlib::SocketAddress;
+using Netlib::TaskEngine;
+
+const SocketAddress kServer(0x7F000001, 7000);
+const SocketAddress kPeer(0x7F000001, 7001);
+const SocketAddress kStranger(0x7F000001, 7999);
+constexpr int kServerId = 10000;
+
+// One side of the traffic: the core's part on a recording transport, online, with every posted
+// event kept.
+struct Side {
+  explicit Side(int user) {
+    traffic.SetTransport(net);
+    traffic.SetUserId(user);
+    traffic.SetServer(kServer);
+  }
+  std::vector<boost::shared_ptr<SmartData::IData>> Events() {
+    std::lock_guard<std::mutex> hold(lock);
+    return events;
+  }
+  template <class R>
+  std::vector<const R*> EventsOf() {
+    std::vector<const R*> out;
+    for (auto& e : Events()) {
+      if (auto* r = dynamic_cast<const R*>(e.get())) out.push_back(r);
+    }
+    return out;
+  }
+
+  std::mutex lock;
+  std::vector<boost::shared_ptr<SmartData::IData>> events;
+  std::atomic<int> state{2};
+  boost::shared_ptr<RecordingNet> net = boost::make_shared<RecordingNet>();
+  MsgrTraffic traffic{[this](const boost::shared_ptr<SmartData::IData>& e) {
+                        std::lock_guard<std::mutex> hold(lock);
+                        events.push_back(e);
+                      },
+                      [this] { return state.load(); }};
+};
+
+Bytes Wire(MsgrData& record) {
+  Bytes out(40 + record.GetSize());
+  EXPECT_TRUE(MSGR::SaveData(record, out.data(), out.size()));
+  return out;
+}
+
+// A record as it arrives: kind 4 (or another kind) from `sender`, with the transport's sequence.
+Bytes Incoming(MsgrData& record, uint16_t kind, int sender, int target, uint32_t sequence) {
+  FillMsgrHeader(kind, sender, target, &record);
+  Bytes out = Wire(record);
+  MsgrHeader h = MSGR::ReadMsgrHeader(out.data());
+  h.sequence = sequence;
+  MSGR::WriteMsgrHeader(h, out.data());
+  return out;
+}
+
+// The acknowledgement a peer sends for a datagram it got.
+Bytes AckOf(const RecordingNet::Sent& sent, int acker) {
+  MsgrHeader h = sent.Header();
+  h.kind = MSGR::kMsgrAck;
+  h.length = 40;
+  h.sequence = static_cast<uint32_t>(sent.id);
+  h.target = h.sender;
+  h.sender = acker;
+  Bytes out(40);
+  MSGR::WriteMsgrHeader(h, out.data());
+  return out;
+}
+
+void Deliver(Side& side, const SocketAddress& from, const Bytes& bytes) {
+  side.traffic.OnReceive(from, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+// A record whose body is `bodyBytes` long: a number and a blob of the rest.
+MSGR::BinaryDataT<MsgrData> RecordOfBody(size_t bodyBytes) {
+  MSGR::BinaryDataT<MsgrData> record;
+  record.value1 = 7;
+  record.data.resize(bodyBytes - 8);
+  for (size_t i = 0; i < record.data.size(); ++i) record.data[i] = static_cast<uint8_t>(i * 7);
+  EXPECT_EQ(record.GetSize(), static_cast<int>(bodyBytes));
+  return record;
+}
+
+class MsgrTrafficTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TaskEngine::Instance().Start(2);
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return TaskEngine::Instance().Ticks() > ticks_; }));
+    ticks_ = TaskEngine::Instance().Ticks();
+  }
+  void TearDown() override { TaskEngine::Instance().Stop(); }
+  // Lets the engine's timer make `n` more one-second passes.
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      ASSERT_TRUE(TestEnv::WaitFor([&] { return clock_.TimedWaiters() >= 1; }));
+      clock_.Advance(1000);
+      ++ticks_;
+      ASSERT_TRUE(TestEnv::WaitFor([&] { return TaskEngine::Instance().Ticks() >= ticks_; }));
+    }
+  }
+
+  Platform::ManualClock clock_;
+  Platform::ScopedClock scoped_{clock_};
+  LONG ticks_ = TaskEngine::Instance().Ticks();
+  Side a_{1};
+  Side b_{2};
+};
+
+TEST_F(MsgrTrafficTest, WithoutTransportNothingIsSent) {
+  a_.traffic.SetTransport(nullptr);
+  MSGR::KeepT<MsgrData> keep;
+  EXPECT_EQ(a_.traffic.SendToServer(kServerId, keep), 0);
+  a_.traffic.SendAck(kServer, MSGR::HeaderOf(keep));
+  EXPECT_TRUE(a_.net->SentSoFar().empty());
+}
+
+TEST_F(MsgrTrafficTest, SendToServerStampsAReliableDatagramFromThisUser) {
+  MSGR::OfflineT<MsgrData> offline;
+  offline.user = 1;
+  const int id = a_.traffic.SendToServer(kServerId, offline);
+  const auto sent = a_.net->SentSoFar();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(id, sent[0].id);
+  EXPECT_EQ(sent[0].to, kServer);
+  const MsgrHeader h = sent[0].Header();
+  EXPECT_EQ(h.kind, MSGR::kMsgrReliable);
+  EXPECT_EQ(h.sender, 1);
+  EXPECT_EQ(h.target, kServerId);
+  EXPECT_EQ(h.type, 7003);
+  EXPECT_EQ(h.length, 44u);
+  EXPECT_EQ(h.address, kServer.NetAddress());
+  EXPECT_EQ(a_.traffic.Unacknowledged(), 1u);
+}
+
+TEST_F(MsgrTrafficTest, OnlyBodiesAboveTheChunkSizeGoThroughASendTracker) {
+  auto whole = RecordOfBody(1024);
+  const int first = a_.traffic.SendToServer(2, whole);
+  ASSERT_EQ(a_.net->SentSoFar().size(), 1u);
+  EXPECT_EQ(a_.net->SentSoFar()[0].id, first);
+  EXPECT_EQ(a_.net->SentSoFar()[0].bytes.size(), 1064u);
+  EXPECT_EQ(a_.net->SentSoFar()[0].Header().transfer_id, 0u);
+
+  auto large = RecordOfBody(1025);
+  const int tracker = a_.traffic.SendToServer(2, large);
+  const auto sent = a_.net->SentSoFar();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(tracker, sent[1].id);
+  EXPECT_EQ(sent[1].Header().transfer_id, static_cast<uint32_t>(tracker));
+  EXPECT_EQ(sent[1].Header().transfer_total, 1065u);
+  EXPECT_EQ(sent[1].Header().transfer_end, 1024u);
+  EXPECT_EQ(sent[1].Header().kind, MSGR::kMsgrReliable);
+}
+
+// 2088 bytes serialised: pieces of 1024, 1024 and 40, each only after the acknowledgement of the
+// one before, reassembled once by the receiver.
+TEST_F(MsgrTrafficTest, ALargeRecordTravelsInPiecesEachAfterTheLastOneIsAcknowledged) {
+  auto record = RecordOfBody(2048);
+  const int tracker = a_.traffic.SendToServer(2, record);
+  const Bytes whole = Wire(record);
+  ASSERT_EQ(whole.size(), 2088u);
+
+  const uint32_t ends[] = {1024, 2048, 2088};
+  uint32_t sequence = 500;
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto sent = a_.net->SentSoFar();
+    ASSERT_EQ(sent.size(), i + 1) << "one piece in flight at a time";
+    const RecordingNet::Sent& piece = sent.back();
+    const MsgrHeader h = piece.Header();
+    const uint32_t begin = i == 0 ? 0 : ends[i - 1];
+    EXPECT_EQ(h.transfer_id, static_cast<uint32_t>(tracker));
+    EXPECT_EQ(h.transfer_total, 2088u);
+    EXPECT_EQ(h.transfer_end, ends[i]);
+    EXPECT_EQ(h.length, ends[i] - begin + 40);
+    EXPECT_EQ(Bytes(piece.bytes.begin() + 40, piece.bytes.end()), Bytes(whole.begin() + begin, whole.begin() + ends[i]));
+
+    // The receiver gets the piece as the transport would hand it over: kind 4 with a sequence.
+    Bytes arriving = piece.bytes;
+    MsgrHeader in = h;
+    in.kind = MSGR::kMsgrAcked;
+    in.sequence = ++sequence;
+    MSGR::WriteMsgrHeader(in, arriving.data());
+    Deliver(b_, kPeer, arriving);
+    EXPECT_EQ(b_.EventsOf<MSGR::BinaryDataT<MsgrData>>().size(), i == 2 ? 1u : 0u);
+
+    Bytes stale = AckOf(piece, kServerId);
+    MsgrHeader staleHeader = MSGR::ReadMsgrHeader(stale.data());
+    staleHeader.transfer_end = begin;  // echoes an end the tracker is past
+    MSGR::WriteMsgrHeader(staleHeader, stale.data());
+    Deliver(a_, kServer, AckOf(piece, kServerId));
+  }
+  EXPECT_EQ(a_.net->SentSoFar().size(), 3u);
+  EXPECT_EQ(a_.traffic.SendTrackers().Size(), 0u);
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+
+  const auto records = b_.EventsOf<MSGR::BinaryDataT<MsgrData>>();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->data, record.data);
+  EXPECT_EQ(records[0]->from_mark, 0xFFFFFFFFu);
+  EXPECT_EQ(records[0]->from_port, kPeer.NetPort());
+  EXPECT_EQ(b_.net->SentSoFar().size(), 3u);  // each piece acknowledged
+}
+
+TEST_F(MsgrTrafficTest, AnAcknowledgementThatDoesNotMatchTheSentLengthLeavesTheTrackerAlone) {
+  auto record = RecordOfBody(2048);
+  a_.traffic.SendToServer(2, record);
+  const RecordingNet::Sent first = a_.net->SentSoFar()[0];
+  Bytes ack = AckOf(first, kServerId);
+  MsgrHeader h = MSGR::ReadMsgrHeader(ack.data());
+  h.transfer_end = 2048;
+  MSGR::WriteMsgrHeader(h, ack.data());
+  Deliver(a_, kServer, ack);
+  EXPECT_EQ(a_.net->SentSoFar().size(), 1u);
+  EXPECT_EQ(a_.traffic.SendTrackers().Size(), 1u);
+}
+
+TEST_F(MsgrTrafficTest, OnlyTheAddressTheDatagramWentToCanAcknowledgeIt) {
+  MSGR::KeepT<MsgrData> keep;
+  a_.traffic.SendToServer(kServerId, keep);
+  const RecordingNet::Sent sent = a_.net->SentSoFar()[0];
+
+  Deliver(a_, kStranger, AckOf(sent, kServerId));
+  EXPECT_FALSE(sent.task->IsCancelled());
+  EXPECT_TRUE(a_.EventsOf<MSGR::SendAckT<MsgrData>>().empty());
+
+  Deliver(a_, kServer, AckOf(sent, kServerId));
+  EXPECT_TRUE(sent.task->IsCancelled());
+  const auto acks = a_.EventsOf<MSGR::SendAckT<MsgrData>>();
+  ASSERT_EQ(acks.size(), 1u);
+  EXPECT_EQ(MSGR::HeaderOf(*acks[0]).sequence, static_cast<uint32_t>(sent.id));
+  EXPECT_EQ(acks[0]->from_ip, kServer.NetAddress());
+
+  Deliver(a_, kServer, AckOf(sent, kServerId));  // a repeated acknowledgement
+  EXPECT_EQ(a_.EventsOf<MSGR::SendAckT<MsgrData>>().size(), 1u);
+  EXPECT_EQ(a_.traffic.Unacknowledged(), 0u);
+}
+
+TEST_F(MsgrTrafficTest, ARepeatedDataDatagramIsAcknowledgedEachTimeAndDeliveredOnceWithinTheWindow) {
+  MSGR::OfflineT<MsgrData> offline;
+  offline.user = 9;
+  const Bytes datagram = Incoming(offline, MSGR::kMsgrAcked, 9, 2, 77);
+  Deliver(b_, kPeer, datagram);
+  Deliver(b_, kPeer, datagram);
+  EXPECT_EQ(b_.EventsOf<MSGR::OfflineT<MsgrData>>().size(), 1u);
+  const auto acks = b_.net->SentSoFar();
+  ASSERT_EQ(acks.size(), 2u);
+  for (const auto& ack : acks) {
+    const MsgrHeader h = ack.Header();
+    EXPECT_EQ(ack.to, kPeer);
+    EXPECT_EQ(ack.bytes.size(), 40u);
+    EXPECT_EQ(h.magic, MSGR::kMsgrMagic);
+    EXPECT_EQ(h.length, 40u);
+    EXPECT_EQ(h.kind, MSGR::kMsgrAck);
+    EXPECT_EQ(h.sequence, 77u);
+    EXPECT_EQ(h.sender, 2);
+    EXPECT_EQ(h.target, 9);
+    EXPECT_EQ(h.type, 7003);
+    EXPECT_EQ(h.address, kPeer.NetAddress());
+    EXPECT_EQ(h.port, kPeer.NetPort());
+  }
+
+  clock_.Advance(181 * 1000);
+  b_.traffic.Prune();
+  Deliver(b_, kPeer, datagram);
+  EXPECT_EQ(b_.EventsOf<MSGR::OfflineT<MsgrData>>().size(), 2u);
+}
+
+TEST_F(MsgrTrafficTest, WhatTheReceivePathDoesWithEachKindOfDatagram) {
+  MSGR::KeepT<MsgrData> keep;
+  const Bytes acked = Incoming(keep, MSGR::kMsgrAcked, 9, 2, 5);
+  Deliver(b_, kPeer, Bytes(acked.begin(), acked.begin() + 39));
+  EXPECT_TRUE(b_.net->SentSoFar().empty());
+  EXPECT_TRUE(b_.Events().empty());
+
+  Deliver(b_, kPeer, acked);  // exactly the header
+  EXPECT_EQ(b_.net->SentSoFar().size(), 1u);
+  EXPECT_EQ(b_.EventsOf<MSGR::KeepT<MsgrData>>().size(), 1u);
+  EXPECT_TRUE(b_.traffic.IsRepeatedMessage(9, 5));
+
+  for (uint16_t kind : {MSGR::kMsgrPlain, MSGR::kMsgrAnnounce}) {
+    MSGR::MulticastT<MsgrData> hello;
+    const Bytes plain = Incoming(hello, kind, 9, 0, 6);
+    Deliver(b_, kPeer, plain);
+    Deliver(b_, kPeer, plain);
+  }
+  EXPECT_EQ(b_.EventsOf<MSGR::MulticastT<MsgrData>>().size(), 4u);  // no filter, no acknowledgement
+  EXPECT_EQ(b_.net->SentSoFar().size(), 1u);
+
+  MSGR::KeepT<MsgrData> unknown;
+  Bytes foreign = Incoming(unknown, MSGR::kMsgrAcked, 9, 2, 8);
+  MsgrHeader h = MSGR::ReadMsgrHeader(foreign.data());
+  h.type = 7401;
+  MSGR::WriteMsgrHeader(h, foreign.data());
+  const size_t before = b_.Events().size();
+  Deliver(b_, kPeer, foreign);
+  EXPECT_EQ(b_.net->SentSoFar().size(), 2u);  // acknowledged, then dropped
+  EXPECT_EQ(b_.Events().size(), before);
+}
+
+// The first piece of a chunked transfer, announcing `total` bytes.
+Bytes FirstPiece(uint32_t transfer, uint32_t total, uint32_t sequence) {
+  MSGR::KeepT<MsgrData> keep;
+  Bytes out = Incoming(keep, MSGR::kMsgrAcked, 9, 2, sequence);
+  out.resize(40 + 1024, 0x61);
+  MsgrHeader h = MSGR::ReadMsgrHeader(out.data());
+  h.length = 1064;
+  h.transfer_id = transfer;
+  h.transfer_total = total;
+  h.transfer_end = 1024;
+  MSGR::WriteMsgrHeader(h, out.data());
+  return out;
+}
+
+TEST_F(MsgrTrafficTest, ATransferAnnouncingMoreThanTheLimitIsRefused) {
+  Deliver(b_, kPeer, FirstPiece(40, 64u * 1024 * 1024, 1));
+  EXPECT_EQ(b_.net->SentSoFar().size(), 1u);  // still acknowledged
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+
+  b_.traffic.SetTransferLimit(2048);
+  Deliver(b_, kPeer, FirstPiece(41, 2049, 2));
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+  Deliver(b_, kPeer, FirstPiece(42, 2048, 3));
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+}
+
+TEST_F(MsgrTrafficTest, PiecesOutOfOrderOrWithoutATrackerAreDropped) {
+  Bytes second = FirstPiece(50, 3000, 1);
+  MsgrHeader h = MSGR::ReadMsgrHeader(second.data());
+  h.transfer_end = 2048;
+  MSGR::WriteMsgrHeader(h, second.data());
+  Deliver(b_, kPeer, second);  // no tracker yet
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+  EXPECT_EQ(b_.net->SentSoFar().size(), 1u);
+
+  Deliver(b_, kPeer, FirstPiece(50, 3000, 2));
+  h.sequence = 3;
+  h.transfer_end = 3000;  // skips a piece
+  MSGR::WriteMsgrHeader(h, second.data());
+  Deliver(b_, kPeer, second);
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+  EXPECT_TRUE(b_.Events().empty());
+}
+
+TEST_F(MsgrTrafficTest, APieceBeyondTheAnnouncedTotalEndsTheTransfer) {
+  Deliver(b_, kPeer, FirstPiece(60, 1500, 1));
+  Bytes over = FirstPiece(60, 1500, 2);
+  MsgrHeader h = MSGR::ReadMsgrHeader(over.data());
+  h.transfer_end = 2048;
+  MSGR::WriteMsgrHeader(h, over.data());
+  Deliver(b_, kPeer, over);
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+  EXPECT_TRUE(b_.Events().empty());
+}
+
+TEST_F(MsgrTrafficTest, IdleTrackersGiveUpAfterTheirTicks) {
+  auto record = RecordOfBody(2048);
+  a_.traffic.SendToServer(2, record);
+  Deliver(b_, kPeer, FirstPiece(70, 3000, 1));
+  ASSERT_EQ(a_.traffic.SendTrackers().Size(), 1u);
+  ASSERT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+
+  // Ten ticks of 8 seconds without progress for the sender, eleven for the receiver.
+  Step(10 * 8 - 1);
+  EXPECT_EQ(a_.traffic.SendTrackers().Size(), 1u);
+  Step(1);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.SendTrackers().Size() == 0; }));
+  Step(7);
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+  Step(1);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return b_.traffic.RecvTrackers().Size() == 0; }));
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.RefCount() == 0 && b_.traffic.RefCount() == 0; }));
+}
+
+TEST_F(MsgrTrafficTest, TrackersStopOnceTheClientIsNoLongerOnline) {
+  auto record = RecordOfBody(2048);
+  a_.traffic.SendToServer(2, record);
+  const RecordingNet::Sent first = a_.net->SentSoFar()[0];
+  a_.state = 3;
+  Deliver(a_, kServer, AckOf(first, kServerId));
+  EXPECT_EQ(a_.net->SentSoFar().size(), 1u);
+  Step(8);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.RefCount() == 1; }));  // the registry's hold
+  a_.traffic.SetTransport(nullptr);  // offline
+  EXPECT_EQ(a_.traffic.SendTrackers().Size(), 0u);
+  EXPECT_EQ(a_.traffic.RefCount(), 0);
+}
+
+TEST_F(MsgrTrafficTest, TransportFailuresBecomeEvents) {
+  MSGR::KeepT<MsgrData> keep;
+  const int id = a_.traffic.SendToServer(kServerId, keep);
+  a_.traffic.OnTransportTimeout(id);
+  a_.traffic.OnTransportError(10054);
+  EXPECT_EQ(a_.traffic.Unacknowledged(), 0u);
+  const auto timeouts = a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>();
+  ASSERT_EQ(timeouts.size(), 1u);
+  EXPECT_EQ(timeouts[0]->task, id);
+  EXPECT_EQ(timeouts[0]->GetType(), 8602);
+  const auto errors = a_.EventsOf<UI::MsgrNetErrorT<UI::UiData>>();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0]->error, 10054);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// A messenger server for tests, on loopback: datagrams with the 40-byte header over UDP, and the
+// same datagrams framed as TU over TCP for relayed clients. It acknowledges every kind-4 datagram
+// with the address it came from, learns each user's endpoint from the user's presence, forwards
+// what is addressed to another known user (as its own acknowledged datagram, taking that user's
+// acknowledgement), and can inject any record to a user. Switches drop its acknowledgements or
+// everything it receives. It decodes with the client's own codecs.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/SocketAddress.h"
+
+namespace TestServers {
+
+class MessengerServer {
+ public:
+  using Bytes = std::vector<uint8_t>;
+  struct Datagram {
+    Netlib::SocketAddress peer;  // where it came from, or where it went
+    Bytes bytes;
+    bool relayed;  // over a TU connection
+    MSGR::MsgrHeader Header() const;
+  };
+
+  static constexpr int kDefaultId = 10000;
+
+  // Ports 0 let the system choose; the server runs once the constructor returns. Throws
+  // std::runtime_error when a socket cannot be made.
+  explicit MessengerServer(const std::string& host = "127.0.0.1", uint16_t udpPort = 0, uint16_t tcpPort = 0,
+                           int serverId = kDefaultId);
+  ~MessengerServer();
+  MessengerServer(const MessengerServer&) = delete;
+  MessengerServer& operator=(const MessengerServer&) = delete;
+
+  Netlib::SocketAddress UdpAddress() const { return udpAddress_; }
+  Netlib::SocketAddress RelayAddress() const { return tcpAddress_; }
+  int Id() const { return serverId_; }
+
+  void SetDropAcks(bool drop) { dropAcks_ = drop; }
+  void SetDropAll(bool drop) { dropAll_ = drop; }
+
+  // Every datagram that arrived (also those the switches dropped), every one sent, and the
+  // acknowledgements users sent back.
+  std::vector<Datagram> Received() const;
+  std::vector<Datagram> Sent() const;
+  std::vector<Datagram> Acks() const;
+  // The endpoint a user announced itself from, if any.
+  bool Endpoint(int user, Netlib::SocketAddress& out) const;
+
+  // Sends the record to the user as an acknowledged datagram (kind 4) from `sender` (the server by
+  // default); returns the sequence it carries, 0 for an unknown user.
+  int Inject(int user, MSGR::MsgrData& record, int sender = 0);
+  // Sends bytes as they stand: to an address, or from a second socket of the server, so that the
+  // datagram comes from an address the client never sent to.
+  void SendRaw(const Netlib::SocketAddress& to, const Bytes& bytes);
+  void SendRawFromOther(const Netlib::SocketAddress& to, const Bytes& bytes);
+
+ private:
+  struct Relay {
+    int fd;
+    Netlib::SocketAddress peer;
+    Bytes pending;
+  };
+
+  void Run();
+  void ReadUdp();
+  void Accept();
+  bool ReadRelay(Relay& relay);  // false when the connection is done
+  void OnDatagram(const Netlib::SocketAddress& from, const Bytes& bytes, bool relayed);
+  void Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
+  void Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header);
+  void Forward(const Bytes& bytes, const MSGR::MsgrHeader& header);
+  void SendTo(const Netlib::SocketAddress& to, const Bytes& bytes);
+  uint32_t NextSequence() { return ++sequence_; }
+
+  const int serverId_;
+  int udp_ = -1;
+  int other_ = -1;
+  int listen_ = -1;
+  Netlib::SocketAddress udpAddress_;
+  Netlib::SocketAddress tcpAddress_;
+  std::atomic<bool> dropAcks_{false};
+  std::atomic<bool> dropAll_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<uint32_t> sequence_{0};
+
+  mutable std::recursive_mutex lock_;  // everything below
+  std::vector<std::unique_ptr<Relay>> relays_;
+  std::map<int, Netlib::SocketAddress> endpoints_;
+  std::set<std::pair<int, uint32_t>> seen_;
+  std::vector<Datagram> received_;
+  std::vector<Datagram> sent_;
+  std::vector<Datagram> acks_;
+
+  std::thread thread_;
+};
+
+}  // namespace TestServers
