@@ -151,6 +151,29 @@ TEST_F(UrlCommandCore, TheFirstMatchingRowOfTheTableWins) {
   EXPECT_TRUE(asked_.empty());
 }
 
+TEST_F(UrlCommandCore, FriendInfoAndJoinGroupOpenTheirWindowsOrSayTheParametersAreInvalid) {
+  server_.Handle(7509, [](ROOT::RootData&) { return true; });  // any group may be joined
+  LogInAsLin();
+  Send(L"friendinfo", {{L"email", L"ann"}});
+  EXPECT_TRUE(Frame(3007, 88));
+  Send(L"dojoingroup", {{L"groupid", L"5"}});
+  EXPECT_TRUE(Frame(1003, 5));
+  EXPECT_TRUE(asked_.empty());
+  for (const auto& bad : std::vector<std::pair<std::wstring, Params>>{{L"friendinfo", {{L"email", L"nobody"}}},
+                                                                      {L"friendinfo", {}},
+                                                                      {L"dojoingroup", {{L"groupid", L"0"}}}}) {
+    asked_.clear();
+    Send(bad.first, bad.second);
+    ASSERT_EQ(asked_.size(), 1u) << Platform::WideToUtf8(bad.first);
+    EXPECT_EQ(asked_[0].text, Text(L"ERROR_INVALID_PARAM"));
+  }
+  server_.Handle(7509, [](ROOT::RootData&) { return false; });  // no answer: not joined
+  asked_.clear();
+  Send(L"dojoingroup", {{L"groupid", L"6"}});
+  EXPECT_FALSE(Frame(1003, 6));
+  EXPECT_EQ(asked_.size(), 1u);
+}
+
 TEST_F(UrlCommandCore, ACommandWhileLoggingInWaitsUntilTheClientIsOnline) {
   const size_t reloads = frame_->Of(8608).size();
   ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
