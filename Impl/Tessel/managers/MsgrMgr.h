@@ -11,6 +11,10 @@
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RefCounter.h"
 
+namespace DB {
+class tFriend;
+}
+
 class MsgrMgr : public Manager, public Netlib::RefCounter {
  public:
   typedef MSGR::AddFriend2T<MSGR::MsgrData> AddFriendNotice;
@@ -55,6 +59,19 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   void ShowSearch();
   HWND ShowUserProfile(int userId);
   void ShowMyInfo();
+
+  // Looks the user up by friend_id when set, else by email: 0 for a stored friend (the row as
+  // stored), the user id when only the directory server knows the user (the row filled from its
+  // record), -1 when the row names nobody or no server answered, -2 when there is no such user.
+  int FindUser(DB::tFriend& row);
+  // The one-to-one chat window with the user of that account, opened or brought up with `owner`;
+  // null for an unknown user.
+  HWND OpenChatByEmail(const wchar_t* email, HWND owner);
+  // Asks to add the user of that account as a friend: the user's id, or 0 after a notice that
+  // there is no such user or that the user is a friend already.
+  int AddFriendByEmail(const wchar_t* email);
+  // Joins the own user to the group at the directory server; true when a server answered.
+  bool funcRoot_JoinGroup(int groupId);
 
  private:
   MsgrMgr() = default;
