@@ -171,7 +171,8 @@ std::wstring FtpUploadFile(const wchar_t* server, const wchar_t* localPath, FtpP
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadBlock);
   curl_easy_setopt(curl, CURLOPT_READDATA, &item);
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(item.total));
-  curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
+  // Another upload may make the day's folder at the same moment: a failed MKD is followed by CWD.
+  curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
   const CURLcode result = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   if (result != CURLE_OK || item.done != item.total) return std::wstring();

@@ -1,11 +1,13 @@
-// The client's free utility functions: message boxes, the printer's temporary folders, web
-// address templates and URL-command parameters.
+// The client's free utility functions: message boxes, the printer's temporary folders, temporary
+// copies, web address templates, XML text and URL-command parameters.
 #pragma once
 
 #include <string>
 
 #include "Platform/user/UserTypes.h"
 #include "Tessel/net/UiEvents.h"
+
+class TiXmlNode;
 
 class CTools {
  public:
@@ -19,6 +21,16 @@ class CTools {
   // case) "%uid%", "%email%", "%pwd%", "%token%", "%languageid%", "%ipaddr%" and "%spid%"; and
   // appends a "tid" tick count. A user id of 0 and an empty e-mail stand for the logged-in user.
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr);
+
+  // Any thread. A new empty file "wqpd<8 hex digits>.<extension>" in the temporary folder, made
+  // for this caller alone (tasks that run at once get files of their own); empty when the folder
+  // is unknown.
+  static std::wstring MakeTempFile(const wchar_t* extension);
+  // Any thread. Copies the source to `target`, or when that is empty to a new temporary file with
+  // the source's extension; the copy's path, or the source itself when the copy failed.
+  static std::wstring CopyToTempFile(const wchar_t* source, const wchar_t* target = nullptr);
+  // The node in stream form (no indentation, no line breaks) in UTF-8; the length in bytes.
+  static int XmlToString(const TiXmlNode& node, std::string& out);
 };
 
 // The value of the command's first parameter of that name (any case); empty when there is none.
