@@ -72,3 +72,28 @@ std::string CCmdLine::Serialize() {
   }
   return bytes;
 }
+
+std::wstring MaskCommandSecrets(const std::wstring& text) {
+  // Split as Parse would: a hash list at "#" and "^", a link's pairs at "&".
+  const wchar_t* separators = text.find(L"#^#") != std::wstring::npos ? L"#^" : L"&";
+  std::wstring masked;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find_first_of(separators, at);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring token = text.substr(at, end - at);
+    const size_t equals = token.find(L'=');
+    if (equals != std::wstring::npos && equals + 1 < token.size()) {
+      // What stands before a key on the line (the link's command and its "?", a quote, a
+      // space) is not part of it: the last word counts.
+      std::wstring key = LowerAscii(token.substr(0, equals));
+      const size_t word = key.find_last_of(L" \t\"?");
+      if (word != std::wstring::npos) key.erase(0, word + 1);
+      if (key == L"password" || key == L"pwd" || key == L"token") token.replace(equals + 1, std::wstring::npos, L"***");
+    }
+    masked += token;
+    if (end < text.size()) masked += text[end];
+    at = end + 1;
+  }
+  return masked;
+}

@@ -36,3 +36,7 @@ class CCmdLine {
 
 // ASCII letters A-Z to a-z, everything else as it is.
 std::wstring LowerAscii(std::wstring text);
+
+// The text as it may be logged: the values of "password", "pwd" and "token" (keys in any case)
+// replaced by "***", each up to the next separator of the text's form.
+std::wstring MaskCommandSecrets(const std::wstring& text);

@@ -66,4 +66,21 @@ TEST(CmdLine, SerializesCommandFirstThenKeysInOrder) {
   EXPECT_EQ(empty.Serialize(), "");
 }
 
+TEST(CmdLine, MaskedForTheLogWithoutPasswordsOrTokens) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* masked;
+  } cases[] = {
+      {L"cmd=dologin#^#user=Bob#^#password=PaSs#^#domain=x", L"cmd=dologin#^#user=Bob#^#password=***#^#domain=x"},
+      {L"cmd=dologin#^#userid=7#^#TOKEN=a&b?c#^#", L"cmd=dologin#^#userid=7#^#TOKEN=***#^#"},
+      {L"kivo:dologin?user=bob&Pwd=a?b=c&x=1", L"kivo:dologin?user=bob&Pwd=***&x=1"},
+      {L"kivo:dologin?password=s3cret", L"kivo:dologin?password=***"},
+      {L"\"cmd=go#^#token=abc\"", L"\"cmd=go#^#token=***"},
+      {L"cmd=go#^#password=#^#passwords=keep", L"cmd=go#^#password=#^#passwords=keep"},
+      {L"-silent", L"-silent"},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskCommandSecrets(c.text), c.masked) << c.text;
+}
+
 }  // namespace

@@ -45,6 +45,9 @@ void PrepareEnvironment() {
   setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  // Windows never reach the developer's screen; display tests start a virtual one of their own.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
 }
 
 void CleanupEnvironment() {

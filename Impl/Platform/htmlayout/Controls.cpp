@@ -56,12 +56,6 @@ bool IsNumberEdit(const Node* node) {
   return type == L"number" || type == L"integer" || type == L"decimal" || type == L"numeric";
 }
 
-std::wstring EditText(const Node* node) {
-  if (node->tag() == "textarea") return node->Text();
-  if (node->controlValue.is_string()) return node->controlValue.get(L"");
-  return node->Attr("value");
-}
-
 void SetEditText(Node* node, const std::wstring& text) {
   if (node->tag() == "textarea") {
     node->SetText(text);
@@ -328,6 +322,12 @@ void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
 }
 
 }  // namespace
+
+std::wstring EditText(const Node* node) {
+  if (node->tag() == "textarea") return node->Text();
+  if (node->controlValue.is_string()) return node->controlValue.get(L"");
+  return node->Attr("value");
+}
 
 Builtin BuiltinKind(const Engine* engine, const Node* node) {
   if (!node->IsElement()) return Builtin::kNone;

@@ -33,6 +33,8 @@ Builtin BuiltinKind(const Engine* engine, const Node* node);
 // The nearest element (the node itself or an ancestor) with a built-in; null when none.
 Node* BuiltinOwner(const Engine* engine, Node* node, Builtin* kind);
 bool IsDisabled(const Node* node);
+// The text an edit holds: a textarea's content, else the value typed or set, else its markup's.
+std::wstring EditText(const Node* node);
 
 // Values: edits give their text (number edits a number, or undefined while not one), check boxes
 // and radio buttons yes/no, select boxes the chosen option's "value" (else its text) in the simple

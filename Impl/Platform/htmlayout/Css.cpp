@@ -86,6 +86,42 @@ std::wstring ImportAddress(const std::string& rule) {
   return text;
 }
 
+// A selector as the renderer reads it: the engine's element-state classes become tests of the
+// attributes the renderer gives each element for its states ("hl-checked"), :root the one it
+// gives the document's root, so the page's rules follow states as they change.
+std::string DrawingSelector(const std::string& head) {
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < head.size(); ++i) {
+    const char c = head[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      out += c;
+      continue;
+    }
+    if (c == '"' || c == '\'') quote = c;
+    const bool pseudoClass = c == ':' && (i + 1 < head.size() && head[i + 1] != ':') && (i == 0 || head[i - 1] != ':');
+    if (!pseudoClass) {
+      out += c;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' || head[end] == '_')) ++end;
+    const std::string name = Lower(head.substr(i + 1, end - i - 1));
+    if (name == "root") {
+      out += "[hl-root]";
+    } else if (name == "enabled") {
+      out += ":not([hl-disabled])";
+    } else if (StateClassBit(name)) {
+      out += "[hl-" + name + "]";
+    } else {
+      out += head.substr(i, end - i);
+    }
+    i = end - 1;
+  }
+  return out;
+}
+
 const Declaration* Winner(const Node* node, const std::string& property, const std::vector<StyleSheet>& sheets) {
   const Declaration* best = nullptr;
   int bestSpecificity = -1;
@@ -183,6 +219,7 @@ void StyleSheet::ParseBlock(const std::string& s, size_t& i, size_t end, const s
         ParseBlock(s, j, close, media, import, depth);
       }
     } else if (!head.empty() && head[0] != '@') {
+      drawingText_ += DrawingSelector(head) + " {" + s.substr(brace + 1, close - brace - 1) + "}\n";
       StyleRule rule;
       if (SelectorList::Parse(head, rule.selectors)) {
         rule.declarations = ParseDeclarations(s.substr(brace + 1, close - brace - 1));
@@ -227,16 +264,6 @@ std::wstring UrlOf(const std::wstring& value) {
   return url;
 }
 
-bool PixelLength(const std::wstring& value, int& pixels) {
-  if (value.empty()) return false;
-  wchar_t* end = nullptr;
-  double number = wcstod(value.c_str(), &end);
-  if (end == value.c_str()) return false;
-  std::wstring unit(end);
-  if (!unit.empty() && unit != L"px") return false;
-  pixels = static_cast<int>(number + (number < 0 ? -0.5 : 0.5));
-  return true;
-}
 
 }  // namespace Html
 }  // namespace Platform

@@ -1,7 +1,7 @@
 // Style sheets as far as the document model needs them before anything is drawn: rules of
 // selectors and declarations, @media blocks chosen by the engine's media type, @import, and the
 // declarations of style attributes. The cascade answers one property of one element at a time
-// (behavior, display, width, height, images ...); drawing takes the sheets as they are.
+// (behavior, display, width, height, images ...); drawing takes each sheet's drawing text.
 #pragma once
 
 #include <functional>
@@ -34,11 +34,16 @@ class StyleSheet {
   void Parse(const std::string& text, const std::wstring& media,
              const std::function<std::string(const std::wstring& url)>& import);
   const std::vector<StyleRule>& rules() const { return rules_; }
+  // The sheet as the renderer takes it: only the @media blocks that apply, @import'ed sheets in
+  // place, element-state classes (:checked, :current, :hover ...) as tests of the attributes the
+  // renderer sets for the states of each element.
+  const std::string& drawingText() const { return drawingText_; }
 
  private:
   void ParseBlock(const std::string& text, size_t& i, size_t end, const std::wstring& media,
                   const std::function<std::string(const std::wstring&)>& import, int depth);
   std::vector<StyleRule> rules_;
+  std::string drawingText_;
 };
 
 // The value a property takes for an element: style set at run time, then the style attribute,
@@ -50,8 +55,6 @@ bool MediaApplies(const std::string& list, const std::wstring& media);
 
 // The address inside url(...), unquoted; the text itself when it is not a url(...).
 std::wstring UrlOf(const std::wstring& value);
-// A length in pixels ("120px", "120"); false for anything else (percent, em, auto ...).
-bool PixelLength(const std::wstring& value, int& pixels);
 
 }  // namespace Html
 }  // namespace Platform

@@ -21,12 +21,7 @@ void Mouse(Node* target, UINT cmd, UINT buttons) {
   if (target->dead()) return;
   Engine* engine = target->engine();
   RECT box = engine ? engine->Location(target, ROOT_RELATIVE | BORDER_BOX) : RECT{0, 0, 0, 0};
-  MOUSE_PARAMS params{};
-  params.cmd = cmd;
-  params.target = target;
-  params.pos_document = POINT{box.left, box.top};
-  params.button_state = buttons;
-  Engine::Dispatch(engine, HANDLE_MOUSE, target, &params, params.cmd);
+  Engine::SendMouse(target, cmd, buttons, POINT{box.left, box.top});
 }
 
 void Key(Node* target, UINT cmd, UINT code, UINT altState) {

@@ -308,9 +308,14 @@ HLDOM_RESULT HTMLayoutGetElementLocation(HELEMENT he, RECT* pLocation, UINT area
   return HLDOM_OK;
 }
 
-HLDOM_RESULT HTMLayoutUpdateElement(HELEMENT he, BOOL) { return Live(he) ? HLDOM_OK : HLDOM_INVALID_HANDLE; }
+HLDOM_RESULT HTMLayoutUpdateElement(HELEMENT he, BOOL) {
+  Node* node = Live(he);
+  if (!node) return HLDOM_INVALID_HANDLE;
+  if (Engine* engine = node->engine()) engine->Update();
+  return HLDOM_OK;
+}
 
-HLDOM_RESULT HTMLayoutUpdateElementEx(HELEMENT he, UINT) { return Live(he) ? HLDOM_OK : HLDOM_INVALID_HANDLE; }
+HLDOM_RESULT HTMLayoutUpdateElementEx(HELEMENT he, UINT) { return HTMLayoutUpdateElement(he, TRUE); }
 
 HLDOM_RESULT HTMLayoutSetCapture(HELEMENT he) {
   Node* node = Live(he);
@@ -387,13 +392,14 @@ HLDOM_RESULT HTMLayoutGetElementState(HELEMENT he, UINT* pState) {
   return HLDOM_OK;
 }
 
-HLDOM_RESULT HTMLayoutSetElementState(HELEMENT he, UINT bitsToSet, UINT bitsToClear, BOOL) {
+HLDOM_RESULT HTMLayoutSetElementState(HELEMENT he, UINT bitsToSet, UINT bitsToClear, BOOL updateView) {
   Node* node = Live(he);
   if (!node) return HLDOM_INVALID_HANDLE;
   Engine* engine = node->engine();
   if ((bitsToSet & STATE_FOCUS) && engine) engine->SetFocus(node, false);
   if ((bitsToClear & STATE_FOCUS) && engine && engine->focus() == node) engine->SetFocus(nullptr, false);
   node->state = (node->state & ~bitsToClear) | bitsToSet;
+  if (updateView && engine) engine->Update();
   return HLDOM_OK;
 }
 

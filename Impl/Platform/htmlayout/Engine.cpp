@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/Layout.h"
 #include "Platform/htmlayout/Markup.h"
 #include "Platform/htmlayout/WindowLink.h"
 #include "Platform/kernel/CodePages.h"
@@ -80,11 +81,15 @@ void Engine::KillDocument() {
   posted_.clear();
   focus_ = NodeRef();
   capture_ = NodeRef();
+  hover_ = NodeRef();
+  clickTarget_ = NodeRef();
+  layout_.reset();
 }
 
 bool Engine::Load(const std::string& bytes, const std::wstring& baseUrl) {
   if (bytes.empty()) return false;
   KillDocument();
+  ++contentVersion_;
   baseUrl_ = baseUrl;
   Node* root = ParsePage(bytes);
   if (!root) return false;
@@ -114,6 +119,7 @@ BOOL Engine::DataReady(const std::wstring& uri, const BYTE* data, DWORD size) {
   auto image = images_.find(uri);
   if (image == images_.end()) return FALSE;
   image->second = bytes;
+  ++contentVersion_;
   return TRUE;
 }
 
@@ -202,6 +208,12 @@ void Engine::RequestImage(const std::wstring& url, Node* initiator) {
   images_[Resolve(url)] = data;
 }
 
+const std::string* Engine::ImageData(const std::wstring& url) {
+  RequestImage(url, nullptr);
+  auto it = images_.find(Resolve(url));
+  return it == images_.end() || it->second.empty() ? nullptr : &it->second;
+}
+
 void Engine::RequestImages(Node* node) {
   if (node->tag() == "img") RequestImage(node->Attr("src"), node);
   if (const std::wstring* style = node->FindAttribute("style")) {
@@ -236,8 +248,9 @@ void Engine::Leave(Node* subtree, bool dying) {
     if (dying) DetachHandlers(node);
   });
   auto inside = [subtree](const NodeRef& ref) { return ref && ref->IsInside(subtree); };
-  if (inside(focus_)) focus_ = NodeRef();
-  if (inside(capture_)) capture_ = NodeRef();
+  for (NodeRef* held : {&focus_, &capture_, &hover_, &clickTarget_}) {
+    if (inside(*held)) *held = NodeRef();
+  }
   for (size_t i = popups_.size(); i-- > 0;) {
     if (inside(popups_[i].popup) || inside(popups_[i].anchor)) popups_.erase(popups_.begin() + static_cast<std::ptrdiff_t>(i));
   }
@@ -296,42 +309,55 @@ void Engine::PlaceControls() {
   });
 }
 
+void Engine::Update() {
+  PlaceControls();
+  Repaint(window_);
+}
+
+void Engine::RepaintIfChanged() {
+  if (layout_ && layout_->ChangedSincePaint()) Repaint(window_);
+}
+
 std::wstring Engine::Style(const Node* node, const std::string& property) const {
   return CascadedValue(node, property, sheets_);
 }
 
-RECT Engine::Location(const Node* node, UINT) const {
+Layout* Engine::Laid() const {
+  if (!root_) return nullptr;
+  if (!layout_) layout_ = std::make_unique<Layout>(const_cast<Engine*>(this));
+  const SIZE size = ClientSize(window_);
+  return layout_->Update(size.cx, size.cy) ? layout_.get() : nullptr;
+}
+
+RECT Engine::Location(const Node* node, UINT areas) const {
   RECT rect{0, 0, 0, 0};
-  int value = 0;
-  if (PixelLength(Style(node, "left"), value)) rect.left = value;
-  if (PixelLength(Style(node, "top"), value)) rect.top = value;
-  rect.right = rect.left;
-  rect.bottom = rect.top;
-  if (PixelLength(Style(node, "width"), value)) rect.right += value;
-  if (PixelLength(Style(node, "height"), value)) rect.bottom += value;
+  Layout* layout = Laid();
+  if (layout) layout->Box(node, areas, &rect);
   return rect;
 }
 
-// The page's own minimum size: min-width/min-height, else width/height, of the root or the body.
-static UINT ExplicitSize(const Engine& engine, const char* minimum, const char* size) {
-  Node* root = engine.root();
-  if (!root) return 0;
-  std::vector<Node*> candidates{root};
-  for (Node* node : root->nodes()) {
-    if (node->IsElement() && node->tag() == "body") candidates.push_back(node);
-  }
-  for (Node* node : candidates) {
-    int value = 0;
-    if (PixelLength(engine.Style(node, minimum), value) || PixelLength(engine.Style(node, size), value)) {
-      return static_cast<UINT>(value > 0 ? value : 0);
-    }
-  }
-  return 0;
+UINT Engine::MinHeight(int width) const {
+  Layout* layout = Laid();
+  if (!layout) return 0;
+  layout->Update(width, ClientSize(window_).cy);
+  return static_cast<UINT>(layout->Height());
 }
 
-UINT Engine::MinHeight(int) const { return ExplicitSize(*this, "min-height", "height"); }
+UINT Engine::MinWidth() const {
+  Layout* layout = Laid();
+  return layout ? static_cast<UINT>(layout->MinWidth(ClientSize(window_).cy)) : 0;
+}
 
-UINT Engine::MinWidth() const { return ExplicitSize(*this, "min-width", "width"); }
+Node* Engine::NodeAt(POINT point) const {
+  Layout* layout = Laid();
+  return layout ? layout->NodeAt(point.x, point.y) : nullptr;
+}
+
+void Engine::Paint(cairo_t* cr, int width, int height) {
+  if (!root_) return;
+  if (!layout_) layout_ = std::make_unique<Layout>(this);
+  layout_->Paint(cr, width, height);
+}
 
 }  // namespace Html
 }  // namespace Platform

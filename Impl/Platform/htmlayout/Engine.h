@@ -4,8 +4,10 @@
 // the engine is attached to, owns one; element handles find it through their tree's root.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,12 @@
 #include "Platform/htmlayout/HTMLayoutTypes.h"
 #include "Platform/htmlayout/Node.h"
 
+typedef struct _cairo cairo_t;
+
 namespace Platform {
 namespace Html {
+
+class Layout;
 
 // What an element does by itself, before and besides any behaviour the host attaches.
 enum class Builtin { kNone, kButton, kCheckbox, kRadio, kEdit, kHyperlink, kSelect, kMenu, kWidget };
@@ -44,10 +50,20 @@ class Engine {
   void Unload() { KillDocument(); }
   // Moves every widget's window to its element's box (after the window changed size).
   void PlaceControls();
+  // After a change of the page: widgets follow their elements and the window is repainted.
+  void Update();
+  // Repaints the window when its page changed since it was painted last.
+  void RepaintIfChanged();
   // The host's answer to a load-data request, during the request or later.
   BOOL DataReady(const std::wstring& uri, const BYTE* data, DWORD size);
   // Bytes of the images the page asked for, by address as requested.
   const std::map<std::wstring, std::string>& images() const { return images_; }
+  // The bytes of an image the page refers to (asked of the host now when it was not yet); null
+  // when there are none.
+  const std::string* ImageData(const std::wstring& url);
+  const std::vector<StyleSheet>& styleSheets() const { return sheets_; }
+  // Changes with every page loaded and every image the host hands over later.
+  uint64_t contentVersion() const { return contentVersion_; }
 
   // A subtree enters the document: behaviours are attached and widgets get their windows.
   void Enter(Node* subtree);
@@ -56,10 +72,15 @@ class Engine {
 
   // Style.
   std::wstring Style(const Node* node, const std::string& property) const;
-  // Geometry until rendering exists: explicit pixel sizes of the style, else 0.
+  // Geometry from the page laid out for the window's client size; an element that is not
+  // rendered has an empty box at 0, 0.
   RECT Location(const Node* node, UINT areas) const;
   UINT MinHeight(int width) const;
   UINT MinWidth() const;
+  // The element under a point of the window's client area, null for none.
+  Node* NodeAt(POINT point) const;
+  // Paints the page for a client area of this size on `cr`, its top left at cr's origin.
+  void Paint(cairo_t* cr, int width, int height);
 
   // Window-level handlers see every event first (sinking) and last (bubbling).
   void AttachWindowHandler(ElementEventProc* proc, LPVOID tag, UINT subscription);
@@ -68,6 +89,10 @@ class Engine {
   // Sends an event through its phases and, unless a handler took it, its default action; TRUE
   // when a handler handled it. `cmd` is the params' own cmd field.
   static BOOL Dispatch(Engine* engine, UINT group, Node* target, void* params, UINT& cmd);
+  // A mouse event to `target` at a point of the document (Pointer.cpp).
+  static BOOL SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint);
+  // A mouse message of the window at a point of its client area; true when an element took it.
+  bool OnMouse(UINT message, POINT point);
   static BOOL SendBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   void PostBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   // Delivers the posted events; the window does so when its wake-up message arrives.
@@ -97,6 +122,8 @@ class Engine {
   };
 
   void KillDocument();
+  // The layout, up to date for the window's client size; null without a page.
+  Layout* Laid() const;
   void CollectStyleSheets(Node* node);
   std::string Request(const std::wstring& url, UINT type, Node* initiator, bool* found);
   std::string ReadOwn(const std::wstring& url) const;
@@ -123,8 +150,12 @@ class Engine {
   std::vector<HandlerEntry> windowHandlers_;
   NodeRef focus_;
   NodeRef capture_;
+  NodeRef hover_;
+  NodeRef clickTarget_;
   std::vector<Popup> popups_;
   std::deque<Posted> posted_;
+  uint64_t contentVersion_ = 0;
+  mutable std::unique_ptr<Layout> layout_;
 };
 
 // Default actions of the built-ins (Controls.cpp).

@@ -29,8 +29,8 @@ BOOL HTMLayoutSetMediaType(HWND hwnd, LPCWSTR mediaType);
 void HTMLayoutSetCallback(HWND hwnd, LPHTMLAYOUT_NOTIFY callback, LPVOID callbackParam);
 // The host's data for an address the engine asked for (HLN_LOAD_DATA).
 BOOL HTMLayoutDataReady(HWND hwnd, LPCWSTR uri, LPBYTE data, DWORD dataLength);
-// Size the page needs. Until pages are rendered these come from explicit pixel sizes of the
-// root's or body's style (min-width/min-height, else width/height), else 0.
+// Size the page needs, from its layout: the narrowest width it can take, and its height when
+// laid out at `width`. 0 without a page.
 UINT HTMLayoutGetMinWidth(HWND hwnd);
 UINT HTMLayoutGetMinHeight(HWND hwnd, UINT width);
 
@@ -73,9 +73,12 @@ HLDOM_RESULT HTMLayoutGetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR* pValu
 // changes nothing.
 HLDOM_RESULT HTMLayoutSetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR value);
 
-// Until pages are rendered the box comes from explicit pixel sizes of the element's style
-// (left, top, width, height), else 0.
+// The element's box in the page laid out for its window's client size: ROOT_RELATIVE and
+// VIEW_RELATIVE boxes are in the window's client coordinates (views do not scroll),
+// CONTAINER_RELATIVE ones relative to the parent's content box, SELF_RELATIVE ones to the
+// element's own content box. An element that is not rendered (display: none) has an empty box.
 HLDOM_RESULT HTMLayoutGetElementLocation(HELEMENT he, RECT* pLocation, UINT areas);
+// Lays the page out again: widgets' windows follow their elements and the window is repainted.
 HLDOM_RESULT HTMLayoutUpdateElement(HELEMENT he, BOOL remeasure);
 HLDOM_RESULT HTMLayoutUpdateElementEx(HELEMENT he, UINT flags);
 HLDOM_RESULT HTMLayoutSetCapture(HELEMENT he);

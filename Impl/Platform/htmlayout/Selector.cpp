@@ -28,6 +28,24 @@ const StateName kStates[] = {
     {"ltr", 0x10000000},    {"rtl", 0x20000000},
 };
 
+}  // namespace
+
+UINT StateClassBit(const std::string& name) {
+  for (const StateName& state : kStates) {
+    if (name == state.name) return state.bits;
+  }
+  return 0;
+}
+
+const char* StateClassName(UINT bit) {
+  for (const StateName& state : kStates) {
+    if (bit == state.bits) return state.name;
+  }
+  return nullptr;
+}
+
+namespace {
+
 class Reader {
  public:
   explicit Reader(const std::string& text) : s_(text) {}
@@ -116,13 +134,9 @@ bool ParsePseudo(Reader& r, SelectorList::Compound& compound) {
     compound.statesOff |= 0x80;
     return true;
   }
-  for (const StateName& state : kStates) {
-    if (name == state.name) {
-      compound.statesOn |= state.bits;
-      return true;
-    }
-  }
-  return false;
+  const UINT bit = StateClassBit(name);
+  compound.statesOn |= bit;
+  return bit != 0;
 }
 
 // One compound selector; false when there is none at the reader's position or it is malformed.

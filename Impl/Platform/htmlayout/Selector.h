@@ -56,6 +56,11 @@ class SelectorList {
   std::vector<Complex> selectors_;
 };
 
+// The state bit of an element-state class ("checked": STATE_CHECKED), 0 for any other name; and
+// the class of one state bit, null for none.
+UINT StateClassBit(const std::string& name);
+const char* StateClassName(UINT bit);
+
 // Visits the element descendants of `from` in document order (not `from` itself) that match,
 // until `visit` returns true. Returns whether a visit stopped the walk.
 bool SelectDescendants(Node* from, const SelectorList& selectors, const std::function<bool(Node*)>& visit);

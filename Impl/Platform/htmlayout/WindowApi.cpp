@@ -6,7 +6,11 @@
 
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/htmlayout/WindowLink.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/MessageQueue.h"
+#include "Platform/user/Paint.h"
+#include "Platform/user/WindowState.h"
 #include "Platform/user/Window.h"
 
 namespace Platform {
@@ -23,7 +27,23 @@ Engines& All() {
   return *engines;
 }
 
+// Before the display's loop waits: pages of this thread's shown windows that changed since they
+// were painted are painted again, whether or not the code asked for it.
+void RepaintChanged() {
+  std::vector<Engine*> shown;
+  {
+    Engines& all = All();
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (auto& entry : all.byWindow) {
+      if (Platform::Html::OwnedHere(entry.first) && IsWindowVisible(entry.first)) shown.push_back(entry.second.get());
+    }
+  }
+  for (Engine* engine : shown) engine->RepaintIfChanged();
+}
+
 Engine* Make(HWND window) {
+  static std::once_flag watching;
+  std::call_once(watching, [] { Platform::AddDisplayIdleCheck(&RepaintChanged); });
   Engines& all = All();
   std::lock_guard<std::mutex> guard(all.lock);
   std::unique_ptr<Engine>& engine = all.byWindow[window];
@@ -92,7 +112,7 @@ LRESULT CALLBACK HTMLayoutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return handled ? result : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, BOOL* pbHandled) {
+LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL* pbHandled) {
   BOOL ignored = FALSE;
   BOOL& handled = pbHandled ? *pbHandled : ignored;
   handled = FALSE;
@@ -107,11 +127,26 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, BOOL* pbHand
     return 0;
   }
   switch (msg) {
+    case WM_PAINT:
+      if (cairo_t* cr = Platform::PaintContext()) {
+        const SIZE size = Platform::Html::ClientSize(hwnd);
+        engine->Paint(cr, size.cx, size.cy);
+        handled = TRUE;
+      }
+      break;
     case WM_SIZE:
       engine->PlaceControls();
       break;
     case WM_DESTROY:
       engine->Unload();
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      handled = engine->OnMouse(msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? TRUE : FALSE;
       break;
     case WM_KEYDOWN:
       handled = Platform::Html::Key(engine, KEY_DOWN, wParam);

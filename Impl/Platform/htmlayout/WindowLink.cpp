@@ -1,6 +1,7 @@
 #include "Platform/htmlayout/WindowLink.h"
 
 #include "Platform/htmlayout/WindowApi.h"
+#include "Platform/kernel/Threads.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowState.h"
@@ -25,6 +26,18 @@ void PlaceControl(HWND control, const RECT& rect) {
 
 void DestroyControlWindow(HWND control) {
   if (IsWindow(control)) DestroyWindow(control);
+}
+
+SIZE ClientSize(HWND window) {
+  RECT client{0, 0, 0, 0};
+  if (window) GetClientRect(window, &client);
+  return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+bool OwnedHere(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
+
+void Repaint(HWND window) {
+  if (window) InvalidateRect(window, nullptr, FALSE);
 }
 
 void WakeForPosted(HWND window) {

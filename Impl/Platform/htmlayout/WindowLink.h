@@ -15,6 +15,12 @@ UINT_PTR ControlIdOf(HWND window);
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PlaceControl(HWND control, const RECT& rect);
 void DestroyControlWindow(HWND control);
+// The size of the window's client area; 0 by 0 for no window.
+SIZE ClientSize(HWND window);
+// Whether the window belongs to the calling thread.
+bool OwnedHere(HWND window);
+// Asks for the window to be painted again.
+void Repaint(HWND window);
 // Makes `window` run its engine's posted events from its message loop.
 void WakeForPosted(HWND window);
 

@@ -73,6 +73,8 @@ std::string RuntimeFolder() {
     std::string temp = GetEnv("TMPDIR");
     if (temp.empty()) temp = "/tmp";
     folder = temp + "/tessel-runtime-" + std::to_string(getuid());
+    // Made when missing (private to the user), or nothing below it could be made.
+    mkdir(folder.c_str(), 0700);
   }
   folder += "/tessel";
   // The parent may be shared; our own folder is private to the user.

@@ -14,6 +14,7 @@
 #include "Platform/kernel/Messages.h"
 #include "Platform/kernel/Locale.h"
 #include "Platform/kernel/Modules.h"
+#include "Platform/kernel/OleAuto.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/kernel/Shell.h"
 #include "Platform/kernel/Sync.h"

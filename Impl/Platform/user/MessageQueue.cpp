@@ -5,6 +5,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
@@ -284,6 +285,7 @@ BOOL WaitMessage() {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  if (msg->lParam & kDisplayKeyFlag) return FALSE;
   // Without a keyboard layout only the keys whose character is their key code translate;
   // a display backend delivers the characters of real key presses itself.
   const WPARAM key = msg->wParam;

@@ -110,4 +110,21 @@
 #define VK_MENU 0x12u
 #define VK_ESCAPE 0x1Bu
 #define VK_SPACE 0x20u
+#define VK_PRIOR 0x21u
+#define VK_NEXT 0x22u
+#define VK_END 0x23u
+#define VK_HOME 0x24u
+#define VK_LEFT 0x25u
+#define VK_UP 0x26u
+#define VK_RIGHT 0x27u
+#define VK_DOWN 0x28u
+#define VK_INSERT 0x2Du
+#define VK_DELETE 0x2Eu
+#define VK_F1 0x70u
 #define VK_F11 0x7Au
+
+// Keys and buttons down during a mouse message (its wParam).
+#define MK_LBUTTON 0x0001u
+#define MK_RBUTTON 0x0002u
+#define MK_SHIFT 0x0004u
+#define MK_CONTROL 0x0008u

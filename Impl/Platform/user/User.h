@@ -7,6 +7,7 @@
 #include "Platform/user/MessageLoop.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
+#include "Platform/user/Paint.h"
 #include "Platform/user/QueueWait.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/UserTypes.h"

@@ -5,6 +5,7 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
@@ -148,6 +149,7 @@ BOOL DestroyWindow(HWND window) {
     endpoint.swap(w->endpoint);
   }
   if (!endpoint.empty()) CloseEndpoint(endpoint);
+  DropDisplay(window);
   for (HWND owned : Related(window, false)) {
     if (OwnerThread(owned) == GetCurrentThreadId()) DestroyWindow(owned);
   }
@@ -205,6 +207,17 @@ LRESULT CopyTitle(HWND window, WPARAM size, LPWSTR buffer) {
   return static_cast<LRESULT>(copied);
 }
 
+BOOL SetTitle(HWND window, LPCWSTR title) {
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    Window* w = FindLocked(window);
+    if (!w) return FALSE;
+    w->title = title;
+  }
+  SyncDisplay(window);
+  return TRUE;
+}
+
 LRESULT SystemCommand(HWND window, WPARAM command) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -231,13 +244,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCACTIVATE:
     case WM_QUERYENDSESSION:
       return TRUE;
-    case WM_SETTEXT: {
-      std::lock_guard<std::mutex> guard(TableLock());
-      Window* w = FindLocked(window);
-      if (!w) return FALSE;
-      w->title = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
-      return TRUE;
-    }
+    case WM_SETTEXT:
+      return SetTitle(window, lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"");
     case WM_GETTEXT:
       return CopyTitle(window, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH:

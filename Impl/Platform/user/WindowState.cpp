@@ -2,6 +2,7 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
@@ -87,6 +88,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
   if (sized) SendMessageW(window, WM_SIZE, kind, size);
   if (moved) SendMessageW(window, WM_MOVE, 0, position);
+  if (moved || sized || !(flags & SWP_NOZORDER)) SyncDisplay(window);
   return TRUE;
 }
 
@@ -143,6 +145,7 @@ BOOL ShowWindow(HWND window, int command) {
   }
   if (visible != wasVisible) SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
   if (resized) SendMessageW(window, WM_SIZE, kind, size);
+  SyncDisplay(window);
   return wasVisible ? TRUE : FALSE;
 }
 
@@ -261,7 +264,12 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() { return CurrentQueue()->capture; }
 
-// Nothing is drawn without a display; the calls still tell whether the window exists.
-BOOL InvalidateRect(HWND window, LPCRECT, BOOL) { return !window || IsWindow(window) ? TRUE : FALSE; }
+// Without a display nothing is drawn; the calls still tell whether the window exists.
+BOOL InvalidateRect(HWND window, LPCRECT, BOOL) {
+  if (!window) return TRUE;
+  if (!IsWindow(window)) return FALSE;
+  InvalidateDisplay(window);
+  return TRUE;
+}
 
-BOOL UpdateWindow(HWND window) { return IsWindow(window); }
+BOOL UpdateWindow(HWND window) { return InvalidateRect(window, nullptr, FALSE); }

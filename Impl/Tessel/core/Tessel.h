@@ -25,6 +25,10 @@
 #include "Tessel/net/SmartData.h"
 #include "Tessel/net/SocketAddress.h"
 
+namespace MSGR {
+class MsgrData;
+}
+
 class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x06CF0000, 0x40100>>,
                public Netlib::RefCounter {
  public:
@@ -60,6 +64,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   LRESULT PerformData(HWND target, SmartData::IData* data, int* answer);
   LRESULT PerformDataTo(HWND target, SmartData::IData* data);
   LRESULT PerformDataToSelf(SmartData::IData* data);
+  // Stamps the record reliable, from the logged-in user to `target`, and sends it to the messenger
+  // server: above 0 once the transport took it, 0 without a transport.
+  int SendToServer(int target, MSGR::MsgrData& record);
   // Offers the event to every registered frame, lowest handle first, until one answers 1.
   LRESULT BroadcastData(SmartData::IData* data, int* answer);
   // Offers a message to the modules, newest first; nothing while the client is offline.

@@ -1,12 +1,122 @@
-// Commands handed in from outside: the command line, the URL-protocol loader and web pages.
-#include "Tessel/core/PendingCommand.h"
-#include "Tessel/core/Tessel.h"
+// Commands handed in from outside: the command line, the URL-protocol loader and web pages. The
+// core never claims the event, so the frames see it after the core.
+#include <cwctype>
 
-CCmdLine& GetPendingCommand() {
-  static CCmdLine pending;
-  return pending;
+#include "Common/CmdLine.h"
+#include "Common/LanguageTable.h"
+#include "Common/LogHelper.h"
+#include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/TesselCommands.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/ui/framework/Tools.h"
+
+namespace {
+
+typedef UI::UrlCommandT<UI::UiData> UrlCommand;
+
+const wchar_t kMethod[] = L"Tessel::OnUiData_UrlCommand()";
+
+// Who the command is for, and how that user logs in.
+struct CommandUser {
+  explicit CommandUser(const UrlCommand& command)
+      : account(GetCommandParam(command, L"user")),
+        userId(TesselCommands::ParamInt(command, L"userid")),
+        password(GetCommandParam(command, L"password")),
+        token(GetCommandParam(command, L"token")),
+        domain(GetCommandParam(command, L"domain")) {}
+
+  bool ByToken() const { return userId > 0 && !token.empty(); }
+  bool ByPassword() const { return !account.empty() && !password.empty(); }
+
+  std::wstring account;
+  int userId;
+  std::wstring password;
+  std::wstring token;
+  std::wstring domain;
+};
+
+// Commands that end the session make no sense once a later login has started one.
+bool EndsSession(const std::wstring& text) {
+  return text.find(L"kivoexit") != std::wstring::npos || text.find(L"logoff") != std::wstring::npos;
 }
 
-// Carrying the commands out comes with the URL-command handler; the frames always see the event
-// after the core, as the core never claims it.
-BOOL Tessel::OnUiData_UrlCommand(SmartData::IData*) { return FALSE; }
+void KeepPending(const UrlCommand& command) {
+  CCmdLine::Params params;
+  for (const auto& param : command.params) params[param.name] = param.value;
+  ReplacePendingCommand(command.command, params);
+}
+
+// OK to log the current user off for the one the command names.
+bool ConfirmSwitch(const CommandUser& user) {
+  std::wstring text = GetLanguageTable().GetText(L"MSGBOX_SWITCHUSER");
+  const std::wstring name = user.account.empty() ? std::to_wstring(user.userId) : user.account;
+  const size_t at = text.find(L"%USERNAME%");
+  if (at != std::wstring::npos) text.replace(at, 10, name);
+  return CTools::MsgBox(nullptr, text.c_str(), nullptr, MB_OKCANCEL) == IDOK;
+}
+
+// The command stays pending through the login, unless it only asked for the login; a login that
+// fails leaves it for the next one.
+void LoginForCommand(Tessel& core, const UrlCommand& command, const std::wstring& text) {
+  const CommandUser user(command);
+  if (!user.ByToken() && !user.ByPassword()) {
+    TesselCommands::ShowText(L"ERROR_INVALID_PARAM");
+    return;
+  }
+  if (core.GetClientState() == Tessel::kOnline) {
+    if (!ConfirmSwitch(user)) {
+      CLogHelper::Log(8, kMethod, L"log-in as another user declined");
+      return;
+    }
+    core.TermClient(5);
+  }
+  if (user.ByToken()) {
+    core.BindUser(user.userId, user.token.c_str());
+  } else {
+    core.Login(LoginCredential{user.account, user.password}, user.domain);
+  }
+  // Kept once the login has begun, so that a command task still running from before leaves it.
+  if (text.find(L"dologin") == std::wstring::npos) KeepPending(command);
+}
+
+}  // namespace
+
+namespace TesselCommands {
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+  return true;
+}
+
+int ParamInt(const UrlCommand& command, const wchar_t* name) {
+  return static_cast<int>(std::wcstol(GetCommandParam(command, name).c_str(), nullptr, 10));
+}
+
+void ShowText(const wchar_t* key) { CTools::ShowMessage(nullptr, GetLanguageTable().GetText(key).c_str()); }
+
+}  // namespace TesselCommands
+
+BOOL Tessel::OnUiData_UrlCommand(SmartData::IData* data) {
+  const auto* command = dynamic_cast<const UrlCommand*>(data);
+  if (!command) return FALSE;
+  const std::wstring text = LowerAscii(command->command);
+  const CommandUser user(*command);
+  // Without a session every named user is one to log in, even the one who was logged in last.
+  const bool session = state_.load() != kOffline;
+  const bool otherUser = (user.userId > 0 && (!session || user.userId != userId_)) ||
+                         (!user.account.empty() && (!session || !TesselCommands::SameNoCase(user.account, account_)));
+  if (otherUser) {
+    LoginForCommand(*this, *command, text);
+    return FALSE;
+  }
+  if (state_.load() != kOnline) {
+    // Kept for the command task, which runs it once the login now under way (or the next) is online.
+    if (!EndsSession(text)) KeepPending(*command);
+    TesselCommands::ShowText(L"ERROR_OFFLINE");
+    return FALSE;
+  }
+  TesselCommands::Run(*this, *command, text);
+  return FALSE;
+}

@@ -10,6 +10,7 @@
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/Manager.h"
@@ -89,10 +90,12 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData*) { return FALSE; }
 BOOL Tessel::OnMsgrData_offline(SmartData::IData*) { return FALSE; }
 
 void Tessel::ClientOnline() {
-  // Saving the login, the user's settings file, the web pop-up, the domain list and the pending
-  // command come with going online; the main window opens here already.
-  if (LowerAscii(GetAppConfig()->GetString(L"config", L"conference_mode")) == L"true") return;
-  CMainFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
+  // Saving the login, the user's settings file, the web pop-up and the domain list come with going
+  // online; the main window opens and the pending command runs here already.
+  if (LowerAscii(GetAppConfig()->GetString(L"config", L"conference_mode")) != L"true") {
+    CMainFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
+  }
+  CTask_CommandLine::Start();
 }
 
 void Tessel::ClientOffline() {
@@ -100,7 +103,7 @@ void Tessel::ClientOffline() {
     DestroyWindow();
     return;
   }
-  if (GetPendingCommand().IsEmpty()) {
+  if (IsPendingCommandEmpty()) {
     if (HWND companion = FindWindowW(kCompanionWindow, kCompanionWindow)) PostMessageW(companion, kCompanionOffline, 0, 0);
   }
   if (HWND left = QueryFrame(kFrameKindClosedOffline, 0, 0, nullptr)) ::DestroyWindow(left);

@@ -1,5 +1,9 @@
 #include "Tessel/managers/CommonMgr.h"
 
+#include <boost/make_shared.hpp>
+
+#include "Common/LogHelper.h"
+#include "Tessel/core/Tessel.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgrQuery.h"
@@ -29,6 +33,16 @@ BOOL CommonMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM l
   result = OnRootData_GetSvrEntrys(*reply);
   if (auto* handled = reinterpret_cast<int*>(lParam)) *handled = 1;
   return TRUE;
+}
+
+bool CommonMgr::Reload() {
+  auto request = boost::make_shared<GetSvrEntrys>();  // both texts empty
+  if (!Tessel::Instance()->RootExecute(*request)) {
+    CLogHelper::Log(1, L"CommonMgr::Reload()", L"ERROR: Load Entrys Failed!");
+    return false;
+  }
+  Tessel::Instance()->PostDataToSelf(request);
+  return true;
 }
 
 LRESULT CommonMgr::OnRootData_GetSvrEntrys(const GetSvrEntrys& reply) {

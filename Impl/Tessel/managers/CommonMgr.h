@@ -45,7 +45,9 @@ class CommonMgr : public Manager {
   // Nothing to start or stop: the core opens the database before the modules start and closes it
   // after they stopped.
   void Startup() override {}
-  bool Reload() override { return true; }
+  // Asks the directory for the server entries of the user's domain and queues the reply for the
+  // user-interface thread, where this module stores it; false when no directory server answered.
+  bool Reload() override;
   void Shutdown() override {}
 
   // Replaces the stored server entries by those of the reply that have a usable address; a reply

@@ -15,6 +15,10 @@ class MeetMgr : public Manager {
   bool Reload() override { return true; }
   void Shutdown() override {}
 
+  // Opens the meeting window for that meeting; one meeting window at a time, so a join while one
+  // is open only tells the user so.
+  void JoinMeeting(int meetingId);
+
  private:
   MeetMgr() = default;
 };

@@ -32,18 +32,18 @@ class UpdateFriendT : public SmartData::Record<UpdateFriendT<Base>, Base> {
   static constexpr const wchar_t* kName = L"UpdateFriend";
   int32_t user = 0;
   int32_t friend_id = 0;
-  std::wstring nickname;
-  int32_t value1 = 0;
-  std::wstring cataname;
-  uint8_t value2 = 0;
+  std::wstring nickname;  // the remark name the owner gives the contact
+  int32_t mode = 0;       // 1 adds the contact as a friend, 0 updates an existing friend
+  std::wstring cataname;  // empty when adding
+  uint8_t accepted = 0;   // reply: non-zero when the server applied the change
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.user);
     v(s.friend_id);
     v(s.nickname);
-    v(s.value1);
+    v(s.mode);
     v(s.cataname);
-    v(s.value2);
+    v(s.accepted);
   }
 };
 
@@ -54,14 +54,14 @@ class RemoveFriendT : public SmartData::Record<RemoveFriendT<Base>, Base> {
   static constexpr const wchar_t* kName = L"RemoveFriend";
   int32_t user = 0;
   int32_t friend_id = 0;
-  uint8_t flag = 0;  // the caller's, passed on unchanged
-  uint8_t value1 = 0;
+  uint8_t flag = 0;    // the caller's, passed on unchanged
+  uint8_t result = 0;  // reply: non-zero when the friend was removed
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.user);
     v(s.friend_id);
     v(s.flag);
-    v(s.value1);
+    v(s.result);
   }
 };
 
@@ -72,7 +72,7 @@ class UpdateFriendsCatT : public SmartData::Record<UpdateFriendsCatT<Base>, Base
   static constexpr const wchar_t* kName = L"UpdateFriendsCat";
   int32_t user = 0;
   std::wstring cataname;
-  std::vector<int32_t> friends;  // moved into the category
+  std::vector<int32_t> friends;  // moved into the category; the count alone when none
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.user);
@@ -103,7 +103,7 @@ class StoreMessagesT : public SmartData::Record<StoreMessagesT<Base>, Base> {
   static constexpr int kType = 7429;
   static constexpr const wchar_t* kName = L"StoreMessages";
   std::vector<MessageT<SmartData::IData>> messages;
-  uint8_t result = 0;  // the server's answer
+  uint8_t result = 0;  // reply: non-zero when the server stored them
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.messages);
@@ -132,6 +132,8 @@ class GetMessagesT : public SmartData::Record<GetMessagesT<Base>, Base> {
   }
 };
 
+// A conversation's history going back from a time: the newest `limit` messages up to `time`.
+// For one-to-one history id1 is the partner, id2 the own user and tp 3; 0 leaves a key open.
 template <class Base>
 class GetMessages2T : public SmartData::Record<GetMessages2T<Base>, Base> {
  public:
@@ -140,16 +142,16 @@ class GetMessages2T : public SmartData::Record<GetMessages2T<Base>, Base> {
   int32_t id1 = 0;
   int32_t id2 = 0;
   int32_t tp = 0;
-  double since = 0;  // OLE date
-  int32_t value1 = 0;
-  std::vector<MessageT<SmartData::IData>> messages;  // reply
+  double time = 0;  // OLE date
+  int32_t limit = 0;
+  std::vector<MessageT<SmartData::IData>> messages;  // reply, oldest first
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.id1);
     v(s.id2);
     v(s.tp);
-    v(s.since);
-    v(s.value1);
+    v(s.time);
+    v(s.limit);
     v(s.messages);
   }
 };

@@ -59,31 +59,34 @@ class GetGroupsByUserT : public SmartData::Record<GetGroupsByUserT<Base>, Base> 
   }
 };
 
+// The kind and the two numbers become those of the new group's record (GroupInfo), and the
+// owner its first member.
 template <class Base>
 class NewGroupT : public SmartData::Record<NewGroupT<Base>, Base> {
  public:
   static constexpr int kType = 7507;
   static constexpr const wchar_t* kName = L"NewGroup";
   std::wstring group_name;
-  int16_t value1 = 0;
+  int16_t kind = 0;
   std::wstring group_descp;
-  int32_t value2 = 0;
-  int32_t value3 = 0;
-  int32_t value4 = 0;
-  int32_t value5 = 0;
+  int32_t number1 = 0;
+  int32_t number2 = 0;
+  int32_t owner_id = 0;
+  int32_t group_id = 0;  // reply: the new group, 0 when none was made
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.group_name);
-    v(s.value1);
+    v(s.kind);
     v(s.group_descp);
-    v(s.value2);
-    v(s.value3);
-    v(s.value4);
-    v(s.value5);
+    v(s.number1);
+    v(s.number2);
+    v(s.owner_id);
+    v(s.group_id);
   }
 };
 
-// Sent after GetGroup with the new name and description.
+// Sent after GetGroup with the new name and description; kind, flags and number are copied from
+// the fetched group (its number is the first one after the flags).
 template <class Base>
 class SetGroupT : public SmartData::Record<SetGroupT<Base>, Base> {
  public:
@@ -91,24 +94,25 @@ class SetGroupT : public SmartData::Record<SetGroupT<Base>, Base> {
   static constexpr const wchar_t* kName = L"SetGroup";
   int32_t group_id = 0;
   std::wstring group_name;
-  int16_t value1 = 0;
+  int16_t kind = 0;
   std::wstring group_descp;
-  int32_t value2 = 0;
-  int32_t value3 = 0;
-  uint8_t value4 = 0;
+  int32_t group_flags = 0;
+  int32_t number = 0;
+  uint8_t result = 0;  // reply: non-zero when the group was changed
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.group_id);
     v(s.group_name);
-    v(s.value1);
+    v(s.kind);
     v(s.group_descp);
-    v(s.value2);
-    v(s.value3);
-    v(s.value4);
+    v(s.group_flags);
+    v(s.number);
+    v(s.result);
   }
 };
 
-// Joining (7509) or changing (7510) a membership; the two ints are the caller's.
+// Joining (7509) or changing (7510) a membership; role and flags are the caller's (the client
+// sends a member's settings in the flags).
 template <class Base, int Type>
 class GroupMemberChangeT : public SmartData::Record<GroupMemberChangeT<Base, Type>, Base> {
  public:
@@ -118,17 +122,17 @@ class GroupMemberChangeT : public SmartData::Record<GroupMemberChangeT<Base, Typ
   int32_t group_id = 0;
   int32_t user_id = 0;
   std::wstring showname;  // the member's display name in the group
-  int32_t value1 = 0;
-  int32_t value2 = 0;
-  uint8_t value3 = 0;
+  int32_t group_role = 0;
+  int32_t flags = 0;
+  uint8_t result = 0;  // reply: non-zero when the member was added or changed
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.group_id);
     v(s.user_id);
     v(s.showname);
-    v(s.value1);
-    v(s.value2);
-    v(s.value3);
+    v(s.group_role);
+    v(s.flags);
+    v(s.result);
   }
 };
 
@@ -144,12 +148,12 @@ class DeleteGroupMemberT : public SmartData::Record<DeleteGroupMemberT<Base>, Ba
   static constexpr const wchar_t* kName = L"DeleteGroupMember";
   int32_t group_id = 0;
   int32_t user_id = 0;
-  uint8_t value1 = 0;
+  uint8_t result = 0;  // reply: non-zero when the member was removed
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.group_id);
     v(s.user_id);
-    v(s.value1);
+    v(s.result);
   }
 };
 

@@ -119,20 +119,20 @@ class GroupInfoT : public SmartData::Record<GroupInfoT<Base>, Base> {
   static constexpr const wchar_t* kName = L"GroupInfo";
   int32_t group_id = 0;
   std::wstring group_name;
-  int16_t value1 = 0;
+  int16_t kind = 0;
   std::wstring group_descp;
   int32_t group_flags = 0;
-  int32_t value2 = 0;
-  int32_t value3 = 0;
+  int32_t number1 = 0;  // kind and numbers as the group was made with (NewGroup)
+  int32_t number2 = 0;
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.group_id);
     v(s.group_name);
-    v(s.value1);
+    v(s.kind);
     v(s.group_descp);
     v(s.group_flags);
-    v(s.value2);
-    v(s.value3);
+    v(s.number1);
+    v(s.number2);
   }
 };
 

@@ -264,10 +264,10 @@ class CmdTransFileT : public SmartData::Record<CmdTransFileT<Base>, Base> {
  public:
   static constexpr int kType = 8622;
   static constexpr const wchar_t* kName = L"CmdTransFile";
-  int32_t peer_id = 0;
-  int32_t link_id = 0;
-  std::wstring path;
-  int32_t svrid = 0;
+  int32_t peer_id = 0;  // the friend the file goes to
+  int32_t link_id = 0;  // the transfer's number, handed out by a "STUN" Sequence request
+  std::wstring path;    // full path of the file to send
+  int32_t svrid = 0;    // the relay: server id of the first "STUN" server entry
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.peer_id);
@@ -349,9 +349,9 @@ class TaskCompleteT : public SmartData::Record<TaskCompleteT<Base>, Base> {
  public:
   static constexpr int kType = 8630;
   static constexpr const wchar_t* kName = L"TaskComplete";
-  int32_t task_id = 0;
+  int32_t task_id = 0;  // as returned when the task was started
   std::wstring text;
-  int32_t result = 0;
+  int32_t result = 0;  // a history task's: the number of messages fetched
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.task_id);

@@ -24,7 +24,7 @@ TEST(HtmlEngineWidgets, AWidgetGetsItsChildWindowFromTheHostAndLosesItWithTheEle
   element widget = host.ById("CTRL_VIDEO");
   EXPECT_EQ(widget.get_element_hwnd(false), host.createdControl);
   EXPECT_EQ(widget.get_element_hwnd(true), host.window);
-  // Until pages are rendered, the box is the style's explicit one.
+  // The style places the widget absolutely.
   RECT box = widget.get_location(ROOT_RELATIVE | BORDER_BOX);
   EXPECT_EQ(box.left, 10);
   EXPECT_EQ(box.top, 20);

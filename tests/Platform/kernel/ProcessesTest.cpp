@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Platform/kernel/Kernel.h"
@@ -47,6 +49,25 @@ TEST(KernelMutex, NamedMutexSeenFromSecondProcessAndFreedWhenItDies) {
   WaitForSingleObject(second, 20000);
   CloseHandle(second);
   CloseHandle(mine);
+}
+
+// Without XDG_RUNTIME_DIR the user's runtime folder is a private one under the temporary folder,
+// made when missing, and names are still seen across processes.
+TEST(KernelMutex, NamedMutexWithoutRuntimeDirectory) {
+  unsetenv("XDG_RUNTIME_DIR");
+  std::string holderError;
+  HANDLE holder = StartHolder("Tessel_Mutex_NoRuntime", TestEnv::Root() + "/noruntime", &holderError);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holderError, "0");
+  HANDLE mine = CreateMutexW(nullptr, FALSE, L"Tessel_Mutex_NoRuntime");
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  struct stat st;
+  const std::string fallback = std::string(getenv("TMPDIR")) + "/tessel-runtime-" + std::to_string(getuid());
+  EXPECT_TRUE(stat(fallback.c_str(), &st) == 0 && (st.st_mode & 0777) == 0700u) << fallback;
+  CloseHandle(mine);
+  TerminateProcess(holder, 1);
+  WaitForSingleObject(holder, 20000);
+  CloseHandle(holder);
 }
 
 TEST(KernelProcesses, ExitCodeAndArgumentsWithoutShell) {

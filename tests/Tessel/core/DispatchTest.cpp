@@ -7,7 +7,8 @@
 namespace CoreTest {
 namespace {
 
-const UINT kChatMessage = 7006;
+// A messenger record that the messenger manager does not take, so the test modules get it too.
+const UINT kUnclaimedRecord = 7010;
 
 class CoreDispatch : public CoreFixture {};
 
@@ -21,49 +22,49 @@ TEST_F(CoreDispatch, ARecordNoFrameHandlesReachesTheModulesOnlyWhileTheClientIsN
     NewerManager().Reset();
     OlderManager().Reset();
     core_->SetClientState(c.state);
-    ASSERT_TRUE(core_->PostDataToSelf(boost::make_shared<TestRecord>(kChatMessage)));
-    ASSERT_TRUE(PumpUntil([&] { return frame.Of(kChatMessage).size() == 1; })) << "state " << c.state;
+    ASSERT_TRUE(core_->PostDataToSelf(boost::make_shared<TestRecord>(kUnclaimedRecord)));
+    ASSERT_TRUE(PumpUntil([&] { return frame.Of(kUnclaimedRecord).size() == 1; })) << "state " << c.state;
     Pump();
-    EXPECT_EQ(NewerManager().Count(kChatMessage), c.modulesOffered ? 1u : 0u) << "state " << c.state;
-    EXPECT_EQ(OlderManager().Count(kChatMessage), NewerManager().Count(kChatMessage));
+    EXPECT_EQ(NewerManager().Count(kUnclaimedRecord), c.modulesOffered ? 1u : 0u) << "state " << c.state;
+    EXPECT_EQ(OlderManager().Count(kUnclaimedRecord), NewerManager().Count(kUnclaimedRecord));
   }
 }
 
 TEST_F(CoreDispatch, FramesAreOfferedInHandleOrderUntilOneClaimsAndTheModulesThenSeeNothing) {
   core_->SetClientState(Tessel::kOnline);
   RecordingFrame first, second, third;
-  second.claims.insert(kChatMessage);
-  TestRecord record(kChatMessage);
+  second.claims.insert(kUnclaimedRecord);
+  TestRecord record(kUnclaimedRecord);
   int answer = -1;
   core_->PerformData(window_, &record, &answer);
   EXPECT_EQ(answer, 1);
-  EXPECT_EQ(first.Of(kChatMessage).size(), 1u);
-  EXPECT_EQ(second.Of(kChatMessage).size(), 1u);
-  EXPECT_TRUE(third.Of(kChatMessage).empty());
-  EXPECT_EQ(NewerManager().Count(kChatMessage), 0u);
+  EXPECT_EQ(first.Of(kUnclaimedRecord).size(), 1u);
+  EXPECT_EQ(second.Of(kUnclaimedRecord).size(), 1u);
+  EXPECT_TRUE(third.Of(kUnclaimedRecord).empty());
+  EXPECT_EQ(NewerManager().Count(kUnclaimedRecord), 0u);
 }
 
 TEST_F(CoreDispatch, AModuleThatClaimsHidesTheEventFromTheModulesAfterIt) {
   core_->SetClientState(Tessel::kOnline);
-  NewerManager().claims.insert(kChatMessage);
-  TestRecord record(kChatMessage);
+  NewerManager().claims.insert(kUnclaimedRecord);
+  TestRecord record(kUnclaimedRecord);
   int answer = 0;
   core_->PerformData(window_, &record, &answer);
   EXPECT_EQ(answer, 1);
-  EXPECT_EQ(NewerManager().Count(kChatMessage), 1u);
-  EXPECT_EQ(OlderManager().Count(kChatMessage), 0u);
+  EXPECT_EQ(NewerManager().Count(kUnclaimedRecord), 1u);
+  EXPECT_EQ(OlderManager().Count(kUnclaimedRecord), 0u);
 }
 
 TEST_F(CoreDispatch, AFrameDestroyedDuringABroadcastIsSkipped) {
   RecordingFrame first, second, third;
   first.onEvent = [&](UINT) { second.DestroyWindow(); };
-  TestRecord record(kChatMessage);
+  TestRecord record(kUnclaimedRecord);
   int answer = 0;
   core_->PerformData(window_, &record, &answer);
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(first.Of(kChatMessage).size(), 1u);
-  EXPECT_TRUE(second.Of(kChatMessage).empty());
-  EXPECT_EQ(third.Of(kChatMessage).size(), 1u);
+  EXPECT_EQ(first.Of(kUnclaimedRecord).size(), 1u);
+  EXPECT_TRUE(second.Of(kUnclaimedRecord).empty());
+  EXPECT_EQ(third.Of(kUnclaimedRecord).size(), 1u);
 }
 
 // Meeting and directory records above the messenger range, and plain window messages, are the

@@ -1,6 +1,10 @@
 #include "CoreFixture.h"
+#include "LoginSupport.h"
 #include "Tessel/managers/Manager.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"
+#include "servers/directory/DirectoryServer.h"
 
 namespace CoreTest {
 namespace {
@@ -10,6 +14,21 @@ typedef UI::ClientStateChangedT<UI::UiData> StateChanged;
 
 class CoreManagers : public CoreFixture {
  protected:
+  // The client's own modules reload too: CommonMgr asks the directory for the server entries.
+  void SetUp() override {
+    CoreFixture::SetUp();
+    NetHelper::InitWs2();
+    Netlib::TaskEngine::Instance().Start(2);
+    ASSERT_TRUE(directory_.Start());
+    LoginTest::SetRoots({directory_.Address()});
+    core_->InitRootAddr(L"");
+  }
+  void TearDown() override {
+    directory_.Stop();
+    Netlib::TaskEngine::Instance().Stop();
+    CoreFixture::TearDown();
+  }
+
   // Reloads during a login. A completed reload reaches the frames; a failed or cancelled one is
   // the core's, which takes the client offline (reason 5).
   void Reload() {
@@ -20,6 +39,7 @@ class CoreManagers : public CoreFixture {
   }
 
   RecordingFrame frame_;
+  TestServers::DirectoryServer directory_;
 };
 
 TEST_F(CoreManagers, EveryWalkVisitsTheNewestModuleFirst) {

@@ -92,6 +92,18 @@ class MsgrTrafficOverServer : public ::testing::TestWithParam<Link>, public Msgr
     }
     return out;
   }
+  // A plain Keep: sent after another datagram, its arrival at the client tells that the one
+  // before it has been taken up too.
+  Bytes Marker() {
+    MSGR::KeepT<MsgrData> keep;
+    FillMsgrHeader(MSGR::kMsgrPlain, server_.Id(), 1, &keep);
+    Bytes out(40);
+    MSGR::SaveData(keep, out.data(), out.size());
+    return out;
+  }
+  bool MarkersAt(Client& client, size_t n) {
+    return TestEnv::WaitFor([&] { return client.EventsOf<MSGR::KeepT<MsgrData>>().size() == n; });
+  }
   Bytes Ack(uint32_t sequence) {
     MsgrHeader h{};
     h.magic = MSGR::kMsgrMagic;
@@ -130,8 +142,10 @@ TEST_P(MsgrTrafficOverServer, AnUnacknowledgedRecordIsSentExactlyThreeTimesThenT
   MSGR::KeepT<MsgrData> keep;
   const int sequence = a_.Traffic().SendToServer(server_.Id(), keep);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromA(7004).size() == 1; }));
+  ASSERT_TRUE(MsgrNetTest::WaitTransmitted(sequence, 1));
   Step(15);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromA(7004).size() == 2; }));
+  ASSERT_TRUE(MsgrNetTest::WaitTransmitted(sequence, 2));
   Step(15);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size() == 1; }));
   EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>()[0]->task, sequence);
@@ -140,9 +154,8 @@ TEST_P(MsgrTrafficOverServer, AnUnacknowledgedRecordIsSentExactlyThreeTimesThenT
   EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size(), 1u);
 
   server_.SendRaw(server_.Received()[0].peer, Ack(static_cast<uint32_t>(sequence)));  // too late
-  server_.SendRaw(server_.Received()[0].peer, Bytes(40, 0));                           // a marker after it
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return server_.Sent().size() == 2; }));
-  Step(1);
+  server_.SendRaw(server_.Received()[0].peer, Marker());
+  ASSERT_TRUE(MarkersAt(a_, 1));
   EXPECT_TRUE(a_.EventsOf<MSGR::SendAckT<MsgrData>>().empty());
 }
 
@@ -167,6 +180,7 @@ TEST_P(MsgrTrafficOverServer, ALargeRecordGoesInPiecesEachAfterTheLastIsAcknowle
   server_.SetDropAcks(true);
   a_.Traffic().SendToServer(2, record);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromA(7029).size() == 1; }));
+  ASSERT_TRUE(MsgrNetTest::WaitTransmitted(static_cast<LONG>(FromA(7029)[0].Header().sequence), 1));
   Step(14);
   EXPECT_EQ(FromA(7029).size(), 1u) << "no second piece before the first is acknowledged";
   server_.SetDropAcks(false);
@@ -228,8 +242,9 @@ TEST_P(MsgrTrafficOverServer, AnAcknowledgementFromAnotherAddressCancelsNothing)
   const SocketAddress client = server_.Received()[0].peer;
 
   server_.SendRawFromOther(client, Ack(static_cast<uint32_t>(sequence)));
-  server_.SendRawFromOther(client, Bytes(40, 0));  // a marker after it
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return server_.Sent().size() == 2; }));
+  server_.SendRawFromOther(client, Marker());
+  ASSERT_TRUE(MarkersAt(a_, 1));
+  ASSERT_TRUE(MsgrNetTest::WaitTransmitted(sequence, 1));
   Step(15);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromA(7004).size() == 2; })) << "still re-sent";
   EXPECT_TRUE(a_.EventsOf<MSGR::SendAckT<MsgrData>>().empty());

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "ModuleFixture.h"
+#include "Tessel/core/LoginSupport.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/TaskEngine.h"
+#include "servers/directory/DirectoryServer.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/net/RootMessages.h"
@@ -75,6 +79,53 @@ TEST_F(CommonMgrEntries, ReplyReplacesTheStoredEntriesWithThoseThatHaveAnAddress
   GetSvrEntrys empty;
   Deliver(empty);
   EXPECT_TRUE(Stored().empty());
+}
+
+// A directory test server as the only directory server of the login.
+class CommonMgrReload : public CommonMgrEntries {
+ protected:
+  void SetUp() override {
+    CommonMgrEntries::SetUp();
+    NetHelper::InitWs2();
+    Netlib::TaskEngine::Instance().Start(2);  // carries the request's send and receive
+    ASSERT_TRUE(directory.Start());
+    LoginTest::SetRoots({directory.Address()});
+    core_->InitRootAddr(L"");
+    core_->SetClientState(Tessel::kOnline);
+  }
+  void TearDown() override {
+    directory.Stop();
+    Netlib::TaskEngine::Instance().Stop();
+    CommonMgrEntries::TearDown();
+  }
+
+  TestServers::DirectoryServer directory;
+};
+
+TEST_F(CommonMgrReload, EntriesComeFromTheDirectoryAndAreStoredOnTheInterfaceThread) {
+  directory.AddEntry(L"MSGR", L"127.0.0.1:7000", 3);
+  directory.AddEntry(L"CMCU", L"nocolon", 4);
+  directory.AddEntry(L"MMCU", L"localhost:7001", 70000);
+
+  ASSERT_TRUE(Mgr().Reload());
+  EXPECT_EQ(1, directory.Requests(GetSvrEntrys::kType));
+  const std::vector<uint8_t> request = directory.LastRequest(GetSvrEntrys::kType);
+  GetSvrEntrys sent;
+  ASSERT_TRUE(ROOT::LoadData(sent, request.data(), request.size()));
+  EXPECT_EQ(L"", sent.value1);
+  EXPECT_EQ(L"", sent.value2);
+  EXPECT_TRUE(sent.entries.empty());
+  EXPECT_TRUE(Stored().empty());  // queued, not yet delivered
+  ASSERT_TRUE(CoreTest::PumpUntil([] { return Stored().size() == 2; }));
+  EXPECT_EQ((std::vector<std::string>{"127.0.0.1:7000 MSGR 3 0", "127.0.0.1:7001 MMCU 4464 0"}), Stored());
+  EXPECT_EQ(4464, Mgr().funcDB_GetEntrysByType(L"MMCU").at(0).server_id);
+
+  // No directory server answers: the stored entries stay.
+  directory.Stop();
+  EXPECT_FALSE(Mgr().Reload());
+  EXPECT_EQ(1u, log_.Find(L"CommonMgr::Reload()", L"ERROR: Load Entrys Failed!").size());
+  CoreTest::Pump();
+  EXPECT_EQ(2u, Stored().size());
 }
 
 TEST_F(CommonMgrEntries, ReplyThatFailsHalfWayKeepsTheEntriesStoredBefore) {

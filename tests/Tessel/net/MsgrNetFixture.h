@@ -47,6 +47,20 @@ inline std::unique_ptr<MSGR::MsgrNet> MakeNet(Link link, MSGR::RecvCallback rece
   return std::make_unique<MSGR::MsgrUdt>(received, timeout, error);
 }
 
+// True once the reliable send task `id` has completed `n` transmissions. Its wait for the next
+// one starts from that completion, which runs on a worker: a test steps the timer only after it.
+inline bool WaitTransmitted(LONG id, int n) {
+  return TestEnv::WaitFor([&] {
+    Netlib::TaskBase* task = Netlib::TaskEngine::Instance().FindTask(id);
+    if (!task) return false;
+    int done = 0;
+    if (auto* udp = dynamic_cast<MSGR::MsgrSenderTask<Netlib::UdpSendTask>*>(task)) done = udp->completions;
+    if (auto* udt = dynamic_cast<MSGR::MsgrSenderTask<Netlib::UdtSendTask>*>(task)) done = udt->completions;
+    task->Release();
+    return done >= n;
+  });
+}
+
 // Winsock, the engine and the server, with the engine's timer stepped by hand.
 class EngineFixture {
  public:

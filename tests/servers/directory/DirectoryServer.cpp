@@ -252,6 +252,11 @@ Fault DirectoryServer::NextFault() {
 int DirectoryServer::AddUser(const std::wstring& account, const std::wstring& password_md5,
                              ROOT::GetUser3T<SmartData::IData> profile) {
   std::lock_guard<std::mutex> lock(mutex_);
+  return AddUserLocked(account, password_md5, std::move(profile));
+}
+
+int DirectoryServer::AddUserLocked(const std::wstring& account, const std::wstring& password_md5,
+                                   ROOT::GetUser3T<SmartData::IData> profile) {
   if (profile.user_id < 1) {
     int highest = 10000;
     for (const DirectoryUser& u : users_) highest = std::max(highest, u.profile.user_id);
@@ -320,7 +325,6 @@ bool DirectoryServer::LoadUserFile(const std::string& path) {
   return true;
 }
 
-// Called with mutex_ held.
 const DirectoryUser* DirectoryServer::FindAccount(const std::wstring& account) const {
   for (const DirectoryUser& u : users_) {
     if (Lower(u.account) == Lower(account)) return &u;
@@ -328,7 +332,23 @@ const DirectoryUser* DirectoryServer::FindAccount(const std::wstring& account) c
   return nullptr;
 }
 
+const DirectoryUser* DirectoryServer::FindUser(int user_id) const {
+  for (const DirectoryUser& u : users_) {
+    if (u.profile.user_id == user_id) return &u;
+  }
+  return nullptr;
+}
+
+ROOT::GetUser3T<SmartData::IData> DirectoryServer::User(const std::wstring& account) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const DirectoryUser* user = FindAccount(account);
+  return user ? user->profile : ROOT::GetUser3T<SmartData::IData>();
+}
+
 void DirectoryServer::InstallDefaultHandlers() {
+  InstallContactHandlers();
+  InstallGroupHandlers();
+  InstallHistoryHandlers();
   Handle(AuthUserT<RootData>::kType, [this](RootData& record) {
     auto& auth = static_cast<AuthUserT<RootData>&>(record);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -339,11 +359,9 @@ void DirectoryServer::InstallDefaultHandlers() {
   Handle(GetUser3T<RootData>::kType, [this](RootData& record) {
     auto& reply = static_cast<GetUser3T<RootData>&>(record);
     std::lock_guard<std::mutex> lock(mutex_);
-    const int wanted = reply.user_id;
+    const DirectoryUser* user = FindUser(reply.user_id);
     reply.Reset();
-    for (const DirectoryUser& u : users_) {
-      if (u.profile.user_id == wanted) CopyFields(u.profile, reply);
-    }
+    if (user) CopyFields(user->profile, reply);
     return true;
   });
   Handle(FindUser3T<RootData>::kType, [this](RootData& record) {

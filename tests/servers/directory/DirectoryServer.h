@@ -1,6 +1,8 @@
 // A directory server for tests: TCP on 127.0.0.1, one RX frame in and one reply of the same type
-// out per connection, decoded and encoded with the client's own codecs. It holds a user table and
-// server entries, answers the requests it has handlers for, and plays scripted faults.
+// out per connection, decoded and encoded with the client's own codecs. It holds tables of users,
+// server entries, friends with their categories, groups with their members, stored messages and
+// sequence numbers; answers the requests it has handlers for from them, keeps what requests tell
+// it to store, and plays scripted faults.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,23 @@ struct DirectoryUser {
   ROOT::GetUser3T<SmartData::IData> profile;  // user_id is the user's number
 };
 
+// One entry of a user's contact list; the rest of the friend record is the friend's profile.
+struct DirectoryFriend {
+  int owner = 0;
+  int friend_id = 0;
+  std::wstring nickname;
+  std::wstring cataname;
+};
+
+// One membership; the rest of the member record is the member's profile.
+struct DirectoryMember {
+  int group_id = 0;
+  int user_id = 0;
+  int group_role = 0;
+  int settings = 0;  // what the client sends in the flags of AppendGroupMember/ModifyGroupMember
+  std::wstring showname;
+};
+
 class DirectoryServer {
  public:
   // Fills the reply into the request object; false sends no reply (the connection is closed).
@@ -63,6 +82,22 @@ class DirectoryServer {
   int AddUser(const std::wstring& account, const std::wstring& password_md5,
               ROOT::GetUser3T<SmartData::IData> profile = {});
   void AddEntry(const std::wstring& type, const std::wstring& address, int server_id);
+  // Puts `friend_id` on the contact list of `owner` (replacing an entry of the same friend).
+  void AddFriend(int owner, int friend_id, const std::wstring& nickname = L"",
+                 const std::wstring& cataname = L"");
+  // Adds a group and returns its number (the record's group_id when set, else the next free one).
+  int AddGroup(ROOT::GroupInfoT<SmartData::IData> group);
+  void AddGroupMember(int group_id, int user_id, const std::wstring& showname = L"",
+                      int group_role = 0);
+  void AddMessage(const ROOT::MessageT<SmartData::IData>& message);
+
+  // The tables as the replies show them.
+  std::vector<ROOT::FriendT<SmartData::IData>> Friends(int owner) const;
+  std::vector<ROOT::GroupInfoT<SmartData::IData>> Groups() const;
+  std::vector<ROOT::GroupMemberInfoT<SmartData::IData>> GroupMembers(int group_id) const;
+  std::vector<ROOT::MessageT<SmartData::IData>> Messages() const;
+  // The user of that account, empty (user_id 0) when there is none.
+  ROOT::GetUser3T<SmartData::IData> User(const std::wstring& account) const;
   // Replaces or adds the handler of one request type.
   void Handle(int type, Handler handler);
   // The next requests play these faults, one each, in order.
@@ -87,11 +122,41 @@ class DirectoryServer {
   bool Reply(int fd, ROOT::RootData& request, const Fault& fault);
   Fault NextFault();
   void InstallDefaultHandlers();
+  void InstallContactHandlers();
+  void InstallGroupHandlers();
+  void InstallHistoryHandlers();
+  // Answers requests of kind R with `fill`, which runs with mutex_ held and changes the request
+  // into its reply.
+  template <class R, class F>
+  void HandleLocked(F fill) {
+    Handle(R::kType, [this, fill](ROOT::RootData& record) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fill(static_cast<R&>(record));
+      return true;
+    });
+  }
+
+  // These run with mutex_ held.
   const DirectoryUser* FindAccount(const std::wstring& account) const;
+  const DirectoryUser* FindUser(int user_id) const;
+  int AddUserLocked(const std::wstring& account, const std::wstring& password_md5,
+                    ROOT::GetUser3T<SmartData::IData> profile);
+  DirectoryFriend* FindFriend(int owner, int friend_id);
+  std::vector<ROOT::FriendT<SmartData::IData>> FriendsLocked(int owner) const;
+  ROOT::GroupInfoT<SmartData::IData>* FindGroup(int group_id);
+  int AddGroupLocked(ROOT::GroupInfoT<SmartData::IData> group);
+  DirectoryMember* FindMember(int group_id, int user_id);
+  bool IsMember(int group_id, int user_id) const;
+  std::vector<ROOT::GroupMemberInfoT<SmartData::IData>> MembersLocked(int group_id) const;
 
   mutable std::mutex mutex_;
   std::vector<DirectoryUser> users_;
   std::vector<ROOT::SvrEntryT<SmartData::IData>> entries_;
+  std::vector<DirectoryFriend> friends_;
+  std::vector<ROOT::GroupInfoT<SmartData::IData>> groups_;
+  std::vector<DirectoryMember> members_;
+  std::vector<ROOT::MessageT<SmartData::IData>> messages_;  // in the order they were stored
+  std::map<std::wstring, int> sequences_;  // the last number handed out, by name and second name
   std::map<int, Handler> handlers_;
   std::deque<Fault> faults_;
   std::map<int, int> counts_;

@@ -46,7 +46,7 @@ void CTools::ClearPrinterFolders() {
   DeleteFolderContents(GetTempFolder().c_str(), L"wqpd", 0);
 }
 
-void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email) {
+void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email, bool secrets) {
   const std::wstring domain = GetDomainList()->GetDefault();
   if (!domain.empty()) ReplaceAll(url, L"%domain%", domain);
   const size_t queryAt = url.find(L'?');
@@ -63,8 +63,8 @@ void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email) {
   if (spid.empty()) spid = L"0";
   ReplaceAll(query, L"%uid%", std::to_wstring(userId != 0 ? userId : core->GetUserId()));
   ReplaceAll(query, L"%email%", UrlEncode(mail));
-  ReplaceAll(query, L"%pwd%", core->GetPassword());
-  ReplaceAll(query, L"%token%", core->GetToken());
+  ReplaceAll(query, L"%pwd%", secrets ? core->GetPassword() : std::wstring());
+  ReplaceAll(query, L"%token%", secrets ? core->GetToken() : std::wstring());
   ReplaceAll(query, L"%languageid%", GetLanguageCode(0));
   ReplaceAll(query, L"%ipaddr%", Platform::Utf8ToWide(core->GetOuterAddress().ToString()));
   ReplaceAll(query, L"%spid%", spid);

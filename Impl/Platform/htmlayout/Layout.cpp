@@ -1,0 +1,332 @@
+#include "Platform/htmlayout/Layout.h"
+
+#include <cairo.h>
+#include <litehtml/el_space.h>
+#include <litehtml/el_text.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/Engine.h"
+#include "Platform/kernel/CodePages.h"
+
+namespace Platform {
+namespace Html {
+namespace {
+
+typedef std::shared_ptr<litehtml::element> ElementPtr;
+
+// Elements the renderer never sees: style sheets reach it through the engine, which has already
+// chosen and loaded them.
+bool Skipped(const Node* node) {
+  const std::string& tag = node->tag();
+  return tag == "style" || tag == "script" || tag == "link";
+}
+
+// Elements between a table and its cells, where white space between tags means nothing.
+bool TableStructure(const Node* node) {
+  const std::string& tag = node->tag();
+  return tag == "table" || tag == "thead" || tag == "tbody" || tag == "tfoot" || tag == "tr";
+}
+
+bool ShowsValue(const Node* node) {
+  if (node->tag() != "input") return false;
+  const std::wstring* type = node->FindAttribute("type");
+  if (!type) return true;
+  for (const wchar_t* own : {L"checkbox", L"radio", L"hidden", L"button", L"submit", L"reset", L"image"}) {
+    if (wcscasecmp(type->c_str(), own) == 0) return false;
+  }
+  return true;
+}
+
+std::string ShownValue(const Node* node) {
+  std::wstring text = EditText(node);
+  const std::wstring* type = node->FindAttribute("type");
+  if (type && wcscasecmp(type->c_str(), L"password") == 0) text.assign(text.size(), L'\x2022');
+  return WideToUtf8(text);
+}
+
+// The attributes a litehtml element gets: the node's own, its run-time style over its style
+// attribute, and one "hl-<state>" attribute per state it is in.
+litehtml::string_map AttributesOf(const Node* node, bool root) {
+  litehtml::string_map attributes;
+  for (const Attribute& a : node->attributes()) attributes[a.name] = WideToUtf8(a.value);
+  if (!node->runtimeStyle.empty()) {
+    std::string& style = attributes["style"];
+    for (const Attribute& a : node->runtimeStyle) style += ";" + a.name + ":" + WideToUtf8(a.value) + " !important";
+  }
+  for (UINT bit = 1; bit; bit <<= 1) {
+    const char* name = (node->state & bit) ? StateClassName(bit) : nullptr;
+    if (name) attributes[std::string("hl-") + name] = "";
+  }
+  if (root) attributes["hl-root"] = "";
+  return attributes;
+}
+
+void AppendSignature(std::string& out, const Node* node) {
+  if (!node->IsElement()) {
+    out += '"';
+    out += WideToUtf8(node->Text());
+    out += '"';
+    return;
+  }
+  out += '<';
+  out += node->tag();
+  for (const Attribute& a : node->attributes()) out += ' ' + a.name + '=' + WideToUtf8(a.value);
+  for (const Attribute& a : node->runtimeStyle) out += " !" + a.name + '=' + WideToUtf8(a.value);
+  out += " #" + std::to_string(node->state);
+  if (ShowsValue(node)) out += " =" + ShownValue(node);
+  out += '>';
+  for (const Node* child : node->nodes()) AppendSignature(out, child);
+  out += "</>";
+}
+
+litehtml::position Outer(litehtml::position box, const litehtml::margins& by) {
+  box += by;
+  return box;
+}
+
+// The box of an element in document coordinates.
+litehtml::position DocumentBox(const ElementPtr& el, UINT kind) {
+  litehtml::position box = el->get_placement();
+  if (el->get_display() == litehtml::display_inline) {
+    litehtml::position::vector parts;
+    el->get_inline_boxes(parts);
+    if (!parts.empty()) {
+      int left = parts[0].left(), top = parts[0].top(), right = parts[0].right(), bottom = parts[0].bottom();
+      for (const litehtml::position& p : parts) {
+        left = std::min(left, p.left());
+        top = std::min(top, p.top());
+        right = std::max(right, p.right());
+        bottom = std::max(bottom, p.bottom());
+      }
+      // Inline boxes are border boxes, placed from the parent's content box.
+      const ElementPtr parent = el->parent();
+      const litehtml::position origin = parent ? parent->get_placement() : litehtml::position();
+      box = litehtml::position(origin.x + left, origin.y + top, right - left, bottom - top);
+      box -= el->get_borders();
+      box -= el->get_paddings();
+    }
+  }
+  if (kind >= PADDING_BOX) box = Outer(box, el->get_paddings());
+  if (kind >= BORDER_BOX) box = Outer(box, el->get_borders());
+  if (kind >= MARGIN_BOX) box = Outer(box, el->get_margins());
+  return box;
+}
+
+bool Rendered(const ElementPtr& el) {
+  for (ElementPtr e = el; e; e = e->parent()) {
+    if (!e->is_visible()) return false;
+  }
+  return true;
+}
+
+// One axis of `foreground-position`: a keyword, a percentage of the free space or pixels.
+int PlaceOnAxis(const std::string& token, int space) {
+  if (token == "left" || token == "top") return 0;
+  if (token == "center") return space / 2;
+  if (token == "right" || token == "bottom") return space;
+  const double value = std::strtod(token.c_str(), nullptr);
+  return token.find('%') != std::string::npos ? static_cast<int>(space * value / 100) : static_cast<int>(value);
+}
+
+}  // namespace
+
+Layout::Layout(Engine* engine) : engine_(engine) { context_.load_master_stylesheet(MasterStyleSheet()); }
+
+Layout::~Layout() = default;
+
+std::string Layout::Signature() const {
+  std::string out = WideToUtf8(engine_->mediaType()) + '|' + std::to_string(engine_->contentVersion()) + '|';
+  if (engine_->root()) AppendSignature(out, engine_->root());
+  return out;
+}
+
+bool Layout::Update(int width, int height) {
+  if (!engine_->root()) {
+    doc_.reset();
+    elements_.clear();
+    nodes_.clear();
+    signature_.clear();
+    return false;
+  }
+  std::string signature = Signature();
+  if (doc_ && signature == signature_ && width == width_ && height == height_) return true;
+  // A litehtml document is laid out once: laying it out again at another width shifts aligned
+  // text, so a new size gets a new document too.
+  signature_.swap(signature);
+  width_ = width;
+  height_ = height;
+  Build();
+  container_->SetViewport(width, height);
+  doc_->render(width > 0 ? width : 1);
+  return true;
+}
+
+void Layout::Build() {
+  elements_.clear();
+  nodes_.clear();
+  doc_.reset();
+  container_ = std::make_unique<PaintContainer>(engine_);
+  doc_ = litehtml::document::createFromUTF8("<html></html>", container_.get(), &bootstrap_);
+  ElementPtr root = doc_->root();
+  root->clearRecursive();
+  Node* top = engine_->root();
+  for (const auto& attribute : AttributesOf(top, true)) root->set_attr(attribute.first.c_str(), attribute.second.c_str());
+  elements_[top] = root;
+  nodes_[root.get()] = top;
+  AddChildren(top, root);
+  pageStyles_.clear();
+  for (const StyleSheet& sheet : engine_->styleSheets()) {
+    pageStyles_.parse_stylesheet(sheet.drawingText().c_str(), nullptr, doc_, nullptr);
+  }
+  pageStyles_.sort_selectors();
+  // The steps litehtml takes for a parsed document, on the tree made from ours.
+  root->apply_stylesheet(context_.master_css());
+  root->parse_attributes();
+  root->apply_stylesheet(pageStyles_);
+  root->parse_styles();
+  root->init();
+}
+
+ElementPtr Layout::Make(Node* node) {
+  ElementPtr el = doc_->create_element(node->tag().c_str(), AttributesOf(node, false));
+  elements_[node] = el;
+  nodes_[el.get()] = node;
+  if (ShowsValue(node)) AddText(ShownValue(node), el);
+  AddChildren(node, el);
+  return el;
+}
+
+void Layout::AddChildren(Node* node, const ElementPtr& parent) {
+  // Rows written straight into a table (our pages do, and our tree keeps them so) go into a row
+  // group of the renderer's own, which litehtml's tables need.
+  ElementPtr rows;
+  for (Node* child : node->nodes()) {
+    if (!child->IsElement()) {
+      if (TableStructure(node) && child->Text().find_first_not_of(L" \t\r\n\f") == std::wstring::npos) continue;
+      rows.reset();
+      AddText(WideToUtf8(child->Text()), parent);
+      continue;
+    }
+    if (Skipped(child)) continue;
+    if (node->tag() == "table" && child->tag() == "tr") {
+      if (!rows) {
+        rows = doc_->create_element("tbody", litehtml::string_map());
+        parent->appendChild(rows);
+      }
+      rows->appendChild(Make(child));
+      continue;
+    }
+    rows.reset();
+    parent->appendChild(Make(child));
+  }
+}
+
+// Words and spaces as litehtml's own parser makes them, so text wraps between words.
+void Layout::AddText(const std::string& text, const ElementPtr& parent) {
+  container_->split_text(
+      text.c_str(), [&](const char* word) { parent->appendChild(std::make_shared<litehtml::el_text>(word, doc_)); },
+      [&](const char* space) { parent->appendChild(std::make_shared<litehtml::el_space>(space, doc_)); });
+}
+
+bool Layout::Box(const Node* node, UINT areas, RECT* out) const {
+  auto it = elements_.find(node);
+  if (!doc_ || it == elements_.end() || !Rendered(it->second)) return false;
+  const ElementPtr& el = it->second;
+  litehtml::position box = DocumentBox(el, areas & 0xF0);
+  int originX = 0, originY = 0;
+  switch (areas & 0x0F) {
+    case SELF_RELATIVE: {
+      const litehtml::position self = el->get_placement();
+      originX = self.x;
+      originY = self.y;
+      break;
+    }
+    case CONTAINER_RELATIVE:
+      if (ElementPtr parent = el->parent()) {
+        const litehtml::position container = parent->get_placement();
+        originX = container.x;
+        originY = container.y;
+      }
+      break;
+    default:  // the root's and the view's origins are the document's: the view does not scroll
+      break;
+  }
+  *out = RECT{box.left() - originX, box.top() - originY, box.right() - originX, box.bottom() - originY};
+  return true;
+}
+
+int Layout::Height() const { return doc_ ? doc_->height() : 0; }
+
+int Layout::Width() const { return doc_ ? doc_->width() : 0; }
+
+int Layout::MinWidth(int height) {
+  const int width = width_;
+  if (!Update(1, height)) return 0;
+  const int narrowest = doc_->width();
+  Update(width, height);
+  return narrowest;
+}
+
+Node* Layout::NodeAt(int x, int y) const {
+  if (!doc_) return nullptr;
+  for (ElementPtr el = doc_->root()->get_element_by_point(x, y, x, y); el; el = el->parent()) {
+    auto it = nodes_.find(el.get());
+    if (it != nodes_.end()) return it->second;
+  }
+  return nullptr;
+}
+
+void Layout::Paint(cairo_t* cr, int width, int height) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  if (Update(width, height)) {
+    painted_ = signature_;
+    litehtml::position clip(0, 0, width, height);
+    doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    PaintForeground(cr, doc_->root());
+  }
+  cairo_restore(cr);
+}
+
+bool Layout::ChangedSincePaint() const { return engine_->root() && Signature() != painted_; }
+
+void Layout::PaintForeground(cairo_t* cr, const ElementPtr& el) {
+  if (!Rendered(el)) return;
+  if (nodes_.count(el.get())) DrawForegroundImage(cr, el);
+  for (size_t i = 0; i < el->get_children_count(); ++i) PaintForeground(cr, el->get_child(static_cast<int>(i)));
+}
+
+void Layout::DrawForegroundImage(cairo_t* cr, const ElementPtr& el) {
+  const char* image = el->get_style_property("foreground-image", false, nullptr);
+  if (!image) return;
+  litehtml::tstring url;
+  litehtml::css::parse_css_url(image, url);
+  cairo_surface_t* surface = url.empty() ? nullptr : container_->Image(url);
+  if (!surface) return;
+  litehtml::background_paint bg;
+  bg.image = url;
+  bg.color = litehtml::web_color(0, 0, 0, 0);
+  bg.border_box = DocumentBox(el, BORDER_BOX);
+  bg.clip_box = bg.origin_box = DocumentBox(el, PADDING_BOX);
+  bg.image_size.width = cairo_image_surface_get_width(surface);
+  bg.image_size.height = cairo_image_surface_get_height(surface);
+  const std::string repeat = el->get_style_property("foreground-repeat", false, "no-repeat");
+  bg.repeat = static_cast<litehtml::background_repeat>(
+      litehtml::value_index(repeat, background_repeat_strings, litehtml::background_repeat_no_repeat));
+  std::istringstream position(el->get_style_property("foreground-position", false, "left top"));
+  std::string x = "left", y = "top";
+  position >> x >> y;
+  if (x == "top" || x == "bottom") std::swap(x, y);
+  bg.position_x = bg.origin_box.x + PlaceOnAxis(x, bg.origin_box.width - bg.image_size.width);
+  bg.position_y = bg.origin_box.y + PlaceOnAxis(y, bg.origin_box.height - bg.image_size.height);
+  container_->draw_background(reinterpret_cast<litehtml::uint_ptr>(cr), bg);
+}
+
+}  // namespace Html
+}  // namespace Platform

@@ -1,0 +1,80 @@
+// The rendered form of an engine's document: litehtml elements made from our tree, laid out for
+// the view's width and painted with cairo. Our tree stays the document; the litehtml one is
+// remade whenever anything that shows changed (elements, attributes, text, states, run-time
+// styles, style sheets, images), found by comparing a signature of the tree, so every change a
+// page or the code makes is drawn at the next paint and measured at the next query.
+//
+// The page's style sheets come after a master sheet of our own; element states are attributes
+// of the litehtml elements ("hl-checked" ...) that the sheets' state classes test (Css.h).
+// Edits show their value as their content. The engine's own `foreground-image` (with
+// `foreground-repeat` and `foreground-position`) is drawn over each element's padding box.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Platform/htmlayout/PaintContainer.h"
+#include "Platform/kernel/WinTypes.h"
+#include "Platform/user/UserTypes.h"
+
+namespace Platform {
+namespace Html {
+
+class Engine;
+class Node;
+
+class Layout {
+ public:
+  explicit Layout(Engine* engine);
+  ~Layout();
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+
+  // Lays the page out for a view of this size (rebuilding it first when it changed). False
+  // without a page.
+  bool Update(int width, int height);
+  // The box of a node after Update (areas as HTMLayoutGetElementLocation takes them); false when
+  // the node is not rendered (outside the page, display none).
+  bool Box(const Node* node, UINT areas, RECT* out) const;
+  // The page's size as laid out.
+  int Height() const;
+  int Width() const;
+  // The narrowest width the page can be laid out in.
+  int MinWidth(int height);
+  // The element under a point of the view, null for none.
+  Node* NodeAt(int x, int y) const;
+  // Paints the page on `cr` for a view of this size, the view's top left at cr's origin.
+  void Paint(cairo_t* cr, int width, int height);
+  // Whether the page changed since it was last painted.
+  bool ChangedSincePaint() const;
+
+ private:
+  std::string Signature() const;
+  void Build();
+  std::shared_ptr<litehtml::element> Make(Node* node);
+  void AddChildren(Node* node, const std::shared_ptr<litehtml::element>& parent);
+  void AddText(const std::string& text, const std::shared_ptr<litehtml::element>& parent);
+  // Foreground images of `el` and its descendants, in document order, over what litehtml drew.
+  void PaintForeground(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
+  void DrawForegroundImage(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
+
+  Engine* engine_;
+  std::unique_ptr<PaintContainer> container_;
+  litehtml::context bootstrap_;
+  litehtml::context context_;
+  litehtml::css pageStyles_;
+  std::shared_ptr<litehtml::document> doc_;
+  std::string signature_;
+  std::string painted_;
+  int width_ = -1;
+  int height_ = -1;
+  std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;
+  std::map<const litehtml::element*, Node*> nodes_;
+};
+
+// The master style sheet: what every element looks like before the page's own sheets.
+const char* MasterStyleSheet();
+
+}  // namespace Html
+}  // namespace Platform

@@ -1,0 +1,84 @@
+// Mouse input of the engine's window: the element under the pointer (from the layout) gets the
+// mouse events, through the same phases and built-in actions as the test drivers' clicks. A press
+// and a release on the same element make a click; the element under the pointer and its
+// ancestors are in the hover state.
+#include <algorithm>
+
+#include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/WindowLink.h"
+#include "Platform/user/Messages.h"
+
+namespace Platform {
+namespace Html {
+namespace {
+
+void SetHover(Node* from, bool on) {
+  for (Node* n = from; n; n = n->parent()) n->state = on ? (n->state | STATE_HOVER) : (n->state & ~STATE_HOVER);
+}
+
+}  // namespace
+
+BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint) {
+  if (!target || target->dead()) return FALSE;
+  Engine* engine = target->engine();
+  const RECT box = engine ? engine->Location(target, ROOT_RELATIVE | BORDER_BOX) : RECT{0, 0, 0, 0};
+  MOUSE_PARAMS params{};
+  params.cmd = cmd;
+  params.target = target;
+  params.pos = POINT{documentPoint.x - box.left, documentPoint.y - box.top};
+  params.pos_document = documentPoint;
+  params.button_state = buttons;
+  return Dispatch(engine, HANDLE_MOUSE, target, &params, params.cmd);
+}
+
+bool Engine::OnMouse(UINT message, POINT point) {
+  NodeRef target(capture_ ? capture_.get() : NodeAt(point));
+  if (message == WM_MOUSEMOVE) {
+    if (target.get() != hover_.get()) {
+      NodeRef left = hover_;
+      if (left && !left->dead()) {
+        SetHover(left.get(), false);
+        SendMouse(left.get(), MOUSE_LEAVE, 0, point);
+      }
+      hover_ = target;
+      if (target) {
+        SetHover(target.get(), true);
+        SendMouse(target.get(), MOUSE_ENTER, 0, point);
+      }
+      Repaint(window_);
+    }
+    if (target) SendMouse(target.get(), MOUSE_MOVE, 0, point);
+    return target.get() != nullptr;
+  }
+  if (!target) return false;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      clickTarget_ = target;
+      SendMouse(target.get(), MOUSE_DOWN, MAIN_MOUSE_BUTTON, point);
+      break;
+    case WM_LBUTTONUP: {
+      NodeRef pressedOn = clickTarget_;
+      clickTarget_ = NodeRef();
+      SendMouse(target.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, point);
+      if (pressedOn.get() == target.get()) SendMouse(target.get(), MOUSE_CLICK, MAIN_MOUSE_BUTTON, point);
+      break;
+    }
+    case WM_LBUTTONDBLCLK:
+      SendMouse(target.get(), MOUSE_DCLICK, MAIN_MOUSE_BUTTON, point);
+      break;
+    case WM_RBUTTONDOWN:
+      SendMouse(target.get(), MOUSE_DOWN, PROP_MOUSE_BUTTON, point);
+      break;
+    case WM_RBUTTONUP:
+      SendMouse(target.get(), MOUSE_UP, PROP_MOUSE_BUTTON, point);
+      break;
+    default:
+      return false;
+  }
+  // Presses and clicks change states (pressed, checked, focus) and often the page.
+  Update();
+  return true;
+}
+
+}  // namespace Html
+}  // namespace Platform

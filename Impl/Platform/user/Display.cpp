@@ -1,0 +1,371 @@
+#include "Platform/user/Display.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Threads.h"
+#include "Platform/user/DisplayWait.h"
+#include "Platform/user/MessageQueue.h"
+#include "Platform/user/Messages.h"
+#include "Platform/user/Paint.h"
+#include "Platform/user/ThreadQueue.h"
+#include "Platform/user/WindowState.h"
+#include "Platform/user/WindowTable.h"
+
+namespace Platform {
+namespace user {
+namespace {
+
+// 0 while no thread tried, then the display's thread, or kNoDisplay once a try failed.
+const DWORD kNoDisplay = 0xFFFFFFFFu;
+std::atomic<DWORD> g_displayThread{0};
+std::mutex g_startLock;
+
+struct Native {
+  GtkWidget* window = nullptr;
+  GtkWidget* area = nullptr;
+  RECT placed{};
+  bool shown = false;
+  bool minimized = false;
+  bool maximized = false;
+};
+
+// Touched on the display's thread only.
+std::map<HWND, Native>& Natives() {
+  static auto* natives = new std::map<HWND, Native>;
+  return *natives;
+}
+
+bool OnDisplayThread() { return g_displayThread.load() == GetCurrentThreadId(); }
+
+// The calling thread becomes the display's when a display opens; false without one.
+bool StartDisplay() {
+  std::lock_guard<std::mutex> guard(g_startLock);
+  const DWORD current = g_displayThread.load();
+  if (current) return current == GetCurrentThreadId();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    g_displayThread = kNoDisplay;
+    return false;
+  }
+  g_displayThread = GetCurrentThreadId();
+  SetThreadQueueWait(MakeDisplayQueueWait());
+  return true;
+}
+
+// Runs `apply(window)` on the display's thread: now when called there, else from its loop.
+void OnDisplay(HWND window, void (*apply)(HWND)) {
+  if (OnDisplayThread()) {
+    apply(window);
+    return;
+  }
+  struct Call {
+    HWND window;
+    void (*apply)(HWND);
+  };
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* call = static_cast<Call*>(data);
+        call->apply(call->window);
+        return G_SOURCE_REMOVE;
+      },
+      new Call{window, apply}, [](gpointer data) { delete static_cast<Call*>(data); });
+}
+
+struct Record {
+  bool exists = false;
+  DWORD threadId = 0;
+  bool topLevel = false;
+  bool visible = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool topMost = false;
+  RECT rect{};
+  std::wstring title;
+  HWND root = nullptr;
+};
+
+Record Read(HWND window) {
+  Record r;
+  std::lock_guard<std::mutex> guard(TableLock());
+  Window* w = FindLocked(window);
+  if (!w || w->remote || w->destroying) return r;
+  r.exists = true;
+  r.threadId = w->threadId;
+  r.topLevel = !w->parent;
+  r.visible = w->visible;
+  r.minimized = w->minimized;
+  r.maximized = w->maximized;
+  r.topMost = (w->exStyle & WS_EX_TOPMOST) != 0;
+  r.rect = w->rect;
+  r.title = w->title;
+  Window* top = w;
+  while (top->parent) {
+    Window* up = FindLocked(top->parent);
+    if (!up) break;
+    top = up;
+  }
+  r.root = top->handle;
+  return r;
+}
+
+// The deepest visible, enabled child of `window` at a point of its client area, and the point
+// in that child's client coordinates.
+HWND ChildAt(HWND window, POINT& point) {
+  std::lock_guard<std::mutex> guard(TableLock());
+  for (;;) {
+    Window* best = nullptr;
+    for (auto& entry : WindowsLocked()) {
+      Window& w = *entry.second;
+      if (w.parent != window || !w.visible || !w.enabled || w.destroying) continue;
+      if (point.x < w.rect.left || point.x >= w.rect.right || point.y < w.rect.top || point.y >= w.rect.bottom) continue;
+      if (!best || w.zOrder >= best->zOrder) best = &w;
+    }
+    if (!best) return window;
+    point.x -= best->rect.left;
+    point.y -= best->rect.top;
+    window = best->handle;
+  }
+}
+
+// A point of `root`'s client area in the client coordinates of its descendant `window`.
+POINT IntoWindow(HWND root, HWND window, POINT point) {
+  std::lock_guard<std::mutex> guard(TableLock());
+  for (Window* w = FindLocked(window); w && w->handle != root; w = FindLocked(w->parent)) {
+    point.x -= w->rect.left;
+    point.y -= w->rect.top;
+  }
+  return point;
+}
+
+bool IsInside(HWND root, HWND window) {
+  std::lock_guard<std::mutex> guard(TableLock());
+  for (Window* w = FindLocked(window); w; w = FindLocked(w->parent)) {
+    if (w->handle == root) return true;
+  }
+  return false;
+}
+
+HWND FromWidget(gpointer data) { return static_cast<HWND>(data); }
+
+WPARAM MouseKeys(guint state) {
+  WPARAM keys = 0;
+  if (state & GDK_BUTTON1_MASK) keys |= MK_LBUTTON;
+  if (state & GDK_BUTTON3_MASK) keys |= MK_RBUTTON;
+  if (state & GDK_SHIFT_MASK) keys |= MK_SHIFT;
+  if (state & GDK_CONTROL_MASK) keys |= MK_CONTROL;
+  return keys;
+}
+
+// Posts a mouse message to the window under the pointer (or the one that captured the mouse).
+void PostMouse(HWND root, UINT message, WPARAM keys, double x, double y) {
+  POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
+  HWND capture = CurrentQueue()->capture;
+  HWND target = capture && IsInside(root, capture) ? capture : nullptr;
+  if (target) {
+    point = IntoWindow(root, target, point);
+  } else {
+    target = ChildAt(root, point);
+  }
+  PostMessageW(target, message, keys, MAKELPARAM(point.x, point.y));
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+  const bool down = event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS;
+  UINT message = 0;
+  if (event->button == 1) {
+    message = event->type == GDK_2BUTTON_PRESS ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  } else if (event->button == 3 && event->type != GDK_2BUTTON_PRESS) {
+    message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  }
+  if (event->type == GDK_3BUTTON_PRESS || !message) return TRUE;
+  // The state is the one before the event: the button itself counts while it is down.
+  guint state = event->state;
+  const guint mask = event->button == 1 ? GDK_BUTTON1_MASK : GDK_BUTTON3_MASK;
+  state = down ? (state | mask) : (state & ~mask);
+  PostMouse(FromWidget(data), message, MouseKeys(state), event->x, event->y);
+  return TRUE;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  PostMouse(FromWidget(data), WM_MOUSEMOVE, MouseKeys(event->state), event->x, event->y);
+  return TRUE;
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  const int delta = event->direction == GDK_SCROLL_UP ? 120 : event->direction == GDK_SCROLL_DOWN ? -120 : 0;
+  if (!delta) return TRUE;
+  RECT rect{};
+  GetWindowRect(FromWidget(data), &rect);
+  const LPARAM screen = MAKELPARAM(rect.left + static_cast<LONG>(event->x), rect.top + static_cast<LONG>(event->y));
+  HWND focus = CurrentQueue()->focus;
+  HWND target = focus && IsInside(FromWidget(data), focus) ? focus : FromWidget(data);
+  PostMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(event->state), delta), screen);
+  return TRUE;
+}
+
+UINT VirtualKey(guint keyval) {
+  const guint upper = gdk_keyval_to_upper(keyval);
+  if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9')) return upper;
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return VK_F1 + (keyval - GDK_KEY_F1);
+  static const std::map<guint, UINT> keys = {
+      {GDK_KEY_BackSpace, VK_BACK},  {GDK_KEY_Tab, VK_TAB},         {GDK_KEY_ISO_Left_Tab, VK_TAB},
+      {GDK_KEY_Return, VK_RETURN},   {GDK_KEY_KP_Enter, VK_RETURN}, {GDK_KEY_Escape, VK_ESCAPE},
+      {GDK_KEY_space, VK_SPACE},     {GDK_KEY_Page_Up, VK_PRIOR},   {GDK_KEY_Page_Down, VK_NEXT},
+      {GDK_KEY_End, VK_END},         {GDK_KEY_Home, VK_HOME},       {GDK_KEY_Left, VK_LEFT},
+      {GDK_KEY_Up, VK_UP},           {GDK_KEY_Right, VK_RIGHT},     {GDK_KEY_Down, VK_DOWN},
+      {GDK_KEY_Insert, VK_INSERT},   {GDK_KEY_Delete, VK_DELETE},   {GDK_KEY_Shift_L, VK_SHIFT},
+      {GDK_KEY_Shift_R, VK_SHIFT},   {GDK_KEY_Control_L, VK_CONTROL}, {GDK_KEY_Control_R, VK_CONTROL},
+      {GDK_KEY_Alt_L, VK_MENU},      {GDK_KEY_Alt_R, VK_MENU},
+  };
+  auto it = keys.find(keyval);
+  return it == keys.end() ? 0 : it->second;
+}
+
+// Keys go to the focused window when it is inside this top-level window, else to the window.
+gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+  HWND root = FromWidget(data);
+  HWND focus = CurrentQueue()->focus;
+  HWND target = focus && IsInside(root, focus) ? focus : root;
+  const bool down = event->type == GDK_KEY_PRESS;
+  const bool alt = (event->state & GDK_MOD1_MASK) != 0;
+  const LPARAM flags = 1 | (static_cast<LPARAM>(event->hardware_keycode & 0xFF) << 16) | kDisplayKeyFlag |
+                       (down ? 0 : (LPARAM(3) << 30));
+  if (const UINT key = VirtualKey(event->keyval)) {
+    const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    PostMessageW(target, message, key, flags);
+  }
+  if (!down) return TRUE;
+  gunichar ch = gdk_keyval_to_unicode(event->keyval);
+  if (ch && (event->state & GDK_CONTROL_MASK) && ch < 0x80 && g_ascii_isalpha(static_cast<gchar>(ch))) ch &= 0x1F;
+  if (ch) PostMessageW(target, alt ? WM_SYSCHAR : WM_CHAR, ch, flags & ~kDisplayKeyFlag);
+  return TRUE;
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  PaintWindow(FromWidget(data), cr);
+  return TRUE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  PostMessageW(FromWidget(data), WM_SYSCOMMAND, SC_CLOSE, 0);
+  return TRUE;
+}
+
+// A window manager moved or sized the window: its record follows.
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+  HWND window = FromWidget(data);
+  auto it = Natives().find(window);
+  if (it == Natives().end() || it->second.window != widget) return FALSE;
+  const RECT now{event->x, event->y, event->x + event->width, event->y + event->height};
+  RECT& placed = it->second.placed;
+  if (now.left == placed.left && now.top == placed.top && now.right == placed.right && now.bottom == placed.bottom) {
+    return FALSE;
+  }
+  placed = now;
+  SetWindowPos(window, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  return FALSE;
+}
+
+Native Create(HWND window) {
+  Native n;
+  n.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_decorated(GTK_WINDOW(n.window), FALSE);
+  n.area = gtk_drawing_area_new();
+  gtk_widget_add_events(n.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                    GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+  gtk_widget_set_can_focus(n.area, TRUE);
+  gtk_container_add(GTK_CONTAINER(n.window), n.area);
+  g_signal_connect(n.area, "draw", G_CALLBACK(OnDraw), window);
+  g_signal_connect(n.area, "button-press-event", G_CALLBACK(OnButton), window);
+  g_signal_connect(n.area, "button-release-event", G_CALLBACK(OnButton), window);
+  g_signal_connect(n.area, "motion-notify-event", G_CALLBACK(OnMotion), window);
+  g_signal_connect(n.area, "scroll-event", G_CALLBACK(OnScroll), window);
+  g_signal_connect(n.window, "key-press-event", G_CALLBACK(OnKey), window);
+  g_signal_connect(n.window, "key-release-event", G_CALLBACK(OnKey), window);
+  g_signal_connect(n.window, "delete-event", G_CALLBACK(OnDelete), window);
+  g_signal_connect(n.window, "configure-event", G_CALLBACK(OnConfigure), window);
+  return n;
+}
+
+void Destroy(HWND window) {
+  auto it = Natives().find(window);
+  if (it == Natives().end()) return;
+  GtkWidget* native = it->second.window;
+  Natives().erase(it);
+  gtk_widget_destroy(native);
+}
+
+void Apply(HWND window) {
+  const Record r = Read(window);
+  if (!r.exists || !r.topLevel || r.threadId != g_displayThread.load()) {
+    Destroy(window);
+    return;
+  }
+  auto it = Natives().find(window);
+  if (it == Natives().end()) {
+    if (!r.visible) return;
+    it = Natives().emplace(window, Create(window)).first;
+  }
+  Native& n = it->second;
+  GtkWindow* native = GTK_WINDOW(n.window);
+  gtk_window_set_title(native, WideToUtf8(r.title).c_str());
+  gtk_window_set_keep_above(native, r.topMost);
+  const RECT& p = n.placed;
+  if (r.rect.left != p.left || r.rect.top != p.top || r.rect.right != p.right || r.rect.bottom != p.bottom) {
+    n.placed = r.rect;
+    gtk_window_move(native, r.rect.left, r.rect.top);
+    gtk_window_resize(native, std::max<LONG>(1, r.rect.right - r.rect.left), std::max<LONG>(1, r.rect.bottom - r.rect.top));
+  }
+  if (r.visible && !n.shown) gtk_widget_show_all(n.window);
+  if (!r.visible && n.shown) gtk_widget_hide(n.window);
+  n.shown = r.visible;
+  if (r.minimized != n.minimized) r.minimized ? gtk_window_iconify(native) : gtk_window_deiconify(native);
+  if (r.maximized != n.maximized) r.maximized ? gtk_window_maximize(native) : gtk_window_unmaximize(native);
+  n.minimized = r.minimized;
+  n.maximized = r.maximized;
+}
+
+void QueueDraw(HWND window) {
+  const Record r = Read(window);
+  auto it = r.exists ? Natives().find(r.root) : Natives().end();
+  if (it != Natives().end()) gtk_widget_queue_draw(it->second.area);
+}
+
+}  // namespace
+
+void SyncDisplay(HWND window) {
+  const DWORD display = g_displayThread.load();
+  if (display == kNoDisplay) return;
+  if (!display) {
+    // Only a thread that shows a top-level window of its own may become the display's.
+    const Record r = Read(window);
+    if (!r.exists || !r.topLevel || !r.visible || r.threadId != GetCurrentThreadId() || !StartDisplay()) return;
+  }
+  OnDisplay(window, &Apply);
+}
+
+void DropDisplay(HWND window) {
+  const DWORD display = g_displayThread.load();
+  if (display && display != kNoDisplay) OnDisplay(window, &Destroy);
+}
+
+void InvalidateDisplay(HWND window) {
+  const DWORD display = g_displayThread.load();
+  if (display && display != kNoDisplay) OnDisplay(window, &QueueDraw);
+}
+
+}  // namespace user
+
+bool HasDisplay() {
+  const DWORD display = user::g_displayThread.load();
+  return display && display != user::kNoDisplay;
+}
+
+}  // namespace Platform

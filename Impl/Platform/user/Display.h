@@ -1,0 +1,38 @@
+// The display: top-level windows shown on a screen through GTK 3. The first thread that shows a
+// top-level window while a display can be opened (gtk_init_check) becomes the display's thread:
+// its shown top-level windows are GtkWindows without system decoration whose content the
+// windows paint (Paint.h), mouse and keys become their window messages, and its message queue
+// waits in GLib's main loop (woken through an eventfd that PostMessageW writes from any thread).
+// Every GTK call is made on that thread; changes asked from other threads are handed to it.
+// Without a display everything stays headless: windows exist, answer and render to PNG.
+#pragma once
+
+#include "Platform/user/UserTypes.h"
+
+namespace Platform {
+
+// Whether this process shows its windows on a display.
+bool HasDisplay();
+// The display's thread is blocked in GLib waiting for work (tells a test that nothing but a
+// wake-up can end the wait).
+bool DisplayIsWaiting();
+// Runs `check` on the display's thread whenever its loop is about to wait, so a layer above can
+// repaint what changed without being told.
+void AddDisplayIdleCheck(void (*check)());
+
+namespace user {
+
+// Marks the WM_KEYDOWN and WM_KEYUP that come from the keyboard: the display posts their
+// characters itself, so TranslateMessage leaves them alone (a bit Windows reserves).
+const LPARAM kDisplayKeyFlag = LPARAM(1) << 25;
+
+// A window's record changed (shown, hidden, moved, sized, retitled): its native window follows.
+// From any thread.
+void SyncDisplay(HWND window);
+// A window is destroyed: its native window goes with it.
+void DropDisplay(HWND window);
+// The window (or a child) needs painting again.
+void InvalidateDisplay(HWND window);
+
+}  // namespace user
+}  // namespace Platform

@@ -1,0 +1,24 @@
+// Painting. A window paints itself while it handles WM_PAINT, on the cairo context that the
+// display (or a snapshot) hands it for that message, with its client area's top left at the
+// context's origin; child windows are painted after their parent, each at its place.
+#pragma once
+
+#include <string>
+
+#include "Platform/user/UserTypes.h"
+
+typedef struct _cairo cairo_t;
+
+namespace Platform {
+
+// While the calling thread's window handles WM_PAINT sent by PaintWindow: the context to paint
+// on; null otherwise.
+cairo_t* PaintContext();
+// Paints a window of the calling thread and its visible children on `cr`: the class background
+// (COLOR_WINDOW + 1 is white), then WM_PAINT, then each child in z-order.
+void PaintWindow(HWND window, cairo_t* cr);
+// Writes what the window shows as a PNG file of its client size (a window of another thread,
+// or one of no size, gives false).
+bool RenderWindowToPng(HWND window, const std::wstring& path);
+
+}  // namespace Platform

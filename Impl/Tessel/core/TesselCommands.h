@@ -1,0 +1,23 @@
+// The URL commands the core carries out for the logged-in user: the command table and the helpers
+// its handler shares with it.
+#pragma once
+
+#include <string>
+
+#include "Tessel/net/UiEvents.h"
+
+class Tessel;
+
+namespace TesselCommands {
+
+// Equal texts, letters compared without case.
+bool SameNoCase(const std::wstring& a, const std::wstring& b);
+// A parameter read as a decimal integer (0 when absent or not a number).
+int ParamInt(const UI::UrlCommandT<UI::UiData>& command, const wchar_t* name);
+// The language text of `key` in an information box with no owner and the default caption.
+void ShowText(const wchar_t* key);
+// The first row of the table whose name `text` (lower case) contains, or the main window brought
+// to the front when none does.
+void Run(Tessel& core, const UI::UrlCommandT<UI::UiData>& command, const std::wstring& text);
+
+}  // namespace TesselCommands

@@ -1,0 +1,69 @@
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "Common/CmdLine.h"
+#include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Com.h"
+#include "Platform/kernel/Handles.h"
+#include "Platform/kernel/LastError.h"
+#include "Platform/kernel/Sync.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/main/Client.h"
+#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/ui/main/TrayIconWnd.h"
+
+namespace {
+
+// Everything between a successful InitClient and its release; an exception that escapes the loop
+// is shown and ends the client after the same release.
+int RunAndRelease(const wchar_t* commandLine, int show) {
+  int exitCode = kExitException;
+  try {
+    exitCode = Run(commandLine, show);
+  } catch (const std::exception& e) {
+    MessageBoxW(nullptr, Platform::Utf8ToWide(e.what()).c_str(), nullptr, MB_OK);
+  } catch (...) {
+    MessageBoxW(nullptr, L"Exception", nullptr, MB_OK);
+  }
+  ReleaseClient();
+  return exitCode;
+}
+
+}  // namespace
+
+int Run(const wchar_t*, int) {
+  WTL::CMessageLoop loop;
+  WTL::CAppModule().AddMessageLoop(&loop);
+  std::unique_ptr<TrayIconWnd> tray;
+  if (LowerAscii(GetAppConfig()->GetString(L"config", L"conference_mode")) != L"true") {
+    tray = std::make_unique<TrayIconWnd>();
+  }
+  // No window means the client must not run (a required update has taken over).
+  int exitCode = 0;
+  if (::IsWindow(Tessel::Instance()->Create())) exitCode = loop.Run();
+  tray.reset();
+  WTL::CAppModule().RemoveMessageLoop();
+  return exitCode;
+}
+
+int wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int show) {
+  CoInitialize(nullptr);
+  int exitCode = 0;
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Tessel_Mutex");
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Another client runs: it brings its main window forward, and nothing here is touched.
+    if (HWND running = FindWindowW(L"__Tessel__", L"__Tessel__")) PostMessageW(running, Tessel::kMsgShowMainWindow, 0, 0);
+  } else if (!InitClient(commandLine)) {
+    CTools::ShowMessage(nullptr, GetLanguageTable().GetText(L"ERROR_INITCLIENT_FAILED").c_str());
+    exitCode = kExitInitFailed;
+  } else {
+    exitCode = RunAndRelease(commandLine, show);
+  }
+  CoUninitialize();
+  if (mutex) CloseHandle(mutex);
+  return exitCode;
+}

@@ -1,0 +1,109 @@
+// Users named by account or number: looked up in the contacts and at the directory server, and the
+// windows and requests that URL commands and windows start for them.
+#include <exception>
+
+#include "Common/LanguageTable.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriend.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/RootMessagesGroups.h"
+#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/ui/chat/ChatView.h"
+
+namespace {
+
+const int kNoticeSeconds = 3;
+
+// Only while a user's database is open; a database that fails counts as no stored friend.
+bool FindStoredFriend(DB::tFriend& row) {
+  if (!LocalDB::Instance().Started()) return false;
+  try {
+    return LocalDB::Instance().Find(row);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The profile fields both directory records carry.
+template <class Record>
+void CopyProfile(const Record& user, DB::tFriend& row) {
+  row.friend_id = user.user_id;
+  row.email_addr = user.email_addr;
+  row.mobile = user.mobile;
+  row.inner_id = user.inner_id;
+  row.fullname = user.fullname;
+  row.realname = user.realname;
+  row.personmsg = user.personmsg;
+  row.moreinfo = user.moreinfo;
+  row.flags = user.flags;
+  row.online = user.online != 0;
+  row.status = user.status;
+  row.regist_time = user.regist_time;
+  row.login_time = user.login_time;
+  row.msgrsvr_id = user.msgrsvr_id;
+  row.entry_addr = user.entry_addr;
+}
+
+int FetchById(DB::tFriend& row) {
+  ROOT::GetUser3T<ROOT::RootData> user;
+  user.user_id = row.friend_id;
+  if (!Tessel::Instance()->RootExecute(user)) return -1;
+  if (user.user_id < 1) return -2;
+  CopyProfile(user, row);
+  row.email = user.email;
+  row.roles = user.roles;
+  return user.user_id;
+}
+
+int FetchByEmail(DB::tFriend& row) {
+  ROOT::FindUser3T<ROOT::RootData> user;
+  user.email = row.email;
+  if (!Tessel::Instance()->RootExecute(user)) return -1;
+  if (user.user_id < 1) return -2;
+  CopyProfile(user, row);
+  return user.user_id;
+}
+
+}  // namespace
+
+int MsgrMgr::FindUser(DB::tFriend& row) {
+  if (row.friend_id == 0 && row.email.empty()) return -1;
+  if (FindStoredFriend(row)) return 0;
+  return row.friend_id != 0 ? FetchById(row) : FetchByEmail(row);
+}
+
+// Storing a user the directory server knows as a stranger comes with the contact lists; the window
+// opens for such a user already.
+HWND MsgrMgr::OpenChatByEmail(const wchar_t* email, HWND owner) {
+  DB::tFriend row;
+  row.email = email ? email : L"";
+  if (FindUser(row) < 0) return nullptr;
+  return CChatFrame::OpenFrame(owner, row.friend_id, 0, nullptr, SW_SHOW);
+}
+
+// What follows for a user only the directory server knows (the request dialog, or adding the
+// user at once) comes with the messenger manager's friend requests.
+int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
+  DB::tFriend row;
+  row.email = email ? email : L"";
+  const int found = FindUser(row);
+  if (found < 0) {
+    ShowNotify(GetLanguageTable().GetText(L"ERROR_USERNOTEXIST"), kNoticeSeconds);
+  } else if (found == 0) {
+    std::wstring text = GetLanguageTable().GetText(L"ERROR_ALREADYFRD");
+    const size_t at = text.find(L"%USERNAME%");
+    if (at != std::wstring::npos) text.replace(at, 10, row.fullname);
+    ShowNotify(text, kNoticeSeconds);
+  }
+  return found > 0 ? found : 0;
+}
+
+// Reloading the group's members and announcing the join come with the group lists.
+bool MsgrMgr::funcRoot_JoinGroup(int groupId) {
+  Tessel* core = Tessel::Instance();
+  ROOT::AppendGroupMemberT<ROOT::RootData> join;
+  join.group_id = groupId;
+  join.user_id = core->GetUserId();
+  return core->RootExecute(join) != FALSE;
+}

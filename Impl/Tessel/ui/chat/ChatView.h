@@ -1,0 +1,31 @@
+// The one-to-one chat window (frame kind 1002): found again by the friend it talks to.
+#pragma once
+
+#include "Tessel/ui/framework/HTMLFrame.h"
+#include "Tessel/ui/framework/HTMLView.h"
+
+class CChatView : public htmlayout::CHTMLView<CChatView> {
+ public:
+  static constexpr int kFrameKind = 1002;
+
+  BOOL Init(int friendId, int, const wchar_t*) {
+    friendId_ = friendId;
+    return TRUE;
+  }
+  int GetFrameKey1() const override { return friendId_; }
+
+ private:
+  int friendId_ = 0;
+};
+
+class CChatFramePolicy {
+ public:
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 520;
+  static BOOL GetFrameRect(RECT& rect);
+  static DWORD GetWndStyle() { return 0x06CF0000; }
+  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
+  static bool RegisterWithCore() { return true; }
+};
+
+typedef htmlayout::CHTMLFrameT<CChatView, CChatFramePolicy> CChatFrame;

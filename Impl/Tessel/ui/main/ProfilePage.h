@@ -1,0 +1,39 @@
+// The profile frame of a user (frame kind 3007, like the user-information frame): found again by
+// the user it shows.
+#pragma once
+
+#include <string>
+
+#include "Tessel/ui/framework/HTMLFrame.h"
+#include "Tessel/ui/framework/HTMLView.h"
+
+class CProfilePage : public htmlayout::CHTMLView<CProfilePage> {
+ public:
+  static constexpr int kFrameKind = 3007;
+
+  BOOL Init(int userId, int param, const wchar_t* panel) {
+    userId_ = userId;
+    param_ = param;
+    panel_ = panel ? panel : L"";
+    return TRUE;
+  }
+  int GetFrameKey1() const override { return userId_; }
+  int GetFrameKey2() const override { return param_; }
+  std::wstring GetFrameKeyText() const override { return panel_; }
+
+ private:
+  int userId_ = 0;
+  int param_ = 0;
+  std::wstring panel_;
+};
+
+// Placed as the settings frames are.
+class CProfileFramePolicy {
+ public:
+  static BOOL GetFrameRect(RECT& rect);
+  static DWORD GetWndStyle() { return 0x06CF0000; }
+  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
+  static bool RegisterWithCore() { return true; }
+};
+
+typedef htmlayout::CHTMLFrameT<CProfilePage, CProfileFramePolicy> CProfileFrame;

@@ -1,0 +1,32 @@
+// The meeting window (frame kind 1004): at most one is open, for the meeting it was opened for.
+#pragma once
+
+#include "Tessel/ui/framework/HTMLFrame.h"
+#include "Tessel/ui/framework/HTMLView.h"
+
+class CMeetView : public htmlayout::CHTMLView<CMeetView> {
+ public:
+  static constexpr int kFrameKind = 1004;
+
+  BOOL Init(int meetingId, int, const wchar_t*) {
+    meetingId_ = meetingId;
+    return TRUE;
+  }
+  int GetFrameKey1() const override { return meetingId_; }
+
+ private:
+  int meetingId_ = 0;
+};
+
+// The whole work area.
+class CMeetFramePolicy {
+ public:
+  static constexpr int kDefaultWidth = 800;
+  static constexpr int kDefaultHeight = 600;
+  static BOOL GetFrameRect(RECT& rect);
+  static DWORD GetWndStyle() { return 0x06CF0000; }
+  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
+  static bool RegisterWithCore() { return true; }
+};
+
+typedef htmlayout::CHTMLFrameT<CMeetView, CMeetFramePolicy> CMeetFrame;

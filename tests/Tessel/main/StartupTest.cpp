@@ -1,0 +1,237 @@
+// The client program itself, started as its user starts it: its HOME and folders are the test's
+// own, its program folder build/bin or one the test prepares.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Platform/kernel/Kernel.h"
+#include "Platform/user/AtlWindow.h"
+#include "Platform/user/User.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const DWORD kBound = 60000;  // only against hangs
+
+std::wstring W(const std::string& text) { return Platform::Utf8ToWide(text); }
+
+std::string Documents() { return getenv("XDG_DOCUMENTS_DIR"); }
+std::string UserConfig() { return Documents() + "/Quarne/0/config/Default.cfg"; }
+std::string LogFile() { return Documents() + "/Quarne/Tessel.log"; }
+// The temporary folder whose printer files every exit clears.
+std::string TempFolder() { return std::string(getenv("XDG_DATA_HOME")) + "/Temp/"; }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class StartupProgram : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (HANDLE process : processes_) {
+      if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) TerminateProcess(process, 9);
+      WaitForSingleObject(process, INFINITE);
+      CloseHandle(process);
+    }
+  }
+
+  // Starts Tessel of `folder` with its standard error in `errors` (when given).
+  HANDLE Start(const std::vector<std::wstring>& arguments, const std::string& folder = TestEnv::BinDir(),
+               const std::string& errors = std::string(), DWORD* processId = nullptr) {
+    int saved = -1;
+    if (!errors.empty()) {
+      saved = dup(2);
+      const int file = open(errors.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+      dup2(file, 2);
+      close(file);
+    }
+    HANDLE process = Platform::StartProcess(W(folder + "/Tessel"), arguments, processId);
+    if (saved >= 0) {
+      dup2(saved, 2);
+      close(saved);
+    }
+    if (process) processes_.push_back(process);
+    return process;
+  }
+
+  // The exit code, or -1 when the process did not end in time.
+  static int ExitCode(HANDLE process) {
+    if (WaitForSingleObject(process, kBound) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return static_cast<int>(code);
+  }
+
+  static bool ClientWindowUp() {
+    return TestEnv::WaitFor([] { return FindWindowW(L"__Tessel__", L"__Tessel__") != nullptr; });
+  }
+
+  // What a user's tool does to end the client: 1128 with 1001 from another process.
+  static int AskToEnd() {
+    HANDLE sender = Platform::StartProcess(W(TestEnv::TestBinDir() + "/Tessel/main/TesselExit"), {L"1001"});
+    const int code = sender ? ExitCode(sender) : -1;
+    if (sender) CloseHandle(sender);
+    return code;
+  }
+
+  std::vector<HANDLE> processes_;
+};
+
+TEST_F(StartupProgram, FirstStartCopiesTheUserSettingsAndEndsOn1128AfterTheRelease) {
+  const std::string printerFile = TempFolder() + "wqpd0000abcd.tmp";
+  TestEnv::WriteFile(printerFile, "page");
+  HANDLE client = Start({L"cmd=dologin#^#user=Bob#^#password=S3cret#^#token=T0ken"});
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(ClientWindowUp());
+
+  // The program folder's Default.cfg, with "firstrun" done and the install folder noted.
+  const std::string settings = TestEnv::ReadFile(UserConfig());
+  EXPECT_TRUE(Contains(settings, "key=\"firstrun\" value=\"false\"")) << settings;
+  EXPECT_TRUE(Contains(settings, "key=\"conference_mode\" value=\"false\"")) << settings;
+  const std::string install = std::filesystem::path(TestEnv::BinDir()).lexically_normal().parent_path().string();
+  EXPECT_TRUE(Contains(settings, "key=\"path\" value=\"" + install + "\"")) << settings;
+
+  const std::string log = TestEnv::ReadFile(LogFile());
+  EXPECT_TRUE(Contains(log, "InitClient() CommandLine:cmd=dologin#^#user=Bob#^#password=***#^#token=***\n")) << log;
+  EXPECT_FALSE(Contains(log, "S3cret") || Contains(log, "T0ken")) << log;
+  EXPECT_TRUE(Contains(log, "InitClient() AppPath:" + TestEnv::BinDir() + "/\n")) << log;
+  // The tray window stands beside the core's.
+  EXPECT_NE(FindWindowW(L"TRAY_ICON_WND", nullptr), nullptr);
+
+  ASSERT_EQ(AskToEnd(), 0);
+  EXPECT_EQ(ExitCode(client), 0);
+  const std::string closed = TestEnv::ReadFile(LogFile());
+  EXPECT_TRUE(closed.size() > log.size() && Contains(closed.substr(log.size()), "[LOG CLOSE]")) << closed;
+  EXPECT_FALSE(TestEnv::FileExists(printerFile));
+}
+
+TEST_F(StartupProgram, OwnSettingsAreNeverOverwrittenAndDecideTheStart) {
+  struct Case {
+    const char* conferenceMode;
+    bool tray;
+  } cases[] = {{"false", true}, {"TRUE", false}};
+  for (const Case& c : cases) {
+    TestEnv::WriteFile(UserConfig(), std::string("<Root><Section value=\"config\">") +
+                                         "<item key=\"firstrun\" value=\"yes\"/><item key=\"mine\" value=\"kept\"/>" +
+                                         "<item key=\"conference_mode\" value=\"" + c.conferenceMode + "\"/>" +
+                                         "</Section></Root>");
+    HANDLE client = Start({});
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(ClientWindowUp()) << c.conferenceMode;
+    EXPECT_EQ(FindWindowW(L"TRAY_ICON_WND", nullptr) != nullptr, c.tray) << c.conferenceMode;
+    ASSERT_EQ(AskToEnd(), 0);
+    EXPECT_EQ(ExitCode(client), 0);
+
+    const std::string settings = TestEnv::ReadFile(UserConfig());
+    EXPECT_TRUE(Contains(settings, "key=\"mine\" value=\"kept\"")) << settings;
+    EXPECT_TRUE(Contains(settings, "key=\"firstrun\" value=\"yes\"")) << settings;
+    EXPECT_TRUE(Contains(TestEnv::ReadFile(LogFile()), "InitClient() Invalid Command:\n"));
+  }
+}
+
+TEST_F(StartupProgram, ASecondClientLeavesTheRunningOneAndItsFilesAlone) {
+  HANDLE first = Start({});
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(ClientWindowUp());
+  const std::string settings = TestEnv::ReadFile(UserConfig());
+
+  DWORD secondId = 0;
+  HANDLE second = Start({L"cmd=open#^#id=2"}, TestEnv::BinDir(), std::string(), &secondId);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(ExitCode(second), 0);
+  EXPECT_EQ(WaitForSingleObject(first, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(TestEnv::ReadFile(UserConfig()), settings);
+  // The first client may still be writing its log; none of the lines is the second's (a line
+  // names its thread, and a program's first thread has the program's id).
+  const std::string log = TestEnv::ReadFile(LogFile());
+  EXPECT_FALSE(Contains(log, "] [" + std::to_string(secondId) + "] ")) << log;
+  EXPECT_FALSE(Contains(log, "cmd=open")) << log;
+
+  ASSERT_EQ(AskToEnd(), 0);
+  EXPECT_EQ(ExitCode(first), 0);
+}
+
+// Stands in for a running client: holds its mutex and its hidden window, and counts the
+// messages that window is told.
+class RunningClientStandIn
+    : public ATL::CWindowImpl<RunningClientStandIn, ATL::CWindow, ATL::CWinTraits<0x06CF0000, 0x40100>> {
+ public:
+  DECLARE_WND_CLASS_EX(L"__Tessel__", 0, COLOR_WINDOW + 1)
+  bool AcceptsFromOtherProcess(UINT) const override { return true; }
+  BOOL ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD) override {
+    if (message < WM_USER) return FALSE;
+    told.push_back({message, wParam, lParam});
+    result = 0;
+    return TRUE;
+  }
+  struct Told {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Told> told;
+};
+
+TEST_F(StartupProgram, ASecondClientPostsOne1125AndTouchesNothing) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Tessel_Mutex");
+  ASSERT_TRUE(mutex);
+  RunningClientStandIn running;
+  ASSERT_TRUE(running.Create(nullptr, RECT{0, 0, 0, 0}, L"__Tessel__"));
+
+  HANDLE second = Start({L"cmd=open"});
+  ASSERT_TRUE(second);
+  EXPECT_EQ(ExitCode(second), 0);
+  MSG msg;
+  auto pump = [&] {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  };
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    pump();
+    return !running.told.empty();
+  }));
+  pump();
+  ASSERT_EQ(running.told.size(), 1u);
+  EXPECT_EQ(running.told[0].message, 1125u);
+  EXPECT_EQ(running.told[0].wParam, 0u);
+  EXPECT_EQ(running.told[0].lParam, 0);
+  // No user folder, no settings, no log.
+  EXPECT_FALSE(TestEnv::FileExists(Documents() + "/Quarne"));
+
+  running.DestroyWindow();
+  CloseHandle(mutex);
+}
+
+// Without its language the client cannot start: it says so with the bare key (the table is
+// empty) and ends with a non-zero code before Winsock, the log or the engines have started.
+TEST_F(StartupProgram, ClientWithoutItsLanguageFailsTheStart) {
+  const std::string program = TestEnv::Root() + "/program";
+  std::filesystem::create_directories(program);
+  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg", "libTracewell.so"}) {
+    std::filesystem::copy_file(TestEnv::BinDir() + "/" + file, program + "/" + file);
+  }
+  struct Case {
+    const char* what;
+    std::string folder;
+    const char* locale;
+  } cases[] = {
+      {"no resource library", program, "C.UTF-8"},
+      {"no table for the user's language", TestEnv::BinDir(), "de_DE.UTF-8"},
+  };
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    const std::string errors = TestEnv::Root() + "/errors.txt";
+    HANDLE client = Start({}, c.folder, errors);
+    unsetenv("LC_ALL");
+    ASSERT_TRUE(client) << c.what;
+    EXPECT_EQ(ExitCode(client), 1) << c.what;
+    EXPECT_TRUE(Contains(TestEnv::ReadFile(errors), "MessageBox [MSGBOX_DEFAULTCAPTION] ERROR_INITCLIENT_FAILED"))
+        << c.what << ": " << TestEnv::ReadFile(errors);
+    EXPECT_FALSE(TestEnv::FileExists(LogFile())) << c.what;
+    EXPECT_TRUE(TestEnv::FileExists(UserConfig())) << c.what;
+  }
+}
+
+}  // namespace
