@@ -7,6 +7,7 @@
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
+#include "Platform/user/LastInput.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/WindowTable.h"
@@ -313,6 +314,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd || !IsOwnWindow(msg->hwnd)) return 0;
+  Platform::NoteInputMessage(msg->message);
   return CallWindowLocally(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/user/Dialogs.h"
+#include "Platform/user/LastInput.h"
 #include "Platform/user/MessageLoop.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"

@@ -35,8 +35,12 @@ Tessel::~Tessel() = default;
 
 HWND Tessel::Create() {
   logoffSequence_ = 0;
+  loginSequence_ = 0;
+  keepSequence_ = 0;
+  multicastJoined_ = false;
   loginCancel_.store(false);
   CConfigMgr* config = GetAppConfig();
+  transportKind_ = config->GetInt(L"config", L"msgrnet", 0);
   eventTimingLog_ = IsTrue(config->GetString(L"config", L"eable_static"));
   const int idleMinutes =
       IsTrue(config->GetString(L"config", L"change2leave")) ? config->GetInt(L"config", L"ideltime", 0) : 0;

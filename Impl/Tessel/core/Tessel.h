@@ -88,6 +88,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void TermClient(int reason);
   // Leaves the online state; at once, or after the messenger server has confirmed.
   void Logoff(bool atOnce);
+  // After the directory accepted the user: the user's database, the modules and the messenger
+  // transport (UDP on port 7780 and the LAN group, or the relay of the first "TRAN" entry). FALSE
+  // with all of it undone again.
+  BOOL InitClient();
   // Lets every module reload after a login and announces the result (ReloadComplete).
   void ClientReload();
   // Login by user id and token; refused unless the client is offline.
@@ -121,6 +125,26 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   const std::map<std::wstring, std::wstring>& GetMoreInfo() const { return moreInfo_; }
   // The own address as the messenger server last reported it.
   const Netlib::SocketAddress& GetOuterAddress() const { return outerAddress_; }
+  const std::wstring& GetPersonmsg() const { return personmsg_; }
+  const std::wstring& GetExtraProfile() const { return extraProfile_; }
+  int GetFlags() const { return flags_; }
+
+  // Presence. The own status (0 online, 1 busy, 2 away), 3 while offline, and its language text.
+  int GetMyStatus() const;
+  std::wstring GetMyStatusText() const;
+  // Announces the own presence ("Online2") to `target`, the messenger server when below 1; the
+  // datagram's sequence.
+  int SendOnline(int target);
+  // Texts given (not null) and a status other than -1 change the profile; flags of 0 or more are
+  // stored and always announced.
+  void ChangeMyInfo(const wchar_t* fullname, const wchar_t* personmsg, const wchar_t* extra, int status, int flags);
+  // A call, file transfer or meeting window is open.
+  BOOL IsServiceActive();
+  // The keep-alive of timer 10001, while online.
+  void SendKeep();
+  // Where the UDP transport is bound, and whether it joined the LAN group.
+  const Netlib::SocketAddress& GetLocalAddress() const { return localAddress_; }
+  bool IsMulticastJoined() const { return multicastJoined_; }
 
   // Messenger traffic (any thread). SendData sends a stamped record: the reliable datagram's
   // sequence, a chunked record's tracker id, 0 without a transport. SendToServer stamps it
@@ -188,6 +212,17 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   BOOL CheckUpdate();
   void ClientOnline();
   void ClientOffline();
+  bool StartUdpTransport();
+  bool StartUdtTransport();
+  // Leaves the LAN group and closes the transport.
+  void StopTransport();
+  void AnnounceOnLan();
+  void KeepOuterAddress(const MSGR::MsgrHeader& ack);
+  // Records that only the messenger server may send: those from elsewhere are forged.
+  bool FromMsgrServer(const SmartData::IData* data) const;
+  void OnKeepTimeout();
+  void CheckAutoAway();
+  void AnnounceStatus(int status);
   int SendLogoffNotice();
 
   std::atomic<HWND> hiddenWindow_{nullptr};  // what PostData reads on any thread
@@ -197,6 +232,14 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   std::atomic<bool> loginCancel_{false};
   int exitCode_ = 0;
   int logoffSequence_ = 0;
+  int loginSequence_ = 0;
+  int keepSequence_ = 0;  // the keep-alive in flight
+  int keepTimeouts_ = 0;  // in a row
+  DWORD pruneTicks_ = 0;
+  int transportKind_ = 0;  // 0 UDP, 1 over the relay
+  Netlib::SocketAddress localAddress_;
+  Netlib::SocketAddress groupAddress_;
+  bool multicastJoined_ = false;
   bool eventTimingLog_ = false;
   int autoAwaySeconds_ = 0;
   bool autoAway_ = false;

@@ -133,6 +133,10 @@ BOOL Tessel::OnRootData_GetUser3(SmartData::IData* data) {
   ownStatus_ = 0;
   flags_ = user->flags;
   roles_ = user->roles;
+  if (!InitClient()) {
+    SetState(kOffline, 5);
+    return FALSE;
+  }
   GetAppConfig()->SetString(L"config", L"defaultuser", account_.c_str());
   GetAppConfig()->SetString(L"config", L"pwd", Base64EncodeText(password_).c_str());
   GetAppConfig()->Save();

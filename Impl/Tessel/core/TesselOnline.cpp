@@ -1,22 +1,33 @@
 // Going online after a login, and the ways back offline.
 #include <exception>
+#include <set>
 
 #include <boost/make_shared.hpp>
 
+#include "Common/Base64.h"
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
+#include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Platform/kernel/Locale.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tEntry.h"
+#include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/Manager.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/NetHelper.h"
 #include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/main/LoginView.h"
 #include "Tessel/ui/main/MainView.h"
+#include "Tessel/ui/main/WebView.h"
 
 namespace {
 
@@ -26,14 +37,112 @@ const UINT kCompanionOffline = 1226;
 // A frame of the online session that never outlives it.
 const int kFrameKindClosedOffline = 3009;
 
+// The messenger port, also the port of the LAN group.
+const uint16_t kMsgrPort = 7780;
+const int kMulticastTtl = 64;
+enum { kTransportUdp = 0, kTransportUdt = 1 };
+
+void ShutdownManagers() {
+  for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) manager->Shutdown();
+}
+
+void StartupManagers() {
+  for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) manager->Startup();
+}
+
 }  // namespace
+
+BOOL Tessel::InitClient() {
+  const wchar_t* method = L"Tessel::InitClient()";
+  keepTimeouts_ = 0;
+  CLogHelper::Log(8, method, L"Start!!");
+  try {
+    LocalDB::Instance().Startup(userId_);
+  } catch (const std::exception& e) {
+    // An unreadable database ends the login like a transport that cannot start.
+    CLogHelper::Log(1, method, L"%s", e.what());
+    return FALSE;
+  }
+  StartupManagers();
+  localAddress_ = Netlib::SocketAddress(0, kMsgrPort);
+  multicastJoined_ = false;
+  bool started = false;
+  if (transportKind_ == kTransportUdp) started = StartUdpTransport();
+  if (transportKind_ == kTransportUdt) started = StartUdtTransport();
+  if (!started) {
+    SetMsgrNet(boost::shared_ptr<MSGR::MsgrNet>(), Netlib::SocketAddress(), 0);
+    ShutdownManagers();
+    LocalDB::Instance().Shutdown();
+    return FALSE;
+  }
+  CLogHelper::Log(8, method, L"InnerAddr=%s", localAddress_.ToString().c_str());
+  return TRUE;
+}
+
+bool Tessel::StartUdpTransport() {
+  const wchar_t* method = L"Tessel::InitClient()";
+  CLogHelper::Log(8, method, L"Init Net Type: UDP");
+  boost::shared_ptr<MSGR::MsgrNet> net = NewMsgrNet(false);
+  SetMsgrNet(net, Netlib::SocketAddress(), 0);
+  const std::wstring group = GetAppConfig()->GetString(L"config", L"mcip", L"234.77.8.0");
+  groupAddress_ = Netlib::SocketAddress();
+  NetHelper::ParseAddressW((group + L":" + std::to_wstring(kMsgrPort)).c_str(), &groupAddress_);
+  SOCKET s = NetHelper::CreateUdpSocket(&localAddress_);
+  if (s == INVALID_SOCKET) {
+    // Another program has the port: this client does without the LAN group.
+    CLogHelper::Log(8, method, L" bind default port failed!");
+    localAddress_ = Netlib::SocketAddress(0, 0);
+    s = NetHelper::CreateUdpSocket(&localAddress_);
+  } else {
+    multicastJoined_ = NetHelper::JoinMulticast(s, groupAddress_, kMulticastTtl, 0);
+    if (!multicastJoined_) {
+      CLogHelper::Log(8, method, L" join multicast failed! socket %d addr=%s", static_cast<int>(s),
+                      localAddress_.ToString().c_str());
+    }
+  }
+  if (s == INVALID_SOCKET) {
+    CLogHelper::Log(1, method, L"Invalid Socket !!!");
+    return false;
+  }
+  net->Attach(s);
+  return true;
+}
+
+bool Tessel::StartUdtTransport() {
+  const wchar_t* method = L"Tessel::InitClient()";
+  CLogHelper::Log(8, method, L"Init Net Type: UDT");
+  // The relays stored at an earlier login: the reload that fetches them comes after the transport.
+  const std::vector<DB::tEntry> relays = CommonMgr::Instance()->funcDB_GetEntrysByType(L"TRAN");
+  if (relays.empty()) {
+    CLogHelper::Log(1, method, L"Trans size 0!!!!");
+    return false;
+  }
+  boost::shared_ptr<MSGR::MsgrNet> net = NewMsgrNet(true);
+  SetMsgrNet(net, Netlib::SocketAddress(), 0);
+  localAddress_ = Netlib::SocketAddress(0, 0);
+  const SOCKET s = NetHelper::CreateTcpAndConnect(&localAddress_, relays.front().entry_addr);
+  if (s == INVALID_SOCKET) {
+    CLogHelper::Log(1, method, L"UDT Socket Invalid!!!!");
+    return false;
+  }
+  net->Attach(s);
+  return true;
+}
+
+void Tessel::StopTransport() {
+  boost::shared_ptr<MSGR::MsgrNet> net = GetMsgrNet();
+  if (net && multicastJoined_) NetHelper::LeaveMulticast(net->GetSocket(), groupAddress_);
+  multicastJoined_ = false;
+  SetMsgrNet(boost::shared_ptr<MSGR::MsgrNet>(), Netlib::SocketAddress(), 0);
+  if (net) net->Close();
+}
 
 void Tessel::TermClient(int reason) {
   CLogHelper::Log(8, L"Tessel::TermClient()", L"begin");
   SetState(kOffline, reason);
   CloseFrame(nullptr);
-  // Leaving the LAN group and closing the messenger transport come with the transport.
-  for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) manager->Shutdown();
+  StopTransport();
+  ShutdownManagers();
   LocalDB::Instance().Shutdown();
   CLogHelper::Log(8, L"Tessel::TermClient()", L"end");
 }
@@ -52,8 +161,8 @@ void Tessel::Logoff(bool atOnce) {
 void Tessel::ClientReload() {
   const wchar_t* method = L"Tessel::ClientReload()";
   CLogHelper::Log(8, method, L"begin");
+  bool ok = true;
   try {
-    bool ok = true;
     for (Manager* manager = Manager::Head(nullptr); manager && ok; manager = manager->Next()) {
       if (!manager->Reload()) {
         CLogHelper::Log(8, method, L"%ls failed! ", manager->GetName());
@@ -65,12 +174,14 @@ void Tessel::ClientReload() {
         CLogHelper::Log(8, method, L"%ls success!", manager->GetName());
       }
     }
-    auto done = boost::make_shared<UI::ReloadCompleteT<UI::UiData>>();
-    done->ok = ok;
-    PostDataToSelf(done);
   } catch (const std::exception& e) {
+    // A module that throws has not reloaded: the login must end, not wait for ever.
     CLogHelper::Log(8, method, L"%s", e.what());
+    ok = false;
   }
+  auto done = boost::make_shared<UI::ReloadCompleteT<UI::UiData>>();
+  done->ok = ok;
+  PostDataToSelf(done);
   CLogHelper::Log(8, method, L"end");
 }
 
@@ -81,21 +192,113 @@ BOOL Tessel::OnUiData_ReloadComplete(SmartData::IData* data) {
     TermClient(5);
     return TRUE;
   }
-  // Choosing the messenger server and announcing the presence come with the messenger traffic.
+  const std::vector<DB::tEntry> servers = CommonMgr::Instance()->funcDB_GetEntrysByType(L"MSGR");
+  if (servers.empty()) {
+    CLogHelper::Log(8, L"Tessel::InitClient()", L"Entrys size = 0 !!");
+    TermClient(2);
+    return TRUE;
+  }
+  const DB::tEntry& server = servers.front();  // the lowest server id
+  CLogHelper::Log(8, L"Tessel::InitClient()", L"MSGR:%s", server.entry_addr.ToString().c_str());
+  SetMsgrNet(GetMsgrNet(), server.entry_addr, server.server_id);
+  loginSequence_ = SendOnline(0);
+  return TRUE;
+}
+
+void Tessel::KeepOuterAddress(const MSGR::MsgrHeader& ack) {
+  outerAddress_ = Netlib::SocketAddress::FromNet(ack.address, ack.port);
+  const std::string text = outerAddress_.ToString();
+  GetAppConfig()->SetString(L"config", L"outaddr", std::wstring(text.begin(), text.end()).c_str());
+}
+
+BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
+  const auto* ack = dynamic_cast<const MSGR::SendAckT<MSGR::MsgrData>*>(data);
+  if (!ack) return FALSE;
+  const MSGR::MsgrHeader header = MSGR::HeaderOf(*ack);
+  const int sequence = static_cast<int>(header.sequence);
+  if (sequence == 0) return FALSE;
+  if (state_.load() == kLoggingIn && sequence == loginSequence_) {
+    KeepOuterAddress(header);
+    CLogHelper::Log(8, L"Tessel::OnMsgrData_SendAck()", L"outter address=%s", outerAddress_.ToString().c_str());
+    SetState(kOnline, 0);
+    if (multicastJoined_) AnnounceOnLan();
+    UI::PersonInfoChangedT<UI::UiData> changed;
+    PerformDataToSelf(&changed);
+    loginSequence_ = 0;
+    keepSequence_ = 0;
+    return TRUE;
+  }
+  if (state_.load() == kLoggingOff && sequence == logoffSequence_) {
+    TermClient(5);
+    logoffSequence_ = 0;
+    return TRUE;
+  }
+  if (sequence == keepSequence_) {
+    keepSequence_ = 0;
+    keepTimeouts_ = 0;
+    KeepOuterAddress(header);
+    return TRUE;
+  }
   return FALSE;
 }
 
-// Acknowledgements and the own user's Offline come with the messenger traffic.
-BOOL Tessel::OnMsgrData_SendAck(SmartData::IData*) { return FALSE; }
-BOOL Tessel::OnMsgrData_offline(SmartData::IData*) { return FALSE; }
+void Tessel::AnnounceOnLan() {
+  MSGR::MulticastT<MSGR::MsgrData> announce;
+  announce.user = userId_;
+  FillMsgrHeader(MSGR::kMsgrAnnounce, userId_, 0, &announce);
+  SendData(groupAddress_, &announce);
+}
+
+BOOL Tessel::OnMsgrData_offline(SmartData::IData* data) {
+  const auto* offline = dynamic_cast<const MSGR::OfflineT<MSGR::MsgrData>*>(data);
+  if (!offline) return FALSE;
+  CLogHelper::Log(8, L"Tessel::OnMsgrData_offline", L"RECV Offline %d  MYID=%d", offline->user, userId_);
+  // Anybody can send a datagram that names this user: only the server may end the login.
+  if (offline->user != userId_ || userId_ == 0 || !FromMsgrServer(offline)) return FALSE;
+  MsgrMgr::Instance()->ShowNotify(GetLanguageTable().GetText(L"ERROR_LOGINATOTHER"), 3);
+  TermClient(5);
+  return TRUE;
+}
+
+bool Tessel::FromMsgrServer(const SmartData::IData* data) const {
+  const auto* record = dynamic_cast<const MSGR::MsgrData*>(data);
+  if (!record || record->from_mark != 0xFFFFFFFF) return false;
+  return Netlib::SocketAddress::FromNet(record->from_ip, record->from_port) == GetMsgrServer();
+}
 
 void Tessel::ClientOnline() {
-  // Saving the login, the user's settings file, the web pop-up and the domain list come with going
-  // online; the main window opens and the pending command runs here already.
-  if (LowerAscii(GetAppConfig()->GetString(L"config", L"conference_mode")) != L"true") {
-    CMainFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
+  CConfigMgr* config = GetAppConfig();
+  config->SetString(L"config", L"defaultuser", account_.c_str());
+  config->SetString(L"config", L"pwd", Base64EncodeText(password_).c_str());
+  config->SetString(L"config", L"language", GetLanguageCode(GetSystemDefaultLangID()).c_str());
+  config->SetString(L"config", L"roles", std::to_wstring(roles_).c_str());
+  config->Save();
+  CLogHelper::Log(8, L"CMainView::ClientOnline()", L"online:%ls(%d)", account_.c_str(), userId_);
+  std::wstring settings = config->GetString(L"url", L"usersettings");
+  if (!settings.empty()) {
+    CTools::ExpandUrl(settings, userId_, email_.c_str());
+    config->AddFile((GetUserDataFolder(userId_, L"config") + L"usersettings.xml").c_str(), settings.c_str(), 1);
+  }
+  // Web windows of the last session show pages of its user.
+  std::set<HWND> closed;
+  for (HWND web = QueryFrame(CWebView::kFrameKind, 0, 0, nullptr); web && closed.insert(web).second;
+       web = QueryFrame(CWebView::kFrameKind, 0, 0, nullptr)) {
+    UI::CloseFrameT<UI::UiData> close;
+    PerformDataTo(web, &close);
+  }
+  std::wstring popup = config->GetString(L"im", L"popup");
+  if (!popup.empty()) {
+    CTools::ExpandUrl(popup, userId_, email_.c_str());
+    CWebFrame::OpenFrame(QueryFrame(CMainView::kFrameKind, 0, 0, nullptr), 0, 0, popup.c_str(), SW_SHOW);
+  }
+  const std::wstring domain = GetDomainList()->GetDefault();
+  if (!domain.empty()) {
+    config->SetString(L"config", L"domain", domain.c_str());
+    GetDomainList()->Save((GetUserDataFolder(0, L"config") + L"domains.xml").c_str());
   }
   CTask_CommandLine::Start();
+  if (LowerAscii(config->GetString(L"config", L"conference_mode")) == L"true") return;
+  if (!QueryFrame(CMainView::kFrameKind, 0, 0, nullptr)) CMainFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
 }
 
 void Tessel::ClientOffline() {

@@ -29,8 +29,8 @@ class CoreManagers : public CoreFixture {
     CoreFixture::TearDown();
   }
 
-  // Reloads during a login. A completed reload reaches the frames; a failed or cancelled one is
-  // the core's, which takes the client offline (reason 5).
+  // Reloads during a login; the reload-complete event is the core's, which takes the client
+  // offline when the reload failed or was cancelled (reason 5).
   void Reload() {
     frame_.deliveries.clear();
     core_->SetClientState(Tessel::kLoggingIn);
@@ -66,13 +66,14 @@ TEST_F(CoreManagers, ACancelledLoginStopsTheWalkAfterTheModuleThatWasReloading) 
   EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
 }
 
-TEST_F(CoreManagers, AReloadOfEveryModuleReportsSuccess) {
+TEST_F(CoreManagers, AReloadOfEveryModuleGoesOnToTheMessengerServer) {
   Reload();
-  ASSERT_EQ(frame_.Of(ReloadComplete::kType).size(), 1u);
-  EXPECT_EQ(frame_.Of(ReloadComplete::kType)[0].value, 1);
   EXPECT_EQ(NewerManager().reloads, 1);
   EXPECT_EQ(OlderManager().reloads, 1);
-  EXPECT_EQ(core_->GetClientState(), Tessel::kLoggingIn);  // going on to the messenger server
+  // The core takes the completed reload; without a stored messenger server the login ends there.
+  EXPECT_TRUE(frame_.Of(ReloadComplete::kType).empty());
+  ASSERT_FALSE(frame_.Of(StateChanged::kType).empty());
+  EXPECT_EQ(frame_.Of(StateChanged::kType).back().reason, 2);
 }
 
 }  // namespace

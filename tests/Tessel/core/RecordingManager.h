@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "Tessel/managers/Manager.h"
@@ -24,6 +25,7 @@ class RecordingManager : public Manager {
   void Startup() override {}
   bool Reload() override {
     ++reloads;
+    if (reloadThrows) throw std::runtime_error("reload refused");
     return reloadResult;
   }
   void Shutdown() override { ++shutdowns; }
@@ -37,6 +39,7 @@ class RecordingManager : public Manager {
     messages.clear();
     claims.clear();
     reloadResult = true;
+    reloadThrows = false;
     reloads = 0;
     shutdowns = 0;
   }
@@ -44,6 +47,7 @@ class RecordingManager : public Manager {
   std::vector<UINT> messages;
   std::set<UINT> claims;
   bool reloadResult = true;
+  bool reloadThrows = false;
   int reloads = 0;
   int shutdowns = 0;
 
