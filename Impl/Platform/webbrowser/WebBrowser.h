@@ -120,6 +120,9 @@ class WebBrowser {
   bool canGoForward_ = false;
 };
 
+// "scheme://host[:port]" of a URL (lower case, without user information), "null" without one.
+std::wstring WebOrigin(const std::wstring& url);
+
 // The proxy every browser of the process sends its requests through, loopback excepted; empty
 // for a direct connection. Read when the process's first browser is made.
 void SetWebBrowserProxy(const std::wstring& proxyUri);

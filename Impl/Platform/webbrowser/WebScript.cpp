@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "Platform/kernel/CodePages.h"
+#include "Platform/webbrowser/WebBrowser.h"
 
 namespace Platform {
 namespace web {
@@ -90,4 +91,7 @@ std::wstring OriginOf(const std::wstring& url) {
 }
 
 }  // namespace web
+
+std::wstring WebOrigin(const std::wstring& url) { return web::OriginOf(url); }
+
 }  // namespace Platform

@@ -18,6 +18,7 @@ class CTools {
   // Fills in a web address template: "%domain%" anywhere; in the query (which comes out in lower
   // case) "%uid%", "%email%", "%pwd%", "%token%", "%languageid%", "%ipaddr%" and "%spid%"; and
   // appends a "tid" tick count. A user id of 0 and an empty e-mail stand for the logged-in user.
+  // "%pwd%" and "%token%" are left empty unless the address is one of the system's (SystemHosts.h).
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr);
 };
 
