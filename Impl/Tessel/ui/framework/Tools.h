@@ -20,8 +20,9 @@ class CTools {
   // Fills in a web address template: "%domain%" anywhere; in the query (which comes out in lower
   // case) "%uid%", "%email%", "%pwd%", "%token%", "%languageid%", "%ipaddr%" and "%spid%"; and
   // appends a "tid" tick count. A user id of 0 and an empty e-mail stand for the logged-in user.
-  // Without `secrets` (an address from outside the client's configuration) "%pwd%" and "%token%"
-  // become empty instead of the user's password text and token.
+  // "%pwd%" and "%token%" are filled in only with `secrets` (an address of the client's own
+  // configuration) and only for an address of the system's own hosts (SystemHosts.h); otherwise
+  // they become empty.
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr, bool secrets = true);
   // Opens the expanded address template in the default browser; nothing for an empty one.
   static void OpenUrl(const wchar_t* url);
