@@ -2,8 +2,11 @@
 
 #include <net/if.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "Common/MD5.h"
 #include "Platform/winsock/Winsock.h"
@@ -57,15 +60,17 @@ void OnlineFixture::TearDown() {
       std::fprintf(stderr, "log %d %ls %ls\n", r.level, r.function.c_str(), r.text.c_str());
     }
   }
-  if (core_->GetClientState() != Tessel::kOffline) core_->Logoff(true);
-  Pump();
+  WhileClockMoves([&] {
+    if (core_->GetClientState() != Tessel::kOffline) core_->Logoff(true);
+    Pump();
+  });
   frame_.reset();
   CoreFixture::TearDown();
   messenger_.reset();
   directory_.Stop();
-  Netlib::TaskEngine::Instance().Stop();
-  if (portHolder_ != INVALID_SOCKET) NetHelper::CloseSocket(portHolder_, false);
+  WhileClockMoves([] { Netlib::TaskEngine::Instance().Stop(); });
   Platform::SetClock(nullptr);
+  if (portHolder_ != INVALID_SOCKET) NetHelper::CloseSocket(portHolder_, false);
 }
 
 void OnlineFixture::UseManualClock() {
@@ -101,23 +106,37 @@ bool OnlineFixture::WentOfflineWith(int reason) const {
   return core_->GetClientState() == Tessel::kOffline && LastOfflineReason() == reason;
 }
 
-void OnlineFixture::Advance(uint64_t ms) {
-  for (uint64_t passed = 0; passed < ms; passed += 1000) {
-    const LONG ticks = Netlib::TaskEngine::Instance().Ticks();
-    ASSERT_TRUE(TestEnv::WaitFor([&] { return clock_->TimedWaiters() > 0; }));
-    clock_->Advance(1000);
-    ASSERT_TRUE(TestEnv::WaitFor([&] { return Netlib::TaskEngine::Instance().Ticks() > ticks; }));
-    Pump();
+void OnlineFixture::WhileClockMoves(const std::function<void()>& f) {
+  if (!clock_) {
+    f();
+    return;
   }
+  // The clock moves in small steps on its own thread while this one works: closing the transport
+  // waits for the engine's timer to let go of its re-sends, and polls with Sleep, both on this
+  // clock.
+  std::atomic<bool> stop{false};
+  std::thread mover([&] {
+    while (!stop) {
+      clock_->Advance(20);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  f();
+  stop = true;
+  mover.join();
 }
 
 bool OnlineFixture::AdvanceUntil(const std::function<bool()>& pred, uint64_t maxMs) {
-  for (uint64_t passed = 0; passed < maxMs; passed += 1000) {
-    Pump();
-    if (pred()) return true;
-    Advance(1000);
-  }
-  return PumpUntil(pred);
+  const uint64_t end = clock_->NowMs() + maxMs;
+  bool held = false;
+  WhileClockMoves([&] {
+    TestEnv::WaitFor([&] {
+      Pump();
+      return pred() || clock_->NowMs() >= end;
+    }, 120000);
+    held = pred();
+  });
+  return held;
 }
 
 std::vector<uint8_t> OnlineFixture::Datagram(MSGR::MsgrData& record, int sender, uint32_t sequence) const {

@@ -43,10 +43,9 @@ class OnlineFixture : public CoreFixture {
   // From now on the manual clock, starting where the system clock is, so the deadlines already
   // taken stay where they were.
   void UseManualClock();
-  // Advances the clock a second at a time, each time once the engine's timer waits and until its
-  // tick has run, and pumps what fell due.
-  void Advance(uint64_t ms);
-  // The same until `pred` holds, for at most `maxMs`.
+  // Runs `f` while the manual clock, when in force, moves on by itself.
+  void WhileClockMoves(const std::function<void()>& f);
+  // Moves the clock on while pumping until `pred` holds, for at most `maxMs` of clock time.
   bool AdvanceUntil(const std::function<bool()>& pred, uint64_t maxMs);
   // A record as a messenger datagram of kind 4 from `sender` to ann.
   std::vector<uint8_t> Datagram(MSGR::MsgrData& record, int sender, uint32_t sequence) const;
