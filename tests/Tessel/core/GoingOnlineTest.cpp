@@ -210,3 +210,30 @@ TEST_F(GoingOnlineRelay, WithAStoredRelayTheClientGoesOnlineThroughIt) {
 
 }  // namespace
 }  // namespace CoreTest
+
+namespace CoreTest {
+namespace {
+
+// Port 7780 free: the client joins the LAN group and announces itself there. Only inside the tests'
+// private network namespace, where the announcement cannot leave the machine.
+class GoingOnlineLan : public OnlineFixture {
+ protected:
+  GoingOnlineLan() { lanPortFree_ = true; }
+  void SetUp() override {
+    if (!InPrivateNet()) GTEST_SKIP() << "sends to the LAN multicast group: only inside the private network namespace";
+    OnlineFixture::SetUp();
+  }
+};
+
+TEST_F(GoingOnlineLan, OnPort7780TheClientJoinsTheGroupAndStillLogsOffInOrder) {
+  AddServerEntries();
+  ASSERT_TRUE(LogIn());
+  EXPECT_EQ(core_->GetLocalAddress().HostPort(), 7780);
+  EXPECT_TRUE(core_->IsMulticastJoined());
+  core_->Logoff(false);
+  ASSERT_TRUE(PumpUntil([&] { return WentOfflineWith(5); }));
+  EXPECT_FALSE(core_->IsMulticastJoined());
+}
+
+}  // namespace
+}  // namespace CoreTest

@@ -2,6 +2,8 @@
 
 #include "Platform/kernel/Threads.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/UiEvents.h"
 
 namespace CoreTest {
@@ -44,6 +46,9 @@ void RecordingFrame::Record(UINT message, const void* raw) {
     d.reason = e->code;
   }
   if (const auto* e = dynamic_cast<const UI::ReloadCompleteT<UI::UiData>*>(data)) d.value = e->ok ? 1 : 0;
+  if (const auto* e = dynamic_cast<const MSGR::SendAckT<MSGR::MsgrData>*>(data)) {
+    d.value = static_cast<int>(MSGR::HeaderOf(*e).sequence);
+  }
   if (const auto* e = dynamic_cast<const UI::UrlCommandT<UI::UiData>*>(data)) {
     d.command = e->command;
     for (const auto& p : e->params) d.params.emplace_back(p.name, p.value);

@@ -17,7 +17,8 @@ namespace CoreTest {
 struct Delivery {
   UINT type = 0;
   DWORD thread = 0;
-  int value = 0;  // FriendInfoChanged: the friend id; ClientStateChanged: the state; ReloadComplete: ok
+  int value = 0;  // FriendInfoChanged: the friend id; ClientStateChanged: the state; ReloadComplete: ok;
+                 // SendAck: the sequence acknowledged
   int reason = 0;
   std::wstring command;
   std::vector<std::pair<std::wstring, std::wstring>> params;

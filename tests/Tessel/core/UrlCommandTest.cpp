@@ -18,6 +18,7 @@
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"
 #include "servers/directory/DirectoryServer.h"
+#include "servers/messenger/MessengerServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -31,8 +32,8 @@ const int kChat = 1002, kMeeting = 1004, kMain = 1001, kWeb = 2001;
 const int kAuthUser = 7404, kFindUser3 = 7435, kGetUser3 = 7436;
 
 // A running core logged in as "lin" (77) against a directory test server that also knows "ann"
-// (88); every message box is recorded and answered with `answer_`. Going online itself comes with
-// the messenger traffic: the tests set the state once the login's reload is done.
+// (88); every message box is recorded and answered with `answer_`. The messenger test server never
+// acknowledges the login presence, so a login waits there until a test sets the state online.
 class UrlCommandCore : public CoreTest::CoreFixture {
  protected:
   void SetUp() override {
@@ -41,6 +42,8 @@ class UrlCommandCore : public CoreTest::CoreFixture {
     NetHelper::InitWs2();
     Netlib::TaskEngine::Instance().Start(2);
     ASSERT_TRUE(server_.Start());
+    messenger_.SetDropAcks(true);
+    server_.AddEntry(L"MSGR", Platform::Utf8ToWide(messenger_.UdpAddress().ToString()), messenger_.Id());
     AddUser(L"lin", L"s3cret", 77);
     AddUser(L"ann", L"an0ther", 88);
     LoginTest::SetRoots({server_.Address()});
@@ -48,6 +51,8 @@ class UrlCommandCore : public CoreTest::CoreFixture {
     Config().SetString(L"config", L"exec_programs", L"");
   }
   void TearDown() override {
+    // The login's transport and database close before the engine stops.
+    core_->TermClient(5);
     server_.Stop();
     Netlib::TaskEngine::Instance().Stop();
     CoreFixture::TearDown();
@@ -61,16 +66,22 @@ class UrlCommandCore : public CoreTest::CoreFixture {
     server_.AddUser(account, MD5HexString(password), profile);
   }
 
-  // Waits until the login's reload is done.
+  // The login presences the messenger server received.
+  size_t Presences() const {
+    size_t n = 0;
+    for (const auto& d : messenger_.Received()) n += d.Header().type == 7032;
+    return n;
+  }
+  // Waits until the login's reload is done and its presence sent.
   void AwaitReload(size_t before) {
-    ASSERT_TRUE(PumpUntil([&] { return frame_->Of(8608).size() > before; }));
+    ASSERT_TRUE(PumpUntil([&] { return Presences() > before; }));
   }
   void GoOnline() {
     core_->SetState(Tessel::kOnline, 0);
     ASSERT_TRUE(PumpUntil([&] { return Frame(kMain) != nullptr; }));
   }
   void LogInAsLin() {
-    const size_t reloads = frame_->Of(8608).size();
+    const size_t reloads = Presences();
     ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
     AwaitReload(reloads);
     ASSERT_EQ(core_->GetUserId(), 77);
@@ -96,6 +107,7 @@ class UrlCommandCore : public CoreTest::CoreFixture {
   static std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
 
   TestServers::DirectoryServer server_;
+  TestServers::MessengerServer messenger_;
   std::unique_ptr<RecordingFrame> frame_ = std::make_unique<RecordingFrame>();
   std::vector<Platform::DialogRequest> asked_;
   INT_PTR answer_ = IDOK;
@@ -175,7 +187,7 @@ TEST_F(UrlCommandCore, FriendInfoAndJoinGroupOpenTheirWindowsOrSayTheParametersA
 }
 
 TEST_F(UrlCommandCore, ACommandWhileLoggingInWaitsUntilTheClientIsOnline) {
-  const size_t reloads = frame_->Of(8608).size();
+  const size_t reloads = Presences();
   ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
   Send(L"dojoinconf", {{L"confid", L"5"}});
   ASSERT_EQ(asked_.size(), 1u);
@@ -236,7 +248,7 @@ TEST_P(UrlCommandSwitch, ACommandForAnotherUserLogsInAsThatUserAndRunsOnce) {
   LogInAsLin();
   Params params = GetParam();
   params.emplace_back(L"receiver", L"lin");
-  const size_t reloads = frame_->Of(8608).size();
+  const size_t reloads = Presences();
   Send(L"dopellamme", params);
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_EQ(asked_[0].flags, MB_OKCANCEL | MB_SYSTEMMODAL);
