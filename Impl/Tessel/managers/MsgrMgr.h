@@ -4,12 +4,15 @@
 // user-interface thread.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Tessel/managers/Manager.h"
 #include "Tessel/net/MsgrData.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RefCounter.h"
+#include "Tessel/net/RootMessagesItems.h"
 
 namespace DB {
 class tFriend;
@@ -18,6 +21,8 @@ class tFriend;
 class MsgrMgr : public Manager, public Netlib::RefCounter {
  public:
   typedef MSGR::AddFriend2T<MSGR::MsgrData> AddFriendNotice;
+
+  typedef ROOT::MessageT<SmartData::IData> HistoryRecord;
 
   // Kinds of add-friend notice, also the message type under which a notice is stored.
   enum AddFriendKind { kAddFriendRequest = 5, kAddFriendAck = 6, kAddFriendMsg = 7, kAddFriendDel = 8 };
@@ -73,6 +78,35 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // Joins the own user to the group at the directory server; true when a server answered.
   bool funcRoot_JoinGroup(int groupId);
 
+  // Messenger events. Presence and membership go into the stored contacts and are announced;
+  // messages, offers and requests go to their window, opened when needed.
+  LRESULT OnMsgrData_Online(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_Online2(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_Offline(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_Multicast(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_GroupInfoChange(SmartData::IData* data, BOOL& handled);
+  LRESULT OnPeerMessage(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_InfoMessage(SmartData::IData* data, BOOL& handled);
+  // System and notify messages: consumed, nothing more.
+  LRESULT OnMsgrData_Ignored(SmartData::IData* data, BOOL& handled);
+  // Stores the one-to-one and group messages of a fetched history once each (all or none), then
+  // hands every record, newest first, to the open window of its conversation.
+  void OnGetMessages(const std::vector<HistoryRecord>& records);
+
+  // Directory replies into the local database, each reply whole or not at all.
+  LRESULT OnRootData_GetFriends(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetFriendMessagesCount(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetGroupMessagesCount(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetGroupsByUser(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetGroupMembersByUser(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetGroup(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetGroupMembers(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetMessages(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetMessages2(SmartData::IData* data, BOOL& handled);
+
  private:
   MsgrMgr() = default;
   ~MsgrMgr() override = default;
@@ -81,4 +115,6 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // Sends the notice of that kind; shows the own side's text with the target's name when the
   // notice is one the user made ("msg", "del") and it was sent.
   void SendNotice(int target, const AddFriendNotice& notice, const wchar_t* sentTextKey, const wchar_t* targetName);
+
+  std::map<int, DWORD> multicastAnswered_;  // LAN peer -> tick of the last answer
 };
