@@ -112,7 +112,9 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
 // A sender the contacts do not hold is asked for at the directory server; one it does not know
 // gets no window and the message is dropped.
 LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
-  const int peer = MSGR::HeaderOf(*static_cast<MSGR::MsgrData*>(data)).sender;
+  const auto* message = dynamic_cast<const MSGR::MsgrData*>(data);
+  if (!message) return 0;
+  const int peer = MSGR::HeaderOf(*message).sender;
   DB::tFriend row;
   row.friend_id = peer;
   HWND window = nullptr;
@@ -124,7 +126,8 @@ LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
 }
 
 LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) {
-  const auto* message = static_cast<const MSGR::GroupMessageT<MSGR::MsgrData>*>(data);
+  const auto* message = dynamic_cast<const MSGR::GroupMessageT<MSGR::MsgrData>*>(data);
+  if (!message) return 0;
   DB::tGroupMember sender, self;
   sender.group_id = self.group_id = message->group;
   sender.user_id = message->sender;
@@ -138,7 +141,8 @@ LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) 
 }
 
 LRESULT MsgrMgr::OnMsgrData_InfoMessage(SmartData::IData* data, BOOL&) {
-  auto* info = static_cast<MSGR::InfoMessageT<MSGR::MsgrData>*>(data);
+  auto* info = dynamic_cast<MSGR::InfoMessageT<MSGR::MsgrData>*>(data);
+  if (!info) return 0;
   const __time64_t now = static_cast<__time64_t>(std::time(nullptr));
   const bool isNew = CommonMgr::Instance()->funcDB_AppendInfo(
       info->info_id, info->value1, MSGR::HeaderOf(*info).target, info->kind, info->text1, info->text2, info->link,

@@ -119,7 +119,8 @@ bool IsLocalNetwork(uint32_t host) {
 }  // namespace
 
 LRESULT MsgrMgr::OnMsgrData_Online(SmartData::IData* data, BOOL&) {
-  const auto* online = static_cast<const Online*>(data);
+  const auto* online = dynamic_cast<const Online*>(data);
+  if (!online) return 0;
   CLogHelper::Log(1, L"Tessel::OnMsgrData_Online()", L"m_UserId=%d", online->user);
   if (!IsOnline()) return 0;
   Presence p;
@@ -130,7 +131,8 @@ LRESULT MsgrMgr::OnMsgrData_Online(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnMsgrData_Online2(SmartData::IData* data, BOOL&) {
-  const auto* online = static_cast<const Online2*>(data);
+  const auto* online = dynamic_cast<const Online2*>(data);
+  if (!online) return 0;
   Presence p;
   p.profile = online;
   p.hasDevice = true;
@@ -153,7 +155,9 @@ LRESULT MsgrMgr::OnMsgrData_Online2(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnMsgrData_Offline(SmartData::IData* data, BOOL&) {
-  const int user = static_cast<const MSGR::OfflineT<MSGR::MsgrData>*>(data)->user;
+  const auto* record = dynamic_cast<const MSGR::OfflineT<MSGR::MsgrData>*>(data);
+  if (!record) return 0;
+  const int user = record->user;
   CLogHelper::Log(1, L"Tessel::OnMsgrData_offline()", L"m_UserId=%d", user);
   if (!IsOnline()) return 0;
   // The three tables go offline together or not at all.
@@ -178,7 +182,8 @@ LRESULT MsgrMgr::OnMsgrData_Offline(SmartData::IData* data, BOOL&) {
 // and each at most once per interval, so that forged requests cannot turn the client into a
 // reflector.
 LRESULT MsgrMgr::OnMsgrData_Multicast(SmartData::IData* data, BOOL&) {
-  auto* request = static_cast<Multicast*>(data);
+  auto* request = dynamic_cast<Multicast*>(data);
+  if (!request) return 0;
   const Netlib::SocketAddress from = Netlib::SocketAddress::FromNet(request->from_ip, request->from_port);
   Tessel* core = Tessel::Instance();
   const int self = core->GetUserId();
@@ -197,7 +202,8 @@ LRESULT MsgrMgr::OnMsgrData_Multicast(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
-  const auto* added = static_cast<const MSGR::AddGroupMemberT<MSGR::MsgrData>*>(data);
+  const auto* added = dynamic_cast<const MSGR::AddGroupMemberT<MSGR::MsgrData>*>(data);
+  if (!added) return 0;
   Tessel* core = Tessel::Instance();
   if (added->user == core->GetUserId()) {
     // Storing the new group and its members comes with the group commands.
@@ -236,7 +242,8 @@ LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL&) {
-  const auto* removed = static_cast<const MSGR::RemoveGroupMemberT<MSGR::MsgrData>*>(data);
+  const auto* removed = dynamic_cast<const MSGR::RemoveGroupMemberT<MSGR::MsgrData>*>(data);
+  if (!removed) return 0;
   bool deleted = false;
   Guarded(L"MsgrMgr::OnMsgrData_RemoveGroupMember()", [&] {
     DB::tGroupMember row;
@@ -250,7 +257,8 @@ LRESULT MsgrMgr::OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnMsgrData_GroupInfoChange(SmartData::IData* data, BOOL&) {
-  const auto* change = static_cast<const MSGR::GroupInfoChangeT<MSGR::MsgrData>*>(data);
+  const auto* change = dynamic_cast<const MSGR::GroupInfoChangeT<MSGR::MsgrData>*>(data);
+  if (!change) return 0;
   bool updated = false;
   Guarded(L"MsgrMgr::OnMsgrData_GroupInfoChange()", [&] {
     DB::tGroup row;

@@ -101,9 +101,10 @@ void WriteMember(IBPP::Statement& st, DB::tGroupMember& row) {
 }
 
 template <class Reply>
-void StoreCounts(const wchar_t* method, const Reply& reply, const char* sql) {
+void StoreCounts(const wchar_t* method, const Reply* reply, const char* sql) {
+  if (!reply) return;
   Run(method, kWrite, [&](IBPP::Statement& st) {
-    for (const auto& count : reply.counts) {
+    for (const auto& count : reply->counts) {
       st->Prepare(sql);
       st->Set(1, static_cast<int32_t>(count.count));
       st->Set(2, static_cast<int32_t>(count.peer));
@@ -113,7 +114,9 @@ void StoreCounts(const wchar_t* method, const Reply& reply, const char* sql) {
 }
 
 template <class Reply>
-void HandOnHistory(MsgrMgr& mgr, const wchar_t* method, const Reply& reply) {
+void HandOnHistory(MsgrMgr& mgr, const wchar_t* method, const Reply* record) {
+  if (!record) return;
+  const Reply& reply = *record;
   std::vector<MsgrMgr::HistoryRecord> records(reply.messages.begin(), reply.messages.end());
   if (!records.empty()) mgr.OnGetMessages(records);
   CLogHelper::Log(1, method, L"complete![id1:%d id2:%d tp:%d result:%d]", reply.id1, reply.id2, reply.tp,
@@ -123,7 +126,9 @@ void HandOnHistory(MsgrMgr& mgr, const wchar_t* method, const Reply& reply) {
 }  // namespace
 
 LRESULT MsgrMgr::OnRootData_GetFriends(SmartData::IData* data, BOOL&) {
-  const auto& reply = *static_cast<const ROOT::GetFriendsT<ROOT::RootData>*>(data);
+  const auto* record = dynamic_cast<const ROOT::GetFriendsT<ROOT::RootData>*>(data);
+  if (!record) return 0;
+  const auto& reply = *record;
   const wchar_t* method = L"MsgrMgr::OnRootData_GetFriends()";
   // Friends no longer listed stay as invalid rows, keeping their avatar and counts for the day
   // they are listed again.
@@ -150,20 +155,22 @@ LRESULT MsgrMgr::OnRootData_GetFriends(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnRootData_GetFriendMessagesCount(SmartData::IData* data, BOOL&) {
   StoreCounts(L"MsgrMgr::OnRootData_GetFriendMessagesCount()",
-              *static_cast<const ROOT::GetFriendMessagesCountT<ROOT::RootData>*>(data),
+              dynamic_cast<const ROOT::GetFriendMessagesCountT<ROOT::RootData>*>(data),
               "update tFriend set msg_cnt=? where friend_id=?");
   return 0;
 }
 
 LRESULT MsgrMgr::OnRootData_GetGroupMessagesCount(SmartData::IData* data, BOOL&) {
   StoreCounts(L"MsgrMgr::OnRootData_GetGroupMessagesCount()",
-              *static_cast<const ROOT::GetGroupMessagesCountT<ROOT::RootData>*>(data),
+              dynamic_cast<const ROOT::GetGroupMessagesCountT<ROOT::RootData>*>(data),
               "update tGroup set group_msg=? where group_id=?");
   return 0;
 }
 
 LRESULT MsgrMgr::OnRootData_GetGroupsByUser(SmartData::IData* data, BOOL&) {
-  const auto& reply = *static_cast<const ROOT::GetGroupsByUserT<ROOT::RootData>*>(data);
+  const auto* record = dynamic_cast<const ROOT::GetGroupsByUserT<ROOT::RootData>*>(data);
+  if (!record) return 0;
+  const auto& reply = *record;
   const wchar_t* method = L"MsgrMgr::OnRootData_GetGroupsByUser()";
   const bool stored = Run(method, kWrite, [&](IBPP::Statement& st) {
     st->ExecuteImmediate("delete from tGroup");
@@ -182,7 +189,9 @@ LRESULT MsgrMgr::OnRootData_GetGroupsByUser(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnRootData_GetGroupMembersByUser(SmartData::IData* data, BOOL&) {
-  const auto& reply = *static_cast<const ROOT::GetGroupMembersByUserT<ROOT::RootData>*>(data);
+  const auto* record = dynamic_cast<const ROOT::GetGroupMembersByUserT<ROOT::RootData>*>(data);
+  if (!record) return 0;
+  const auto& reply = *record;
   const wchar_t* method = L"MsgrMgr::OnRootData_GetGroupMembersByUser()";
   MemberIndex before;
   for (const DB::tGroupMember& m : CommonMgr::Instance()->funcDB_GetGroupMemberVector(0)) {
@@ -200,7 +209,9 @@ LRESULT MsgrMgr::OnRootData_GetGroupMembersByUser(SmartData::IData* data, BOOL&)
 }
 
 LRESULT MsgrMgr::OnRootData_GetGroup(SmartData::IData* data, BOOL&) {
-  const auto& info = static_cast<const ROOT::GetGroupT<ROOT::RootData>*>(data)->info;
+  const auto* reply = dynamic_cast<const ROOT::GetGroupT<ROOT::RootData>*>(data);
+  if (!reply) return 0;
+  const auto& info = reply->info;
   const wchar_t* method = L"MsgrMgr::OnRootData_GetGroup()";
   const bool stored = Run(method, kWrite, [&](IBPP::Statement& st) {
     DB::tGroup row;
@@ -220,7 +231,9 @@ LRESULT MsgrMgr::OnRootData_GetGroup(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnRootData_GetGroupMembers(SmartData::IData* data, BOOL&) {
-  const auto& reply = *static_cast<const ROOT::GetGroupMembersT<ROOT::RootData>*>(data);
+  const auto* record = dynamic_cast<const ROOT::GetGroupMembersT<ROOT::RootData>*>(data);
+  if (!record) return 0;
+  const auto& reply = *record;
   const wchar_t* method = L"MsgrMgr::OnRootData_GetGroupMembers()";
   const bool stored = Run(method, kWrite, [&](IBPP::Statement& st) {
     for (const MemberRecord& record : reply.members) {
@@ -237,12 +250,13 @@ LRESULT MsgrMgr::OnRootData_GetGroupMembers(SmartData::IData* data, BOOL&) {
 }
 
 LRESULT MsgrMgr::OnRootData_GetMessages(SmartData::IData* data, BOOL&) {
-  HandOnHistory(*this, L"MsgrMgr::OnRootData_GetMessages()", *static_cast<const ROOT::GetMessagesT<ROOT::RootData>*>(data));
+  HandOnHistory(*this, L"MsgrMgr::OnRootData_GetMessages()",
+                dynamic_cast<const ROOT::GetMessagesT<ROOT::RootData>*>(data));
   return 0;
 }
 
 LRESULT MsgrMgr::OnRootData_GetMessages2(SmartData::IData* data, BOOL&) {
   HandOnHistory(*this, L"MsgrMgr::OnRootData_GetMessages2()",
-                *static_cast<const ROOT::GetMessages2T<ROOT::RootData>*>(data));
+                dynamic_cast<const ROOT::GetMessages2T<ROOT::RootData>*>(data));
   return 0;
 }
