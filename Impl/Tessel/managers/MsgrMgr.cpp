@@ -37,7 +37,7 @@ const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {7016, nullptr, nullptr},  // AddFriend
     {7027, nullptr, nullptr},  // AddFriendReq
     {7028, nullptr, nullptr},  // AddFriendAck
-    {7025, nullptr, nullptr},  // InviteReq2
+    {7025, &MsgrMgr::OnMsgrData_InviteReq2, nullptr},  // InviteReq2
     {7013, nullptr, nullptr},  // FileTransReq: the file-transfer window, then the chat window
     {7005, &MsgrMgr::OnMsgrData_Multicast, nullptr},  // Multicast
     {7017, &MsgrMgr::OnMsgrData_AddGroupMember, nullptr},  // AddGroupMember

@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 
 #include "Common/LogHelper.h"
+#include "Platform/user/MessageQueue.h"
 #include "Platform/user/RichEdit.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
@@ -21,6 +22,8 @@
 #include "Tessel/ui/chat/GroupView.h"
 #include "Tessel/ui/framework/ChatMessageXml.h"
 #include "Tessel/ui/main/NotifyWnd.h"
+#include "Tessel/ui/meeting/InviteRecvView.h"
+#include "Tessel/ui/meeting/MeetView.h"
 
 using MsgrEvents::Guarded;
 
@@ -29,6 +32,7 @@ namespace {
 const int kChatMessage = 3;
 const int kGroupMessageType = 4;
 const int kInfoSeconds = 10;
+const UINT kFrameFlash = 4015;
 
 LRESULT HandTo(HWND window, SmartData::IData* data, BOOL& handled) {
   if (!window) return 0;
@@ -138,6 +142,19 @@ LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) 
                                             self.user_id, self.fullname, 0, message->body, false);
   if (self.settings != 0) return 0;
   return HandTo(CGroupFrame::OpenFrame(nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
+}
+
+// While a meeting is open an invitation into another one is dropped.
+LRESULT MsgrMgr::OnMsgrData_InviteReq2(SmartData::IData* data, BOOL& handled) {
+  const auto* invite = dynamic_cast<const MSGR::InviteReq2T<MSGR::MsgrData>*>(data);
+  if (!invite) return 0;
+  Tessel* core = Tessel::Instance();
+  if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) return 0;
+  HWND window = CInviteRecvFrame::OpenFrame(nullptr, invite->id, 0, nullptr, SW_SHOW);
+  if (!window) return 0;
+  PostMessageW(window, Tessel::kFrameBringToFront, 0, 0);
+  PostMessageW(window, kFrameFlash, 0, 0);
+  return HandTo(window, data, handled);
 }
 
 LRESULT MsgrMgr::OnMsgrData_InfoMessage(SmartData::IData* data, BOOL&) {

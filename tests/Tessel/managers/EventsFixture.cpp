@@ -21,7 +21,7 @@ BOOL ConversationFrame::ProcessWindowMessage(HWND window, UINT message, WPARAM w
   const auto* data = reinterpret_cast<const SmartData::IData*>(wParam);
   if (!data) return FALSE;
   if (const auto* query = dynamic_cast<const UI::QueryFrameT<UI::UiData>*>(data)) {
-    const bool mine = query->kind == kind_ && query->key == key_;
+    const bool mine = query->kind == kind_ && (query->key <= 0 || query->key == key_);
     if (answer) *answer = mine ? 1 : 0;
     result = mine ? reinterpret_cast<LRESULT>(window) : 0;
     return TRUE;

@@ -7,12 +7,15 @@
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroupMember.h"
+#include "Platform/user/Window.h"
 #include "Platform/winsock/Winsock.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
+#include "Tessel/ui/meeting/InviteRecvView.h"
+#include "Tessel/ui/meeting/MeetView.h"
 #include "servers/messenger/MessengerServer.h"
 #include "support/TestSupport.h"
 
@@ -187,6 +190,21 @@ TEST_F(MsgrEvents, AHistoryWithADuplicateIsStoredOnceAndPostedNewestFirst) {
   EXPECT_EQ(bodies[2], chat.bodies[0]);
   EXPECT_EQ(bodies[1], chat.bodies[1]);
   EXPECT_EQ(bodies[0], chat.bodies[2]);
+}
+
+TEST_F(MsgrEvents, AnInvitationOpensItsWindowUnlessAMeetingIsOpen) {
+  MSGR::InviteReq2T<MSGR::MsgrData> invite;
+  invite.id = 9001;
+  {
+    ConversationFrame meeting(CMeetView::kFrameKind, 500);
+    EXPECT_EQ(1, Deliver(invite));
+    EXPECT_EQ(nullptr, core_->QueryFrame(CMeetView_InviteRecv::kFrameKind, 9001, 0, nullptr));
+  }
+  Deliver(invite);
+  HWND window = core_->QueryFrame(CMeetView_InviteRecv::kFrameKind, 9001, 0, nullptr);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  DestroyWindow(window);
 }
 
 // The answer to a LAN request goes straight back to where the request came from: here the
