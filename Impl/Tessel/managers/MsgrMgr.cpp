@@ -38,7 +38,7 @@ const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {7027, nullptr, nullptr},  // AddFriendReq
     {7028, nullptr, nullptr},  // AddFriendAck
     {7025, &MsgrMgr::OnMsgrData_InviteReq2, nullptr},  // InviteReq2
-    {7013, nullptr, nullptr},  // FileTransReq: the file-transfer window, then the chat window
+    {7013, &MsgrMgr::OnMsgrData_FileTransReq, &MsgrMgr::OnPeerMessage},  // FileTransReq: the file-transfer window, then the chat window
     {7005, &MsgrMgr::OnMsgrData_Multicast, nullptr},  // Multicast
     {7017, &MsgrMgr::OnMsgrData_AddGroupMember, nullptr},  // AddGroupMember
     {7018, &MsgrMgr::OnMsgrData_RemoveGroupMember, nullptr},  // RemoveGroupMember

@@ -89,6 +89,7 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   LRESULT OnMsgrData_GroupInfoChange(SmartData::IData* data, BOOL& handled);
   LRESULT OnPeerMessage(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled);
+  LRESULT OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_InviteReq2(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_InfoMessage(SmartData::IData* data, BOOL& handled);
   // System and notify messages: consumed, nothing more.

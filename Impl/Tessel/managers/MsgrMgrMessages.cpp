@@ -1,11 +1,13 @@
 // Conversation events: one-to-one and group messages handed to their windows, notices stored and
 // shown, and the message history fetched from the directory servers.
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/RichEdit.h"
@@ -19,8 +21,10 @@
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
 #include "Tessel/ui/framework/ChatMessageXml.h"
+#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetView.h"
@@ -33,6 +37,45 @@ const int kChatMessage = 3;
 const int kGroupMessageType = 4;
 const int kInfoSeconds = 10;
 const UINT kFrameFlash = 4015;
+const int kOfferSound = 1;
+const int kOfferSeconds = 3;
+
+void Replace(std::wstring& text, const wchar_t* key, const std::wstring& value) {
+  const std::wstring wanted(key);
+  const size_t at = text.find(wanted);
+  if (at != std::wstring::npos) text.replace(at, wanted.size(), value);
+}
+
+// "1.00MB" above a megabyte, "1024.00KB" above a kilobyte, else "1024Bytes".
+std::wstring SizeText(int bytes) {
+  const float megabytes = static_cast<float>(bytes) / 1048576.0f;
+  const float kilobytes = static_cast<float>(bytes) / 1024.0f;
+  wchar_t text[260];
+  if (megabytes > 1) {
+    std::swprintf(text, 260, L"%1.2fMB", megabytes);
+  } else if (kilobytes > 1) {
+    std::swprintf(text, 260, L"%1.2fKB", kilobytes);
+  } else {
+    std::swprintf(text, 260, L"%dBytes", bytes);
+  }
+  return text;
+}
+
+// The offer of a stored friend is announced; anyone's opens the transfer window.
+void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
+  DB::tFriend row;
+  row.friend_id = offer.sender;
+  bool known = false;
+  Guarded(L"MsgrMgr::OnMsgrData_FileTransReq()", [&] { known = LocalDB::Instance().Find(row); });
+  if (!known) return;
+  std::wstring text = GetLanguageTable().GetText(L"MSG_RECVFILEREQ");
+  Replace(text, L"%USERNAME%", row.fullname);
+  Replace(text, L"%FILENAME%", offer.file_name);
+  Replace(text, L"%FILESIZE%", SizeText(offer.file_size));
+  auto* popup = new CNotifyWnd();
+  if (!popup->Create(text.c_str(), nullptr, nullptr, kOfferSeconds)) delete popup;
+  CTools::PlaySoundEx(kOfferSound);
+}
 
 LRESULT HandTo(HWND window, SmartData::IData* data, BOOL& handled) {
   if (!window) return 0;
@@ -142,6 +185,17 @@ LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) 
                                             self.user_id, self.fullname, 0, message->body, false);
   if (self.settings != 0) return 0;
   return HandTo(CGroupFrame::OpenFrame(nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
+}
+
+LRESULT MsgrMgr::OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled) {
+  const auto* offer = dynamic_cast<const MSGR::FileTransReqT<MSGR::MsgrData>*>(data);
+  if (!offer) return 0;
+  AnnounceOffer(*offer);
+  HWND window = CFileTransFrame::OpenFrame(nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
+  if (!window) return 0;
+  PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
+  PostMessageW(window, kFrameFlash, 0, 0);
+  return HandTo(window, data, handled);
 }
 
 // While a meeting is open an invitation into another one is dropped.

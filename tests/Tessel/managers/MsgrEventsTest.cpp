@@ -13,6 +13,7 @@
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetView.h"
@@ -205,6 +206,24 @@ TEST_F(MsgrEvents, AnInvitationOpensItsWindowUnlessAMeetingIsOpen) {
   ASSERT_TRUE(window);
   EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   DestroyWindow(window);
+}
+
+TEST_F(MsgrEvents, AFileOfferOpensItsTransferWindowAndOnlyAFriendsIsAnnounced) {
+  StoreFriend(42);
+  for (int sender : {43, 42}) {
+    SCOPED_TRACE(sender);
+    MSGR::FileTransReqT<MSGR::MsgrData> offer;
+    offer.sender = sender;
+    offer.file_id = 7;
+    offer.file_name = L"notes.txt";
+    offer.file_size = 1048576;
+    const int before = CNotifyWnd::StackSlot();
+    EXPECT_EQ(1, Deliver(offer));
+    EXPECT_EQ(sender == 42 ? before + 1 : before, CNotifyWnd::StackSlot());
+    HWND window = core_->QueryFrame(CFileTransView::kFrameKind, sender, 7, L"notes.txt");
+    ASSERT_TRUE(window);
+    DestroyWindow(window);
+  }
 }
 
 // The answer to a LAN request goes straight back to where the request came from: here the
