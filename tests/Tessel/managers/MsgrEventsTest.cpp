@@ -108,6 +108,19 @@ TEST_F(MsgrEvents, AGroupOnlyMemberIsUpdatedWithTheServerEntryAndAnnounced) {
   EXPECT_EQ(2u, frame_.Of(8605).size());
 }
 
+TEST_F(MsgrEvents, ADatabaseErrorIsLoggedUnderTheHandlerAndTheEventStillAnnounced) {
+  LocalDB::Instance().Shutdown();
+  Online online;
+  online.user = 42;
+  EXPECT_EQ(1, Deliver(online));
+  MSGR::OfflineT<MSGR::MsgrData> offline;
+  offline.user = 42;
+  EXPECT_EQ(1, Deliver(offline));
+  EXPECT_EQ(2u, frame_.Of(8605).size());
+  EXPECT_EQ(1u, log_.Find(L"MsgrMgr::OnMsgrData_Online()", L"Error").size());
+  EXPECT_EQ(1u, log_.Find(L"MsgrMgr::OnMsgrData_Offline()", L"Error").size());
+}
+
 TEST_F(MsgrEvents, Online2StoresTheMacAndDeviceOfItsDeviceText) {
   StoreFriend(42);
   Online2 online;
