@@ -61,7 +61,7 @@ void StoreAndAnnounceMember(const DB::tGroupMember& member) {
   added.msgrsvr_id = member.msgrsvr_id;
   added.entry_addr = member.entry_addr;
   added.value2 = 0;
-  Tessel::Instance()->SendToServer(member.group_id, added);
+  Tessel::Instance()->SendToServer(member.group_id, &added);
   AnnounceGroup(member.group_id);
 }
 
