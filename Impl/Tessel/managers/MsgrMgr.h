@@ -66,11 +66,11 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // stored), the user id when only the directory server knows the user (the row filled from its
   // record), -1 when the row names nobody or no server answered, -2 when there is no such user.
   int FindUser(DB::tFriend& row);
-  // The one-to-one chat window with the user of that account, opened or brought up with `owner`;
-  // null for an unknown user.
+  // The one-to-one chat window with the user of that account, opened or brought up with `owner`,
+  // a user only the directory knows stored as a stranger first; null for an unknown user.
   HWND OpenChatByEmail(const wchar_t* email, HWND owner);
-  // Asks to add the user of that account as a friend: the user's id, or 0 after a notice that
-  // there is no such user or that the user is a friend already.
+  // Asks to add the user of that account as a friend (RequestAddFriend), after a notice when there
+  // is no such user or the user is a friend already. Always 0.
   int AddFriendByEmail(const wchar_t* email);
   // Asks the user of the row (as FindUser filled it) to become a friend, by the user's flags:
   // refused for oneself and for users nobody may add, through the request dialog when a request

@@ -112,7 +112,8 @@ int MsgrMgr::StoreAddFriendMsg(int receiver) {
 }
 
 int MsgrMgr::StoreAddFriendAck(int receiver, bool accepted) {
-  return StoreMessage(kAddFriendAck, receiver, MakeAddFriendXml(Self(), L"", L"ack", L"", accepted ? L"true" : L"false"));
+  const wchar_t* accept = accepted ? L"true" : L"false";
+  return StoreMessage(kAddFriendAck, receiver, MakeAddFriendXml(Self(), L"", L"ack", L"", accept));
 }
 
 // Through the XML writer, so a request text holding quotes or markup stays one attribute.
@@ -121,6 +122,10 @@ int MsgrMgr::StoreAddFriendRequest(int receiver, const wchar_t* text, bool accep
                       MakeAddFriendXml(Self(), L"", L"request", text ? text : L"", accept ? L"true" : L"false"));
 }
 
-int MsgrMgr::StoreChatMessage(int receiver, const wchar_t* text) { return StoreMessage(3, receiver, text ? text : L""); }
+int MsgrMgr::StoreChatMessage(int receiver, const wchar_t* text) {
+  return StoreMessage(3, receiver, text ? text : L"");
+}
 
-int MsgrMgr::StoreGroupMessage(int groupId, const wchar_t* text) { return StoreMessage(4, groupId, text ? text : L""); }
+int MsgrMgr::StoreGroupMessage(int groupId, const wchar_t* text) {
+  return StoreMessage(4, groupId, text ? text : L"");
+}

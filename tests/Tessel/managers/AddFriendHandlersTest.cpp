@@ -131,6 +131,37 @@ TEST_F(AddFriendHandlers, ADelNoticeClosesTheChatAndDeletesTheRowAlsoForAStrange
   EXPECT_EQ(frame_->Of(8605)[1].value, 0);
 }
 
+TEST_F(AddFriendHandlers, OlderMessagesTakeTheNameFromTheDirectoryAndAreNotStored) {
+  std::wstring shownName;
+  {
+    DialogActor actor([&](HWND dialog) {
+      shownName = Field(dialog, "invite_email");
+      Press(dialog, "CANCEL");
+    });
+    MSGR::AddFriendReqT<MSGR::MsgrData> request;
+    request.Reset();
+    request.sender = kBob;
+    request.request_text = L"hi";
+    request.flag = 1;
+    LRESULT result = -1;
+    const WPARAM data = reinterpret_cast<WPARAM>(&request);
+    EXPECT_TRUE(mgr_->ProcessWindowMessage(nullptr, request.GetType(), data, 0, result, 0));
+    EXPECT_TRUE(actor.Ran());
+  }
+  EXPECT_EQ(shownName, L"Bob Ray");
+  ASSERT_TRUE(AwaitSent(7036, 1));
+  EXPECT_NE(Answers()[0].body.find(L"accept=\"false\""), std::wstring::npos);
+
+  MSGR::AddFriendAckT<MSGR::MsgrData> ack;  // nobody asked Ann
+  ack.Reset();
+  ack.sender = kAnn;
+  ack.accepted = 1;
+  LRESULT result = -1;
+  EXPECT_TRUE(mgr_->ProcessWindowMessage(nullptr, ack.GetType(), reinterpret_cast<WPARAM>(&ack), 0, result, 0));
+  EXPECT_FALSE(IsStored(kAnn));
+  EXPECT_TRUE(Stored(kBob, MsgrMgr::kAddFriendRequest).empty());
+}
+
 TEST_F(AddFriendHandlers, ANoticeThatDoesNotParseStaysUnread) {
   Receive(kBob, MsgrMgr::kAddFriendRequest, L"<addfriend id=\"broken\" type=\"request\"");
   const auto rows = Stored(kBob, MsgrMgr::kAddFriendRequest);

@@ -1,6 +1,5 @@
 #include "ContactsFixture.h"
 
-#include <boost/make_shared.hpp>
 
 #include "Common/LanguageTable.h"
 #include "Common/MD5.h"
@@ -30,8 +29,9 @@ void LoadEnglish() {
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
     HMODULE resources = LoadLibraryW(L"ResDll.dll");
     HRSRC table = resources ? FindResourceW(resources, L"ENG", L"xml") : nullptr;
-    if (table) GetLanguageTable().LoadXml(LockResource(LoadResource(resources, table)), SizeofResource(resources, table));
-    return table != nullptr;
+    if (!table) return false;
+    GetLanguageTable().LoadXml(LockResource(LoadResource(resources, table)), SizeofResource(resources, table));
+    return true;
   }();
   ASSERT_TRUE(loaded);
 }
@@ -63,12 +63,12 @@ LRESULT CALLBACK DialogActor::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// Until the dialog exists, the step is queued again; a command may pump before its dialog opens.
+// Until the dialog exists, the step is queued again, a bounded number of times: a command may
+// pump its queue before its dialog opens.
 void DialogActor::Act() {
   HWND dialog = FindWindowW(L"HTMLayoutDialog", nullptr);
   if (!dialog) {
     if (++tries_ < kMaxTries) {
-      Sleep(1);
       PostMessageW(window_, kAct, 0, 0);
     }
     return;
@@ -86,7 +86,9 @@ std::wstring Field(HWND dialog, const char* name) {
   return Find(dialog, std::string("[name='") + name + "']").get_value().to_string();
 }
 
-void Press(HWND dialog, const char* buttonId) { Platform::HtmlDriver::Click(Find(dialog, std::string("#") + buttonId)); }
+void Press(HWND dialog, const char* buttonId) {
+  Platform::HtmlDriver::Click(Find(dialog, std::string("#") + buttonId));
+}
 
 void ContactsCore::SetUp() {
   LoadEnglish();
