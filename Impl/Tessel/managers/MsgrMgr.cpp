@@ -33,10 +33,10 @@ const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {7020, &MsgrMgr::OnMsgrData_Ignored, nullptr},  // SystemMessage
     {7021, &MsgrMgr::OnMsgrData_Ignored, nullptr},  // NotifyMessage
     {7031, &MsgrMgr::OnMsgrData_InfoMessage, nullptr},  // InfoMessage
-    {7036, nullptr, nullptr},  // AddFriend2
-    {7016, nullptr, nullptr},  // AddFriend
-    {7027, nullptr, nullptr},  // AddFriendReq
-    {7028, nullptr, nullptr},  // AddFriendAck
+    {7036, &MsgrMgr::OnMsgrData_AddFriend2, nullptr},  // AddFriend2
+    {7016, &MsgrMgr::OnAddFriendMessage, nullptr},  // AddFriend
+    {7027, &MsgrMgr::OnAddFriendReqMessage, nullptr},  // AddFriendReq
+    {7028, &MsgrMgr::OnAddFriendAckMessage, nullptr},  // AddFriendAck
     {7025, &MsgrMgr::OnMsgrData_InviteReq2, nullptr},  // InviteReq2
     {7013, &MsgrMgr::OnMsgrData_FileTransReq, &MsgrMgr::OnPeerMessage},  // FileTransReq: the file-transfer window, then the chat window
     {7005, &MsgrMgr::OnMsgrData_Multicast, nullptr},  // Multicast
