@@ -40,19 +40,20 @@ void CTask_History::SetKeys(HWND owner, int msgType, int firstId, int secondId) 
 
 template <class Request>
 int CTask_History::Fetch(const Request& fields) {
-  // The reply travels to the interface thread, which may keep it after this task is gone.
-  auto request = boost::make_shared<Request>(fields);
-  if (firstId_ != 0) request->id1 = firstId_;
-  if (secondId_ != 0) request->id2 = secondId_;
-  if (msgType_ > 0) request->tp = msgType_;
+  // Whatever fails on the way, the owner still learns that the task is over.
   try {
+    // The reply travels to the interface thread, which may keep it after this task is gone.
+    auto request = boost::make_shared<Request>(fields);
+    if (firstId_ != 0) request->id1 = firstId_;
+    if (secondId_ != 0) request->id2 = secondId_;
+    if (msgType_ > 0) request->tp = msgType_;
     if (!Tessel::Instance()->RootExecute(*request)) return 0;
+    const int count = static_cast<int>(request->messages.size());
+    if (count > 0) Tessel::Instance()->PostDataToSelf(request);
+    return count;
   } catch (...) {
     return 0;
   }
-  const int count = static_cast<int>(request->messages.size());
-  if (count > 0) Tessel::Instance()->PostDataToSelf(request);
-  return count;
 }
 
 void CTask_History::PostCompletion(int count) {
