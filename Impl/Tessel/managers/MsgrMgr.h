@@ -45,7 +45,7 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   void Startup() override;
   bool Reload() override;
   void Shutdown() override;
-  static const DWORD kShutdownWaitMs = 60000;
+  static constexpr DWORD kShutdownWaitMs = 60000;
 
   // The background tasks; each returns the id the task's completion event carries. LoadAvatar
   // returns 0 and starts nothing without an avatar address template ([im] user_head).

@@ -45,7 +45,8 @@ class TaskFixture : public ModuleFixture {
     MsgrMgr::Instance();
     Recorder().Reset();
     NetHelper::InitWs2();
-    Netlib::TaskEngine::Instance().Start(2);
+    // Each task blocks a worker for its directory request, whose socket work needs others.
+    Netlib::TaskEngine::Instance().Start(6);
     ASSERT_TRUE(directory_.Start());
     ROOT::GetUser3T<SmartData::IData> profile;
     profile.user_id = kUser;
