@@ -29,7 +29,8 @@ class OwnerWindow : public ATL::CWindowImpl<OwnerWindow, ATL::CWindow, ATL::CWin
   }
   BOOL ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result, DWORD) override {
     if (message != Completion::kType || !wParam) return FALSE;
-    if (auto* done = dynamic_cast<Completion*>(reinterpret_cast<SmartData::IData*>(wParam))) completions.push_back(*done);
+    auto* data = reinterpret_cast<SmartData::IData*>(wParam);
+    if (auto* done = dynamic_cast<Completion*>(data)) completions.push_back(*done);
     result = 0;
     return TRUE;
   }
