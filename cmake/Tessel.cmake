@@ -22,17 +22,22 @@ function(tessel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
-# tessel_test(<name> SOURCES ... [DEPS ...])
+# tessel_test(<name> [SERIAL] SOURCES ... [DEPS ...])
 # A GoogleTest program with the project's test main; every test case becomes a CTest test named
-# Suite.Case, so `ctest -R '^Suite'` selects a suite.
+# Suite.Case, so `ctest -R '^Suite'` selects a suite. SERIAL runs its cases alone: for tests whose
+# protocol clock a pump moves on while real peers answer, which a loaded machine can outrun.
 function(tessel_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE tessel_test_support ${A_DEPS})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${rel})
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()
 
 # tessel_test_program(<name> SOURCES ... [DEPS ...])

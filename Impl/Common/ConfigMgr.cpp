@@ -1,5 +1,6 @@
 #include "Common/ConfigMgr.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 
@@ -26,6 +27,17 @@ std::wstring CConfigMgr::GetString(const wchar_t* section, const wchar_t* key, c
   }
   if (value.empty() && defaultValue) value = defaultValue;
   return value;
+}
+
+std::vector<std::wstring> CConfigMgr::GetKeys(const wchar_t* section) {
+  std::vector<std::wstring> keys;
+  std::lock_guard<std::mutex> guard(lock_);
+  for (const auto& source : sources_) {
+    for (std::wstring& key : source->GetKeys(section)) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+    }
+  }
+  return keys;
 }
 
 int CConfigMgr::GetInt(const wchar_t* section, const wchar_t* key, int defaultValue) {

@@ -25,6 +25,8 @@ class CConfigMgr {
   // The merged value, a copy of its own; empty when no source has been added.
   std::wstring GetString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue = nullptr);
   int GetInt(const wchar_t* section, const wchar_t* key, int defaultValue = 0);
+  // The keys any source holds in the section, each once, in the order first met.
+  std::vector<std::wstring> GetKeys(const wchar_t* section);
   // 1 when a writable source took the value (an empty value returns 0 and reaches every one).
   int SetString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
   int SetInt(const wchar_t* section, const wchar_t* key, int value);

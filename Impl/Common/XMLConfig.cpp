@@ -86,6 +86,20 @@ TiXmlElement* CXMLConfig::FindItem(const wchar_t* section, const wchar_t* key, i
   return AppendItem(root->InsertEndChild(newSection)->ToElement(), keyName);
 }
 
+std::vector<std::wstring> CXMLConfig::GetKeys(const wchar_t* section) {
+  std::vector<std::wstring> keys;
+  TiXmlElement* root = document_ ? document_->RootElement() : nullptr;
+  if (!root || !section) return keys;
+  const std::string sectionName = Platform::WideToUtf8(section);
+  for (TiXmlElement* s = root->FirstChildElement(); s; s = s->NextSiblingElement()) {
+    if (!SameNoAsciiCase(s->Attribute("value"), sectionName)) continue;
+    for (TiXmlElement* item = s->FirstChildElement(); item; item = item->NextSiblingElement()) {
+      if (const char* key = item->Attribute("key")) keys.push_back(Platform::Utf8ToWide(key));
+    }
+  }
+  return keys;
+}
+
 int CXMLConfig::GetValue(const wchar_t* section, const wchar_t* key, std::wstring& value) {
   TiXmlElement* item = FindItem(section, key, 1);
   if (!item) return 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -31,6 +32,9 @@ class CXMLConfig {
   virtual int GetValue(const wchar_t* section, const wchar_t* key, std::wstring& value);
   // Sets the value, adding section and item when missing; the length written, 0 without a root.
   virtual int SetValue(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+
+  // The keys of every section of that name, in document order.
+  std::vector<std::wstring> GetKeys(const wchar_t* section);
 
   // The item under section and key; with findOnly 0 what is missing is created.
   TiXmlElement* FindItem(const wchar_t* section, const wchar_t* key, int findOnly);

@@ -1,7 +1,5 @@
 #include "Platform/kernel/OleAuto.h"
 
-#include <sys/random.h>
-
 #include <cstdint>
 
 namespace {
@@ -24,20 +22,6 @@ unsigned DaysInMonth(unsigned year, unsigned month) {
 }
 
 }  // namespace
-
-HRESULT CoCreateGuid(GUID* guid) {
-  if (!guid) return E_FAIL;
-  BYTE bytes[16];
-  if (getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) return E_FAIL;
-  bytes[6] = static_cast<BYTE>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<BYTE>((bytes[8] & 0x3F) | 0x80);  // the standard variant
-  guid->Data1 = static_cast<DWORD>(bytes[0]) << 24 | static_cast<DWORD>(bytes[1]) << 16 |
-                static_cast<DWORD>(bytes[2]) << 8 | bytes[3];
-  guid->Data2 = static_cast<WORD>(bytes[4] << 8 | bytes[5]);
-  guid->Data3 = static_cast<WORD>(bytes[6] << 8 | bytes[7]);
-  for (int i = 0; i < 8; ++i) guid->Data4[i] = bytes[8 + i];
-  return S_OK;
-}
 
 INT SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* date) {
   if (!time || !date) return FALSE;

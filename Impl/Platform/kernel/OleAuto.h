@@ -3,10 +3,9 @@
 #pragma once
 
 #include "Platform/kernel/Folders.h"  // HRESULT, S_OK
+#include "Platform/kernel/Guid.h"      // CoCreateGuid
 #include "Platform/kernel/WinTypes.h"
 
-// A random (version 4) GUID; E_FAIL when the system has no random bytes to give.
-HRESULT CoCreateGuid(GUID* guid);
 // FALSE for a date outside the years 100 to 9999 or a field out of range; milliseconds are not
 // carried, as in the system's own conversion.
 INT SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* date);

@@ -30,6 +30,7 @@ std::mutex g_startLock;
 struct Native {
   GtkWidget* window = nullptr;
   GtkWidget* area = nullptr;
+  GtkWidget* layer = nullptr;  // over the area: the widgets that child windows host
   RECT placed{};
   bool shown = false;
   bool minimized = false;
@@ -40,6 +41,12 @@ struct Native {
 std::map<HWND, Native>& Natives() {
   static auto* natives = new std::map<HWND, Native>;
   return *natives;
+}
+
+// Child windows that show a foreign widget (a web view), each holding a reference of its own.
+std::map<HWND, GtkWidget*>& Foreign() {
+  static auto* foreign = new std::map<HWND, GtkWidget*>;
+  return *foreign;
 }
 
 bool OnDisplayThread() { return g_displayThread.load() == GetCurrentThreadId(); }
@@ -229,10 +236,26 @@ UINT VirtualKey(guint keyval) {
 }
 
 // Keys go to the focused window when it is inside this top-level window, else to the window.
-gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+// The child window whose foreign widget holds GTK's focus in `native`, or null.
+HWND ForeignFocus(GtkWidget* native) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(native));
+  for (const auto& entry : Foreign()) {
+    if (focus && (focus == entry.second || gtk_widget_is_ancestor(focus, entry.second))) return entry.first;
+  }
+  return nullptr;
+}
+
+gboolean OnKey(GtkWidget* native, GdkEventKey* event, gpointer data) {
   HWND root = FromWidget(data);
   HWND focus = CurrentQueue()->focus;
   HWND target = focus && IsInside(root, focus) ? focus : root;
+  // A foreign widget types its own text; its window still sees the key as a message.
+  if (HWND foreign = ForeignFocus(native)) {
+    if (const UINT key = VirtualKey(event->keyval)) {
+      PostMessageW(foreign, event->type == GDK_KEY_PRESS ? WM_KEYDOWN : WM_KEYUP, key, 1);
+    }
+    return FALSE;
+  }
   const bool down = event->type == GDK_KEY_PRESS;
   const bool alt = (event->state & GDK_MOD1_MASK) != 0;
   const LPARAM flags = 1 | (static_cast<LPARAM>(event->hardware_keycode & 0xFF) << 16) | kDisplayKeyFlag |
@@ -251,6 +274,61 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   PaintWindow(FromWidget(data), cr);
   return TRUE;
+}
+
+// Where a child window lies in its top-level window's client area, and whether it and every
+// window above it are visible.
+bool PlaceInRoot(HWND window, RECT& rect) {
+  std::lock_guard<std::mutex> guard(TableLock());
+  Window* w = FindLocked(window);
+  if (!w) return false;
+  rect = w->rect;
+  bool visible = w->visible;
+  for (Window* up = FindLocked(w->parent); up && up->parent; up = FindLocked(up->parent)) {
+    rect.left += up->rect.left;
+    rect.right += up->rect.left;
+    rect.top += up->rect.top;
+    rect.bottom += up->rect.top;
+    visible = visible && up->visible;
+  }
+  return visible;
+}
+
+void PlaceForeign(HWND window, GtkWidget* widget) {
+  const Record r = Read(window);
+  auto root = r.exists ? Natives().find(r.root) : Natives().end();
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  if (root == Natives().end()) {
+    if (parent) gtk_container_remove(GTK_CONTAINER(parent), widget);
+    return;
+  }
+  GtkWidget* layer = root->second.layer;
+  if (parent && parent != layer) gtk_container_remove(GTK_CONTAINER(parent), widget);
+  RECT rect{};
+  const bool visible = PlaceInRoot(window, rect);
+  if (gtk_widget_get_parent(widget) != layer) {
+    gtk_fixed_put(GTK_FIXED(layer), widget, rect.left, rect.top);
+  } else {
+    gtk_fixed_move(GTK_FIXED(layer), widget, rect.left, rect.top);
+  }
+  gtk_widget_set_size_request(widget, std::max<LONG>(1, rect.right - rect.left), std::max<LONG>(1, rect.bottom - rect.top));
+  gtk_widget_set_visible(widget, visible);
+}
+
+// The foreign widgets of a top-level window's children follow it.
+void PlaceForeignOf(HWND root) {
+  for (const auto& entry : Foreign()) {
+    if (Read(entry.first).root == root) PlaceForeign(entry.first, entry.second);
+  }
+}
+
+void DropForeign(HWND window) {
+  auto it = Foreign().find(window);
+  if (it == Foreign().end()) return;
+  GtkWidget* widget = it->second;
+  Foreign().erase(it);
+  if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_container_remove(GTK_CONTAINER(parent), widget);
+  g_object_unref(widget);
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -281,7 +359,12 @@ Native Create(HWND window) {
   gtk_widget_add_events(n.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                     GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
   gtk_widget_set_can_focus(n.area, TRUE);
-  gtk_container_add(GTK_CONTAINER(n.window), n.area);
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), n.area);
+  n.layer = gtk_fixed_new();
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), n.layer);
+  gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), n.layer, TRUE);
+  gtk_container_add(GTK_CONTAINER(n.window), overlay);
   g_signal_connect(n.area, "draw", G_CALLBACK(OnDraw), window);
   g_signal_connect(n.area, "button-press-event", G_CALLBACK(OnButton), window);
   g_signal_connect(n.area, "button-release-event", G_CALLBACK(OnButton), window);
@@ -295,16 +378,30 @@ Native Create(HWND window) {
 }
 
 void Destroy(HWND window) {
+  DropForeign(window);
   auto it = Natives().find(window);
   if (it == Natives().end()) return;
   GtkWidget* native = it->second.window;
   Natives().erase(it);
+  for (const auto& entry : Foreign()) {
+    GtkWidget* parent = gtk_widget_get_parent(entry.second);
+    if (parent && gtk_widget_get_toplevel(parent) == native) gtk_container_remove(GTK_CONTAINER(parent), entry.second);
+  }
   gtk_widget_destroy(native);
 }
 
 void Apply(HWND window) {
   const Record r = Read(window);
+  auto foreign = Foreign().find(window);
+  if (r.exists && foreign != Foreign().end()) {
+    PlaceForeign(window, foreign->second);
+    return;
+  }
   if (!r.exists || !r.topLevel || r.threadId != g_displayThread.load()) {
+    if (r.exists && !r.topLevel) {
+      PlaceForeignOf(r.root);
+      return;
+    }
     Destroy(window);
     return;
   }
@@ -330,6 +427,7 @@ void Apply(HWND window) {
   if (r.maximized != n.maximized) r.maximized ? gtk_window_maximize(native) : gtk_window_unmaximize(native);
   n.minimized = r.minimized;
   n.maximized = r.maximized;
+  PlaceForeignOf(window);
 }
 
 void QueueDraw(HWND window) {
@@ -361,7 +459,22 @@ void InvalidateDisplay(HWND window) {
   if (display && display != kNoDisplay) OnDisplay(window, &QueueDraw);
 }
 
+void HostForeignWidget(HWND child, void* widget) {
+  if (!OnDisplayThread()) return;
+  DropForeign(child);
+  auto* gtkWidget = static_cast<GtkWidget*>(widget);
+  g_object_ref_sink(gtkWidget);
+  Foreign()[child] = gtkWidget;
+  PlaceForeign(child, gtkWidget);
+}
+
 }  // namespace user
+
+bool OpenDisplay() {
+  const DWORD display = user::g_displayThread.load();
+  if (display == user::kNoDisplay) return false;
+  return user::StartDisplay();
+}
 
 bool HasDisplay() {
   const DWORD display = user::g_displayThread.load();

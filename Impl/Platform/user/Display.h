@@ -13,6 +13,9 @@ namespace Platform {
 
 // Whether this process shows its windows on a display.
 bool HasDisplay();
+// Makes the calling thread the display's when no thread is yet; false without a display or when
+// another thread has it.
+bool OpenDisplay();
 // The display's thread is blocked in GLib waiting for work (tells a test that nothing but a
 // wake-up can end the wait).
 bool DisplayIsWaiting();
@@ -33,6 +36,10 @@ void SyncDisplay(HWND window);
 void DropDisplay(HWND window);
 // The window (or a child) needs painting again.
 void InvalidateDisplay(HWND window);
+// Display's thread only: the child window shows `widget` (a GtkWidget) at its place in its
+// top-level window, shown and hidden with it; the display keeps a reference until the window is
+// destroyed or hosts another widget.
+void HostForeignWidget(HWND child, void* widget);
 
 }  // namespace user
 }  // namespace Platform

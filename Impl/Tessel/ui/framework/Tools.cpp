@@ -11,6 +11,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/Dialogs.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/ui/framework/SystemHosts.h"
 
 namespace {
 
@@ -63,8 +64,11 @@ void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email, bool
   if (spid.empty()) spid = L"0";
   ReplaceAll(query, L"%uid%", std::to_wstring(userId != 0 ? userId : core->GetUserId()));
   ReplaceAll(query, L"%email%", UrlEncode(mail));
-  ReplaceAll(query, L"%pwd%", secrets ? core->GetPassword() : std::wstring());
-  ReplaceAll(query, L"%token%", secrets ? core->GetToken() : std::wstring());
+  // The user's secrets go only into the client's own addresses of the system's own pages, never
+  // into an address a message or a page of someone else made up.
+  const bool system = secrets && IsSystemUrl(url);
+  ReplaceAll(query, L"%pwd%", system ? core->GetPassword() : std::wstring());
+  ReplaceAll(query, L"%token%", system ? core->GetToken() : std::wstring());
   ReplaceAll(query, L"%languageid%", GetLanguageCode(0));
   ReplaceAll(query, L"%ipaddr%", Platform::Utf8ToWide(core->GetOuterAddress().ToString()));
   ReplaceAll(query, L"%spid%", spid);

@@ -1,5 +1,5 @@
-// The client's free utility functions: message boxes, the printer's temporary folders, web
-// address templates and URL-command parameters.
+// The client's free utility functions: message boxes, the printer's temporary folders, temporary
+// copies, web address templates, XML text and URL-command parameters.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "Platform/user/UserTypes.h"
 #include "Tessel/net/UiEvents.h"
 
-class TiXmlDocument;
+class TiXmlNode;
 
 class CTools {
  public:
@@ -20,8 +20,9 @@ class CTools {
   // Fills in a web address template: "%domain%" anywhere; in the query (which comes out in lower
   // case) "%uid%", "%email%", "%pwd%", "%token%", "%languageid%", "%ipaddr%" and "%spid%"; and
   // appends a "tid" tick count. A user id of 0 and an empty e-mail stand for the logged-in user.
-  // Without `secrets` (an address from outside the client's configuration) "%pwd%" and "%token%"
-  // become empty instead of the user's password text and token.
+  // "%pwd%" and "%token%" are filled in only with `secrets` (an address of the client's own
+  // configuration) and only for an address of the system's own hosts (SystemHosts.h); otherwise
+  // they become empty.
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr, bool secrets = true);
   // Opens the expanded address template in the default browser; nothing for an empty one.
   static void OpenUrl(const wchar_t* url);
@@ -31,8 +32,16 @@ class CTools {
   static void PlaySoundEx(int kind);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
-  // The document printed as UTF-8 in stream form: no declaration, no indentation, no line breaks.
-  static std::string XmlToString(const TiXmlDocument& document);
+  // The node printed as UTF-8 in stream form: no indentation, no line breaks.
+  static std::string XmlToString(const TiXmlNode& node);
+
+  // Any thread. A new empty file "wqpd<8 hex digits>.<extension>" in the temporary folder, made
+  // for this caller alone (tasks that run at once get files of their own); empty when the folder
+  // is unknown.
+  static std::wstring MakeTempFile(const wchar_t* extension);
+  // Any thread. Copies the source to `target`, or when that is empty to a new temporary file with
+  // the source's extension; the copy's path, or the source itself when the copy failed.
+  static std::wstring CopyToTempFile(const wchar_t* source, const wchar_t* target = nullptr);
 };
 
 // The value of the command's first parameter of that name (any case); empty when there is none.

@@ -1,0 +1,97 @@
+#include "Platform/webbrowser/WebScript.h"
+
+#include <cstdio>
+#include <cwctype>
+
+#include "Platform/kernel/CodePages.h"
+#include "Platform/webbrowser/WebBrowser.h"
+
+namespace Platform {
+namespace web {
+
+const char kMessageHandler[] = "tesselExternal";
+
+std::string JsString(const std::wstring& text) {
+  std::string out = "\"";
+  for (wchar_t c : text) {
+    const unsigned long code = static_cast<unsigned long>(c);
+    if (code >= 0x20 && code < 0x7F && c != L'"' && c != L'\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    // Everything else as UTF-16 escapes, so no text can end the literal or the script.
+    const std::u16string units = WideToUtf16(std::wstring(1, c));
+    for (char16_t unit : units) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));
+      out += escape;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ExternalScript(const std::vector<std::wstring>& names) {
+  std::string table = "{";
+  for (const std::wstring& name : names) {
+    std::wstring lower;
+    for (wchar_t c : name) lower += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    table += JsString(lower) + ":" + JsString(name) + ",";
+  }
+  table += "}";
+  // The handler and the origin are captured before any script of the page runs.
+  return std::string("(function(){\n") +
+         "var handler = window.webkit.messageHandlers." + kMessageHandler + ";\n"
+         "var post = handler.postMessage.bind(handler);\n"
+         "var origin = window.location.origin;\n"
+         "var names = " + table + ";\n"
+         "function arg(v) {\n"
+         "  if (typeof v === 'string') return {s: v};\n"
+         "  if (typeof v === 'number') return {n: v};\n"
+         "  if (typeof v === 'boolean') return {b: v};\n"
+         "  if (v === null) return {z: 1};\n"
+         "  return {};\n"
+         "}\n"
+         "var external = new Proxy({}, {get: function(target, key) {\n"
+         "  if (typeof key !== 'string') return undefined;\n"
+         "  var name = names[key.toLowerCase()];\n"
+         "  if (name === undefined || !Object.prototype.hasOwnProperty.call(names, key.toLowerCase())) return undefined;\n"
+         "  return function() {\n"
+         "    var args = [];\n"
+         "    for (var i = 0; i < arguments.length; i++) args.push(arg(arguments[i]));\n"
+         "    post({call: name, args: args, origin: origin});\n"
+         "  };\n"
+         "}});\n"
+         "try { Object.defineProperty(window, 'external', {value: external, writable: false, configurable: false}); }\n"
+         "catch (e) { window.external = external; }\n"
+         "if (window !== window.top) window.addEventListener('load', function() {\n"
+         "  post({complete: window.location.href});\n"
+         "});\n"
+         "})();\n";
+}
+
+std::string FunctionCall(const std::wstring& name, const std::vector<std::wstring>& args) {
+  std::string list;
+  for (const std::wstring& arg : args) list += (list.empty() ? "" : ",") + JsString(arg);
+  return "(function(){ var f = window[" + JsString(name) + "];\n"
+         "if (typeof f !== 'function') throw new Error('no such function');\n"
+         "f.apply(window, [" + list + "]); return true; })()";
+}
+
+std::wstring OriginOf(const std::wstring& url) {
+  const size_t scheme = url.find(L"://");
+  if (scheme == std::wstring::npos || scheme == 0) return L"null";
+  size_t end = url.find_first_of(L"/?#", scheme + 3);
+  if (end == std::wstring::npos) end = url.size();
+  std::wstring origin = url.substr(0, end);
+  // User information is not part of an origin.
+  const size_t at = origin.find(L'@', scheme + 3);
+  if (at != std::wstring::npos) origin.erase(scheme + 3, at + 1 - (scheme + 3));
+  for (wchar_t& c : origin) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return origin;
+}
+
+}  // namespace web
+
+std::wstring WebOrigin(const std::wstring& url) { return web::OriginOf(url); }
+
+}  // namespace Platform

@@ -1,0 +1,148 @@
+#include "Tessel/ui/framework/NVWebExternal.h"
+
+#include <boost/make_shared.hpp>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/SystemHosts.h"
+
+namespace {
+
+// A parameter's value: the last argument, or the one before it.
+enum Source { kLast, kFirst };
+
+struct Param {
+  const wchar_t* name;
+  Source from;
+};
+
+struct Method {
+  const wchar_t* name;
+  size_t needed;
+  const wchar_t* command;
+  std::vector<Param> params;
+  bool systemOnly;  // starts a program or hands out a local file
+};
+
+const std::vector<Method>& Methods() {
+  static const std::vector<Method> methods = {
+      {L"addfriend", 1, L"doaddfriend", {{L"frdemail", kLast}}, false},
+      {L"joinmeet", 1, L"dojoinconf", {{L"confid", kLast}}, false},
+      {L"sharefile", 1, L"sharefile", {{L"url", kLast}}, true},
+      {L"shareurl", 1, L"shareurl", {{L"url", kLast}}, false},
+      {L"sharelocal", 1, L"sharelocal", {{L"file", kLast}}, true},
+      {L"pagexml", 1, L"pagexml", {{L"xml", kLast}}, false},
+      {L"kivopopurl", 1, L"popurl", {{L"url", kLast}}, false},
+      {L"kivofriendinfo", 1, L"friendinfo", {{L"email", kLast}}, false},
+      {L"drawfile", 1, L"drawfile", {{L"file", kLast}}, false},
+      {L"drawweb", 1, L"drawweb", {{L"url", kLast}}, false},
+      {L"ShowSharedFile", 2, L"shareurl", {{L"url", kLast}}, false},
+      {L"kivoexit", 0, L"kivoexit", {}, false},
+      {L"kivologoff", 0, L"logoff", {}, false},
+      {L"exec", 1, L"exec", {{L"path", kLast}}, true},
+      {L"popup", 1, L"popup", {{L"url", kLast}}, false},
+      {L"showkivo", 0, L"showkivo", {}, false},
+      {L"newgroup", 0, L"newgroup", {}, false},
+      {L"uploadmicrocourse", 1, L"uploadcourse", {{L"param", kLast}}, false},
+      {L"closeframe", 1, L"closeframe", {{L"param", kLast}}, false},
+      {L"resize", 2, L"resize", {{L"width", kLast}, {L"height", kFirst}}, false},
+      {L"fullscreen", 0, L"fullscreen", {}, false},
+      {L"validate", 1, L"validate", {{L"param", kLast}}, false},
+      {L"publishmicrocourse", 2, L"publishcourse", {{L"soap", kFirst}, {L"param", kLast}}, false},
+      {L"validate_ex", 2, L"validate_ex", {{L"uid", kLast}, {L"token", kFirst}}, false},
+  };
+  return methods;
+}
+const DISPID kShowSharedFile = 10;
+
+bool SameNoCase(const std::wstring& a, const wchar_t* b) {
+  if (a.size() != std::wcslen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+  }
+  return true;
+}
+
+// Only strings are text; a number is written in decimal, anything else is empty.
+std::wstring TextOf(const Platform::WebValue& value) {
+  switch (value.kind) {
+    case Platform::WebValue::kString:
+      return value.text;
+    case Platform::WebValue::kNumber:
+      if (value.number == std::floor(value.number) && std::fabs(value.number) < 1e15) {
+        return std::to_wstring(static_cast<long long>(value.number));
+      }
+      return std::to_wstring(value.number);
+    default:
+      return std::wstring();
+  }
+}
+
+// The argument read as a 32-bit integer: a number, true, or a text of digits.
+int IntOf(const Platform::WebValue& value) {
+  switch (value.kind) {
+    case Platform::WebValue::kNumber:
+      return static_cast<int>(value.number);
+    case Platform::WebValue::kBool:
+      return value.flag ? 1 : 0;
+    case Platform::WebValue::kString:
+      return static_cast<int>(std::wcstol(value.text.c_str(), nullptr, 10));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+HRESULT NVWebExternal::GetIDsOfNames(const wchar_t* name, DISPID* id) const {
+  if (!name || !id) return E_FAIL;
+  const auto& methods = Methods();
+  for (size_t i = 0; i < methods.size(); ++i) {
+    if (!SameNoCase(name, methods[i].name)) continue;
+    *id = static_cast<DISPID>(i);
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+HRESULT NVWebExternal::Invoke(DISPID id, const std::vector<Platform::WebValue>& args,
+                              const Platform::WebCaller& caller) {
+  const auto& methods = Methods();
+  if (id < 0 || static_cast<size_t>(id) >= methods.size()) return E_FAIL;
+  const Method& method = methods[static_cast<size_t>(id)];
+  if (args.size() < method.needed) return S_OK;
+  std::wstring command = method.command;
+  if (id == kShowSharedFile && IntOf(args[args.size() - 2]) == 0) command = L"sharefile";
+  const bool systemOnly = method.systemOnly || command == L"sharefile";
+  // A page of someone else's must not start programs or take the user's files.
+  if (systemOnly && !(IsSystemOrigin(caller.origin) && IsSystemOrigin(caller.topOrigin))) return S_OK;
+  auto event = boost::make_shared<UI::UrlCommandT<UI::UiData>>();
+  event->command = command;
+  for (const Param& param : method.params) {
+    UI::UrlCommandParamT<SmartData::IData> pair;
+    pair.name = param.name;
+    pair.value = TextOf(param.from == kLast ? args[args.size() - 1] : args[args.size() - 2]);
+    event->params.push_back(pair);
+  }
+  UI::UrlCommandParamT<SmartData::IData> origin;
+  origin.name = L"origin";
+  origin.value = caller.origin;
+  event->params.push_back(origin);
+  Tessel::Instance()->PostDataToSelf(event);
+  return S_OK;
+}
+
+std::vector<std::wstring> NVWebExternal::ExternalNames() const {
+  std::vector<std::wstring> names;
+  for (const Method& method : Methods()) names.push_back(method.name);
+  return names;
+}
+
+void NVWebExternal::ExternalCall(const std::wstring& name, const std::vector<Platform::WebValue>& args,
+                                 const Platform::WebCaller& caller) {
+  DISPID id = -1;
+  if (GetIDsOfNames(name.c_str(), &id) == S_OK) Invoke(id, args, caller);
+}

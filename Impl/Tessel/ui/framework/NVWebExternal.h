@@ -1,0 +1,26 @@
+// The script bridge of the embedded browser's pages (window.external): each known method becomes
+// a UrlCommand event posted to the core, which carries it out or offers it to the frames. Every
+// command carries the origin of the document that asked for it ("origin"); starting a program
+// and sharing a local file are taken only from the system's own pages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/kernel/Folders.h"
+#include "Platform/webbrowser/WebBrowser.h"
+
+typedef LONG DISPID;
+
+class NVWebExternal : public Platform::WebExternal {
+ public:
+  // The method's dispatch identifier, the name matched without case; E_FAIL for an unknown name.
+  HRESULT GetIDsOfNames(const wchar_t* name, DISPID* id) const;
+  // Posts the method's command; S_OK for every known identifier (also when too few arguments
+  // leave nothing to post), E_FAIL for an unknown one.
+  HRESULT Invoke(DISPID id, const std::vector<Platform::WebValue>& args, const Platform::WebCaller& caller);
+
+  std::vector<std::wstring> ExternalNames() const override;
+  void ExternalCall(const std::wstring& name, const std::vector<Platform::WebValue>& args,
+                    const Platform::WebCaller& caller) override;
+};

@@ -1,0 +1,150 @@
+// The browser control on WebKitGTK under the test's own screen, with pages from a loopback
+// server: navigation and its events, script calls into the page, and window.external.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/kernel/CodePages.h"
+#include "Platform/user/User.h"
+#include "Platform/webbrowser/WebBrowser.h"
+#include "WebTestScreen.h"
+
+namespace {
+
+using Platform::Utf8ToWide;
+using Platform::WebBrowser;
+using Platform::WebValue;
+
+struct Recorder : Platform::WebBrowserEvents, Platform::WebExternal {
+  void TitleChange(const std::wstring& title) override { titles.push_back(title); }
+  void NavigateComplete2(const std::wstring& url) override { navigated.push_back(url); }
+  void DocumentComplete(const std::wstring& url, bool topLevel) override {
+    (topLevel ? completed : frames).push_back(url);
+  }
+  void ProgressChange(LONG progress, LONG maximum) override { lastProgress = progress == maximum ? 1 : lastProgress; }
+  void DownloadBegin() override { ++downloads; }
+  void BeforeNavigate2(const std::wstring& url, bool*) override { before.push_back(url); }
+  void NavigateError(const std::wstring& url, LONG, bool*) override { errors.push_back(url); }
+
+  std::vector<std::wstring> ExternalNames() const override { return {L"AddFriend", L"ShowSharedFile", L"report"}; }
+  void ExternalCall(const std::wstring& name, const std::vector<WebValue>& args,
+                    const Platform::WebCaller& caller) override {
+    calls.push_back({name, args, caller});
+  }
+
+  struct Call {
+    std::wstring name;
+    std::vector<WebValue> args;
+    Platform::WebCaller caller;
+  };
+  std::vector<std::wstring> titles, navigated, completed, frames, before, errors;
+  std::vector<Call> calls;
+  int lastProgress = 0;
+  int downloads = 0;
+};
+
+class WebBrowserScreen : public WebTest::Screen {
+ protected:
+  void SetUp() override {
+    WebTest::Screen::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    host = WebTest::MakeChild(top, RECT{10, 10, 410, 310});
+    browser = WebBrowser::Create(host);
+    ASSERT_TRUE(browser);
+    browser->Advise(&seen);
+    browser->SetExternal(&seen);
+  }
+  void TearDown() override {
+    browser.reset();
+    WebTest::Screen::TearDown();
+  }
+
+  bool LoadAndWait(const std::string& url) {
+    const size_t before = seen.completed.size();
+    browser->Navigate(Utf8ToWide(url));
+    return PumpUntil([&] { return seen.completed.size() > before; });
+  }
+
+  HWND host = nullptr;
+  std::unique_ptr<WebBrowser> browser;
+  Recorder seen;
+};
+
+TEST_F(WebBrowserScreen, NavigationReportsItsEventsAlsoForInnerFrames) {
+  Serve("/inner.htm", "<html><body>inner</body></html>");
+  Serve("/page.htm", "<html><head><title>First page</title></head><body>"
+                     "<iframe src='/inner.htm'></iframe></body></html>");
+  ASSERT_TRUE(LoadAndWait(Url("/page.htm")));
+  const std::wstring page = Utf8ToWide(Url("/page.htm"));
+  EXPECT_EQ(seen.completed.back(), page);
+  ASSERT_FALSE(seen.navigated.empty());
+  EXPECT_EQ(seen.navigated.back(), page);
+  ASSERT_FALSE(seen.before.empty());
+  EXPECT_EQ(seen.before.front(), page);
+  EXPECT_GE(seen.downloads, 1);
+  EXPECT_EQ(seen.lastProgress, 1);
+  EXPECT_TRUE(PumpUntil([&] { return !seen.titles.empty() && seen.titles.back() == L"First page"; }));
+  EXPECT_TRUE(PumpUntil([&] { return !seen.frames.empty(); }));
+  ASSERT_FALSE(seen.frames.empty());
+  EXPECT_EQ(seen.frames.back(), Utf8ToWide(Url("/inner.htm")));
+  EXPECT_EQ(browser->LocationURL(), page);
+  EXPECT_EQ(browser->LocationName(), L"First page");
+}
+
+TEST_F(WebBrowserScreen, AnEmptyAddressShowsABlankPage) {
+  browser->Navigate(L"");
+  ASSERT_TRUE(PumpUntil([&] { return !seen.completed.empty(); }));
+  EXPECT_EQ(browser->LocationURL(), L"about:blank");
+}
+
+TEST_F(WebBrowserScreen, RequestsOffLoopbackGoToTheDeadProxyAndFail) {
+  browser->Navigate(L"http://www.example.com/");
+  EXPECT_TRUE(PumpUntil([&] { return !seen.errors.empty(); }));
+  EXPECT_EQ(seen.errors.front(), L"http://www.example.com/");
+}
+
+TEST_F(WebBrowserScreen, CallingAPageFunctionPassesItsStringsInOrder) {
+  Serve("/script.htm", "<html><body><script>"
+                       "function setTitle(a, b) { document.title = a + '|' + b; }"
+                       "function fails() { throw new Error('no'); }"
+                       "</script></body></html>");
+  ASSERT_TRUE(LoadAndWait(Url("/script.htm")));
+  EXPECT_TRUE(browser->CallFunction(L"setTitle", {L"it's \"quoted\"\\", L"\u00e9\u4e2d</script>"}));
+  EXPECT_TRUE(PumpUntil([&] { return browser->LocationName() == L"it's \"quoted\"\\|\u00e9\u4e2d</script>"; }))
+      << Platform::WideToUtf8(browser->LocationName());
+  EXPECT_FALSE(browser->CallFunction(L"missing", {}));
+  EXPECT_FALSE(browser->CallFunction(L"fails", {}));
+  EXPECT_FALSE(browser->CallFunction(L"", {}));
+  EXPECT_TRUE(browser->ExecScript(L"document.title = 'by statement'"));
+  EXPECT_TRUE(PumpUntil([&] { return browser->LocationName() == L"by statement"; }));
+  EXPECT_FALSE(browser->ExecScript(L"throw 1"));
+}
+
+TEST_F(WebBrowserScreen, WindowExternalReachesTheHostWithNamesArgumentsAndOrigin) {
+  Serve("/external.htm", "<html><body><script>"
+                         "window.external.addfriend('a@b.cn');"
+                         "window.external.ShowSharedFile(1, '/x', true, null, {});"
+                         "try { window.external.nosuch(); } catch (e) { window.external.report('threw'); }"
+                         "</script></body></html>");
+  ASSERT_TRUE(LoadAndWait(Url("/external.htm")));
+  ASSERT_TRUE(PumpUntil([&] { return seen.calls.size() >= 3; }));
+  ASSERT_EQ(seen.calls.size(), 3u);
+  EXPECT_EQ(seen.calls[0].name, L"AddFriend");
+  ASSERT_EQ(seen.calls[0].args.size(), 1u);
+  EXPECT_EQ(seen.calls[0].args[0].text, L"a@b.cn");
+  const std::wstring origin = Utf8ToWide(Url(""));
+  EXPECT_EQ(seen.calls[0].caller.origin, origin);
+  EXPECT_EQ(seen.calls[0].caller.topOrigin, origin);
+  const auto& shared = seen.calls[1].args;
+  ASSERT_EQ(shared.size(), 5u);
+  EXPECT_EQ(shared[0].kind, WebValue::kNumber);
+  EXPECT_EQ(shared[0].number, 1);
+  EXPECT_EQ(shared[1].kind, WebValue::kString);
+  EXPECT_EQ(shared[2].kind, WebValue::kBool);
+  EXPECT_EQ(shared[3].kind, WebValue::kNull);
+  EXPECT_EQ(shared[4].kind, WebValue::kUndefined);
+  EXPECT_EQ(seen.calls[2].name, L"report");
+  EXPECT_EQ(seen.calls[2].args[0].text, L"threw");
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "WebCoreFixture.h"
+
+#include "Common/ConfigMgr.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/user/User.h"
+#include "Tessel/net/UiEvents.h"
+#include "support/TestSupport.h"
+
+namespace WebCoreTest {
+
+WebCore::WebCore(const std::wstring& systemOrigin) {
+  static bool configured = false;
+  if (!configured) {
+    const std::string path = TestEnv::Root() + "/webhosts.cfg";
+    TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"url\">"
+                             "<item key=\"web_home\" value=\"" + Platform::WideToUtf8(systemOrigin) +
+                                 "/home.htm?uid=%uid%\" /><item key=\"note\" value=\"not a url\" /></Section></Root>");
+    GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 1);
+    configured = true;
+  }
+  window_ = core->Create();
+  frame_.reset(new CoreTest::RecordingFrame);
+}
+
+WebCore::~WebCore() {
+  frame_.reset();
+  core->CloseFrame(nullptr);
+  if (IsWindow(window_)) DestroyWindow(window_);
+  Pump();
+}
+
+std::vector<Command> WebCore::Commands() const {
+  std::vector<Command> found;
+  for (const CoreTest::Delivery& d : frame_->Of(UI::UrlCommandT<UI::UiData>::kType)) found.push_back({d.command, d.params});
+  return found;
+}
+
+void WebCore::Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace WebCoreTest
