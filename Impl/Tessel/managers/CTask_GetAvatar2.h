@@ -29,7 +29,6 @@ class CTask_GetAvatar2 : public Netlib::TaskBase {
   static std::wstring SafeFileName(const std::wstring& account);
 
  private:
-  HWND owner_ = nullptr;
   int userId_ = 0;
   std::wstring url_;
   Netlib::CompletionRecord record_{};
