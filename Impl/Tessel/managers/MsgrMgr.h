@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Common/SysSection.h"
+#include "Platform/kernel/CrtTime.h"
 #include "Tessel/managers/Manager.h"
 #include "Tessel/net/MsgrData.h"
 #include "Tessel/net/MsgrMessages.h"
@@ -17,6 +19,9 @@
 
 namespace DB {
 class tFriend;
+}
+namespace Netlib {
+class TaskBase;
 }
 
 class MsgrMgr : public Manager, public Netlib::RefCounter {
@@ -39,9 +44,21 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   const wchar_t* GetName() const override { return L"MsgrMgr"; }
-  void Startup() override {}
-  bool Reload() override { return true; }
-  void Shutdown() override {}
+  // Start-up and shut-down empty the neighbour table; the reload fetches the own avatar. The
+  // shut-down cancels the tasks still waiting and waits, at most kShutdownWaitMs and handling
+  // what other threads send meanwhile, until no task holds the manager.
+  void Startup() override;
+  bool Reload() override;
+  void Shutdown() override;
+  static constexpr DWORD kShutdownWaitMs = 60000;
+
+  // The background tasks; each returns the id the task's completion event carries. LoadAvatar
+  // returns 0 and starts nothing without an avatar address template ([im] user_head).
+  LONG LoadAvatar(int userId, int delaySeconds);
+  LONG StartGetMessages2(int msgType, int firstId, int secondId, __time64_t time, int limit, HWND owner);
+  LONG StartGetMessages(int msgType, int firstId, int secondId, __time64_t time, HWND owner);
+  LONG StartReloadFriends(int delaySeconds);
+  LONG StartReloadGroups(int delaySeconds);
 
   // A pop-up with the text for that many seconds (0 or less: until closed), and the alert sound.
   void ShowNotify(const std::wstring& text, int seconds);
@@ -171,6 +188,14 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // Sends the notice of that kind; shows the own side's text with the target's name when the
   // notice is one the user made ("msg", "del") and it was sent.
   void SendNotice(int target, const AddFriendNotice& notice, const wchar_t* sentTextKey, const wchar_t* targetName);
+
+  // Remembers a started task so that the shut-down can cancel it while it waits.
+  LONG Track(Netlib::TaskBase* task, int delaySeconds);
+  void CancelTasks();
+  void ClearNeighbors(const wchar_t* method);
+
+  CSysSection tasksLock_;
+  std::vector<LONG> tasks_;
 
   std::map<int, DWORD> multicastAnswered_;  // LAN peer -> tick of the last answer
   // Users the own user asked to become friends, whose answer has not come yet.
