@@ -105,8 +105,8 @@ int OpenFlags(const std::string& mode) {
   switch (mode.empty() ? 0 : mode[0]) {
     case 'r':
       return plus ? O_RDWR : O_RDONLY;
-    case 'w':
-      return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'w':  // "x" (C11): only a file that does not exist yet
+      return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | (mode.find('x') != std::string::npos ? O_EXCL : 0);
     case 'a':
       return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
     default:

@@ -64,5 +64,6 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
 BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data);
 BOOL FindClose(HANDLE find);
 
-// The C runtime's stream on a wide path; modes as fopen ("rb", "wb+", "a"...).
+// The C runtime's stream on a wide path; modes as fopen ("rb", "wb+", "a"..., "wbx" to create a
+// new file only).
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);

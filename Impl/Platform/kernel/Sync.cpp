@@ -4,29 +4,25 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <thread>
 
-#include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Folders.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
+#include "Platform/kernel/SharedEvent.h"
 
 namespace Platform {
 namespace {
 
-class EventObject : public KernelObject {
+class EventObject : public SettableEvent {
  public:
   EventObject(bool manual, bool initial) : manual_(manual), signaled_(initial) {}
   bool IsSignaled() const override { return signaled_; }
   void Acquire() override {
     if (!manual_) signaled_ = false;
   }
-  void Set(bool value) {
+  void Set(bool value) override {
     {
       std::lock_guard<std::mutex> guard(WaitLock());
       signaled_ = value;
@@ -77,30 +73,6 @@ class MutexObject : public KernelObject {
   unsigned count_ = 0;
 };
 
-std::wstring ObjectName(LPCWSTR name) {
-  std::wstring n(name);
-  for (const wchar_t* prefix : {L"Global\\", L"Local\\"}) {
-    std::wstring p(prefix);
-    if (n.compare(0, p.size(), p) == 0) return n.substr(p.size());
-  }
-  return n;
-}
-
-// File name for a named object: anything but letters, digits, '-', '_' and '.' is escaped.
-std::string NameFile(const char* kind, const std::wstring& name) {
-  std::string out = RuntimeFolder() + kind + "-";
-  for (unsigned char c : WideToUtf8(name)) {
-    if (isalnum(c) || c == '-' || c == '_' || c == '.') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[4];
-      snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
 template <class T>
 struct NamedObjects {
   std::mutex lock;
@@ -121,16 +93,10 @@ using namespace Platform;
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
   SetLastError(ERROR_SUCCESS);
   if (!name || !*name) return RegisterHandle(std::make_shared<EventObject>(manualReset, initialState));
-  auto& named = Named<EventObject>();
-  std::lock_guard<std::mutex> guard(named.lock);
-  auto& slot = named.byName[ObjectName(name)];
-  if (auto existing = slot.lock()) {
-    SetLastError(ERROR_ALREADY_EXISTS);
-    return RegisterHandle(existing);
-  }
-  auto event = std::make_shared<EventObject>(manualReset, initialState);
-  slot = event;
-  return RegisterHandle(event);
+  bool existed = false;
+  HANDLE event = CreateNamedEvent(ObjectName(name), manualReset, initialState, existed);
+  if (event && existed) SetLastError(ERROR_ALREADY_EXISTS);
+  return event;
 }
 
 HANDLE OpenEventW(DWORD, BOOL, LPCWSTR name) {
@@ -138,19 +104,11 @@ HANDLE OpenEventW(DWORD, BOOL, LPCWSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  auto& named = Named<EventObject>();
-  std::lock_guard<std::mutex> guard(named.lock);
-  auto it = named.byName.find(ObjectName(name));
-  auto existing = it == named.byName.end() ? nullptr : it->second.lock();
-  if (!existing) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }
-  return RegisterHandle(existing);
+  return OpenNamedEvent(ObjectName(name));
 }
 
 BOOL SetEvent(HANDLE event) {
-  auto object = LookupHandleAs<EventObject>(event);
+  auto object = LookupHandleAs<SettableEvent>(event);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -160,7 +118,7 @@ BOOL SetEvent(HANDLE event) {
 }
 
 BOOL ResetEvent(HANDLE event) {
-  auto object = LookupHandleAs<EventObject>(event);
+  auto object = LookupHandleAs<SettableEvent>(event);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

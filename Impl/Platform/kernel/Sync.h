@@ -6,7 +6,8 @@
 #include "Platform/kernel/WinTypes.h"
 
 // Events: auto-reset (one waiter released per SetEvent) or manual-reset. A named event is shared by
-// every CreateEventW of that name in the process; GetLastError tells 183 when it already existed.
+// every CreateEventW and OpenEventW of that name in every process of the user; GetLastError tells
+// 183 when it already existed. OpenEventW fails (2) while no process has the name open.
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name);
 HANDLE OpenEventW(DWORD access, BOOL inherit, LPCWSTR name);
 BOOL SetEvent(HANDLE event);

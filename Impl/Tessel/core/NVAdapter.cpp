@@ -93,6 +93,32 @@ bool NVAdapter::IsReceivableFile(const std::wstring& path) {
   return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
 }
 
+void NVAdapter::AddCallback(NVAdapterCallback* callback) {
+  if (!callback) return;
+  std::lock_guard<std::mutex> guard(receiversLock_);
+  receivers_.push_back(callback);
+}
+
+void NVAdapter::RemoveCallback(NVAdapterCallback* callback) {
+  NVAdapter& adapter = Object();
+  std::lock_guard<std::mutex> guard(adapter.receiversLock_);
+  auto& receivers = adapter.receivers_;
+  for (auto it = receivers.begin(); it != receivers.end();) {
+    it = *it == callback ? receivers.erase(it) : it + 1;
+  }
+}
+
+// The receiver is called under the lock, so that it cannot be removed and destroyed meanwhile.
+bool NVAdapter::OfferToReceivers(const std::wstring& path) {
+  std::lock_guard<std::mutex> guard(receiversLock_);
+  for (NVAdapterCallback* receiver : receivers_) {
+    if (!receiver->WaitsForFile(path)) continue;
+    receiver->OnFileReceived(path);
+    return true;
+  }
+  return false;
+}
+
 LRESULT NVAdapter::OnCopyData(const COPYDATASTRUCT* copy) {
   if (!copy || (copy->dwData != kFromPrinter && copy->dwData != kFromConverter)) return 0;
   if (!copy->lpData || copy->cbData == 0) return 0;
@@ -102,6 +128,7 @@ LRESULT NVAdapter::OnCopyData(const COPYDATASTRUCT* copy) {
     CLogHelper::Log(1, L"NVAdapter::OnCopyData()", L"refused: %ls", path.c_str());
     return 0;
   }
+  if (OfferToReceivers(path)) return 0;
   if (callback_) {
     callback_->OnFileReceived(path);
     return 0;

@@ -3,10 +3,13 @@
 // path. A path is accepted only when it names an existing regular file inside the client's
 // temporary folder, where the printer writes its pages ("vaneprint") and the converter its decks;
 // the window system lets only the user's own processes reach the window. The path goes to the
-// installed callback, or else to the open meeting window as an ImageFile event.
+// first added receiver that waits for it (tasks that started a program each add their own), else
+// to the installed callback, or else to the open meeting window as an ImageFile event.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "Platform/user/UserTypes.h"
 
@@ -14,6 +17,8 @@ class NVAdapterCallback {
  public:
   virtual ~NVAdapterCallback() = default;
   virtual void OnFileReceived(const std::wstring& path) = 0;
+  // Whether an added receiver waits for this file now.
+  virtual bool WaitsForFile(const std::wstring&) { return true; }
 };
 
 class NVAdapter {
@@ -22,6 +27,10 @@ class NVAdapter {
   static NVAdapter* Instance();
   // The receiver of paths (not owned); null removes it.
   void SetCallback(NVAdapterCallback* callback) { callback_ = callback; }
+  // Receivers of their own, asked oldest first (not owned). Any thread; once RemoveCallback has
+  // returned, the receiver is not called any more.
+  void AddCallback(NVAdapterCallback* callback);
+  static void RemoveCallback(NVAdapterCallback* callback);
   HWND Window() const { return window_; }
 
   LRESULT ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -40,6 +49,11 @@ class NVAdapter {
   void Create();
   LRESULT OnCopyData(const COPYDATASTRUCT* copy);
 
+  // Hands the path to the first added receiver that waits for it; false when none does.
+  bool OfferToReceivers(const std::wstring& path);
+
   HWND window_ = nullptr;
   NVAdapterCallback* callback_ = nullptr;
+  std::mutex receiversLock_;
+  std::vector<NVAdapterCallback*> receivers_;
 };

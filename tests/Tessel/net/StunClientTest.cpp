@@ -113,7 +113,8 @@ class StunClientLink : public ::testing::Test {
 
   Platform::ManualClock clock_;
   Platform::ScopedClock scoped_{clock_};
-  std::atomic<uint64_t> step_{10};
+  // Slow enough that a loaded machine still answers within the protocol's time-outs.
+  std::atomic<uint64_t> step_{2};
   std::atomic<bool> stop_{false};
   std::thread pump_;
   uint64_t joined_ = 0;

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <sstream>
 #include <list>
 
 namespace TestHttp {
@@ -122,6 +125,24 @@ Response Answer(const std::map<std::string, Response>& routes, const RecordedReq
   return Make(404, "<html><body>not found</body></html>");
 }
 
+bool FolderAnswer(const std::string& folder, const RecordedRequest& request, Response& response) {
+  const std::string path = request.target.substr(0, request.target.find('?'));
+  if (folder.empty() || (request.method != "GET" && request.method != "HEAD")) return false;
+  if (path.empty() || path[0] != '/' || path.find("/..") != std::string::npos) return false;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(folder + path, error)) return false;
+  std::ifstream file(folder + path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream body;
+  body << file.rdbuf();
+  response = Make(200, request.method == "GET" ? body.str() : "");
+  if (request.method == "HEAD") {
+    response.contentLength = false;
+    response.headers.emplace_back("Content-Length", std::to_string(body.str().size()));
+  }
+  return true;
+}
+
 struct Server::Impl {
   asio::io_context io;
   tcp::acceptor acceptor{io};
@@ -132,6 +153,7 @@ struct Server::Impl {
   bool stopping = false;
   int silent = 0;
   std::map<std::string, Response> routes;
+  std::string folder;
   std::vector<RecordedRequest> requests;
   std::list<std::shared_ptr<tcp::socket>> sockets;
   std::list<std::thread> connections;
@@ -206,7 +228,9 @@ void Server::Impl::Serve(Stream& stream) {
   {
     std::unique_lock<std::mutex> guard(lock);
     requests.push_back(request);
-    response = Answer(routes, request, silent);
+    if (routes.count(request.target.substr(0, request.target.find('?'))) || !FolderAnswer(folder, request, response)) {
+      response = Answer(routes, request, silent);
+    }
     if (silent) {
       ++this->silent;
       stopped.wait(guard, [this] { return stopping; });
@@ -259,6 +283,11 @@ std::string Server::Url(const std::string& path) const {
 void Server::SetRoute(const std::string& path, const Response& response) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   impl_->routes[path] = response;
+}
+
+void Server::ServeFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->folder = folder;
 }
 
 std::vector<RecordedRequest> Server::Requests() const {

@@ -11,7 +11,8 @@
 //   /loop                 302 to itself
 //   /echo                 200, "<method>\n<content-type>\n<body>"
 //   /silent               reads the request and never answers
-// Routes set with SetRoute take precedence (matched on the path without its query).
+// Routes set with SetRoute take precedence (matched on the path without its query); a folder set
+// with ServeFolder answers before the built-in table with the files below it.
 #pragma once
 
 #include <condition_variable>
@@ -53,6 +54,8 @@ class Server {
   // "http://127.0.0.1:<port><path>" (https for a TLS server).
   std::string Url(const std::string& path) const;
   void SetRoute(const std::string& path, const Response& response);
+  // Serves GET requests with the files of `folder` (paths that climb out are not found).
+  void ServeFolder(const std::string& folder);
   std::vector<RecordedRequest> Requests() const;
   // Connections that are waiting on /silent.
   int SilentConnections() const;
@@ -66,6 +69,8 @@ class Server {
 // The answer of a route for a request (the built-in table above, after the set routes).
 // `silent` is set for a request that must never be answered.
 Response Answer(const std::map<std::string, Response>& routes, const RecordedRequest& request, bool& silent);
+// The file of the request's path below `folder`: false when there is none.
+bool FolderAnswer(const std::string& folder, const RecordedRequest& request, Response& response);
 
 // Makes a test certificate authority and a server certificate signed by it in `folder`:
 // ca.pem, server.pem / server.key for 127.0.0.1 and localhost, and wrongname.pem /

@@ -1,5 +1,5 @@
-// The client's free utility functions: message boxes, the printer's temporary folders, web
-// address templates and URL-command parameters.
+// The client's free utility functions: message boxes, the printer's temporary folders, temporary
+// copies, web address templates, XML text and URL-command parameters.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "Platform/user/UserTypes.h"
 #include "Tessel/net/UiEvents.h"
 
-class TiXmlDocument;
+class TiXmlNode;
 
 class CTools {
  public:
@@ -31,8 +31,16 @@ class CTools {
   static void PlaySoundEx(int kind);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
-  // The document printed as UTF-8 in stream form: no declaration, no indentation, no line breaks.
-  static std::string XmlToString(const TiXmlDocument& document);
+  // The node printed as UTF-8 in stream form: no indentation, no line breaks.
+  static std::string XmlToString(const TiXmlNode& node);
+
+  // Any thread. A new empty file "wqpd<8 hex digits>.<extension>" in the temporary folder, made
+  // for this caller alone (tasks that run at once get files of their own); empty when the folder
+  // is unknown.
+  static std::wstring MakeTempFile(const wchar_t* extension);
+  // Any thread. Copies the source to `target`, or when that is empty to a new temporary file with
+  // the source's extension; the copy's path, or the source itself when the copy failed.
+  static std::wstring CopyToTempFile(const wchar_t* source, const wchar_t* target = nullptr);
 };
 
 // The value of the command's first parameter of that name (any case); empty when there is none.

@@ -18,9 +18,9 @@ std::wstring CTools::CreateGuidString() {
   return text;
 }
 
-std::string CTools::XmlToString(const TiXmlDocument& document) {
+std::string CTools::XmlToString(const TiXmlNode& node) {
   TiXmlPrinter printer;
   printer.SetStreamPrinting();
-  document.Accept(&printer);
+  node.Accept(&printer);
   return printer.Str();
 }

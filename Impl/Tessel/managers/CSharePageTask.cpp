@@ -1,0 +1,33 @@
+#include "Tessel/managers/CSharePageTask.h"
+
+#include <boost/make_shared.hpp>
+
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/UiMeetEvents.h"
+
+void CSharePageTask::ProgressCallback(double done, double total, void* task) {
+  if (total > 0) static_cast<CSharePageTask*>(task)->OnProgress(done, total);
+}
+
+void CSharePageTask::SetCaller(HWND notify, int value1, int value2, int value3) {
+  notify_ = notify;
+  values_[0] = value1;
+  values_[1] = value2;
+  values_[2] = value3;
+}
+
+void CSharePageTask::PostStage(int stage, int percent) const {
+  if (IsWindow(notify_)) PostMessageW(notify_, kMsgTaskProgress, static_cast<WPARAM>(stage), static_cast<LPARAM>(percent));
+}
+
+void CSharePageTask::PostResult(const std::wstring& path, const std::wstring& url, int code) const {
+  auto event = boost::make_shared<UI::SharePageT<UI::UiData>>();
+  event->value1 = values_[0];
+  event->value2 = values_[1];
+  event->value3 = values_[2];
+  event->path = path;
+  event->url = url;
+  event->code = code;
+  Tessel::Instance()->PostData(notify_, event);
+}

@@ -1,0 +1,29 @@
+// What the meeting's file tasks share: the window told with message 2026 (stage, per cent) while
+// it exists, the caller's three values, and the one UI::SharePage result.
+#pragma once
+
+#include <string>
+
+#include "Platform/user/UserTypes.h"
+#include "Tessel/net/SimpleTask.h"
+
+class CSharePageTask : public Netlib::SimpleTask {
+ public:
+  // Task progress message: wParam the stage (a share-file code), lParam the per cent; (0, 0)
+  // says that a transfer has finished.
+  static constexpr UINT kMsgTaskProgress = 2026;
+
+  virtual void OnProgress(double done, double total) = 0;
+  virtual void Finish(int code) = 0;
+
+  // The progress callback of the transfers, for this task.
+  static void ProgressCallback(double done, double total, void* task);
+
+ protected:
+  void SetCaller(HWND notify, int value1, int value2, int value3);
+  void PostStage(int stage, int percent) const;
+  void PostResult(const std::wstring& path, const std::wstring& url, int code) const;
+
+  HWND notify_ = nullptr;
+  int values_[3] = {0, 0, 0};
+};

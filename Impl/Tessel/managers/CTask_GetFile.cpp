@@ -1,0 +1,82 @@
+#include "Tessel/managers/CTask_GetFile.h"
+
+#include <cwctype>
+
+#include "Common/LogHelper.h"
+#include "Common/Paths.h"
+#include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Files.h"
+#include "Tessel/managers/FileUrls.h"
+#include "Tessel/meeting/FilePacking.h"
+#include "Tessel/meeting/FtpTransfer.h"
+
+namespace {
+
+const int kStageUnpack = 4099;
+const int kUnpackFailed = 4100;
+const int kStageDownload = 4104;
+const int kDownloadFailed = 4105;
+const int kRounds = 3;
+const DWORD kRoundPauseMs = 1000;
+
+// ".zip" anywhere in the file name after its first character, in any case.
+bool IsPacked(const std::wstring& path) {
+  std::wstring name = GetFileNameFromPath(path.c_str());
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  const size_t at = name.find(L".zip");
+  return at != std::wstring::npos && at > 0;
+}
+
+}  // namespace
+
+bool CTask_GetFile::Init(HWND notify, int value1, int value2, int value3, const std::wstring& url) {
+  SetCaller(notify, value1, value2, value3);
+  FileUrl parsed;
+  if (!ParseFileUrl(url, parsed)) return false;
+  ftpUrl_ = L"ftp://" + parsed.host + parsed.path;
+  httpUrl_ = L"http://" + parsed.host + parsed.path;
+  return true;
+}
+
+void CTask_GetFile::DoComplete() {
+  PostStage(kStageDownload, 0);
+  CLogHelper::Log(8, L"CTask_GetFile::DoComplete()", L"URL:%ls", ftpUrl_.c_str());
+  CLogHelper::Log(8, L"CTask_GetFile::DoComplete()", L"URL:%ls", httpUrl_.c_str());
+  const std::wstring path = Download();
+  if (GetFileLength(path.c_str()) == 0) {
+    Finish(kDownloadFailed);
+    return;
+  }
+  PostStage(kStageUnpack, 0);
+  localPath_ = path;
+  if (IsPacked(path)) {
+    std::wstring out;
+    if (UnpackReceivedFile(path, out) != 0) {
+      DeleteFileW(path.c_str());
+      localPath_.clear();
+      Finish(kUnpackFailed);
+      return;
+    }
+    localPath_ = out;
+  }
+  PostStage(kStageUnpack, 100);
+  Finish(0);
+}
+
+std::wstring CTask_GetFile::Download() {
+  for (int round = 0; round < kRounds; ++round) {
+    if (round > 0) Sleep(kRoundPauseMs);
+    std::wstring path = FtpDownloadFile(ftpUrl_.c_str(), &CSharePageTask::ProgressCallback, this);
+    if (path.empty()) path = FtpDownloadFile(httpUrl_.c_str(), &CSharePageTask::ProgressCallback, this);
+    if (!path.empty()) return path;
+  }
+  return std::wstring();
+}
+
+void CTask_GetFile::OnProgress(double done, double total) {
+  const int percent = static_cast<int>(done * 100 / total);
+  PostStage(kStageDownload, percent);
+  if (percent == 100) PostStage(0, 0);
+}
+
+void CTask_GetFile::Finish(int code) { PostResult(localPath_, httpUrl_, code); }

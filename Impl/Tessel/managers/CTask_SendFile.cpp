@@ -1,0 +1,99 @@
+#include "Tessel/managers/CTask_SendFile.h"
+
+#include <boost/make_shared.hpp>
+#include <tinyxml.h>
+
+#include "Common/ConfigMgr.h"
+#include "Common/MD5.h"
+#include "Common/Paths.h"
+#include "Platform/kernel/CodePages.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/managers/FileUrls.h"
+#include "Tessel/meeting/FilePacking.h"
+#include "Tessel/meeting/FtpTransfer.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/Tools.h"
+
+namespace {
+
+const int kPackFailed = 4098;
+const int kUploadFailed = 4103;
+const int kNoServer = 4107;
+
+template <class Event>
+void PostText(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& text) {
+  auto event = boost::make_shared<Event>();
+  event->target_id = targetId;
+  event->msg_id = messageId;
+  event->text = text;
+  Tessel::Instance()->PostData(notify, event);
+}
+
+}  // namespace
+
+void CTask_SendFile::Init(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& filePath,
+                          int packed) {
+  notify_ = notify;
+  targetId_ = targetId;
+  messageId_ = messageId;
+  filePath_ = filePath;
+  packed_ = packed;
+}
+
+void CTask_SendFile::DoComplete() {
+  const std::wstring shown = MessageText(filePath_, filePath_);
+  if (!shown.empty()) PostText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
+  Progress(1, 100);
+  fileSize_ = GetFileLength(filePath_.c_str());
+  if (fileSize_ == 0) return;
+  const std::wstring folder = GetTempFolder();
+  const std::wstring copy =
+      folder.empty() ? filePath_
+                     : CTools::CopyToTempFile(filePath_.c_str(), (folder + GetFileNameFromPath(filePath_.c_str())).c_str());
+  std::wstring url;
+  if (Upload(copy, url) != 0) return;
+  const std::wstring sent = MessageText(copy, WebFormOfUrl(url));
+  if (sent.empty()) return;
+  PostText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
+  Progress(100, 100);
+}
+
+int CTask_SendFile::Upload(const std::wstring& file, std::wstring& url) {
+  std::wstring upload = file;
+  if (packed_) {
+    upload = CTools::MakeTempFile(L"zip");
+    if (upload.empty() || PackFileForSend(file, upload) != 0) return kPackFailed;
+  }
+  const std::wstring server = GetAppConfig()->GetString(L"domain", L"file");
+  if (server.empty()) return kNoServer;
+  url = FtpUploadFile(server.c_str(), upload.c_str(), &CTask_SendFile::OnUploadProgress, this);
+  return url.empty() ? kUploadFailed : 0;
+}
+
+std::wstring CTask_SendFile::MessageText(const std::wstring& file, const std::wstring& url) const {
+  const DWORD size = GetFileLength(file.c_str());
+  if (size == 0) return std::wstring();
+  const std::wstring name = GetFileNameFromPath(file.c_str());
+  TiXmlElement element("file");
+  element.SetAttribute("id", Platform::WideToUtf8(messageId_).c_str());
+  element.SetAttribute("url", Platform::WideToUtf8(url).c_str());
+  element.SetAttribute("from", Platform::WideToUtf8(Tessel::Instance()->GetFullname()).c_str());
+  element.SetAttribute("name", Platform::WideToUtf8(name).c_str());
+  element.SetAttribute("md5", Platform::WideToUtf8(MD5FileHexString(file.c_str())).c_str());
+  element.SetAttribute("type", Platform::WideToUtf8(GetFileExtension(name.c_str())).c_str());
+  element.SetAttribute("size", std::to_string(size).c_str());
+  element.SetAttribute("zip", "true");
+  return Platform::Utf8ToWide(CTools::XmlToString(element));
+}
+
+void CTask_SendFile::OnUploadProgress(double done, double total, void* task) {
+  if (done > 0 && total > 0) static_cast<CTask_SendFile*>(task)->Progress(static_cast<int>(done), static_cast<int>(total));
+}
+
+void CTask_SendFile::Progress(int done, int total) {
+  auto event = boost::make_shared<UI::TaskProgressT<UI::UiData>>();
+  event->msg_id = messageId_;
+  event->done = done;
+  event->total = total;
+  Tessel::Instance()->PostData(notify_, event);
+}

@@ -1,0 +1,39 @@
+#include "Tessel/managers/FileUrls.h"
+
+#include "Common/TextUtil.h"
+
+namespace {
+
+const WORD kFtpPort = 21;
+
+bool IsFetchedScheme(const std::wstring& scheme) { return scheme == L"http" || scheme == L"https" || scheme == L"ftp"; }
+
+}  // namespace
+
+bool ParseFileUrl(const std::wstring& text, FileUrl& url) {
+  // Without a scheme of its own an address would be taken for a web host, "C:\..." for host "c".
+  const size_t mark = text.find(L"://");
+  if (mark == std::wstring::npos) return false;
+  if (!SplitUrl(text.c_str(), url.host, url.path, url.port, url.scheme)) return false;
+  const std::wstring authority = text.substr(mark + 3, text.find_first_of(L"/\\", mark + 3) - (mark + 3));
+  url.portWritten = authority.find(L':') != std::wstring::npos;
+  if (url.portWritten && url.port == 0) return false;
+  if (!url.portWritten) url.port = url.scheme == L"https" ? 443 : url.scheme == L"ftp" ? kFtpPort : 80;
+  return IsFetchedScheme(url.scheme) && !url.host.empty() && authority.find(L'@') == std::wstring::npos;
+}
+
+std::wstring FormatUrl(const FileUrl& url) {
+  std::wstring text = url.scheme + L"://" + url.host;
+  if (url.portWritten) text += L":" + std::to_wstring(url.port);
+  return text + url.path;
+}
+
+std::wstring WebFormOfUrl(const std::wstring& text) {
+  FileUrl url;
+  if (!ParseFileUrl(text, url)) return std::wstring();
+  if (url.scheme == L"ftp") {
+    url.scheme = L"http";
+    if (url.port == kFtpPort) url.portWritten = false;
+  }
+  return FormatUrl(url);
+}

@@ -1,0 +1,209 @@
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Common/Paths.h"
+#include "FileTaskFixture.h"
+#include "Platform/kernel/Kernel.h"
+#include "Tessel/managers/CTask_GetFile.h"
+#include "Tessel/managers/CTask_ShareFile.h"
+#include "Tessel/meeting/FilePacking.h"
+#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/UiMeetEvents.h"
+#include "support/TestSupport.h"
+
+namespace FileTasks {
+namespace {
+
+typedef Netlib::TaskImpl<CTask_ShareFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> ShareTask;
+typedef Netlib::TaskImpl<CTask_GetFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> GetTask;
+
+const UINT kSharePage = UI::SharePageT<UI::UiData>::kType;
+
+bool Contains(const std::vector<int>& stages, int stage) {
+  return std::find(stages.begin(), stages.end(), stage) != stages.end();
+}
+
+class ShareFileTasks : public FileTaskTest {
+ protected:
+  // Shares the file and waits for its one result.
+  Seen Share(int shareType, const std::string& file, int pollLimit = 1024) {
+    ShareTask* task = new ShareTask();
+    EXPECT_TRUE(task->Init(window_, 11, shareType, 33, W(file), L""));
+    task->SetPollLimit(pollLimit);
+    task->Execute(0);
+    EXPECT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
+    EXPECT_EQ(Of(kSharePage).size(), 1u);
+    return Has(kSharePage) ? Of(kSharePage)[0] : Seen();
+  }
+
+  // The file behind a shared address ("<protocol>://127.0.0.1/uploaddatadir/...") on the server,
+  // unpacked when it is packed.
+  std::string Uploaded(const Seen& page, bool packed = true) {
+    const std::smatch match = Match(page.url);
+    if (match.empty()) return "?";
+    const std::string stored = TestEnv::ReadFile(ftp_.Folder() + match[2].str());
+    if (!packed) return stored;
+    const std::string copy = TestEnv::Root() + "/member/" + std::to_string(++unpacked_) + ".zip";
+    TestEnv::WriteFile(copy, stored);
+    std::wstring out;
+    return UnpackReceivedFile(W(copy), out) == 0 ? TestEnv::ReadFile(N(out)) : "?";
+  }
+  static std::smatch Match(const std::wstring& url) {
+    static std::string text;
+    text = N(url);
+    std::smatch match;
+    std::regex_match(text, match, std::regex("(\\w+)://127\\.0\\.0\\.1(/uploaddatadir/[0-9-]{10}/[0-9A-F-]{36}\\.\\w*)"));
+    return match;
+  }
+  int unpacked_ = 0;
+};
+
+TEST_F(ShareFileTasks, ATiffDocumentIsSharedWithoutPrinting) {
+  const Seen page = Share(2, UserFile("scan.tif", "TIFF pages"));
+  EXPECT_EQ(page.code, 0);
+  EXPECT_EQ(page.values[0], 11);
+  EXPECT_EQ(page.values[1], 2);
+  EXPECT_EQ(page.values[2], 33);
+  EXPECT_EQ(Match(page.url)[1].str(), "http");
+  EXPECT_EQ(Uploaded(page), "TIFF pages");
+  EXPECT_FALSE(Contains(Stages(), 4112));
+  EXPECT_FALSE(TestEnv::FileExists(N(page.path) + ".printing"));
+  EXPECT_TRUE(Contains(Stages(), 4097));
+  EXPECT_TRUE(Contains(Stages(), 4102));
+}
+
+TEST_F(ShareFileTasks, ANewerSlideDeckIsConvertedAndTheOlderFormatUploaded) {
+  const Seen page = Share(5, UserFile("deck.pptx", "slides"));
+  EXPECT_EQ(page.code, 0);
+  EXPECT_EQ(N(page.path).substr(N(page.path).size() - 4), ".ppt");
+  EXPECT_EQ(TestEnv::ReadFile(N(page.path)), "PPT:slides");
+  EXPECT_EQ(Uploaded(page), "PPT:slides");
+  EXPECT_TRUE(Contains(Stages(), 4110));
+
+  // An older deck goes up as it is.
+  seen_.clear();
+  const Seen older = Share(5, UserFile("old.ppt", "old slides"));
+  EXPECT_EQ(older.code, 0);
+  EXPECT_EQ(Uploaded(older), "old slides");
+  EXPECT_FALSE(Contains(Stages(), 4110));
+}
+
+TEST_F(ShareFileTasks, ADocumentIsPrintedByTheToolWhichIsThenReleased) {
+  const Seen page = Share(2, UserFile("notes.doc", "words"));
+  EXPECT_EQ(page.code, 0);
+  EXPECT_EQ(GetFileNameFromPath(page.path.c_str()).substr(0, 4), L"wqpd");
+  EXPECT_EQ(GetParentFolder(page.path.c_str()) + L"/", GetTempFolder(L"vaneprint"));
+  EXPECT_EQ(Uploaded(page), "page of words");
+  EXPECT_TRUE(Contains(Stages(), 4112));
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return TestEnv::FileExists(N(page.path) + ".released"); }));
+}
+
+TEST_F(ShareFileTasks, AToolThatNeverAnswersEndsTheShareAfterThePollLimit) {
+  const Seen page = Share(2, UserFile("quiet.docx", "silent words"), 3);
+  EXPECT_EQ(page.code, 4113);
+  EXPECT_TRUE(page.url.empty());
+  std::vector<int> printing;
+  for (const Seen& seen : Of(kStage))
+    if (seen.stage == 4112) printing.push_back(seen.percent);
+  EXPECT_EQ(printing, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(ftp_.Commands().empty());
+
+  seen_.clear();
+  EXPECT_EQ(Share(5, UserFile("quiet.pptx", "silent slides"), 3).code, 4113);
+}
+
+TEST_F(ShareFileTasks, FailuresEachGiveOneResult) {
+  struct Case {
+    int shareType;
+    const char* name;
+    const char* contents;
+    int code;
+  };
+  // An empty file, a document the tool cannot print, a file server that does not answer.
+  const Case cases[] = {{2, "empty.doc", "", 4101}, {2, "table.xls", "cells", 4108}, {9, "movie.mp4", "frames", 4103}};
+  SetConfig(L"domain", L"file", L"127.0.0.1:1");
+  for (const Case& c : cases) {
+    seen_.clear();
+    EXPECT_EQ(Share(c.shareType, UserFile(c.name, c.contents)).code, c.code) << c.name;
+  }
+}
+
+TEST_F(ShareFileTasks, MediaIsUploadedUnpackedOverHttpAndOthersUseTheConfiguredProtocol) {
+  SetConfig(L"config", L"file_protocol", L"https");
+  const Seen media = Share(9, UserFile("movie.mp4", "frames"));
+  EXPECT_EQ(media.code, 0);
+  EXPECT_EQ(Match(media.url)[1].str(), "http");
+  EXPECT_EQ(N(media.url).substr(N(media.url).size() - 4), ".mp4");
+  EXPECT_EQ(Uploaded(media, false), "frames");
+  EXPECT_FALSE(Contains(Stages(), 4097) && Contains(Stages(), 4098));
+
+  seen_.clear();
+  const Seen other = Share(7, UserFile("data.bin", "bytes"));
+  EXPECT_EQ(Match(other.url)[1].str(), "https");
+  EXPECT_EQ(Uploaded(other), "bytes");
+}
+
+TEST_F(ShareFileTasks, WithoutAFileServerNoShareStarts) {
+  SetConfig(L"domain", L"file", L"");
+  ShareTask task;
+  EXPECT_FALSE(task.Init(window_, 1, 2, 3, W(UserFile("a.tif", "x")), L""));
+  EXPECT_TRUE(task.Init(window_, 1, 2, 3, W(UserFile("a.tif", "x")), W(ftp_.Host())));
+}
+
+TEST_F(ShareFileTasks, OverlappingSharesEachGetTheirOwnResult) {
+  ShareTask* first = new ShareTask();
+  ShareTask* second = new ShareTask();
+  ASSERT_TRUE(first->Init(window_, 1, 5, 0, W(UserFile("one.pptx", "first deck")), L""));
+  ASSERT_TRUE(second->Init(window_, 2, 5, 0, W(UserFile("two.pptx", "second deck")), L""));
+  first->Execute(0);
+  second->Execute(0);
+  ASSERT_TRUE(PumpUntil([&] { return Of(kSharePage).size() == 2; }));
+  for (const Seen& page : Of(kSharePage)) {
+    EXPECT_EQ(page.code, 0);
+    EXPECT_EQ(Uploaded(page), page.values[0] == 1 ? "PPT:first deck" : "PPT:second deck");
+  }
+}
+
+TEST_F(ShareFileTasks, AFetchedPackIsUnpacked) {
+  // The member's copy already lies in the temporary folder, so no server is asked.
+  std::wstring pack = W(Temp("C0FFEE.zip"));
+  ASSERT_EQ(PackFileForSend(W(UserFile("handout.pdf", "handout")), pack), 0);
+  GetTask* task = new GetTask();
+  ASSERT_TRUE(task->Init(window_, 4, 5, 6, L"ftp://Files.Example.com:21/uploaddatadir/2014-05-09/C0FFEE.zip"));
+  task->Execute(0);
+  ASSERT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
+  const Seen page = Of(kSharePage)[0];
+  EXPECT_EQ(page.code, 0);
+  EXPECT_EQ(page.path, W(Temp("handout.pdf")));
+  EXPECT_EQ(TestEnv::ReadFile(Temp("handout.pdf")), "handout");
+  EXPECT_EQ(page.url, L"http://files.example.com/uploaddatadir/2014-05-09/C0FFEE.zip");
+  EXPECT_EQ(Stages().front(), 4104);
+  EXPECT_EQ(Stages().back(), 4099);
+  EXPECT_EQ(Of(kStage).back().percent, 100);
+}
+
+TEST_F(ShareFileTasks, APackNamingAFileOutsideItsFolderIsRefusedAndDeleted) {
+  const std::string name = "../escaped.txt";
+  std::string pack(4, '\0');
+  pack[0] = static_cast<char>(name.size());
+  pack += name + '\0' + "plain content";
+  TestEnv::WriteFile(Temp("BAD.zip"), pack);
+  GetTask* task = new GetTask();
+  ASSERT_TRUE(task->Init(window_, 1, 2, 3, L"ftp://files.example.com/BAD.zip"));
+  task->Execute(0);
+  ASSERT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
+  EXPECT_EQ(Of(kSharePage)[0].code, 4100);
+  EXPECT_FALSE(TestEnv::FileExists(Temp("BAD.zip")));
+  EXPECT_FALSE(TestEnv::FileExists(Temp("../escaped.txt")));
+}
+
+TEST_F(ShareFileTasks, AnAddressThatIsNotFetchedStartsNoDownload) {
+  GetTask task;
+  EXPECT_FALSE(task.Init(window_, 1, 2, 3, W(UserFile("local.pdf", "x"))));
+  EXPECT_FALSE(task.Init(window_, 1, 2, 3, L"file:///etc/passwd"));
+}
+
+}  // namespace
+}  // namespace FileTasks
