@@ -11,6 +11,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/managers/NVSplashWindow.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/framework/Tools.h"
@@ -68,6 +69,9 @@ void MeetMgr::JoinMeeting(int meetingId) {
     MsgrMgr::Instance()->ShowNotify(Text(L"ERROR_MEETOBTAIN"), 3);
     return;
   }
+  // The splash stays while the meeting's information is fetched and goes with this function.
+  CNVSplashWindow splash;
+  splash.Show(nullptr, 300);
   // The meeting window is opened hidden and shows itself once it has joined.
   MeetInfo info;
   info.meet_id = meetingId;

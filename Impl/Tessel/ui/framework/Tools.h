@@ -29,6 +29,9 @@ class CTools {
   // 16 meeting invitation and 32 call invitation when their bit is on in [config] sound; 8 invite,
   // 64 time-out and 128 shutter always.
   static void PlaySoundEx(int kind);
+  // The language text of a share-file result or stage code; the text of the empty key for a code
+  // without one.
+  static std::wstring GetShareFileErrorText(int code);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
   // The node printed as UTF-8 in stream form: no indentation, no line breaks.
