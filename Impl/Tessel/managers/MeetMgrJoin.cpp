@@ -9,6 +9,7 @@
 #include "Common/Paths.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/managers/CTask_StoreMeet.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/NVSplashWindow.h"
@@ -92,5 +93,6 @@ LRESULT MeetMgr::OnUiData_MeetClosed(const MeetClosed& closed) {
   const bool isPrivate = closed.kind == kPrivateMeeting;
   if (isPrivate && closed.peer_id > 0 && closed.peer_id != core->GetUserId()) NotifyPeer(closed);
   MsgrMgr::Instance()->ShowNotify(Text(isPrivate ? L"MSG_MEET_CLOSE_PRIVATE" : L"MSG_MEET_CLOSE"), 3);
+  if (closed.store_context) CTask_StoreMeet::Start(closed.meet_id, 3);
   return 0;
 }
