@@ -73,6 +73,11 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // Joins the own user to the group at the directory server; true when a server answered.
   bool funcRoot_JoinGroup(int groupId);
 
+  // Offers a file of at most 512 MiB to the user over a relay link: the file-transfer window is
+  // opened and given the order. False, after a notice where the user can act on it, when the
+  // peer is offline, the file empty or too large, or no relay or link id could be had.
+  bool funcMsgr_SendFile(int peerId, const wchar_t* path);
+
  private:
   MsgrMgr() = default;
   ~MsgrMgr() override = default;
