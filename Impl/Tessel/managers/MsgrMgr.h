@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Tessel/managers/Manager.h"
 #include "Tessel/net/MsgrData.h"
@@ -77,6 +78,11 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // opened and given the order. False, after a notice where the user can act on it, when the
   // peer is offline, the file empty or too large, or no relay or link id could be had.
   bool funcMsgr_SendFile(int peerId, const wchar_t* path);
+  // Lets the user compose an information message ("dlgpostmsg.htm") and sends it to the listed
+  // friends that are online, or, without a list, to every online user of the organisation
+  // through the messenger server.
+  void PostInfoMessageTo(HWND owner, const std::vector<int>& friendIds);
+  void PostInfoMessage(HWND owner);
 
  private:
   MsgrMgr() = default;

@@ -59,10 +59,10 @@ bool MsgrMgr::funcMsgr_SendFile(int peerId, const wchar_t* path) {
   order->link_id = linkId;
   order->path = path;
   order->svrid = relays.front().server_id;
-  if (HWND window = CFileTransFrame::OpenFrame(nullptr, peerId, linkId, path, SW_SHOW)) {
-    ::PostMessageW(window, 4016, 0, 0);
-    ::PostMessageW(window, 4015, 0, 0);
-    Tessel::Instance()->PostData(window, order);
-  }
-  return true;
+  // Without the window nobody carries the transfer: that is a failure, not an offer.
+  HWND window = CFileTransFrame::OpenFrame(nullptr, peerId, linkId, path, SW_SHOW);
+  if (!window) return false;
+  ::PostMessageW(window, 4016, 0, 0);
+  ::PostMessageW(window, 4015, 0, 0);
+  return Tessel::Instance()->PostData(window, order) != FALSE;
 }
