@@ -9,13 +9,11 @@
 
 using namespace CommonMgrQuery;
 
+// Built on the first call, which the core makes right after CommonMgr's.
 MeetMgr* MeetMgr::Instance() {
   static MeetMgr manager;
   return &manager;
 }
-
-// Built with the program, after CommonMgr, so that the core's walks find it.
-static MeetMgr* const kLinked = MeetMgr::Instance();
 
 BOOL MeetMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) {
   if (mapId != 0) return FALSE;

@@ -1,6 +1,6 @@
 // The meeting manager: opens the meeting window behind a splash window, keeps the recently joined
 // meetings, creates meetings and fetches what a meeting window needs to join one, and cleans up
-// after a meeting closed. A static module, linked after CommonMgr.
+// after a meeting closed. Linked into the module list after CommonMgr.
 #pragma once
 
 #include <string>
@@ -57,4 +57,5 @@ class MeetMgr : public Manager {
 
  private:
   MeetMgr() = default;
+  bool InitForJoin(MeetInfo& info);
 };

@@ -6,7 +6,10 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Platform/ibpp/Ibpp.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/CTask_StoreMeet.h"
@@ -64,6 +67,17 @@ void NotifyPeer(const MeetMgr::MeetClosed& closed) {
 
 }  // namespace
 
+// The meeting's information is complete before the recent list is written, so a database that
+// cannot record the meeting does not keep the user out of it.
+bool MeetMgr::InitForJoin(MeetInfo& info) {
+  try {
+    return funcMeet_InitMeetInfo(info);
+  } catch (const IBPP::Exception& e) {
+    CLogHelper::Log(1, L"MeetMgr::JoinMeeting()", L"Error %ls", Platform::Utf8ToWide(e.what()).c_str());
+    return true;
+  }
+}
+
 void MeetMgr::JoinMeeting(int meetingId) {
   Tessel* core = Tessel::Instance();
   if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) {
@@ -76,7 +90,7 @@ void MeetMgr::JoinMeeting(int meetingId) {
   // The meeting window is opened hidden and shows itself once it has joined.
   MeetInfo info;
   info.meet_id = meetingId;
-  if (!funcMeet_InitMeetInfo(info)) return;
+  if (!InitForJoin(info)) return;
   HWND meeting = CMeetFrame::OpenFrame(nullptr, meetingId, 0, nullptr, SW_HIDE);
   if (meeting) core->PerformData(meeting, &info, nullptr);
 }
