@@ -54,6 +54,9 @@ class MeetMgr : public Manager {
   static bool IsDenied(const std::wstring& denied, const std::wstring& ownId, const std::wstring& ownAccount);
 
   LRESULT OnUiData_MeetClosed(const MeetClosed& closed);
+  // The evaluation page opened after a meeting: [conf] price with the meeting's id as "confid";
+  // empty when no page is configured.
+  static std::wstring EvaluationUrl(int meetingId);
 
  private:
   MeetMgr() = default;

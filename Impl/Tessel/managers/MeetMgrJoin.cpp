@@ -40,16 +40,6 @@ std::wstring DurationText(int seconds) {
   return text;
 }
 
-// The evaluation page of the meeting: the configured page with the meeting's id as a parameter.
-void OpenEvaluation(int meetingId) {
-  std::wstring url = GetAppConfig()->GetString(L"conf", L"price");
-  if (url.empty()) return;
-  CTools::ExpandUrl(url);
-  url += url.find(L'?') == std::wstring::npos ? L"?confid=" : L"&confid=";
-  url += std::to_wstring(meetingId);
-  CTools::OpenUrl(url.c_str());
-}
-
 // Tells the peer's chat window that the private meeting ended and how long it lasted.
 void NotifyPeer(const MeetMgr::MeetClosed& closed) {
   HWND chat = CChatFrame::OpenFrame(nullptr, closed.peer_id, 0, nullptr, SW_SHOW);
@@ -66,6 +56,15 @@ void NotifyPeer(const MeetMgr::MeetClosed& closed) {
 }
 
 }  // namespace
+
+std::wstring MeetMgr::EvaluationUrl(int meetingId) {
+  std::wstring url = GetAppConfig()->GetString(L"conf", L"price");
+  if (url.empty()) return url;
+  CTools::ExpandUrl(url);
+  // A parameter of the address, not the markup text "&amp;".
+  url += url.find(L'?') == std::wstring::npos ? L"?confid=" : L"&confid=";
+  return url + std::to_wstring(meetingId);
+}
 
 // The meeting's information is complete before the recent list is written, so a database that
 // cannot record the meeting does not keep the user out of it.
@@ -100,7 +99,8 @@ LRESULT MeetMgr::OnUiData_MeetClosed(const MeetClosed& closed) {
   const std::wstring temp = GetUserDataFolder(core->GetUserId(), L"Temp");
   const std::wstring cache = temp + L"cache/" + std::to_wstring(closed.meet_id) + L"/";
   DeleteFolderContents(cache.c_str(), nullptr, 1);
-  OpenEvaluation(closed.meet_id);
+  const std::wstring evaluation = EvaluationUrl(closed.meet_id);
+  if (!evaluation.empty()) CTools::OpenUrl(evaluation.c_str());
   if (IsTrue(GetAppConfig()->GetString(L"config", L"conference_mode"))) {
     ::PostMessageW(core->GetHwnd(), 1128, 1001, 0);
   }

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "MeetMgrFixture.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/LoginSupport.h"
 #include "Tessel/db/tMeeting.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
@@ -65,6 +67,31 @@ TEST_F(MeetMgrModule, AClosedMeetingLosesItsCacheAndIsAnnounced) {
   EXPECT_FALSE(TestEnv::FileExists(cache));
   EXPECT_EQ(TakeNotices(), std::vector<std::wstring>{Text(L"MSG_MEET_CLOSE_PRIVATE")});
   EXPECT_FALSE(core_->QueryFrame(1002, kOwnId, 0, nullptr));
+}
+
+TEST_F(MeetMgrModule, TheEvaluationPageGetsTheMeetingIdAsAParameter) {
+  LoginTest::Config().SetString(L"conf", L"price", L"");
+  EXPECT_EQ(MeetMgr::EvaluationUrl(31), L"");
+  LoginTest::Config().SetString(L"conf", L"price", L"http://127.0.0.1/eval?x=1");
+  const std::wstring url = MeetMgr::EvaluationUrl(31);
+  EXPECT_EQ(url.find(L"http://127.0.0.1/eval?x=1"), 0u);
+  EXPECT_EQ(url.substr(url.size() - 10), L"&confid=31");
+  EXPECT_EQ(url.find(L"&amp;"), std::wstring::npos);
+  LoginTest::Config().SetString(L"conf", L"price", L"");
+}
+
+TEST_F(MeetMgrModule, ConferenceModeEndsTheClientAfterTheNotices) {
+  LogIn(L"lin");
+  LoginTest::Config().SetString(L"config", L"conference_mode", L"TRUE");
+  MeetMgr::MeetClosed closed;
+  closed.meet_id = 32;
+  closed.kind = 1;
+  Meet().OnUiData_MeetClosed(closed);
+  LoginTest::Config().SetString(L"config", L"conference_mode", L"");
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, window_, 1128, 1128, PM_NOREMOVE));
+  EXPECT_EQ(msg.wParam, 1001u);
+  EXPECT_EQ(TakeNotices(), std::vector<std::wstring>{Text(L"MSG_MEET_CLOSE")});
 }
 
 }  // namespace
