@@ -13,6 +13,7 @@
 namespace DB {
 class tMeeting;
 }
+struct MeetConnectInfo;
 
 class MeetMgr : public Manager {
  public:
@@ -41,6 +42,9 @@ class MeetMgr : public Manager {
   // records the meeting among the recent ones. False (after a notice when the directory said
   // no) when the meeting cannot be joined.
   bool funcMeet_InitMeetInfo(MeetInfo& info);
+  // The same for the meeting client, for the record's meeting id; the record stays as it was
+  // when false.
+  bool GetMeetInfo(MeetConnectInfo& connect);
 
   // The own role from the meeting's lists: 0 guest, 1 member, 2 assistant, 3 master; the first
   // master is the meeting's master. Lists are "|"-separated user ids or accounts.

@@ -12,6 +12,7 @@
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tMeeting.h"
 #include "Tessel/managers/CommonMgr.h"
+#include "Tessel/meeting/MeetConnectInfo.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/NetHelper.h"
@@ -250,5 +251,28 @@ bool MeetMgr::funcMeet_InitMeetInfo(MeetInfo& info) {
   if (!ReadServers(info, meeting.server_entry)) return false;
   ApplyPages(info);
   RecordRecent(info);
+  return true;
+}
+
+bool MeetMgr::GetMeetInfo(MeetConnectInfo& connect) {
+  MeetInfo info;
+  info.meet_id = connect.meet_id;
+  if (!funcMeet_InitMeetInfo(info)) return false;
+  connect.meet_id = info.meet_id;
+  connect.kind = info.kind;
+  connect.number = info.number;
+  connect.role = info.role;
+  connect.number4 = info.number4;
+  connect.name = info.name;
+  connect.text2 = info.text2;
+  connect.class_url = info.class_url;
+  connect.file_server = info.file_server;
+  connect.svrid = info.svrid;
+  connect.auth_url = info.auth_url;
+  connect.master = info.master;
+  NetHelper::ParseAddressW(info.mcu_addr.c_str(), &connect.mcu_addr);
+  NetHelper::ParseAddressW(info.audio_addr.c_str(), &connect.audio_addr);
+  NetHelper::ParseAddressW(info.video_addr.c_str(), &connect.video_addr);
+  NetHelper::ParseAddressW(info.cast_addr.c_str(), &connect.cast_addr);
   return true;
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "MeetMgrFixture.h"
+#include "Tessel/core/LoginSupport.h"
 #include "Tessel/db/tMeeting.h"
+#include "Tessel/meeting/MeetConnectInfo.h"
 
 namespace {
 
@@ -85,6 +87,19 @@ TEST_F(MeetInfo, AnEntryTextWithThreeAddressesAndNoServerIdNeedsNoLocalEntry) {
   EXPECT_EQ(info.class_url.find(L"http://127.0.0.1/class?m=" + std::to_wstring(id)), 0u);
   EXPECT_TRUE(Recent(id));
   EXPECT_TRUE(TakeNotices().empty());
+
+  MeetConnectInfo connect;
+  connect.meet_id = id;
+  ASSERT_TRUE(Meet().GetMeetInfo(connect));
+  EXPECT_EQ(connect.role, 2);
+  EXPECT_EQ(connect.number, 9);
+  EXPECT_EQ(connect.video_addr.ToString(), "127.0.0.1:9003");
+  EXPECT_EQ(connect.cast_addr.ToString(), "0.0.0.0:0");
+  connect = MeetConnectInfo();
+  connect.meet_id = 999;
+  EXPECT_FALSE(Meet().GetMeetInfo(connect));
+  EXPECT_EQ(connect.number, 100);  // left as it was
+  TakeNotices();
 }
 
 TEST_F(MeetInfo, MissingAddressesOrUnknownServersFailWithoutANotice) {
@@ -153,6 +168,23 @@ TEST_F(MeetInfo, AServerIdTakesTheAddressesOfTheLocalEntries) {
   EXPECT_EQ(sent.name, L"Instant");
   EXPECT_EQ(sent.number1, 3);
   EXPECT_EQ(sent.number2, 10);
+
+  // With a file server the entry names its FTP address too; a configured entry is sent as it is.
+  LoginTest::Config().SetString(L"config", L"filesvr", L"files.example");
+  EXPECT_GT(Meet().funcRoot_NewMeeting(L"Instant", 1, L"lin", 3, 10), 0);
+  EXPECT_EQ(directory.CreatedMeetings().back().server_entry,
+            L"<R><Entry server_id=\"5\" ftp_addr=\"files.example:21\" /></R>");
+  LoginTest::Config().SetString(L"config", L"filesvr", L"");
+  LoginTest::Config().SetString(L"meet", L"meetsvr", L"<R><Entry server_id=\"8\" /></R>");
+  EXPECT_GT(Meet().funcRoot_NewMeeting(L"Private", 17, L"lin", 2, 2), 0);
+  EXPECT_EQ(directory.CreatedMeetings().back().server_entry, L"<R><Entry server_id=\"8\" /></R>");
+  LoginTest::Config().SetString(L"meet", L"meetsvr", L"");
+}
+
+TEST_F(MeetInfo, ANewMeetingWithoutAMeetingServerIsNotAsked) {
+  LogIn(L"lin");
+  EXPECT_EQ(Meet().funcRoot_NewMeeting(L"Instant", 1, L"lin", 3, 10), 0);
+  EXPECT_EQ(directory.Requests(ROOT::NewMeetingT<ROOT::RootData>::kType), 0);
 }
 
 }  // namespace
