@@ -175,6 +175,16 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   LRESULT OnRootData_GetMessages(SmartData::IData* data, BOOL& handled);
   LRESULT OnRootData_GetMessages2(SmartData::IData* data, BOOL& handled);
 
+  // Offers a file of at most 512 MiB to the user over a relay link: the file-transfer window is
+  // opened and given the order. False, after a notice where the user can act on it, when the
+  // peer is offline, the file empty or too large, or no relay or link id could be had.
+  bool funcMsgr_SendFile(int peerId, const wchar_t* path);
+  // Lets the user compose an information message ("dlgpostmsg.htm") and sends it to the listed
+  // friends that are online, or, without a list, to every online user of the organisation
+  // through the messenger server.
+  void PostInfoMessageTo(HWND owner, const std::vector<int>& friendIds);
+  void PostInfoMessage(HWND owner);
+
  private:
   MsgrMgr() = default;
   ~MsgrMgr() override = default;
