@@ -80,7 +80,7 @@ HttpTransfer::~HttpTransfer() {
 }
 
 void HttpTransfer::Configure() {
-  curl_easy_setopt(easy_, CURLOPT_URL, spec_.url.c_str());
+  curl_easy_setopt(easy_, CURLOPT_URL, params_.url.c_str());
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
@@ -90,21 +90,21 @@ void HttpTransfer::Configure() {
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
   const std::string ca = TrustedCaFile();
   if (!ca.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, ca.c_str());
-  if (!spec_.agent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, spec_.agent.c_str());
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, spec_.followRedirects ? 1L : 0L);
+  if (!params_.agent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, params_.agent.c_str());
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, params_.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
 
-  if (spec_.method == "POST") {
+  if (params_.method == "POST") {
     curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.body.size()));
-    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, spec_.body.data());
-  } else if (spec_.method == "HEAD") {
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(params_.body.size()));
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, params_.body.data());
+  } else if (params_.method == "HEAD") {
     curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
-  } else if (spec_.method != "GET") {
-    curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, spec_.method.c_str());
+  } else if (params_.method != "GET") {
+    curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, params_.method.c_str());
   }
   headerList_ = curl_slist_append(headerList_, "Expect:");
-  for (const std::string& line : spec_.headers) headerList_ = curl_slist_append(headerList_, line.c_str());
+  for (const std::string& line : params_.headers) headerList_ = curl_slist_append(headerList_, line.c_str());
   curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
@@ -118,9 +118,9 @@ void HttpTransfer::Configure() {
   curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
 }
 
-DWORD HttpTransfer::Start(const HttpRequestSpec& spec) {
+DWORD HttpTransfer::Start(const HttpRequestSpec& params) {
   if (easy_) return ERROR_INTERNET_INTERNAL_ERROR;  // one exchange per object
-  spec_ = spec;
+  params_ = params;
   easy_ = curl_easy_init();
   multi_ = curl_multi_init();
   if (!easy_ || !multi_) return ERROR_INTERNET_INTERNAL_ERROR;
@@ -161,9 +161,9 @@ int HttpTransfer::Status() const {
 }
 
 uint64_t HttpTransfer::IdleLimitMs() const {
-  if (!connected_) return spec_.timeouts.connectMs;
-  if (lastUp_ < static_cast<int64_t>(spec_.body.size())) return spec_.timeouts.sendMs;
-  return spec_.timeouts.receiveMs;
+  if (!connected_) return params_.timeouts.connectMs;
+  if (lastUp_ < static_cast<int64_t>(params_.body.size())) return params_.timeouts.sendMs;
+  return params_.timeouts.receiveMs;
 }
 
 // Runs the transfer on this thread until `enough` holds, the transfer ends, or no byte moved
@@ -229,7 +229,7 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     return bytes;
   }
   const int status = t->Status();
-  const bool followed = t->spec_.followRedirects && status >= 300 && status < 400 && t->HasHeader("Location:");
+  const bool followed = t->params_.followRedirects && status >= 300 && status < 400 && t->HasHeader("Location:");
   if (status >= 200 && !followed) t->headersDone_ = true;
   return bytes;
 }

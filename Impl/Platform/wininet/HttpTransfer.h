@@ -41,7 +41,7 @@ class HttpTransfer {
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
   // 0 once the response's headers arrived, else a WinINet error number.
-  DWORD Start(const HttpRequestSpec& spec);
+  DWORD Start(const HttpRequestSpec& params);
   // 0 with *read bytes (0 at the end of the body), else an error number.
   DWORD Read(void* buffer, DWORD size, DWORD* read);
 
@@ -49,7 +49,7 @@ class HttpTransfer {
   const std::vector<std::string>& HeaderLines() const { return lines_; }
   // The number of the status line, 0 before one arrived.
   int Status() const;
-  void SetTimeouts(const InternetTimeouts& timeouts) { spec_.timeouts = timeouts; }
+  void SetTimeouts(const InternetTimeouts& timeouts) { params_.timeouts = timeouts; }
 
  private:
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
@@ -64,7 +64,7 @@ class HttpTransfer {
   bool HasHeader(const char* name) const;
   size_t Pending() const { return pending_.size() - pendingOffset_; }
 
-  HttpRequestSpec spec_;
+  HttpRequestSpec params_;
   CURL* easy_ = nullptr;
   CURLM* multi_ = nullptr;
   curl_slist* headerList_ = nullptr;

@@ -29,7 +29,7 @@ struct Connection : InternetObject {
 };
 
 struct Request : InternetObject {
-  HttpRequestSpec spec;
+  HttpRequestSpec params;
   HttpTransfer transfer;
   bool sent = false;
 };
@@ -83,17 +83,17 @@ HINTERNET InternetOpenUrlW(HINTERNET sessionHandle, LPCWSTR url, LPCWSTR headers
   if (!session) return nullptr;
   if (!url || !*url) return Fail(ERROR_INTERNET_INVALID_URL);
   auto request = std::make_shared<Request>();
-  request->spec.url = Narrow(url);
-  if (!IsWebScheme(request->spec.url)) return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+  request->params.url = Narrow(url);
+  if (!IsWebScheme(request->params.url)) return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME);
   {
     std::lock_guard<std::mutex> guard(session->lock);
-    request->spec.agent = session->agent;
+    request->params.agent = session->agent;
     request->timeouts = session->timeouts;
   }
-  request->spec.timeouts = request->timeouts;
-  request->spec.followRedirects = (flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
-  AppendHeaderLines(Narrow(headers, headersLength), request->spec.headers);
-  const DWORD error = request->transfer.Start(request->spec);
+  request->params.timeouts = request->timeouts;
+  request->params.followRedirects = (flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
+  AppendHeaderLines(Narrow(headers, headersLength), request->params.headers);
+  const DWORD error = request->transfer.Start(request->params);
   if (error) return Fail(error);
   request->sent = true;
   return RegisterHandle(request);
@@ -125,11 +125,11 @@ HINTERNET HttpOpenRequestW(HINTERNET connectionHandle, LPCWSTR verb, LPCWSTR pat
   std::string target = path && *path ? Narrow(path) : "/";
   if (target[0] != '/') target = "/" + target;
   auto request = std::make_shared<Request>();
-  request->spec.url = (secure ? "https://" : "http://") + host + ":" + std::to_string(port) + target;
-  request->spec.method = verb && *verb ? Narrow(verb) : "GET";
-  request->spec.followRedirects = (flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
+  request->params.url = (secure ? "https://" : "http://") + host + ":" + std::to_string(port) + target;
+  request->params.method = verb && *verb ? Narrow(verb) : "GET";
+  request->params.followRedirects = (flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
   std::lock_guard<std::mutex> guard(connection->lock);
-  request->spec.agent = connection->agent;
+  request->params.agent = connection->agent;
   request->timeouts = connection->timeouts;
   return RegisterHandle(request);
 }
@@ -143,11 +143,11 @@ BOOL HttpSendRequestW(HINTERNET requestHandle, LPCWSTR headers, DWORD headersLen
     SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);  // one exchange per request handle
     return FALSE;
   }
-  AppendHeaderLines(Narrow(headers, headersLength), request->spec.headers);
-  if (optional && optionalLength) request->spec.body.assign(static_cast<const char*>(optional), optionalLength);
-  request->spec.timeouts = request->timeouts;
+  AppendHeaderLines(Narrow(headers, headersLength), request->params.headers);
+  if (optional && optionalLength) request->params.body.assign(static_cast<const char*>(optional), optionalLength);
+  request->params.timeouts = request->timeouts;
   request->sent = true;
-  const DWORD error = request->transfer.Start(request->spec);
+  const DWORD error = request->transfer.Start(request->params);
   if (!error) return TRUE;
   SetLastError(error);
   return FALSE;

@@ -1,14 +1,112 @@
+// Joining a meeting and cleaning up after one.
+#include <boost/make_shared.hpp>
+
+#include <cwchar>
+#include <cwctype>
+
+#include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/LogHelper.h"
+#include "Common/Paths.h"
+#include "Platform/ibpp/Ibpp.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/managers/CTask_StoreMeet.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/managers/NVSplashWindow.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/meeting/MeetView.h"
 
-// The splash window and the meeting's information come with the meeting window.
+namespace {
+
+const int kPrivateMeeting = 17;
+
+std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
+
+bool IsTrue(std::wstring value) {
+  for (wchar_t& c : value) c = static_cast<wchar_t>(std::towlower(c));
+  return value == L"true";
+}
+
+// "h:mm:ss" of a meeting's length.
+std::wstring DurationText(int seconds) {
+  if (seconds < 0) seconds = 0;
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+// Tells the peer's chat window that the private meeting ended and how long it lasted.
+void NotifyPeer(const MeetMgr::MeetClosed& closed) {
+  HWND chat = CChatFrame::OpenFrame(nullptr, closed.peer_id, 0, nullptr, SW_SHOW);
+  if (!chat) return;
+  auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();
+  notice->user_id = closed.peer_id;
+  std::wstring text = Text(L"MSG_BINSTATE_CLOSED");
+  const size_t at = text.find(L"%TIME%");
+  if (at != std::wstring::npos) text.replace(at, 6, DurationText(closed.duration));
+  notice->text = text;
+  Tessel::Instance()->PostDataToSelf(notice);
+  ::PostMessageW(chat, 4016, 0, 0);
+  ::PostMessageW(chat, 4015, 0, 0);
+}
+
+}  // namespace
+
+std::wstring MeetMgr::EvaluationUrl(int meetingId) {
+  std::wstring url = GetAppConfig()->GetString(L"conf", L"price");
+  if (url.empty()) return url;
+  CTools::ExpandUrl(url);
+  // A parameter of the address, not the markup text "&amp;".
+  url += url.find(L'?') == std::wstring::npos ? L"?confid=" : L"&confid=";
+  return url + std::to_wstring(meetingId);
+}
+
+// The meeting's information is complete before the recent list is written, so a database that
+// cannot record the meeting does not keep the user out of it.
+bool MeetMgr::InitForJoin(MeetInfo& info) {
+  try {
+    return funcMeet_InitMeetInfo(info);
+  } catch (const IBPP::Exception& e) {
+    CLogHelper::Log(1, L"MeetMgr::JoinMeeting()", L"Error %ls", Platform::Utf8ToWide(e.what()).c_str());
+    return true;
+  }
+}
+
 void MeetMgr::JoinMeeting(int meetingId) {
-  if (Tessel::Instance()->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) {
-    MsgrMgr::Instance()->ShowNotify(GetLanguageTable().GetText(L"ERROR_MEETOBTAIN"), 3);
+  Tessel* core = Tessel::Instance();
+  if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) {
+    MsgrMgr::Instance()->ShowNotify(Text(L"ERROR_MEETOBTAIN"), 3);
     return;
   }
-  CMeetFrame::OpenFrame(nullptr, meetingId, 0, nullptr, SW_SHOW);
+  // The splash stays while the meeting's information is fetched and goes with this function.
+  CNVSplashWindow splash;
+  splash.Show(nullptr, 300);
+  // The meeting window is opened hidden and shows itself once it has joined.
+  MeetInfo info;
+  info.meet_id = meetingId;
+  if (!InitForJoin(info)) return;
+  HWND meeting = CMeetFrame::OpenFrame(nullptr, meetingId, 0, nullptr, SW_HIDE);
+  if (meeting) core->PerformData(meeting, &info, nullptr);
+}
+
+LRESULT MeetMgr::OnUiData_MeetClosed(const MeetClosed& closed) {
+  Tessel* core = Tessel::Instance();
+  const std::wstring temp = GetUserDataFolder(core->GetUserId(), L"Temp");
+  const std::wstring cache = temp + L"cache/" + std::to_wstring(closed.meet_id) + L"/";
+  DeleteFolderContents(cache.c_str(), nullptr, 1);
+  const std::wstring evaluation = EvaluationUrl(closed.meet_id);
+  if (!evaluation.empty()) CTools::OpenUrl(evaluation.c_str());
+  if (IsTrue(GetAppConfig()->GetString(L"config", L"conference_mode"))) {
+    ::PostMessageW(core->GetHwnd(), 1128, 1001, 0);
+  }
+  const bool isPrivate = closed.kind == kPrivateMeeting;
+  if (isPrivate && closed.peer_id > 0 && closed.peer_id != core->GetUserId()) NotifyPeer(closed);
+  MsgrMgr::Instance()->ShowNotify(Text(isPrivate ? L"MSG_MEET_CLOSE_PRIVATE" : L"MSG_MEET_CLOSE"), 3);
+  if (closed.store_context) CTask_StoreMeet::Start(closed.meet_id, 3);
+  return 0;
 }

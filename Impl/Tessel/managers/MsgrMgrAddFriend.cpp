@@ -120,6 +120,6 @@ void MsgrMgr::SendNotice(int target, const AddFriendNotice& notice, const wchar_
                          const wchar_t* targetName) {
   AddFriendNotice record = notice;
   // A notice that could not be sent is dropped without a word.
-  if (Tessel::Instance()->SendToServer(target, record) <= 0 || !sentTextKey) return;
+  if (Tessel::Instance()->SendToServer(target, &record) <= 0 || !sentTextKey) return;
   ShowNotify(NoticeText(sentTextKey, targetName ? targetName : L""), kNoticeSeconds);
 }

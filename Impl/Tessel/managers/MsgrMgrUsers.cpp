@@ -6,8 +6,8 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/RootMessagesGroups.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/ui/chat/ChatView.h"
 
@@ -67,23 +67,40 @@ int FetchByEmail(DB::tFriend& row) {
 
 }  // namespace
 
+// An account the directory server does not know may still name a user whose id the row carries.
 int MsgrMgr::FindUser(DB::tFriend& row) {
   if (row.friend_id == 0 && row.email.empty()) return -1;
   if (FindStoredFriend(row)) return 0;
-  return row.friend_id != 0 ? FetchById(row) : FetchByEmail(row);
+  if (!row.email.empty()) {
+    const int found = FetchByEmail(row);
+    if (found > 0 || row.friend_id <= 0) return found;
+  }
+  return row.friend_id > 0 ? FetchById(row) : -2;
 }
 
-// Storing a user the directory server knows as a stranger comes with the contact lists; the window
-// opens for such a user already.
 HWND MsgrMgr::OpenChatByEmail(const wchar_t* email, HWND owner) {
   DB::tFriend row;
   row.email = email ? email : L"";
-  if (FindUser(row) < 0) return nullptr;
+  return OpenChat(row, owner);
+}
+
+HWND MsgrMgr::OpenChatById(int userId, HWND owner) {
+  DB::tFriend row;
+  row.friend_id = userId;
+  return OpenChat(row, owner);
+}
+
+// A user only the directory server knows is stored as a stranger, so the chat has a contact.
+HWND MsgrMgr::OpenChat(DB::tFriend& row, HWND owner) {
+  const int found = FindUser(row);
+  if (found < 0) return nullptr;
+  if (found > 0) {
+    row.cataname = GetLanguageTable().GetText(L"FRDTREE_CATA_STRANGER");
+    CommonMgr::Instance()->funcDB_AppendFriend(row);
+  }
   return CChatFrame::OpenFrame(owner, row.friend_id, 0, nullptr, SW_SHOW);
 }
 
-// What follows for a user only the directory server knows (the request dialog, or adding the
-// user at once) comes with the messenger manager's friend requests.
 int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
   DB::tFriend row;
   row.email = email ? email : L"";
@@ -95,15 +112,8 @@ int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
     const size_t at = text.find(L"%USERNAME%");
     if (at != std::wstring::npos) text.replace(at, 10, row.fullname);
     ShowNotify(text, kNoticeSeconds);
+  } else {
+    return RequestAddFriend(row);
   }
-  return found > 0 ? found : 0;
-}
-
-// Reloading the group's members and announcing the join come with the group lists.
-bool MsgrMgr::funcRoot_JoinGroup(int groupId) {
-  Tessel* core = Tessel::Instance();
-  ROOT::AppendGroupMemberT<ROOT::RootData> join;
-  join.group_id = groupId;
-  join.user_id = core->GetUserId();
-  return core->RootExecute(join) != FALSE;
+  return 0;
 }

@@ -46,6 +46,15 @@ class UrlCommandCore : public CoreTest::CoreFixture {
     server_.AddEntry(L"MSGR", Platform::Utf8ToWide(messenger_.UdpAddress().ToString()), messenger_.Id());
     AddUser(L"lin", L"s3cret", 77);
     AddUser(L"ann", L"an0ther", 88);
+    // The meetings the commands join, with the servers joining them needs.
+    for (int meeting : {5, 9, 12, 13}) {
+      TestServers::DirectoryMeeting m;
+      m.info.meet_id = meeting;
+      m.info.kind = 16;
+      m.info.server_entry = L"<R><Entry mcu_addr=\"127.0.0.1:9001\" audio_addr=\"127.0.0.1:9002\" "
+                            L"video_addr=\"127.0.0.1:9003\" /></R>";
+      server_.AddMeeting(m);
+    }
     LoginTest::SetRoots({server_.Address()});
     Config().SetString(L"url", L"dadu_api", L"");
     Config().SetString(L"config", L"exec_programs", L"");

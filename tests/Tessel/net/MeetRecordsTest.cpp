@@ -22,33 +22,11 @@ using RecordProbes::Filler;
 using RecordProbes::Signature;
 using SmartData::IData;
 
-struct Case {
-  int type;
-  const wchar_t* name;
-  std::string signature;
-  std::function<std::unique_ptr<IData>(bool filled)> make;
-  std::function<std::string()> actualSignature;
-
-  // The form that travels in a frame of its own, or null for a form nested in other records.
-  std::unique_ptr<MeetData> MakeMessage(bool filled) const {
-    std::unique_ptr<IData> made = make(filled);
-    if (!dynamic_cast<MeetData*>(made.get())) return nullptr;
-    return std::unique_ptr<MeetData>(static_cast<MeetData*>(made.release()));
-  }
-};
+typedef RecordProbes::RecordCase<MeetData> Case;
 
 template <class E>
 Case Of(int type, const wchar_t* name, std::string signature) {
-  return Case{type, name, std::move(signature),
-              [](bool filled) {
-                auto e = std::make_unique<E>();
-                if (filled) {
-                  Filler filler;
-                  E::Fields(*e, filler);
-                }
-                return std::unique_ptr<IData>(std::move(e));
-              },
-              [] { return Signature::Of<E>(); }};
+  return RecordProbes::CaseOf<MeetData, E>(type, name, std::move(signature));
 }
 
 // Every kind on the family base, then the forms nested in other records.

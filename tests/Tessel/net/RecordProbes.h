@@ -3,6 +3,10 @@
 // and the body encoding.
 #pragma once
 
+#include <memory>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -106,6 +110,38 @@ inline Bytes Encode(const SmartData::IData& record) {
   record.Write(writer);
   EXPECT_EQ(writer.Position(), out.size()) << "GetSize disagrees with Write";
   return out;
+}
+
+// One kind of a record table: its type, name and field signature, and how to make it empty or
+// filled. `Family` is the family base whose form travels in a frame of its own.
+template <class Family>
+struct RecordCase {
+  int type;
+  const wchar_t* name;
+  std::string signature;
+  std::function<std::unique_ptr<SmartData::IData>(bool filled)> make;
+  std::function<std::string()> actualSignature;
+
+  // The form that travels in a frame of its own, or null for a form nested in other records.
+  std::unique_ptr<Family> MakeMessage(bool filled) const {
+    std::unique_ptr<SmartData::IData> made = make(filled);
+    if (!dynamic_cast<Family*>(made.get())) return nullptr;
+    return std::unique_ptr<Family>(static_cast<Family*>(made.release()));
+  }
+};
+
+template <class Family, class E>
+RecordCase<Family> CaseOf(int type, const wchar_t* name, std::string signature) {
+  return RecordCase<Family>{type, name, std::move(signature),
+                            [](bool filled) {
+                              auto e = std::make_unique<E>();
+                              if (filled) {
+                                Filler filler;
+                                E::Fields(*e, filler);
+                              }
+                              return std::unique_ptr<SmartData::IData>(std::move(e));
+                            },
+                            [] { return Signature::Of<E>(); }};
 }
 
 }  // namespace RecordProbes

@@ -22,32 +22,11 @@ using RecordProbes::Signature;
 using ROOT::RootData;
 using SmartData::IData;
 
-struct Case {
-  int type;
-  const wchar_t* name;
-  std::string signature;
-  std::function<std::unique_ptr<IData>(bool filled)> make;
-  std::function<std::string()> actualSignature;
-
-  std::unique_ptr<RootData> MakeMessage(bool filled) const {
-    std::unique_ptr<IData> made = make(filled);
-    if (!dynamic_cast<RootData*>(made.get())) return nullptr;
-    return std::unique_ptr<RootData>(static_cast<RootData*>(made.release()));
-  }
-};
+typedef RecordProbes::RecordCase<RootData> Case;
 
 template <class E>
 Case Of(int type, const wchar_t* name, std::string signature) {
-  return Case{type, name, std::move(signature),
-              [](bool filled) {
-                auto e = std::make_unique<E>();
-                if (filled) {
-                  Filler filler;
-                  E::Fields(*e, filler);
-                }
-                return std::unique_ptr<IData>(std::move(e));
-              },
-              [] { return Signature::Of<E>(); }};
+  return RecordProbes::CaseOf<RootData, E>(type, name, std::move(signature));
 }
 
 const std::string kSvrEntry = "SSihi";

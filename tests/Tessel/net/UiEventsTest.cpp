@@ -20,26 +20,11 @@ using RecordProbes::Filler;
 using RecordProbes::Signature;
 using SmartData::IData;
 
-struct Case {
-  int type;
-  const wchar_t* name;
-  std::string signature;
-  std::function<std::unique_ptr<IData>(bool filled)> make;
-  std::function<std::string()> actualSignature;
-};
+typedef RecordProbes::RecordCase<SmartData::IData> Case;
 
 template <class E>
 Case Of(int type, const wchar_t* name, std::string signature) {
-  return Case{type, name, std::move(signature),
-              [](bool filled) {
-                auto e = std::make_unique<E>();
-                if (filled) {
-                  Filler filler;
-                  E::Fields(*e, filler);
-                }
-                return std::unique_ptr<IData>(std::move(e));
-              },
-              [] { return Signature::Of<E>(); }};
+  return RecordProbes::CaseOf<SmartData::IData, E>(type, name, std::move(signature));
 }
 
 using UI::UiData;

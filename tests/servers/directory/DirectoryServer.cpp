@@ -349,6 +349,7 @@ void DirectoryServer::InstallDefaultHandlers() {
   InstallContactHandlers();
   InstallGroupHandlers();
   InstallHistoryHandlers();
+  InstallMeetingHandlers();
   Handle(AuthUserT<RootData>::kType, [this](RootData& record) {
     auto& auth = static_cast<AuthUserT<RootData>&>(record);
     std::lock_guard<std::mutex> lock(mutex_);

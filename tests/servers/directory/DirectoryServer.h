@@ -59,6 +59,13 @@ struct DirectoryMember {
   std::wstring showname;
 };
 
+// A meeting: the reply to GetMeeting (result filled by the server), and whether the meeting is
+// closed to everyone, which the server answers with a denial whatever the lists say.
+struct DirectoryMeeting {
+  ROOT::GetMeetingT<SmartData::IData> info;
+  bool closed = false;
+};
+
 class DirectoryServer {
  public:
   // Fills the reply into the request object; false sends no reply (the connection is closed).
@@ -90,6 +97,11 @@ class DirectoryServer {
   void AddGroupMember(int group_id, int user_id, const std::wstring& showname = L"",
                       int group_role = 0);
   void AddMessage(const ROOT::MessageT<SmartData::IData>& message);
+  // Adds a meeting under info.meet_id (the next free number when 0) and returns that number.
+  int AddMeeting(DirectoryMeeting meeting);
+  // The meetings created by NewMeeting and the contexts stored, by meeting.
+  std::vector<ROOT::NewMeetingT<SmartData::IData>> CreatedMeetings() const;
+  std::vector<uint8_t> StoredContext(int meeting) const;
 
   // The tables as the replies show them.
   std::vector<ROOT::FriendT<SmartData::IData>> Friends(int owner) const;
@@ -125,6 +137,7 @@ class DirectoryServer {
   void InstallContactHandlers();
   void InstallGroupHandlers();
   void InstallHistoryHandlers();
+  void InstallMeetingHandlers();
   // Answers requests of kind R with `fill`, which runs with mutex_ held and changes the request
   // into its reply.
   template <class R, class F>
@@ -156,6 +169,9 @@ class DirectoryServer {
   std::vector<ROOT::GroupInfoT<SmartData::IData>> groups_;
   std::vector<DirectoryMember> members_;
   std::vector<ROOT::MessageT<SmartData::IData>> messages_;  // in the order they were stored
+  std::map<int, DirectoryMeeting> meetings_;
+  std::vector<ROOT::NewMeetingT<SmartData::IData>> created_;
+  std::map<int, std::vector<uint8_t>> contexts_;
   std::map<std::wstring, int> sequences_;  // the last number handed out, by name and second name
   std::map<int, Handler> handlers_;
   std::deque<Fault> faults_;

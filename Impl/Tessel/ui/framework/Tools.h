@@ -30,6 +30,12 @@ class CTools {
   // 16 meeting invitation and 32 call invitation when their bit is on in [config] sound; 8 invite,
   // 64 time-out and 128 shutter always.
   static void PlaySoundEx(int kind);
+  // The language text of a share-file result or stage code; the text of the empty key for a code
+  // without one.
+  static std::wstring GetShareFileErrorText(int code);
+  // Any thread. Writes a zip archive of every file below the folder, deflated, with paths
+  // relative to it; false when the folder cannot be read or the archive not written.
+  static bool ZipFolder(const wchar_t* folder, const wchar_t* archive);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
   // The node printed as UTF-8 in stream form: no indentation, no line breaks.

@@ -1,0 +1,36 @@
+#include "Platform/user/Layered.h"
+
+#include <cstdint>
+
+#include "Platform/user/Window.h"
+#include "Platform/user/WindowState.h"
+
+namespace {
+
+const wchar_t kAlphaProperty[] = L"Platform.LayeredAlpha";
+
+bool IsLayered(HWND window) { return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & WS_EX_LAYERED) != 0; }
+
+}  // namespace
+
+BOOL AnimateWindow(HWND window, DWORD, DWORD flags) {
+  if (!IsWindow(window)) return FALSE;
+  ShowWindow(window, (flags & AW_HIDE) ? SW_HIDE : SW_SHOW);
+  return TRUE;
+}
+
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF, BYTE alpha, DWORD flags) {
+  if (!IsWindow(window) || !IsLayered(window)) return FALSE;
+  // Stored one above the value, so that a window never given one reads as opaque.
+  if (flags & LWA_ALPHA) SetPropW(window, kAlphaProperty, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(alpha) + 1));
+  return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags) {
+  if (!IsWindow(window) || !IsLayered(window)) return FALSE;
+  const auto stored = reinterpret_cast<uintptr_t>(GetPropW(window, kAlphaProperty));
+  if (key) *key = 0;
+  if (alpha) *alpha = stored ? static_cast<BYTE>(stored - 1) : 255;
+  if (flags) *flags = stored ? LWA_ALPHA : 0;
+  return TRUE;
+}

@@ -1,0 +1,36 @@
+// What the messenger manager's event and reply handlers share: database work that logs its own
+// failure under the handler's name so the rest of an event is still handled, the OLE dates of the
+// records as seconds, and the entry address of a user's messenger server.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "Common/LogHelper.h"
+#include "Platform/kernel/CrtTime.h"
+#include "Platform/kernel/CodePages.h"
+
+namespace MsgrEvents {
+
+// Runs `work`; a database error is logged as "Error %s" under `method` and reported as false.
+template <class Work>
+bool Guarded(const wchar_t* method, Work work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    CLogHelper::Log(1, method, L"Error %ls", Platform::Utf8ToWide(e.what()).c_str());
+    return false;
+  }
+}
+
+// An OLE automation date (days since 30 December 1899, local time) as seconds; 0 for 0.
+__time64_t OleDateToTime(double date);
+// The current local time as an OLE automation date; 0 when it cannot be broken down.
+double NowAsOleDate();
+// The address of the first stored "MSGR" entry of that server, empty when none.
+std::wstring MsgrEntryOf(int serverId);
+// Fills an empty entry address from the stored entries of the user's messenger server.
+void FillEntryAddress(std::wstring& entryAddr, int serverId);
+
+}  // namespace MsgrEvents

@@ -1,0 +1,131 @@
+// Adding friends: the request by the other user's flags, the add at the directory server, and the
+// add-friend messages kept there for a user who is offline.
+#include <boost/make_shared.hpp>
+
+#include "Common/LanguageTable.h"
+#include "Platform/user/MessageQueue.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/db/tFriend.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/managers/MsgrMgrDialog.h"
+#include "Tessel/net/RootMessagesContacts.h"
+#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/main/MainView.h"
+
+namespace {
+
+const int kNoticeSeconds = 3;
+const int kShowNormal = 5;
+const UINT kFrameFlash = 4015;
+// The user's flags: how others may add the user.
+const int kNobodyMayAdd = 1;
+const int kRequestMustBeAccepted = 2;
+
+std::wstring NamedText(const wchar_t* key, const std::wstring& name) {
+  std::wstring text = GetLanguageTable().GetText(key);
+  const size_t at = text.find(L"%USERNAME%");
+  if (at != std::wstring::npos) text.replace(at, 10, name);
+  return text;
+}
+
+const std::wstring& DisplayName(const Tessel* core) {
+  return core->GetFullname().empty() ? core->GetAccount() : core->GetFullname();
+}
+
+}  // namespace
+
+int MsgrMgr::RequestAddFriend(const DB::tFriend& row) {
+  Tessel* core = Tessel::Instance();
+  if (row.friend_id == core->GetUserId()) {
+    ShowNotify(GetLanguageTable().GetText(L"ERROR_CANNOT_ADDMYSELF"), kNoticeSeconds);
+  } else if (row.flags == kNobodyMayAdd) {
+    ShowNotify(NamedText(L"MSG_ADDFRIEND_ACK_REFUSED_2", row.fullname), kNoticeSeconds);
+  } else if (row.flags == kRequestMustBeAccepted) {
+    htmlayout::named_values values = {
+        {L"invite_email", json::value(row.email)},
+        {L"invite_accept", json::value(1)},
+        {L"invite_message", json::value(NamedText(L"MSG_ADDFRIEND_REQ_DEF", DisplayName(core)))},
+    };
+    HWND main = core->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
+    if (MsgrDialog::Show(L"dlgaddfriendsendreq.htm", main, values) != 1) return 0;
+    const std::wstring message = MsgrDialog::Text(values, L"invite_message");
+    SendAddFriendRequest(row.friend_id, nullptr, MsgrDialog::Flag(values, L"invite_accept"), message.c_str());
+    pendingRequests_.insert(row.friend_id);
+  } else {
+    DB::tFriend user = row;
+    funcMsgr_AddFriend(user);
+  }
+  return 0;
+}
+
+int MsgrMgr::funcMsgr_AddFriend(DB::tFriend& row) {
+  Tessel* core = Tessel::Instance();
+  ROOT::UpdateFriendT<ROOT::RootData> add;
+  add.user = core->GetUserId();
+  add.friend_id = row.friend_id;
+  add.nickname = row.fullname;
+  add.mode = 1;
+  if (!core->RootExecute(add) || !add.accepted) return 0;
+  row.cataname.clear();
+  row.nickname = row.fullname;
+  CommonMgr::Instance()->funcDB_AppendFriend(row);
+  SendAddFriendMsg(row.friend_id, row.fullname.c_str());
+  HWND chat = CChatFrame::OpenFrame(nullptr, row.friend_id, 0, nullptr, kShowNormal);
+  if (chat) {
+    auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();
+    notice->user_id = row.friend_id;
+    notice->text = NamedText(L"NOTIFY_ADDFRIEND_MSG_1", row.fullname);
+    core->PostDataToSelf(notice);
+    PostMessageW(chat, Tessel::kFrameBringToFront, 0, 0);
+    PostMessageW(chat, kFrameFlash, 0, 0);
+  }
+  return row.friend_id;
+}
+
+bool MsgrMgr::MayAddBack(int userId) {
+  if (pendingRequests_.erase(userId) > 0) return true;
+  Tessel* core = Tessel::Instance();
+  ROOT::GetUser3T<ROOT::RootData> self;
+  self.user_id = core->GetUserId();
+  if (self.user_id < 1 || !core->RootExecute(self) || self.user_id < 1) return false;
+  return self.flags != kNobodyMayAdd && self.flags != kRequestMustBeAccepted;
+}
+
+int MsgrMgr::StoreMessage(int kind, int receiver, const std::wstring& body) {
+  Tessel* core = Tessel::Instance();
+  ROOT::StoreMessagesT<ROOT::RootData> store;
+  ROOT::MessageT<SmartData::IData> message;
+  message.msg_tp = kind;
+  message.from_id = core->GetUserId();
+  message.to_id = receiver;
+  message.context = body;
+  store.messages.push_back(message);
+  if (!core->RootExecute(store)) return 0;
+  return store.result;
+}
+
+int MsgrMgr::StoreAddFriendMsg(int receiver) {
+  return StoreMessage(kAddFriendMsg, receiver, L"<AddFriend type=\"msg\" msg=\"\" />");
+}
+
+int MsgrMgr::StoreAddFriendAck(int receiver, bool accepted) {
+  const wchar_t* accept = accepted ? L"true" : L"false";
+  return StoreMessage(kAddFriendAck, receiver, MakeAddFriendXml(Self(), L"", L"ack", L"", accept));
+}
+
+// Through the XML writer, so a request text holding quotes or markup stays one attribute.
+int MsgrMgr::StoreAddFriendRequest(int receiver, const wchar_t* text, bool accept) {
+  return StoreMessage(kAddFriendRequest, receiver,
+                      MakeAddFriendXml(Self(), L"", L"request", text ? text : L"", accept ? L"true" : L"false"));
+}
+
+int MsgrMgr::StoreChatMessage(int receiver, const wchar_t* text) {
+  return StoreMessage(3, receiver, text ? text : L"");
+}
+
+int MsgrMgr::StoreGroupMessage(int groupId, const wchar_t* text) {
+  return StoreMessage(4, groupId, text ? text : L"");
+}

@@ -1,0 +1,233 @@
+// Conversation events: one-to-one and group messages handed to their windows, notices stored and
+// shown, and the message history fetched from the directory servers.
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "Common/LanguageTable.h"
+#include "Common/LogHelper.h"
+#include "Platform/user/MessageQueue.h"
+#include "Platform/user/RichEdit.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriend.h"
+#include "Tessel/db/tGroupMember.h"
+#include "Tessel/db/tMessage.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/managers/MsgrMgrEvents.h"
+#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/chat/FileTransView.h"
+#include "Tessel/ui/chat/GroupView.h"
+#include "Tessel/ui/framework/ChatMessageXml.h"
+#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/ui/main/NotifyWnd.h"
+#include "Tessel/ui/meeting/InviteRecvView.h"
+#include "Tessel/ui/meeting/MeetView.h"
+
+using MsgrEvents::Guarded;
+
+namespace {
+
+const int kChatMessage = 3;
+const int kGroupMessageType = 4;
+const int kInfoSeconds = 10;
+const UINT kFrameFlash = 4015;
+const int kOfferSound = 1;
+const int kOfferSeconds = 3;
+
+void Replace(std::wstring& text, const wchar_t* key, const std::wstring& value) {
+  const std::wstring wanted(key);
+  const size_t at = text.find(wanted);
+  if (at != std::wstring::npos) text.replace(at, wanted.size(), value);
+}
+
+// "1.00MB" above a megabyte, "1024.00KB" above a kilobyte, else "1024Bytes".
+std::wstring SizeText(int bytes) {
+  const float megabytes = static_cast<float>(bytes) / 1048576.0f;
+  const float kilobytes = static_cast<float>(bytes) / 1024.0f;
+  wchar_t text[260];
+  if (megabytes > 1) {
+    std::swprintf(text, 260, L"%1.2fMB", megabytes);
+  } else if (kilobytes > 1) {
+    std::swprintf(text, 260, L"%1.2fKB", kilobytes);
+  } else {
+    std::swprintf(text, 260, L"%dBytes", bytes);
+  }
+  return text;
+}
+
+// The offer of a stored friend is announced; anyone's opens the transfer window.
+void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
+  DB::tFriend row;
+  row.friend_id = offer.sender;
+  bool known = false;
+  Guarded(L"MsgrMgr::OnMsgrData_FileTransReq()", [&] { known = LocalDB::Instance().Find(row); });
+  if (!known) return;
+  std::wstring text = GetLanguageTable().GetText(L"MSG_RECVFILEREQ");
+  Replace(text, L"%USERNAME%", row.fullname);
+  Replace(text, L"%FILENAME%", offer.file_name);
+  Replace(text, L"%FILESIZE%", SizeText(offer.file_size));
+  auto* popup = new CNotifyWnd();
+  if (!popup->Create(text.c_str(), nullptr, nullptr, kOfferSeconds)) delete popup;
+  CTools::PlaySoundEx(kOfferSound);
+}
+
+LRESULT HandTo(HWND window, SmartData::IData* data, BOOL& handled) {
+  if (!window) return 0;
+  int answer = 1;
+  const LRESULT result = Tessel::Instance()->PerformData(window, data, &answer);
+  handled = answer;
+  return result;
+}
+
+bool FindMember(DB::tGroupMember& row) {
+  bool found = false;
+  Guarded(L"MsgrMgr::OnMsgrData_GroupMessage()", [&] { found = LocalDB::Instance().Find(row); });
+  return found;
+}
+
+// The message id of a history text; empty for a text that is no chat body.
+std::wstring MessageIdOf(const std::wstring& text) {
+  CHARFORMATW format{};
+  std::wstring body, kind, id;
+  if (!ParseChatMessageXml(text, format, body, kind, id)) return std::wstring();
+  return id;
+}
+
+void StoreHistory(const std::vector<MsgrMgr::HistoryRecord>& records) {
+  const int self = Tessel::Instance()->GetUserId();
+  Guarded(L"MsgrMgr::OnGetMessages()", [&] {
+    IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(0);
+    IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
+    for (const MsgrMgr::HistoryRecord& record : records) {
+      if ((record.msg_tp != kChatMessage && record.msg_tp != kGroupMessageType) || record.context.empty()) continue;
+      DB::tMessage row;
+      row.msg_id = MessageIdOf(record.context);
+      if (row.msg_id.empty() || row.Find(st)) continue;
+      row.msg_tp = record.msg_tp;
+      const bool toSelf = record.msg_tp == kChatMessage && record.to_id == self;
+      row.peer_id = toSelf ? record.from_id : record.to_id;
+      row.from_id = record.from_id;
+      row.to_id = record.to_id;
+      row.msg_time = MsgrEvents::OleDateToTime(record.msg_time);
+      row.context = record.context;
+      row.is_read = false;
+      row.Insert(st);
+    }
+    tr->Commit();
+  });
+}
+
+void PostHistory(const MsgrMgr::HistoryRecord& record) {
+  Tessel* core = Tessel::Instance();
+  if (record.msg_tp == kChatMessage) {
+    const int peer = record.from_id == core->GetUserId() ? record.to_id : record.from_id;
+    HWND window = core->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr);
+    if (!window) return;
+    auto message = boost::make_shared<MSGR::ChatMessageT<MSGR::MsgrData>>();
+    FillMsgrHeader(MSGR::kMsgrReliable, record.from_id, record.to_id, message.get());
+    message->sender = record.from_id;
+    message->body = record.context;
+    message->sent = record.msg_time;
+    core->PostData(window, message);
+  } else if (record.msg_tp == kGroupMessageType) {
+    HWND window = core->QueryFrame(CGroupView::kFrameKind, record.to_id, 0, nullptr);
+    if (!window) return;
+    auto message = boost::make_shared<MSGR::GroupMessageT<MSGR::MsgrData>>();
+    message->sender = record.from_id;
+    message->group = record.to_id;
+    message->body = record.context;
+    message->sent = record.msg_time;
+    core->PostData(window, message);
+  } else if (record.msg_tp >= MsgrMgr::kAddFriendRequest && record.msg_tp <= MsgrMgr::kAddFriendDel) {
+    MsgrMgr::AddFriendNotice notice;
+    FillMsgrHeader(MSGR::kMsgrReliable, record.from_id, record.to_id, &notice);
+    notice.sender = record.msg_tp;  // the first field carries the notice's kind
+    notice.body = record.context;
+    notice.time = record.msg_time;
+    core->PerformDataToSelf(&notice);
+  }
+}
+
+}  // namespace
+
+// A sender the contacts do not hold is asked for at the directory server; one it does not know
+// gets no window and the message is dropped.
+LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
+  const auto* message = dynamic_cast<const MSGR::MsgrData*>(data);
+  if (!message) return 0;
+  const int peer = MSGR::HeaderOf(*message).sender;
+  DB::tFriend row;
+  row.friend_id = peer;
+  HWND window = nullptr;
+  if (CommonMgr::Instance()->funcDB_FindFriend(row, 0) || FindUser(row) > 0) {
+    window = CChatFrame::OpenFrame(nullptr, peer, 0, nullptr, SW_SHOW);
+  }
+  HandTo(window, data, handled);
+  return 0;
+}
+
+LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) {
+  const auto* message = dynamic_cast<const MSGR::GroupMessageT<MSGR::MsgrData>*>(data);
+  if (!message) return 0;
+  DB::tGroupMember sender, self;
+  sender.group_id = self.group_id = message->group;
+  sender.user_id = message->sender;
+  self.user_id = Tessel::Instance()->GetUserId();
+  // Only members may speak, and only in groups the user is in.
+  if (!FindMember(sender) || !FindMember(self)) return 0;
+  CommonMgr::Instance()->funcDB_SaveMessage(message->group, kGroupMessageType, sender.user_id, sender.fullname,
+                                            self.user_id, self.fullname, 0, message->body, false);
+  if (self.settings != 0) return 0;
+  return HandTo(CGroupFrame::OpenFrame(nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
+}
+
+LRESULT MsgrMgr::OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled) {
+  const auto* offer = dynamic_cast<const MSGR::FileTransReqT<MSGR::MsgrData>*>(data);
+  if (!offer) return 0;
+  AnnounceOffer(*offer);
+  HWND window = CFileTransFrame::OpenFrame(nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
+  if (!window) return 0;
+  PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
+  PostMessageW(window, kFrameFlash, 0, 0);
+  return HandTo(window, data, handled);
+}
+
+// While a meeting is open an invitation into another one is dropped.
+LRESULT MsgrMgr::OnMsgrData_InviteReq2(SmartData::IData* data, BOOL& handled) {
+  const auto* invite = dynamic_cast<const MSGR::InviteReq2T<MSGR::MsgrData>*>(data);
+  if (!invite) return 0;
+  Tessel* core = Tessel::Instance();
+  if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) return 0;
+  HWND window = CInviteRecvFrame::OpenFrame(nullptr, invite->id, 0, nullptr, SW_SHOW);
+  if (!window) return 0;
+  PostMessageW(window, Tessel::kFrameBringToFront, 0, 0);
+  PostMessageW(window, kFrameFlash, 0, 0);
+  return HandTo(window, data, handled);
+}
+
+LRESULT MsgrMgr::OnMsgrData_InfoMessage(SmartData::IData* data, BOOL&) {
+  auto* info = dynamic_cast<MSGR::InfoMessageT<MSGR::MsgrData>*>(data);
+  if (!info) return 0;
+  const __time64_t now = static_cast<__time64_t>(std::time(nullptr));
+  const bool isNew = CommonMgr::Instance()->funcDB_AppendInfo(
+      info->info_id, info->value1, MSGR::HeaderOf(*info).target, info->kind, info->text1, info->text2, info->link,
+      MsgrEvents::OleDateToTime(info->created), now);
+  if (!isNew) return 0;
+  auto* popup = new CNotifyWnd();
+  if (!popup->Create(info->text2.c_str(), info->text1.c_str(), info->link.c_str(), kInfoSeconds)) delete popup;
+  return 0;
+}
+
+LRESULT MsgrMgr::OnMsgrData_Ignored(SmartData::IData*, BOOL&) { return 0; }
+
+void MsgrMgr::OnGetMessages(const std::vector<HistoryRecord>& records) {
+  StoreHistory(records);
+  // Newest first, whether or not they were stored before.
+  for (auto record = records.rbegin(); record != records.rend(); ++record) PostHistory(*record);
+}

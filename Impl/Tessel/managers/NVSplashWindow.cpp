@@ -1,0 +1,127 @@
+#include "Tessel/managers/NVSplashWindow.h"
+
+#include "Common/LanguageTable.h"
+#include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/kernel/Modules.h"
+#include "Platform/resources/Resources.h"
+#include "Platform/user/Layered.h"
+#include "Platform/user/SystemSettings.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/managers/MeetMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/ui/meeting/MeetView.h"
+
+namespace {
+
+const UINT kProgress = 2026;
+const UINT kClose = 2025;
+const WPARAM kEscape = 27;
+
+bool LoadPage(HWND window, const wchar_t* page) {
+  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
+  HRSRC found = resources ? FindResourceW(resources, page, L"htm") : nullptr;
+  if (!found) return false;
+  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
+  return HTMLayoutLoadHtml(window, bytes, SizeofResource(resources, found)) != FALSE;
+}
+
+// The page name without its extension, as the resource library names pages.
+std::wstring ResourceName(const wchar_t* page) {
+  std::wstring name(page);
+  return name.substr(0, name.rfind(L'.'));
+}
+
+}  // namespace
+
+CNVSplashWindow::~CNVSplashWindow() {
+  if (::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+HWND CNVSplashWindow::Show(HWND parent, int seconds) {
+  parent_ = parent;
+  remaining_ = seconds;
+  RECT area{0, 0, 0, 0};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT rect;
+  rect.left = (area.right - area.left - kWidth) / 2;
+  rect.top = (area.bottom - area.top - kHeight) / 2;
+  rect.right = rect.left + kWidth;
+  rect.bottom = rect.top + kHeight;
+  HWND window = CWindowImpl::Create(parent, rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+  if (window) ::ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+BOOL CNVSplashWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                           DWORD mapId) {
+  if (mapId != 0) return FALSE;
+  if (message == WM_TIMER && wParam == kCountdownTimer) {
+    if (--remaining_ < 1 && ::IsWindow(window)) DestroyWindow();
+    result = 0;
+    return TRUE;
+  }
+  BOOL engineHandled = FALSE;
+  result = HTMLayoutProcND(window, message, wParam, lParam, &engineHandled);
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      break;
+    case WM_DESTROY:
+      if (AnimateWindow(window, 500, AW_BLEND | AW_HIDE)) KillTimer(window, kCountdownTimer);
+      break;
+    case WM_KEYDOWN:
+      if (wParam == kEscape) DestroyWindow();
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      break;
+    case kClose:
+      DestroyWindow();
+      break;
+    case kProgress:
+      OnProgress(static_cast<int>(wParam), static_cast<int>(lParam));
+      break;
+    case MeetMgr::MeetInfo::kType:
+      OnMeetInfo(reinterpret_cast<SmartData::IData*>(wParam), reinterpret_cast<int*>(lParam));
+      break;
+    default:
+      return engineHandled;
+  }
+  result = 0;
+  return TRUE;
+}
+
+void CNVSplashWindow::OnCreate() {
+  LoadPage(m_hWnd, ResourceName(GetPageName()).c_str());
+  if (AnimateWindow(m_hWnd, 500, AW_BLEND)) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
+  SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+  SetLayeredWindowAttributes(m_hWnd, 0, kOpacity, LWA_ALPHA);
+  PostMessageW(m_hWnd, kProgress, 4128, 0);
+}
+
+void CNVSplashWindow::OnProgress(int code, int count) {
+  std::wstring text = CTools::GetShareFileErrorText(code);
+  if (text.empty()) return;
+  if (count > 0) text += std::to_wstring(count) + L"%";
+  progress_ = text;
+  htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
+  if (!root.is_valid()) return;
+  if (htmlayout::dom::element line = root.find_first("[id='TEXT_BOTTOM']")) line.set_text(progress_);
+  HTMLayoutUpdateElement(root, TRUE);
+}
+
+void CNVSplashWindow::OnMeetInfo(SmartData::IData* data, int* handled) {
+  if (handled) *handled = 1;
+  auto* info = dynamic_cast<MeetMgr::MeetInfo*>(data);
+  if (!info) return;
+  if (info->meet_id < 1) {
+    MsgrMgr::Instance()->ShowNotify(GetLanguageTable().GetText(L"MSG_MEET_GETMEETINFOFAILED"), 3);
+    return;
+  }
+  if (HWND meeting = CMeetFrame::OpenFrame(nullptr, info->meet_id, info->kind, nullptr, SW_HIDE)) {
+    Tessel::Instance()->PerformData(meeting, info, nullptr);
+  }
+}

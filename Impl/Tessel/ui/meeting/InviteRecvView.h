@@ -1,0 +1,33 @@
+// The meeting-invitation window (frame kind 2005): one per meeting it invites to, on top of the
+// other windows until the user answers it.
+#pragma once
+
+#include "Tessel/ui/framework/HTMLFrame.h"
+#include "Tessel/ui/framework/HTMLView.h"
+
+class CMeetView_InviteRecv : public htmlayout::CHTMLView<CMeetView_InviteRecv> {
+ public:
+  static constexpr int kFrameKind = 2005;
+
+  BOOL Init(int meetingId, int, const wchar_t*) {
+    meetingId_ = meetingId;
+    return TRUE;
+  }
+  int GetFrameKey1() const override { return meetingId_; }
+
+ private:
+  int meetingId_ = 0;
+};
+
+class CInviteRecvFramePolicy {
+ public:
+  static constexpr int kDefaultWidth = 360;
+  static constexpr int kDefaultHeight = 240;
+  // Centred in the work area.
+  static BOOL GetFrameRect(RECT& rect);
+  static DWORD GetWndStyle() { return 0x06CF0000; }
+  static DWORD GetWndExStyle() { return WS_EX_TOPMOST; }
+  static bool RegisterWithCore() { return true; }
+};
+
+typedef htmlayout::CHTMLFrameT<CMeetView_InviteRecv, CInviteRecvFramePolicy> CInviteRecvFrame;

@@ -1,0 +1,73 @@
+#include "MeetMgrFixture.h"
+
+#include "Common/LanguageTable.h"
+#include "Common/MD5.h"
+#include "Platform/htmlayout/Dom.h"
+#include "Platform/kernel/Kernel.h"
+#include "Platform/resources/Resources.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/LoginSupport.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/TaskEngine.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+void LoadEnglish() {
+  static bool loaded = [] {
+    Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
+    HMODULE resources = LoadLibraryW(L"ResDll.dll");
+    HRSRC table = resources ? FindResourceW(resources, L"ENG", L"xml") : nullptr;
+    if (table) GetLanguageTable().LoadXml(LockResource(LoadResource(resources, table)), SizeofResource(resources, table));
+    return table != nullptr;
+  }();
+  ASSERT_TRUE(loaded);
+}
+
+}  // namespace
+
+void MeetMgrFixture::SetUp() {
+  ModuleFixture::SetUp();
+  LoadEnglish();
+  NetHelper::InitWs2();
+  Netlib::TaskEngine::Instance().Start(2);
+  ASSERT_TRUE(directory.Start());
+  const std::vector<std::pair<std::wstring, int>> users = {{L"lin", kOwnId}, {L"ann", 7}, {L"bo", 4}};
+  for (const auto& [account, id] : users) {
+    ROOT::GetUser3T<SmartData::IData> profile;
+    profile.user_id = id;
+    profile.email = account;
+    directory.AddUser(account, MD5HexString(L"pw"), profile);
+  }
+  LoginTest::SetRoots({directory.Address()});
+  TakeNotices();
+}
+
+void MeetMgrFixture::TearDown() {
+  TakeNotices();
+  directory.Stop();
+  Netlib::TaskEngine::Instance().Stop();
+  ModuleFixture::TearDown();
+}
+
+void MeetMgrFixture::LogIn(const std::wstring& account) {
+  const size_t reloads = frame_.Of(8608).size();
+  core_->SetClientState(Tessel::kOffline);
+  ASSERT_TRUE(core_->Login(LoginCredential{account, L"pw"}, L""));
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_.Of(8608).size() > reloads; }));
+  core_->SetClientState(Tessel::kOnline);
+}
+
+std::vector<std::wstring> MeetMgrFixture::TakeNotices() {
+  CoreTest::Pump();
+  std::vector<std::wstring> texts;
+  while (HWND popup = FindWindowW(L"HTML_PAGE", nullptr)) {
+    const htmlayout::dom::element root = htmlayout::dom::element::root_element(popup);
+    texts.push_back(root.find_first("[id='CTRL_CONTENT']").text());
+    DestroyWindow(popup);
+    CoreTest::Pump();
+  }
+  return texts;
+}
+
+std::wstring MeetMgrFixture::Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
