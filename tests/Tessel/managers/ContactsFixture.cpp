@@ -113,9 +113,10 @@ void ContactsCore::SetUp() {
     directory_.AddUser(u.account, MD5HexString(L"pw"), profile);
   }
   LoginTest::SetRoots({directory_.Address()});
-  const size_t reloads = frame_->Of(8608).size();
+  // The directory lists no messenger server: the login ends offline after its reload, and the
+  // fixture brings up the database and the transport of its own.
   ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"pw"}, L""));
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8608).size() > reloads; }));
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline; }));
   ASSERT_EQ(core_->GetUserId(), kLin);
   static int databases = 700;
   LocalDB::Instance().Startup(++databases);

@@ -8,6 +8,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginSupport.h"
 #include "Tessel/net/NetHelper.h"
+#include "Tessel/db/LocalDB.h"
 #include "Tessel/net/TaskEngine.h"
 #include "support/TestSupport.h"
 
@@ -51,10 +52,12 @@ void MeetMgrFixture::TearDown() {
 }
 
 void MeetMgrFixture::LogIn(const std::wstring& account) {
-  const size_t reloads = frame_.Of(8608).size();
   core_->SetClientState(Tessel::kOffline);
+  // The directory lists no messenger server: the login ends offline after its reload, closing the
+  // user's database, and the fixture opens it again with what the reload stored.
   ASSERT_TRUE(core_->Login(LoginCredential{account, L"pw"}, L""));
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_.Of(8608).size() > reloads; }));
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline; }));
+  LocalDB::Instance().Startup(core_->GetUserId());
   core_->SetClientState(Tessel::kOnline);
 }
 

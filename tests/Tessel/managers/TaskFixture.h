@@ -55,9 +55,14 @@ class TaskFixture : public ModuleFixture {
     LoginTest::SetRoots({directory_.Address()});
     LoginTest::Config().SetString(L"url", L"dadu_api", L"");
     LoginTest::Config().SetString(L"im", L"user_head", L"");
+    // The directory lists no messenger server: the login ends offline after its reload, closing
+    // the user's database, and the fixture opens it again; what the login logged is left out.
     ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
-    ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetUserId() == kUser; }));
+    ASSERT_TRUE(CoreTest::PumpUntil(
+        [&] { return core_->GetUserId() == kUser && core_->GetClientState() == Tessel::kOffline; }));
+    LocalDB::Instance().Startup(kUser);
     core_->SetClientState(Tessel::kOnline);
+    log_.Clear();
   }
   void TearDown() override {
     directory_.Stop();
