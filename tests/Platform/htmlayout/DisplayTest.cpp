@@ -1,14 +1,7 @@
-// The display backend under a virtual X screen of the test's own (Xvfb): windows shown on it,
-// real X input events turned into window messages and element events, and the message loop
-// waiting in GLib. Each test runs in its own process (one CTest test per case), so each starts
-// its own screen before GTK first looks for one.
-#include <fcntl.h>
+// The display backend under the test process's own X screen: windows shown on it, real X input
+// events turned into window messages and element events, and the message loop waiting in GLib.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,61 +14,9 @@
 #include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
+#include "support/VirtualScreen.h"
 
 namespace {
-
-// An Xvfb server on a display number it picks itself (-displayfd).
-class VirtualScreen {
- public:
-  ~VirtualScreen() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
-  // Starts the server and points DISPLAY at it; false with the reason when it cannot be had.
-  bool Start(std::string* why) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return Fail(why, "no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-br", "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-      pid_ = 0;
-      close(fds[0]);
-      return Fail(why, "Xvfb cannot be started (is the xvfb package installed?)");
-    }
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return Fail(why, "Xvfb started but named no display");
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    // Synthetic X events (gdk_test_simulate_*) are core events, which GTK reads with this set.
-    setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
-    return true;
-  }
-
- private:
-  static bool Fail(std::string* why, const char* reason) {
-    *why = reason;
-    return false;
-  }
-  pid_t pid_ = 0;
-};
 
 struct Seen {
   UINT message;
@@ -87,7 +28,7 @@ class DisplayScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!screen_.Start(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+    if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
   }
 
   // Runs the message loop until `done` holds (checked every few milliseconds of a timer); true
@@ -161,7 +102,6 @@ class DisplayScreen : public ::testing::Test {
 
   static constexpr int kLeft = 100;
   static constexpr int kTop = 80;
-  VirtualScreen screen_;
   std::vector<Seen> seen;
 };
 
@@ -259,7 +199,8 @@ TEST_F(DisplayScreen, AMessagePostedFromAnotherThreadWakesTheWaitingLoop) {
   EXPECT_FALSE(watchdogFired) << "only the watchdog ended the wait";
 }
 
-// Without a screen (no DISPLAY) the same calls keep everything headless.
+// Without a screen (no DISPLAY) the same calls keep everything headless. It needs a process that
+// never opened the display, as CTest gives each case.
 TEST(DisplayHeadless, WithoutAScreenWindowsStayHeadlessAndStillRender) {
   HtmlTestHost host;
   static const char page[] = "<html><body style='background-color: rgb(0, 128, 0)'>x</body></html>";

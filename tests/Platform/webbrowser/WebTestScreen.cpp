@@ -1,23 +1,15 @@
 #include "WebTestScreen.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <vector>
 
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "Platform/webbrowser/WebBrowser.h"
-
-extern char** environ;
+#include "support/VirtualScreen.h"
 
 namespace WebTest {
 namespace {
@@ -53,46 +45,9 @@ const wchar_t* PlainClass() {
 
 }  // namespace
 
-VirtualScreen::~VirtualScreen() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-}
-
-bool VirtualScreen::Start(std::string* why) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return *why = "no pipe", false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    pid_ = 0;
-    close(fds[0]);
-    return *why = "Xvfb cannot be started (is the xvfb package installed?)", false;
-  }
-  std::string number;
-  pollfd wait{fds[0], POLLIN, 0};
-  char c = 0;
-  while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) return *why = "Xvfb started but named no display", false;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  setenv("GDK_BACKEND", "x11", 1);
-  setenv("NO_AT_BRIDGE", "1", 1);
-  return true;
-}
-
 void Screen::SetUp() {
   std::string why;
-  if (!screen_.Start(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
   // WebKit's sandbox cannot set itself up for the superuser.
   if (geteuid() == 0) setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);

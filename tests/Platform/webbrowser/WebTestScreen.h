@@ -1,11 +1,9 @@
-// What the browser tests share: an Xvfb of the test's own (on a display number it picks itself)
-// for GTK and WebKit, WebKit's requests off loopback sent to a proxy that is not there, a
-// top-level window shown on that screen, and a message loop pumped until a condition holds.
-// Each test case runs in its own process, so each starts its own screen before GTK looks for one.
+// What the browser tests share: the process's own X screen for GTK and WebKit, WebKit's requests
+// off loopback sent to a proxy that is not there, a top-level window shown on that screen, and a
+// message loop pumped until a condition holds.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
 
 #include <functional>
 #include <string>
@@ -14,16 +12,6 @@
 #include "servers/http/HttpTestServer.h"
 
 namespace WebTest {
-
-class VirtualScreen {
- public:
-  ~VirtualScreen();
-  // Starts the server and points DISPLAY at it; false with the reason when it cannot be had.
-  bool Start(std::string* why);
-
- private:
-  pid_t pid_ = 0;
-};
 
 class Screen : public ::testing::Test {
  protected:
@@ -44,9 +32,6 @@ class Screen : public ::testing::Test {
 
   TestHttp::Server server;
   HWND top = nullptr;  // shown at (20, 20), 600 x 400
-
- private:
-  VirtualScreen screen_;
 };
 
 // A plain child window of `parent` (any class's messages go to DefWindowProcW).

@@ -1,6 +1,7 @@
 #include "servers/directory/DirectoryServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -94,7 +95,9 @@ DirectoryServer::DirectoryServer() { InstallDefaultHandlers(); }
 DirectoryServer::~DirectoryServer() { Stop(); }
 
 bool DirectoryServer::Bind(uint16_t port) {
-  listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  // Nothing of the server may stay open in programs the test process starts: a copy of the
+  // wake pipe there would keep Stop waiting.
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener_ < 0) return false;
   const int on = 1;
   setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -104,7 +107,7 @@ bool DirectoryServer::Bind(uint16_t port) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
   if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || pipe(wake_) != 0) {
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || pipe2(wake_, O_CLOEXEC) != 0) {
     close(listener_);
     listener_ = -1;
     return false;
@@ -146,7 +149,7 @@ std::wstring DirectoryServer::Address() const { return L"127.0.0.1:" + std::to_w
 void DirectoryServer::AcceptLoop() {
   while (WaitReadable(listener_, wake_[0])) {
     JoinFinished();
-    const int fd = accept(listener_, nullptr, nullptr);
+    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> lock(mutex_);
     const int number = ++connections_;

@@ -1,5 +1,6 @@
 #include "servers/ftp/FtpTestServer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,8 +18,8 @@ Server::Server(const std::string& folder, const std::string& user, const std::st
     : folder_(folder), log_(folder + ".commands.log") {
   int toServer[2];
   int fromServer[2];
-  if (pipe(toServer) != 0) return;
-  if (pipe(fromServer) != 0) {
+  if (pipe2(toServer, O_CLOEXEC) != 0) return;
+  if (pipe2(fromServer, O_CLOEXEC) != 0) {
     close(toServer[0]);
     close(toServer[1]);
     return;

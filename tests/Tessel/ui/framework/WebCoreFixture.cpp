@@ -1,5 +1,7 @@
 #include "WebCoreFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "Common/ConfigMgr.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
@@ -9,15 +11,15 @@
 namespace WebCoreTest {
 
 WebCore::WebCore(const std::wstring& systemOrigin) {
-  static bool configured = false;
-  if (!configured) {
+  static const bool added = [] {
     const std::string path = TestEnv::Root() + "/webhosts.cfg";
-    TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"url\">"
-                             "<item key=\"web_home\" value=\"" + Platform::WideToUtf8(systemOrigin) +
-                                 "/home.htm?uid=%uid%\" /><item key=\"note\" value=\"not a url\" /></Section></Root>");
-    GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 1);
-    configured = true;
-  }
+    TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"domain\"/>"
+                             "<Section value=\"url\"><item key=\"web_home\" value=\"\" />"
+                             "<item key=\"note\" value=\"not a url\" /></Section></Root>");
+    return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0);
+  }();
+  EXPECT_TRUE(added);
+  GetAppConfig()->SetString(L"url", L"web_home", (systemOrigin + L"/home.htm?uid=%uid%").c_str());
   window_ = core->Create();
   frame_.reset(new CoreTest::RecordingFrame);
 }

@@ -7,9 +7,13 @@
 #include "Platform/user/AtlWindow.h"
 #include "Platform/user/User.h"
 #include "Platform/webbrowser/WebTestScreen.h"  // tests/Platform/webbrowser
+#include "Common/ConfigMgr.h"
 #include "Tessel/core/LoginCredential.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/TaskEngine.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 #include "WebCoreFixture.h"
+#include "servers/directory/DirectoryServer.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ class TitleParent : public ATL::CWindowImpl<TitleParent> {
 const char kLoginPage[] =
     "<html><head><title>Login page</title><script>"
     "function kivoLogin(account, password) { window.external.popup('kivoLogin:' + account + ':' + password); }"
+    "function validate(account, token) { window.external.popup('validate:' + account + ':' + token); }"
     "function done() { window.external.kivoexit(); }"
     "</script></head><body><iframe src='/frame.htm'></iframe></body></html>";
 
@@ -86,6 +91,41 @@ TEST_F(WebCtrlScreen, ASystemPageIsLoggedInOnceAfterItsFirstDocument) {
   const Command& login = commands.front();
   EXPECT_EQ(login.command, L"popup");
   EXPECT_EQ(login.params.front().second, L"kivoLogin:lin:" + web->core->GetPassword());
+}
+
+// A user logged in by user id and token: system pages are handed the token, never a password.
+class WebCtrlTokenScreen : public WebCtrlScreen {
+ protected:
+  void SetUp() override {
+    WebCtrlScreen::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    NetHelper::InitWs2();
+    Netlib::TaskEngine::Instance().Start(2);
+    ROOT::GetUser3T<SmartData::IData> profile;
+    profile.user_id = 77;
+    directory.AddUser(L"lin", L"", profile);
+    ASSERT_TRUE(directory.Start());
+    GetAppConfig()->SetString(L"domain", L"root_0", directory.Address().c_str());
+  }
+  void TearDown() override {
+    directory.Stop();
+    Netlib::TaskEngine::Instance().Stop();
+    WebCtrlScreen::TearDown();
+  }
+  TestServers::DirectoryServer directory;
+};
+
+TEST_F(WebCtrlTokenScreen, ASystemPageIsGivenTheTokenInsteadOfThePassword) {
+  ASSERT_TRUE(web->core->BindUser(77, L"tok-9"));
+  ASSERT_EQ(web->core->GetToken(), L"tok-9");
+  ASSERT_TRUE(Open(Url("/login.htm")));
+  ASSERT_TRUE(PumpUntil([&] { return !control.IsLoginPending(); }));
+  const std::vector<Command> commands = CommandsUntilDone();
+  EXPECT_EQ(Count(commands, L"popup"), 1);
+  for (const Command& c : commands) {
+    if (c.command != L"popup") continue;
+    EXPECT_EQ(c.params.front().second, L"validate:lin:tok-9");
+  }
 }
 
 TEST_F(WebCtrlScreen, AnotherOriginsPageIsNotGivenTheLogin) {
