@@ -145,8 +145,17 @@ TEST(ConfigRemote, RefusedDownloadsLeaveTheCopyAndSayWhy) {
     const auto lines = log.Find(L"DownloadToFile()", W(c.url));
     ASSERT_EQ(lines.size(), 1u) << c.url;
     EXPECT_EQ(lines[0].level, 1);
-    EXPECT_NE(lines[0].text.find(c.reason), std::wstring::npos) << c.url << " logged " << Platform::WideToUtf8(lines[0].text);
+    EXPECT_NE(lines[0].text.find(c.reason), std::wstring::npos)
+        << c.url << " logged " << Platform::WideToUtf8(lines[0].text);
   }
+
+  // A body of exactly the bound is still taken; a folder that does not exist takes nothing.
+  server.SetRoute("/full", Ok(std::string(kMaxDownloadBytes, 'x')));
+  EXPECT_TRUE(DownloadToFile(W(server.Url("/full")).c_str(), W(path).c_str()));
+  EXPECT_EQ(TestEnv::ReadFile(path).size(), kMaxDownloadBytes);
+  const std::wstring nowhere = W(TestEnv::Root() + "/no/such/folder/list.xml");
+  EXPECT_FALSE(DownloadToFile(W(server.Url("/full")).c_str(), nowhere.c_str()));
+  EXPECT_EQ(log.Find(L"DownloadToFile()", L": cannot write " + nowhere).size(), 1u);
 }
 
 TEST(ConfigRemote, BadBodiesFallBackToTheLocalCopies) {
