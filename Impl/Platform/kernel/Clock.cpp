@@ -39,6 +39,12 @@ void SystemClock::WaitSlice(std::condition_variable_any& cv, std::unique_lock<st
 
 ManualClock::ManualClock(uint64_t startMs) : now_(startMs) {}
 
+ManualClock::~ManualClock() {
+  Clock* self = this;
+  g_clock.compare_exchange_strong(self, nullptr);
+  while (waiting_.load() > 0) std::this_thread::sleep_for(kManualPoll);
+}
+
 uint64_t ManualClock::NowMs() const { return now_.load(); }
 
 void ManualClock::WaitSlice(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,

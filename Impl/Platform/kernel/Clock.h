@@ -44,6 +44,9 @@ class SystemClock : public Clock {
 class ManualClock : public Clock {
  public:
   explicit ManualClock(uint64_t startMs = 1000000);
+  // Leaves the platform first if it is still installed, and waits until no thread waits on it
+  // any more (each moves to the clock in force within one poll).
+  ~ManualClock() override;
   uint64_t NowMs() const override;
   void WaitSlice(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                  uint64_t remainingMs) const override;
@@ -66,6 +69,18 @@ Clock& GetClock();
 // Installs `clock` (nullptr restores the system clock). The caller keeps it alive while installed.
 void SetClock(Clock* clock);
 
+// Counts one timed wait on `clock` for as long as it lives.
+class ClockWait {
+ public:
+  explicit ClockWait(const Clock& clock) : clock_(clock) { clock_.WaitBegins(); }
+  ~ClockWait() { clock_.WaitEnds(); }
+  ClockWait(const ClockWait&) = delete;
+  ClockWait& operator=(const ClockWait&) = delete;
+
+ private:
+  const Clock& clock_;
+};
+
 // Installs a clock for the lifetime of the object.
 class ScopedClock {
  public:
@@ -76,24 +91,26 @@ class ScopedClock {
 };
 
 // Waits on cv until pred() holds or `timeoutMs` of clock time passed (INFINITE waits for ever).
-// Returns pred() at the end.
+// Returns pred() at the end. A wait whose clock is replaced goes on with what is left of it on the
+// new clock, so a test's clock can end while the layer's threads still wait.
 template <class CV, class Pred>
 bool TimedWait(CV& cv, std::unique_lock<std::mutex>& lock, DWORD timeoutMs, Pred pred) {
   if (timeoutMs == INFINITE) {
     cv.wait(lock, pred);
     return true;
   }
-  const Clock& clock = GetClock();
-  const uint64_t deadline = clock.NowMs() + timeoutMs;
-  struct Counted {
-    const Clock& c;
-    explicit Counted(const Clock& clock) : c(clock) { c.WaitBegins(); }
-    ~Counted() { c.WaitEnds(); }
-  } counted(clock);
+  uint64_t remaining = timeoutMs;
   while (!pred()) {
+    const Clock& clock = GetClock();
+    ClockWait counted(clock);
+    const uint64_t deadline = clock.NowMs() + remaining;
+    for (uint64_t now = clock.NowMs(); &GetClock() == &clock; now = clock.NowMs()) {
+      if (now >= deadline) return pred();
+      clock.WaitSlice(cv, lock, deadline - now);
+      if (pred()) return true;
+    }
     const uint64_t now = clock.NowMs();
-    if (now >= deadline) return pred();
-    clock.WaitSlice(cv, lock, deadline - now);
+    remaining = now < deadline ? deadline - now : 0;
   }
   return true;
 }

@@ -48,4 +48,24 @@ TEST(KernelClock, SleepAndTickCountFollowTheManualClock) {
   EXPECT_EQ(GetTickCount64(), 0xFFFFFF00ull + 45000);
 }
 
+// A thread of the layer (a task engine's tick, say) may still wait when a test's clock ends: the
+// wait goes on with what is left of it on the clock in force, and the clock's end waits for it.
+TEST(KernelClock, AWaitOutlivesTheManualClockItBeganOn) {
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> result{0xdead};
+  std::thread waiter;
+  {
+    Platform::ManualClock clock;
+    Platform::ScopedClock installed(clock);
+    waiter = std::thread([&] { result = WaitForSingleObject(event, 60000); });
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return clock.TimedWaiters() == 1; }));
+    clock.Advance(59000);
+  }
+  EXPECT_EQ(result.load(), 0xdeadu) << "the end of the clock ended the wait";
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return result.load() != 0xdead; }));
+  EXPECT_EQ(result.load(), static_cast<DWORD>(WAIT_TIMEOUT));
+  waiter.join();
+  CloseHandle(event);
+}
+
 }  // namespace
