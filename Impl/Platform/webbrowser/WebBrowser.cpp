@@ -71,19 +71,24 @@ WebBrowser::~WebBrowser() {
   if (!view_) return;
   WebBrowser::Signals::Disconnect(this);
   webkit_web_view_stop_loading(View(view_));
+  if (externalScript_) webkit_user_script_unref(static_cast<WebKitUserScript*>(externalScript_));
   g_object_unref(view_);
 }
 
 void WebBrowser::SetExternal(WebExternal* external) {
   external_ = external;
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(View(view_));
-  webkit_user_content_manager_remove_all_scripts(content);
+  if (externalScript_) {
+    webkit_user_content_manager_remove_script(content, static_cast<WebKitUserScript*>(externalScript_));
+    webkit_user_script_unref(static_cast<WebKitUserScript*>(externalScript_));
+    externalScript_ = nullptr;
+  }
   if (!external) return;
   const std::string source = web::ExternalScript(external->ExternalNames());
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  externalScript_ = script;
 }
 
 void WebBrowser::Navigate(const std::wstring& url) {

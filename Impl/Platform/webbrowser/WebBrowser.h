@@ -114,6 +114,7 @@ class WebBrowser {
   HWND host_ = nullptr;
   WebBrowserEvents* sink_ = nullptr;
   WebExternal* external_ = nullptr;
+  void* externalScript_ = nullptr;  // the WebKitUserScript that gives pages window.external
   bool silent_ = false;
   bool fullScreen_ = false;
   bool canGoBack_ = false;

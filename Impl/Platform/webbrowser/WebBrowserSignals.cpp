@@ -75,7 +75,16 @@ void WebBrowser::Signals::Connect(WebBrowser* browser) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
   const std::string detailed = std::string("script-message-received::") + web::kMessageHandler;
   g_signal_connect(content, detailed.c_str(), G_CALLBACK(OnScriptMessage), browser);
-  webkit_user_content_manager_register_script_message_handler(content, web::kMessageHandler);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, web::kMessageHandler,
+                                                                       web::kBridgeWorld);
+  // Every document gets the bridge, also before the host offers window.external: inner frames
+  // report their document complete through it.
+  const std::string source = web::BridgeScript();
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, web::kBridgeWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
 }
 
 void WebBrowser::Signals::Disconnect(WebBrowser* browser) {
@@ -83,7 +92,8 @@ void WebBrowser::Signals::Disconnect(WebBrowser* browser) {
   g_signal_handlers_disconnect_by_data(view, browser);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
   g_signal_handlers_disconnect_by_data(content, browser);
-  webkit_user_content_manager_unregister_script_message_handler(content, web::kMessageHandler);
+  webkit_user_content_manager_unregister_script_message_handler_in_world(content, web::kMessageHandler,
+                                                                         web::kBridgeWorld);
 }
 
 void WebBrowser::Signals::UpdateCommands(WebBrowser* browser) {
@@ -207,8 +217,8 @@ void WebBrowser::Signals::Call(WebBrowser* browser, JSCValue* message) {
   WebCaller caller;
   caller.origin = Property(message, "origin");
   caller.topOrigin = web::OriginOf(Text(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(browser->view_))));
-  // A page can post to the handler itself and name any origin: the top document's origin comes
-  // from WebKit, so the host can weigh the two.
+  // Set by the bridge world from its own document: a page can neither reach the handler nor
+  // choose this origin.
   if (caller.origin.empty()) caller.origin = L"null";
   browser->external_->ExternalCall(name, ArgumentsOf(message), caller);
 }

@@ -10,6 +10,14 @@ namespace Platform {
 namespace web {
 
 const char kMessageHandler[] = "tesselExternal";
+const char kBridgeWorld[] = "tessel-bridge";
+
+namespace {
+
+// The DOM event that carries a call from the page's world to the bridge world.
+const char kCallEvent[] = "tessel-external-call";
+
+}  // namespace
 
 std::string JsString(const std::wstring& text) {
   std::string out = "\"";
@@ -38,31 +46,55 @@ std::string ExternalScript(const std::vector<std::wstring>& names) {
     table += JsString(lower) + ":" + JsString(name) + ",";
   }
   table += "}";
-  // The handler and the origin are captured before any script of the page runs.
+  // What the call needs is captured before any script of the page runs. Numbers travel as text
+  // so that NaN and the infinities survive the JSON between the worlds.
   return std::string("(function(){\n") +
-         "var handler = window.webkit.messageHandlers." + kMessageHandler + ";\n"
-         "var post = handler.postMessage.bind(handler);\n"
-         "var origin = window.location.origin;\n"
+         "var doc = document, dispatch = EventTarget.prototype.dispatchEvent, Custom = CustomEvent;\n"
+         "var stringify = JSON.stringify, owns = Object.prototype.hasOwnProperty;\n"
          "var names = " + table + ";\n"
          "function arg(v) {\n"
          "  if (typeof v === 'string') return {s: v};\n"
-         "  if (typeof v === 'number') return {n: v};\n"
+         "  if (typeof v === 'number') return {n: String(v)};\n"
          "  if (typeof v === 'boolean') return {b: v};\n"
          "  if (v === null) return {z: 1};\n"
          "  return {};\n"
          "}\n"
          "var external = new Proxy({}, {get: function(target, key) {\n"
-         "  if (typeof key !== 'string') return undefined;\n"
+         "  if (typeof key !== 'string' || !owns.call(names, key.toLowerCase())) return undefined;\n"
          "  var name = names[key.toLowerCase()];\n"
-         "  if (name === undefined || !Object.prototype.hasOwnProperty.call(names, key.toLowerCase())) return undefined;\n"
          "  return function() {\n"
          "    var args = [];\n"
          "    for (var i = 0; i < arguments.length; i++) args.push(arg(arguments[i]));\n"
-         "    post({call: name, args: args, origin: origin});\n"
+         "    dispatch.call(doc, new Custom('" + kCallEvent + "', {detail: stringify({call: name, args: args})}));\n"
          "  };\n"
          "}});\n"
          "try { Object.defineProperty(window, 'external', {value: external, writable: false, configurable: false}); }\n"
          "catch (e) { window.external = external; }\n"
+         "})();\n";
+}
+
+std::string BridgeScript() {
+  // Runs in the bridge world: the page's scripts cannot change what this script sees, and the
+  // origin is that of the document this world belongs to (self.origin is "null" for sandboxed
+  // and other opaque documents, where location.origin would name the URL's host).
+  return std::string("(function(){\n") +
+         "var handler = window.webkit.messageHandlers." + kMessageHandler + ";\n"
+         "var origin = typeof self.origin === 'string' ? self.origin : window.location.origin;\n"
+         "function post(message) { handler.postMessage(message); }\n"
+         "function arg(a) {\n"
+         "  if (a === null || typeof a !== 'object') return {};\n"
+         "  if (typeof a.s === 'string') return {s: a.s};\n"
+         "  if (typeof a.n === 'string') return {n: Number(a.n)};\n"
+         "  if (typeof a.b === 'boolean') return {b: a.b};\n"
+         "  if (a.z === 1) return {z: 1};\n"
+         "  return {};\n"
+         "}\n"
+         "document.addEventListener('" + kCallEvent + "', function(event) {\n"
+         "  var call;\n"
+         "  try { call = JSON.parse(event.detail); } catch (e) { return; }\n"
+         "  if (call === null || typeof call !== 'object' || typeof call.call !== 'string' || !Array.isArray(call.args)) return;\n"
+         "  post({call: call.call, args: call.args.map(arg), origin: origin});\n"
+         "}, true);\n"
          "if (window !== window.top) window.addEventListener('load', function() {\n"
          "  post({complete: window.location.href});\n"
          "});\n"

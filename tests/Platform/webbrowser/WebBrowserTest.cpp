@@ -1,5 +1,6 @@
 // The browser control on WebKitGTK under the test's own screen, with pages from a loopback
 // server: navigation and its events, script calls into the page, and window.external.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct Recorder : Platform::WebBrowserEvents, Platform::WebExternal {
   void DownloadBegin() override { ++downloads; }
   void BeforeNavigate2(const std::wstring& url, bool*) override { before.push_back(url); }
   void NavigateError(const std::wstring& url, LONG, bool*) override { errors.push_back(url); }
+  void CommandStateChange(LONG command, bool enable) override { commands.push_back({command, enable}); }
+  // Refused, so that no window opens.
+  void NewWindow2(const std::wstring& url, bool* cancel) override {
+    windows.push_back(url);
+    *cancel = true;
+  }
 
   std::vector<std::wstring> ExternalNames() const override { return {L"AddFriend", L"ShowSharedFile", L"report"}; }
   void ExternalCall(const std::wstring& name, const std::vector<WebValue>& args,
@@ -37,7 +44,8 @@ struct Recorder : Platform::WebBrowserEvents, Platform::WebExternal {
     std::vector<WebValue> args;
     Platform::WebCaller caller;
   };
-  std::vector<std::wstring> titles, navigated, completed, frames, before, errors;
+  std::vector<std::wstring> titles, navigated, completed, frames, before, errors, windows;
+  std::vector<std::pair<LONG, bool>> commands;
   std::vector<Call> calls;
   int lastProgress = 0;
   int downloads = 0;
@@ -145,6 +153,62 @@ TEST_F(WebBrowserScreen, WindowExternalReachesTheHostWithNamesArgumentsAndOrigin
   EXPECT_EQ(shared[4].kind, WebValue::kUndefined);
   EXPECT_EQ(seen.calls[2].name, L"report");
   EXPECT_EQ(seen.calls[2].args[0].text, L"threw");
+}
+
+// A page script that posts to the message handler itself, or dispatches the bridge's event
+// with an origin of its choosing, must not pass for another document: the handler is out of
+// the page's reach, and every call carries the origin of the document that made it (none for a
+// sandboxed frame, whatever host its address names).
+TEST_F(WebBrowserScreen, AnInnerFrameCanNeitherReachTheHandlerNorNameItsOrigin) {
+  const std::string trusted = Url("");
+  Serve("/forger.htm", "<html><body><script>"
+                       "var forged = {call: 'report', args: [{s: 'posted'}], origin: '" + trusted + "'};"
+                       "try { window.webkit.messageHandlers.tesselExternal.postMessage(forged); } catch (e) {}"
+                       "var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tesselExternal;"
+                       "window.external.report('handler:' + typeof h);"
+                       "forged.args = [{s: 'event'}];"
+                       "document.dispatchEvent(new CustomEvent('tessel-external-call', {detail: JSON.stringify(forged)}));"
+                       "window.external.report('own');"
+                       "</script></body></html>");
+  Serve("/sandboxed.htm", "<html><body><script>window.external.report('sandboxed');</script></body></html>");
+  Serve("/trusted.htm", "<html><body><iframe src='" + OtherOriginUrl("/forger.htm") + "'></iframe>"
+                        "<iframe sandbox='allow-scripts' src='/sandboxed.htm'></iframe></body></html>");
+  ASSERT_TRUE(LoadAndWait(Url("/trusted.htm")));
+  ASSERT_TRUE(PumpUntil([&] { return seen.calls.size() >= 4; }));
+  const std::wstring other = Utf8ToWide(OtherOriginUrl(""));
+  std::multimap<std::wstring, std::wstring> origins;
+  for (const Recorder::Call& call : seen.calls) {
+    origins.insert({call.args.empty() ? L"" : call.args[0].text, call.caller.origin});
+    EXPECT_EQ(call.caller.topOrigin, Utf8ToWide(trusted));
+  }
+  const std::multimap<std::wstring, std::wstring> expected = {
+      {L"handler:undefined", other}, {L"event", other}, {L"own", other}, {L"sandboxed", L"null"}};
+  EXPECT_EQ(origins, expected);
+}
+
+TEST_F(WebBrowserScreen, BackAndForwardFollowTheHistory) {
+  Serve("/one.htm", "<html><body>one</body></html>");
+  Serve("/two.htm", "<html><body>two</body></html>");
+  ASSERT_TRUE(LoadAndWait(Url("/one.htm")));
+  EXPECT_TRUE(seen.commands.empty());
+  ASSERT_TRUE(LoadAndWait(Url("/two.htm")));
+  using State = std::vector<std::pair<LONG, bool>>;
+  EXPECT_EQ(seen.commands, (State{{Platform::CSC_NAVIGATEBACK, true}}));
+  seen.commands.clear();
+  const size_t before = seen.completed.size();
+  browser->GoBack();
+  ASSERT_TRUE(PumpUntil([&] { return seen.completed.size() > before; }));
+  EXPECT_EQ(browser->LocationURL(), Utf8ToWide(Url("/one.htm")));
+  EXPECT_EQ(seen.commands, (State{{Platform::CSC_NAVIGATEBACK, false}, {Platform::CSC_NAVIGATEFORWARD, true}}));
+}
+
+TEST_F(WebBrowserScreen, ALinkToANewWindowAsksTheHostFirst) {
+  Serve("/links.htm", "<html><body><a id='out' href='/elsewhere.htm' target='_blank'>out</a></body></html>");
+  ASSERT_TRUE(LoadAndWait(Url("/links.htm")));
+  ASSERT_TRUE(browser->ExecScript(L"document.getElementById('out').click()"));
+  ASSERT_TRUE(PumpUntil([&] { return !seen.windows.empty(); }));
+  EXPECT_EQ(seen.windows.front(), Utf8ToWide(Url("/elsewhere.htm")));
+  EXPECT_EQ(browser->LocationURL(), Utf8ToWide(Url("/links.htm")));
 }
 
 }  // namespace

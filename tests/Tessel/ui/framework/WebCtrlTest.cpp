@@ -155,6 +155,36 @@ TEST_F(WebCtrlScreen, AnUntrustedPageCannotStartAProgram) {
   EXPECT_EQ(commands.front().params.back().second, Utf8ToWide(OtherOriginUrl("")));
 }
 
+// Someone else's page framed by a system page stays someone else's: it cannot start a program,
+// neither through window.external nor by posting to the browser's handler with the system's
+// origin, while the system page itself can.
+TEST_F(WebCtrlScreen, AnUntrustedFrameInsideASystemPageCannotStartAProgram) {
+  const std::string system = Url("");
+  Serve("/intruder.htm", "<html><body><script>"
+                         "window.external.exec('framed');"
+                         "try { window.webkit.messageHandlers.tesselExternal.postMessage("
+                         "{call: 'exec', args: [{s: 'posted'}], origin: '" + system + "'}); } catch (e) {}"
+                         "window.external.AddFriend('intruder@x.cn');"
+                         "</script></body></html>");
+  Serve("/framing.htm", "<html><body><script>"
+                        "function done() { window.external.kivoexit(); }"
+                        "window.external.exec('own');"
+                        "</script><iframe src='" + OtherOriginUrl("/intruder.htm") + "'></iframe></body></html>");
+  ASSERT_TRUE(Open(Url("/framing.htm")));
+  ASSERT_TRUE(PumpUntil([&] { return Count(web->Commands(), L"doaddfriend") == 1; }));
+  const std::vector<Command> commands = CommandsUntilDone();
+  ASSERT_EQ(Count(commands, L"exec"), 1);
+  using Params = std::vector<std::pair<std::wstring, std::wstring>>;
+  for (const Command& c : commands) {
+    if (c.command == L"exec") {
+      EXPECT_EQ(c.params, (Params{{L"path", L"own"}, {L"origin", Utf8ToWide(system)}}));
+    }
+    if (c.command == L"doaddfriend") {
+      EXPECT_EQ(c.params.back().second, Utf8ToWide(OtherOriginUrl("")));
+    }
+  }
+}
+
 TEST_F(WebCtrlScreen, F11TogglesFullScreenAndEveryKeyIsSwallowed) {
   ASSERT_TRUE(Open(""));
   ASSERT_TRUE(control.GetBrowser());
