@@ -183,7 +183,7 @@ void MsgrTraffic::OnAck(const SocketAddress& from, const MsgrHeader& header) {
 
 void MsgrTraffic::OnData(const SocketAddress& from, const char* data, int size, const MsgrHeader& header) {
   SendAck(from, header);
-  if (IsRepeatedMessage(header.sender, header.sequence)) {
+  if (IsRepeatedMessage(header.sender, header.sequence, Fingerprint(data, size))) {
     DebugPrintf(L"Repeated message from=%d index=%d type=%d size=%d\r\n", header.sender,
                 static_cast<int>(header.sequence), header.type, size);
     return;
@@ -234,9 +234,22 @@ void MsgrTraffic::ProcessRecv(const SocketAddress& from, const char* data, int s
   if (post_) post_(event);
 }
 
-bool MsgrTraffic::IsRepeatedMessage(int sender, uint32_t sequence) {
+bool MsgrTraffic::IsRepeatedMessage(int sender, uint32_t sequence, uint64_t fingerprint) {
   CAutoLock hold(&seenLock_);
-  return !seen_.emplace(std::make_pair(sender, sequence), NowSeconds()).second;
+  const auto placed = seen_.emplace(std::make_pair(sender, sequence), Seen{NowSeconds(), fingerprint});
+  if (placed.second) return false;
+  Seen& seen = placed.first->second;
+  if (fingerprint == 0 || seen.fingerprint == 0 || seen.fingerprint == fingerprint) return true;
+  DebugPrintf(L"Restarted sender from=%d index=%d\r\n", sender, static_cast<int>(sequence));
+  seen = Seen{NowSeconds(), fingerprint};
+  return false;
+}
+
+// FNV-1a over the whole datagram; never 0, which stands for "not known".
+uint64_t MsgrTraffic::Fingerprint(const char* data, int size) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (int i = 0; i < size; ++i) hash = (hash ^ static_cast<uint8_t>(data[i])) * 0x100000001B3ull;
+  return hash != 0 ? hash : 1;
 }
 
 void MsgrTraffic::Prune() {
@@ -244,7 +257,7 @@ void MsgrTraffic::Prune() {
   {
     CAutoLock hold(&seenLock_);
     for (auto it = seen_.begin(); it != seen_.end();) {
-      it = now - it->second > kRepeatWindowSeconds ? seen_.erase(it) : std::next(it);
+      it = now - it->second.since > kRepeatWindowSeconds ? seen_.erase(it) : std::next(it);
     }
   }
   CAutoLock hold(&pendingLock_);

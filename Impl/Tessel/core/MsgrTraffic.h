@@ -66,8 +66,12 @@ class MsgrTraffic : public Netlib::RefCounter {
 
   void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
   void ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size);
-  // True when (sender, sequence) was seen before; records it otherwise.
-  bool IsRepeatedMessage(int sender, uint32_t sequence);
+  // True when (sender, sequence) was seen before; records it otherwise. A peer's sequences start
+  // again when it restarts, so with the datagram's fingerprint (`Fingerprint`; 0 = not known) a
+  // pair seen with other bytes is a new datagram: it is delivered and takes the pair over. A
+  // re-sent datagram carries the same bytes.
+  bool IsRepeatedMessage(int sender, uint32_t sequence, uint64_t fingerprint = 0);
+  static uint64_t Fingerprint(const char* data, int size);
   // Forgets what the duplicate filter and the acknowledgement pairing hold for longer than the
   // repeat window (the core's periodic prune).
   void Prune();
@@ -108,7 +112,11 @@ class MsgrTraffic : public Netlib::RefCounter {
   std::map<uint32_t, Pending> pending_;
   CSysSection pendingLock_;
 
-  std::map<std::pair<int, uint32_t>, uint64_t> seen_;
+  struct Seen {
+    uint64_t since;
+    uint64_t fingerprint;
+  };
+  std::map<std::pair<int, uint32_t>, Seen> seen_;
   CSysSection seenLock_;
 
   TrackerRegistry<LONG, LiveSendTracker> sendTrackers_;

@@ -2,6 +2,7 @@
 
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/RowFind.h"
+#include "Tessel/net/NetHelper.h"
 
 namespace DB {
 
@@ -32,7 +33,8 @@ void tEntry::Delete(IBPP::Statement& st) {
 void tEntry::Fetch(IBPP::Statement& st) {
   std::string address;
   st->Get(1, address);
-  entry_addr.Parse(address);
+  // A stored entry may name its host; the resolver answers dotted addresses as they stand.
+  NetHelper::ParseAddress(address.c_str(), &entry_addr);
   st->Get(2, server_id);
   st->Get(3, isp_id);
   entry_type = ReadText(st, 4);

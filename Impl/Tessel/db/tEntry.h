@@ -1,4 +1,5 @@
-// A server entry point of the system (table tEntry; key entry_addr, stored as "a.b.c.d:port").
+// A server entry point of the system (table tEntry; key entry_addr, stored as "a.b.c.d:port";
+// a stored "host:port" is resolved when read).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class tEntry : public ITable {
   void Insert(IBPP::Statement& st) override;
   void Update(IBPP::Statement& st) override;
   void Delete(IBPP::Statement& st) override;
-  // A stored address that does not read as one leaves entry_addr as it was; the other columns
-  // are read all the same.
+  // A stored address that does not read as one (no colon, a bad port, a host that does not
+  // resolve) leaves entry_addr as it was; the other columns are read all the same.
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
 

@@ -1,6 +1,5 @@
 #include "Tessel/net/NetHelper.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "Common/LogHelper.h"
@@ -38,6 +37,17 @@ bool SetMembership(SOCKET s, int option, const Netlib::SocketAddress& group) {
   return setsockopt(s, IPPROTO_IP, option, reinterpret_cast<const char*>(&membership), sizeof membership) == 0;
 }
 
+// One to five decimal digits up to 65535 and nothing else: "80x" or "70000" is no port, and is
+// refused before the host is looked up.
+bool ReadPort(const char* text, uint16_t* port) {
+  uint32_t value = 0;
+  const char* p = text;
+  for (; *p >= '0' && *p <= '9' && p - text < 5; ++p) value = value * 10 + static_cast<uint32_t>(*p - '0');
+  if (p == text || *p != '\0' || value > 65535) return false;
+  *port = static_cast<uint16_t>(value);
+  return true;
+}
+
 bool SetInt(SOCKET s, int level, int option, int value) {
   return setsockopt(s, level, option, reinterpret_cast<const char*>(&value), sizeof value) == 0;
 }
@@ -67,10 +77,11 @@ uint32_t ResolveHost(const char* name) {
 bool ParseAddress(const char* text, Netlib::SocketAddress* address) {
   if (!text) return false;
   const char* colon = std::strchr(text, ':');
-  if (!colon) return false;
+  uint16_t port = 0;
+  if (!colon || !ReadPort(colon + 1, &port)) return false;
   const uint32_t host = ResolveHost(std::string(text, colon).c_str());
   if (host == kNoAddress) return false;
-  *address = Netlib::SocketAddress::FromNet(host, htons(static_cast<uint16_t>(std::atoi(colon + 1))));
+  *address = Netlib::SocketAddress::FromNet(host, htons(port));
   return true;
 }
 

@@ -17,8 +17,9 @@ void InitWs2();
 // resolver gives for the name; 0xFFFFFFFF when neither works.
 uint32_t ResolveHost(const char* name);
 
-// "host:port", split at the first colon; the host as in ResolveHost, the port decimal. False, and
-// the address untouched, for a null text, one without a colon or a host that does not resolve.
+// "host:port", split at the first colon; the host as in ResolveHost, the port decimal (0 to
+// 65535, digits only). False, and the address untouched, for a null text, one without a colon, a
+// bad port or a host that does not resolve.
 bool ParseAddress(const char* text, Netlib::SocketAddress* address);
 // The same for a wide text, converted to the ANSI code page first.
 bool ParseAddressW(const wchar_t* text, Netlib::SocketAddress* address);

@@ -66,19 +66,24 @@ void StunSession::Join(const Endpoint& local, const Endpoint& server, int sessio
     join.a_id = peerId_;
   }
   FillStunHeader(kModeReliable, ownId_, 0, session, &join);
-  joinTask_ = SendTo(server, join);
-
   CLogHelper::Log(kTrace, L"StunClient::JoinSession()", L"Last Join Pair m_SessionId=%d with svr=%s",
                   session, server.ToString().c_str());
   CLogHelper::Log(kTrace, L"StunClient::JoinSession()", L"Last Join Pair m_SessionId=%d Inner Addr %s",
                   session, local.ToString().c_str());
+  // Joining before the request leaves: the server answers as soon as the second member joins,
+  // and on a receive thread the answer can be handled before this thread would get to the state
+  // change, which would drop it as not awaited (acknowledged all the same, so never sent again).
   ChangeState(STUN_JOIN, kReasonNone);
+  joinTask_ = SendTo(server, join);
 }
 
+// The time of the change is stored before the state, so whoever sees the new state sees its time
+// too (the heartbeat would otherwise time the new state from the previous change).
 void StunSession::ChangeState(int next, int reason) {
+  if (state_.load() == next) return;
+  lastChange_ = GetTickCount();
   const int old = state_.exchange(next);
   if (old == next) return;
-  lastChange_ = GetTickCount();
   CLogHelper::Log(kTrace, L"StunClient::ChangeState()", L"State Change From %d to %d (r:%d) session id=%d",
                   old, next, reason, session_.load());
   if (onState_) onState_(old, next, reason);
@@ -276,10 +281,15 @@ int StunSession::DoShakeAck(const Endpoint& to, int count) {
 }
 
 void StunSession::OnTimerTask() {
+  // State, then the times, then the clock: a change on another thread meanwhile can only make
+  // the times look younger, never put them after `now` (a wrapped difference would time out).
+  const int state = state_.load();
+  const DWORD changed = lastChange_.load();
+  const DWORD shaken = lastShake_.load();
   const DWORD now = GetTickCount();
-  const DWORD sinceChange = now - lastChange_.load();
-  const bool shakeDue = now - lastShake_.load() >= kShakeIntervalMs;
-  switch (state_.load()) {
+  const DWORD sinceChange = now - changed;
+  const bool shakeDue = now - shaken >= kShakeIntervalMs;
+  switch (state) {
     case STUN_JOIN:
       if (sinceChange >= kAnswerTimeoutMs) ChangeState(STUN_CLOSE, kReasonTimeout);
       break;
@@ -300,7 +310,7 @@ void StunSession::OnTimerTask() {
       break;
     case STUN_HOLE:
       if (keepAliveTicks_++ > kKeepAliveTicks) SendKeepAlive();
-      if (now - lastChange_.load() > kPeerSilenceMs) ChangeState(STUN_CLOSE, kReasonTimeout);
+      if (sinceChange > kPeerSilenceMs) ChangeState(STUN_CLOSE, kReasonTimeout);
       break;
   }
 }

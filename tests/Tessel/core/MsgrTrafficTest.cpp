@@ -288,6 +288,45 @@ TEST_F(MsgrTrafficTest, ARepeatedDataDatagramIsAcknowledgedEachTimeAndDeliveredO
   EXPECT_EQ(b_.EventsOf<MSGR::OfflineT<MsgrData>>().size(), 2u);
 }
 
+// A restarted server numbers its datagrams from the start again: within the window a sequence
+// already seen carries another record, which must not be lost, while its own re-sends still are
+// dropped and the window of the pair starts again from the new record.
+TEST_F(MsgrTrafficTest, ASenderRestartedWithinTheWindowIsHeardAndItsResendsAreStillDropped) {
+  MSGR::OfflineT<MsgrData> before;
+  before.user = 9;
+  const Bytes beforeRestart = Incoming(before, MSGR::kMsgrAcked, kServerId, 2, 3);
+  MSGR::OfflineT<MsgrData> after;
+  after.user = 12;
+  const Bytes afterRestart = Incoming(after, MSGR::kMsgrAcked, kServerId, 2, 3);
+  const auto delivered = [&] {
+    std::vector<int> users;
+    for (const auto* r : b_.EventsOf<MSGR::OfflineT<MsgrData>>()) users.push_back(r->user);
+    return users;
+  };
+
+  Deliver(b_, kServer, beforeRestart);
+  clock_.Advance(60 * 1000);
+  b_.traffic.Prune();
+  Deliver(b_, kServer, afterRestart);
+  Deliver(b_, kServer, afterRestart);  // its re-send
+  EXPECT_EQ(delivered(), (std::vector<int>{9, 12}));
+  EXPECT_EQ(b_.net->SentSoFar().size(), 3u);  // every one acknowledged
+
+  clock_.Advance(150 * 1000);  // 210 s after the first record, 150 s after the second
+  b_.traffic.Prune();
+  Deliver(b_, kServer, afterRestart);
+  EXPECT_EQ(delivered(), (std::vector<int>{9, 12}));
+  clock_.Advance(31 * 1000);
+  b_.traffic.Prune();
+  Deliver(b_, kServer, afterRestart);
+  EXPECT_EQ(delivered(), (std::vector<int>{9, 12, 12}));
+
+  // Without the bytes (the core's own question) a pair seen is a repeat, as before.
+  EXPECT_TRUE(b_.traffic.IsRepeatedMessage(kServerId, 3));
+  EXPECT_FALSE(b_.traffic.IsRepeatedMessage(kServerId, 4));
+  EXPECT_TRUE(b_.traffic.IsRepeatedMessage(kServerId, 4, MsgrTraffic::Fingerprint("x", 1)));
+}
+
 TEST_F(MsgrTrafficTest, WhatTheReceivePathDoesWithEachKindOfDatagram) {
   MSGR::KeepT<MsgrData> keep;
   const Bytes acked = Incoming(keep, MSGR::kMsgrAcked, 9, 2, 5);

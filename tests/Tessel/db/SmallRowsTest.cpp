@@ -43,25 +43,45 @@ TEST_F(SmallRows, EntryAddressIsStoredAsTextAndReadBack) {
   EXPECT_EQ(0, Scalar("select count(*) from tEntry"));
 }
 
+// Fetches the one row stored under `stored` into a row whose address is `before`.
+DB::tEntry FetchEntry(const std::string& stored, const Netlib::SocketAddress& before) {
+  DB::tEntry row;
+  row.entry_addr = before;
+  IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(1);
+  IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
+  st->Execute("select * from tEntry where entry_addr = '" + stored + "'");
+  EXPECT_TRUE(st->Fetch()) << stored;
+  row.Fetch(st);
+  return row;
+}
+
 TEST_F(SmallRows, EntryAddressThatDoesNotParseLeavesTheAddressAndTheOtherColumnsAreRead) {
-  Exec("insert into tEntry(entry_addr, server_id, isp_id, entry_type) values('bogus', 6, 7, 'TRAN')");
+  const char* stored[] = {"bogus", "10.0.0.5:80x", "localhost:70000"};
+  for (const char* text : stored) {
+    Exec(std::string("insert into tEntry(entry_addr, server_id, isp_id, entry_type) values('") + text +
+         "', 6, 7, 'TRAN')");
+  }
   const struct {
     const char* name;
     Netlib::SocketAddress before;
   } cases[] = {{"new row", {}}, {"row holding an address", Netlib::SocketAddress(0x7F000001, 80)}};
-  for (const auto& c : cases) {
-    DB::tEntry row;
-    row.entry_addr = c.before;
-    IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(1);
-    IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
-    st->Execute("select * from tEntry where entry_addr = 'bogus'");
-    ASSERT_TRUE(st->Fetch());
-    row.Fetch(st);
-    EXPECT_EQ(c.before, row.entry_addr) << c.name;
-    EXPECT_EQ(6, row.server_id) << c.name;
-    EXPECT_EQ(7, row.isp_id) << c.name;
-    EXPECT_EQ(L"TRAN", row.entry_type) << c.name;
+  for (const char* text : stored) {
+    for (const auto& c : cases) {
+      const DB::tEntry row = FetchEntry(text, c.before);
+      EXPECT_EQ(c.before, row.entry_addr) << text << ", " << c.name;
+      EXPECT_EQ(6, row.server_id) << text << ", " << c.name;
+      EXPECT_EQ(7, row.isp_id) << text << ", " << c.name;
+      EXPECT_EQ(L"TRAN", row.entry_type) << text << ", " << c.name;
+    }
   }
+}
+
+TEST_F(SmallRows, EntryAddressNamingAHostIsResolvedWhenRead) {
+  Exec("insert into tEntry(entry_addr, server_id, isp_id, entry_type) values('localhost:7781', 2, 1, 'MSGR')");
+  const DB::tEntry row = FetchEntry("localhost:7781", Netlib::SocketAddress(0x0A000005, 1));
+  EXPECT_EQ("127.0.0.1:7781", row.entry_addr.ToString());
+  EXPECT_EQ(2, row.server_id);
+  EXPECT_EQ(L"MSGR", row.entry_type);
 }
 
 TEST_F(SmallRows, NeighboursAreKeptByUserId) {

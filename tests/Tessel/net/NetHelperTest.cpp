@@ -22,6 +22,11 @@ TEST(SocketsNetHelper, ParseAddressTakesHostColonPortInNetworkOrder) {
       {"10.0.0.5", false, nullptr},
       {"no-such-host.invalid:1", false, nullptr},
       {":7780", false, nullptr},
+      {"10.0.0.5:65535", true, "10.0.0.5:65535"},
+      {"10.0.0.5:65536", false, nullptr},
+      {"10.0.0.5:80x", false, nullptr},
+      {"10.0.0.5:", false, nullptr},
+      {"10.0.0.5:-1", false, nullptr},
       {nullptr, false, nullptr},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -88,6 +90,18 @@ class StunClientLink : public ::testing::Test {
   bool BothConnected() {
     return TestEnv::WaitFor([&] { return a_->Reached(STUN::STUN_HOLE) && b_->Reached(STUN::STUN_HOLE); });
   }
+  // Both sides' state changes (old, new, reason) and the manual time since the joins.
+  std::string History() {
+    std::ostringstream out;
+    out << "after " << clock_.NowMs() - joined_ << " ms:";
+    for (Side* s : {a_.get(), b_.get()}) {
+      out << "\n  " << s->client.State() << " <-";
+      for (const StateChange& c : s->Copy(s->states)) {
+        out << " (" << std::get<0>(c) << "," << std::get<1>(c) << "," << std::get<2>(c) << ")";
+      }
+    }
+    return out.str();
+  }
   bool Passed(const std::vector<StateChange>& states, int state) {
     for (const StateChange& c : states) {
       if (std::get<1>(c) == state) return true;
@@ -124,7 +138,7 @@ class StunClientLink : public ::testing::Test {
 
 TEST_F(StunClientLink, TwoClientsConnectDirectlyThroughTheServer) {
   Start({});
-  ASSERT_TRUE(BothConnected());
+  ASSERT_TRUE(BothConnected()) << History();
   EXPECT_LT(clock_.NowMs() - joined_, 10000u);
   for (Side* s : {a_.get(), b_.get()}) {
     const std::vector<StateChange> states = s->Copy(s->states);
@@ -153,7 +167,7 @@ TEST_F(StunClientLink, DroppedHandshakesFallBackToTheRelayAfterTenSeconds) {
   TestServers::StunServer::Options options;
   options.dropHandshakes = true;
   Start(options);
-  ASSERT_TRUE(BothConnected());
+  ASSERT_TRUE(BothConnected()) << History();
   EXPECT_GE(clock_.NowMs() - joined_, 10000u);
   EXPECT_GT(server_->Swallowed(), 0);
   Exchange(*a_, *b_, true);
@@ -169,14 +183,14 @@ TEST_F(StunClientLink, OlderPairAnswerConnectsOverTheLanAddress) {
   TestServers::StunServer::Options options;
   options.answerPair = true;
   Start(options, SocketAddress(0x7F000001, 0).NetAddress());
-  ASSERT_TRUE(BothConnected());
+  ASSERT_TRUE(BothConnected()) << History();
   for (Side* s : {a_.get(), b_.get()}) EXPECT_FALSE(Passed(s->Copy(s->states), STUN::STUN_SHAKE));
   Exchange(*a_, *b_, true);
 }
 
 TEST_F(StunClientLink, APeerThatGoesAwayLeavesDataUnacknowledgedAndThenIsLost) {
   Start({});
-  ASSERT_TRUE(BothConnected());
+  ASSERT_TRUE(BothConnected()) << History();
   b_->client.Close();
   const std::vector<StateChange> closed = b_->Copy(b_->states);
   const uint8_t payload[2] = {9, 9};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -40,6 +41,7 @@ class RecordingLink : public STUN::StunLink {
   int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) override {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(datagram.data.get());
     sent.push_back(Sent{to, Bytes(bytes, bytes + datagram.length), nextId});
+    if (onSend) onSend(sent.back());
     return nextId++;
   }
   void PaceBurst() override { ++paces; }
@@ -52,6 +54,9 @@ class RecordingLink : public STUN::StunLink {
   }
 
   std::vector<Sent> sent;
+  // What the other end does the moment a datagram leaves (as a receive thread may, before the
+  // sender's next step).
+  std::function<void(const Sent&)> onSend;
   int nextId = 500;
   int paces = 0;
 };

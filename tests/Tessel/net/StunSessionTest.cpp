@@ -61,6 +61,22 @@ TEST_F(StunClientSession, UnansweredJoinEndsAfterTenSecondsOrItsThirdTransmissio
   EXPECT_EQ(states.back(), StateChange(1, 0, 2));
 }
 
+// The second member's join is answered at once: on loopback the answer can be handled before the
+// thread that sent the join goes on.
+TEST_F(StunClientSession, AnAnswerArrivingWhileTheJoinIsBeingSentIsTaken) {
+  Make();
+  bool answered = false;
+  link.onSend = [&](const Sent& s) {
+    if (answered || s.Header().type != STUN::JoinStunPair2::kType) return;
+    answered = true;
+    Answer(ownPublic, peerPublic, Endpoint{});
+  };
+  session_->Join(local, server, kSession, 0);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(session_->State(), STUN_SHAKE);
+  EXPECT_EQ(states, (std::vector<StateChange>{{0, 1, 0}, {1, 2, 0}}));
+}
+
 TEST_F(StunClientSession, AnswerStartsShakeHandBurstsEveryThreeSecondsThenRelays) {
   Joined();
   Answer(ownPublic, peerPublic, Ep(10, 1, 1, 1, 50000));  // other translators: private unused

@@ -212,7 +212,9 @@ void MessengerServer::OnDatagram(const Netlib::SocketAddress& from, const Bytes&
   }
   if (header.kind == MSGR::kMsgrAcked) {
     if (!dropAcks_) Acknowledge(from, header);
-    if (!seen_.insert({header.sender, header.sequence}).second) return;  // a repeat
+    Bytes& seen = seen_[{header.sender, header.sequence}];
+    if (seen == bytes) return;  // a repeat
+    seen = bytes;
   }
   Learn(from, bytes, header);
   Forward(bytes, header);

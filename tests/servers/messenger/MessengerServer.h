@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -106,7 +105,9 @@ class MessengerServer {
   mutable std::recursive_mutex lock_;  // everything below
   std::vector<std::unique_ptr<Relay>> relays_;
   std::map<int, Netlib::SocketAddress> endpoints_;
-  std::set<std::pair<int, uint32_t>> seen_;
+  // The last datagram of each (sender, sequence): a re-send repeats its bytes, a restarted client
+  // reuses its sequences with other bytes.
+  std::map<std::pair<int, uint32_t>, Bytes> seen_;
   std::vector<Datagram> received_;
   std::vector<Datagram> sent_;
   std::vector<Datagram> acks_;
