@@ -257,7 +257,7 @@ bool MeetMgr::funcMeet_InitMeetInfo(MeetInfo& info) {
 bool MeetMgr::GetMeetInfo(MeetConnectInfo& connect) {
   MeetInfo info;
   info.meet_id = connect.meet_id;
-  if (!funcMeet_InitMeetInfo(info)) return false;
+  if (!InitForJoin(info)) return false;
   connect.meet_id = info.meet_id;
   connect.kind = info.kind;
   connect.number = info.number;

@@ -86,12 +86,9 @@ void MeetMgr::JoinMeeting(int meetingId) {
   // The splash stays while the meeting's information is fetched and goes with this function.
   CNVSplashWindow splash;
   splash.Show(nullptr, 300);
-  // The meeting window is opened hidden and shows itself once it has joined.
-  MeetInfo info;
-  info.meet_id = meetingId;
-  if (!InitForJoin(info)) return;
-  HWND meeting = CMeetFrame::OpenFrame(nullptr, meetingId, 0, nullptr, SW_HIDE);
-  if (meeting) core->PerformData(meeting, &info, nullptr);
+  // The meeting window is opened hidden and shows itself once it has joined. It loads the
+  // meeting's information as it is made, so a meeting that cannot be joined gets no window.
+  CMeetFrame::OpenFrame(nullptr, meetingId, 0, nullptr, SW_HIDE);
 }
 
 LRESULT MeetMgr::OnUiData_MeetClosed(const MeetClosed& closed) {

@@ -4,11 +4,17 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "Common/Paths.h"
 #include "MeetMgrFixture.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/managers/CTask_StoreMeet.h"
+#include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/TaskImpl.h"
 #include "support/TestSupport.h"
 
@@ -24,7 +30,46 @@ class StoreMeetTask : public MeetMgrFixture {
     LogIn(L"lin");
     temp_ = Platform::WideToUtf8(GetUserDataFolder(kOwnId, L"Temp"));
   }
+  // A directory request polls for its reply with Sleep, and the engine's timer waits, on the
+  // manual clock: it moves on its own while the engine stops, and the system clock is back after.
+  void TearDown() override {
+    if (!scoped_) return MeetMgrFixture::TearDown();
+    std::atomic<bool> stopped{false};
+    std::thread mover([&] {
+      while (!stopped) {
+        clock_.Advance(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    MeetMgrFixture::TearDown();
+    stopped = true;
+    mover.join();
+    scoped_.reset();
+  }
+  // Puts the engine's timer on the manual clock: the wait it began on the system clock ends
+  // first, and every later one is on the manual clock.
+  void UseManualClock() {
+    scoped_ = std::make_unique<Platform::ScopedClock>(clock_);
+    const LONG ticks = Engine().Ticks();
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return Engine().Ticks() > ticks; }));
+  }
+  // Moves the clock in small steps until the engine's timer has made one more pass. Steps made
+  // before the timer fixed its next deadline do not count for it, and it needs a whole second of
+  // steps for a pass, so it makes exactly one. Requests left over from the login that poll for
+  // their replies on this clock move along too.
+  void Tick() {
+    const LONG ticks = Engine().Ticks();
+    ASSERT_TRUE(TestEnv::WaitFor([&] {
+      if (Engine().Ticks() > ticks) return true;
+      clock_.Advance(20);
+      return false;
+    }));
+  }
+  static Netlib::TaskEngine& Engine() { return Netlib::TaskEngine::Instance(); }
+
   std::string temp_;
+  Platform::ManualClock clock_{Platform::GetClock().NowMs()};
+  std::unique_ptr<Platform::ScopedClock> scoped_;
 };
 
 // The names and contents of a zip archive's entries, read from its local headers.
@@ -81,8 +126,9 @@ TEST_F(StoreMeetTask, WithoutAContextFolderNothingIsSentButTheCacheGoes) {
   EXPECT_FALSE(TestEnv::FileExists(temp_ + "cache/52"));
 }
 
-TEST_F(StoreMeetTask, AClosedMeetingThatAsksForItStartsTheTask) {
+TEST_F(StoreMeetTask, AClosedMeetingThatAsksForItStartsTheTaskThreeSecondsLater) {
   TestEnv::WriteFile(temp_ + "local_context/53/a.txt", "a");
+  UseManualClock();
   MeetMgr::MeetClosed closed;
   closed.meet_id = 53;
   closed.kind = 1;
@@ -90,9 +136,12 @@ TEST_F(StoreMeetTask, AClosedMeetingThatAsksForItStartsTheTask) {
   closed.store_context = true;
   Meet().OnUiData_MeetClosed(closed);
   EXPECT_EQ(TakeNotices(), (std::vector<std::wstring>{Text(L"MSG_MEET_CLOSE"), Text(L"MSG_MEET_CLOSE")}));
-  EXPECT_EQ(directory.Requests(kStore), 0);  // it waits for the engine's timer first
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return directory.Requests(kStore) == 1; }));
-  EXPECT_FALSE(directory.StoredContext(53).empty());
+  Tick();
+  Tick();
+  EXPECT_EQ(directory.Requests(kStore), 0);
+  Tick();
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return !directory.StoredContext(53).empty(); }));
+  EXPECT_EQ(directory.Requests(kStore), 1);
 }
 
 }  // namespace

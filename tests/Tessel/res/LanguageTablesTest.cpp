@@ -49,4 +49,22 @@ TEST_F(ResourcesLanguages, EveryLanguageLoadsWithTheSameKeys) {
   EXPECT_EQ(FindResourceW(module_, L"unsupport", L"xml"), nullptr);
 }
 
+// The progress and result codes of the file tasks are shown through these keys.
+TEST_F(ResourcesLanguages, EveryShareFileCodeHasATextInEveryLanguage) {
+  const wchar_t* const keys[] = {
+      L"ERROR_SF_SUCCESS",          L"ERROR_SF_ZIPFILE",        L"ERROR_SF_ZIPFAILED",  L"ERROR_SF_UNZIP",
+      L"ERROR_SF_UNZIPFAILED",      L"ERROR_SF_INVALIDFILE",    L"ERROR_SF_UPLOAD",     L"ERROR_SF_UPLOADFAILED",
+      L"ERROR_SF_DOWNLOAD",         L"ERROR_SF_DOWNLOADFAILED", L"ERROR_SF_COPYFAILED", L"ERROR_SF_INVALIDSERVER",
+      L"ERROR_SF_CREATEPROCFAILED", L"ERROR_SF_CONVERTPPT",     L"ERROR_SF_PRINTFILE",  L"ERROR_SF_TIMEOUT"};
+  for (const wchar_t* code : {L"CHS", L"CHT", L"ENG", L"JPN"}) {
+    const std::string xml = Table(code);
+    CLanguageTable table;
+    ASSERT_EQ(table.LoadXml(xml.data(), static_cast<int>(xml.size())), 1) << Platform::WideToUtf8(code);
+    for (const wchar_t* key : keys) {
+      const std::wstring text = table.GetText(key);
+      EXPECT_FALSE(text.empty() || text == key) << Platform::WideToUtf8(code) << " " << Platform::WideToUtf8(key);
+    }
+  }
+}
+
 }  // namespace

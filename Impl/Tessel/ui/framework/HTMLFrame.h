@@ -20,14 +20,13 @@ class CHTMLFrameT : public ATL::CWindowImpl<CHTMLFrameT<View, Policy>, ATL::CWin
   DECLARE_WND_CLASS_EX(L"CHTMLFrame", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW + 1)
 
   // The open frame of this kind that answers the keys, unchanged; otherwise a new one, shown with
-  // `show`. Null when no window could be made.
+  // `show`. Null when the view refused its keys or no window could be made.
   static HWND OpenFrame(HWND owner, int key1, int key2, const wchar_t* text, int show) {
     if (HWND open = Tessel::Instance()->QueryFrame(View::kFrameKind, key1, key2, text)) return open;
     auto* frame = new CHTMLFrameT();
-    frame->view_.Init(key1, key2, text);
     RECT rect{0, 0, 0, 0};
     HWND window = nullptr;
-    if (Policy::GetFrameRect(rect)) {
+    if (frame->view_.Init(key1, key2, text) && Policy::GetFrameRect(rect)) {
       frame->owner_ = owner;
       window = frame->Create(nullptr, rect, nullptr, Policy::GetWndStyle(), Policy::GetWndExStyle());
     }

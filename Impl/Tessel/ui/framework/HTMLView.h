@@ -21,7 +21,8 @@ class CHTMLView : public ATL::CMessageMap {
   virtual int GetFrameKey2() const { return 0; }
   virtual std::wstring GetFrameKeyText() const { return std::wstring(); }
 
-  // The keys a frame opener hands to a new view; views that answer fixed keys ignore them.
+  // The keys a frame opener hands to a new view; views that answer fixed keys ignore them. A view
+  // that cannot be shown for its keys answers FALSE and no window is made.
   BOOL Init(int, int, const wchar_t*) { return TRUE; }
 };
 

@@ -1,0 +1,11 @@
+#include "Tessel/ui/meeting/MeetView.h"
+
+#include "Tessel/managers/MeetMgr.h"
+
+bool CMeetView::LoadMeetInfo(int meetingId) {
+  MeetConnectInfo connect;
+  connect.meet_id = meetingId;
+  if (!MeetMgr::Instance()->GetMeetInfo(connect)) return false;
+  SetConnectInfo(connect);
+  return true;
+}
