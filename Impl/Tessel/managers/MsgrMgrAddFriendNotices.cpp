@@ -76,6 +76,15 @@ struct ParsedNotice {
   bool accepted = false;
 };
 
+// Every text of the element in order: a message holding "]]>" arrives as several CDATA sections.
+std::string ElementText(const TiXmlElement& element) {
+  std::string text;
+  for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
+    if (const TiXmlText* piece = child->ToText()) text += piece->Value();
+  }
+  return text;
+}
+
 bool ParseNotice(const std::wstring& body, ParsedNotice& notice) {
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
@@ -83,7 +92,7 @@ bool ParseNotice(const std::wstring& body, ParsedNotice& notice) {
   if (!root) return false;
   notice.fullname = Platform::Utf8ToWide(Attribute(*root, "fullname"));
   std::string message = Attribute(*root, "msg");
-  if (message.empty() && root->GetText()) message = root->GetText();
+  if (message.empty()) message = ElementText(*root);
   notice.message = Platform::Utf8ToWide(message);
   notice.accepted = SameTextNoCase(Attribute(*root, "accept"), "true");
   return true;
