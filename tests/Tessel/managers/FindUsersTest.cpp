@@ -2,6 +2,7 @@
 
 #include "ContactsFixture.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
 
 namespace ContactsTest {
@@ -13,6 +14,13 @@ class FindUsers : public ContactsCore {
  protected:
   int Lookups() const { return directory_.Requests(kFindUser3) + directory_.Requests(kGetUser3); }
   HWND Chat(int user) { return core_->QueryFrame(CChatView::kFrameKind, user, 0, nullptr); }
+  std::vector<MSGR::Online2T<MSGR::MsgrData>> PresenceSentTo(int user) const {
+    std::vector<MSGR::Online2T<MSGR::MsgrData>> to;
+    for (const auto& online : Sent<MSGR::Online2T<MSGR::MsgrData>>()) {
+      if (MSGR::HeaderOf(online).target == user) to.push_back(online);
+    }
+    return to;
+  }
   MsgrMgr* mgr_ = MsgrMgr::Instance();
 };
 
@@ -60,6 +68,9 @@ TEST_F(FindUsers, AddingByAccountTellsOfUnknownUsersAndFriendsAndAddsTheOthersAt
   EXPECT_TRUE(Chat(kAnn));
   ASSERT_TRUE(AwaitSent(7036, 1));
   EXPECT_NE(Sent<MsgrMgr::AddFriendNotice>()[0].body.find(L"type=\"msg\""), std::wstring::npos);
+  // The new friend learns at once that the user is online.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !PresenceSentTo(kAnn).empty(); }));
+  EXPECT_EQ(PresenceSentTo(kAnn)[0].user, kLin);
 }
 
 TEST_F(FindUsers, ARequestGoesOutThroughTheDialogAndItsAcceptanceAddsTheFriend) {
@@ -108,6 +119,9 @@ TEST_F(FindUsers, AChatWithAUserOnlyTheDirectoryKnowsStoresAStranger) {
   ASSERT_TRUE(IsStored(kBob, &row));
   EXPECT_EQ(row.cataname, Text(L"FRDTREE_CATA_STRANGER"));
   EXPECT_EQ(mgr_->OpenChatByEmail(L"bob", nullptr), chat);
+  ASSERT_TRUE(mgr_->OpenChatByEmail(L"ann", nullptr));
+  ASSERT_TRUE(IsStored(kAnn, &row));
+  EXPECT_EQ(row.cataname, Text(L"FRDTREE_CATA_STRANGER"));
 }
 
 TEST_F(FindUsers, OfflineMessagesAreKeptAtTheDirectory) {
