@@ -4,6 +4,7 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/main/NotifyWnd.h"
 
 namespace ContactsTest {
 namespace {
@@ -122,6 +123,19 @@ TEST_F(FindUsers, AChatWithAUserOnlyTheDirectoryKnowsStoresAStranger) {
   ASSERT_TRUE(mgr_->OpenChatByEmail(L"ann", nullptr));
   ASSERT_TRUE(IsStored(kAnn, &row));
   EXPECT_EQ(row.cataname, Text(L"FRDTREE_CATA_STRANGER"));
+}
+
+TEST_F(FindUsers, ARemovalNoticeReachesTheMessengerServerAndTellsTheUser) {
+  const int slot = CNotifyWnd::StackSlot();
+  mgr_->SendAddFriendDel(kBob, L"Bob Ray");
+  ASSERT_TRUE(AwaitSent(7036, 1));
+  const auto removal = Sent<MsgrMgr::AddFriendNotice>()[0];
+  EXPECT_EQ(MSGR::HeaderOf(removal).target, kBob);
+  EXPECT_EQ(MSGR::HeaderOf(removal).sender, kLin);
+  EXPECT_EQ(removal.sender, MsgrMgr::kAddFriendDel);
+  EXPECT_NE(removal.body.find(L"type=\"del\""), std::wstring::npos);
+  EXPECT_GT(removal.time, 0);
+  EXPECT_EQ(CNotifyWnd::StackSlot(), slot + 1);
 }
 
 TEST_F(FindUsers, OfflineMessagesAreKeptAtTheDirectory) {
