@@ -28,21 +28,6 @@ std::wstring NoticeText(const wchar_t* key, const std::wstring& name) {
   return text;
 }
 
-// A CDATA section ends at the first "]]>": such a text is written as several sections, each cut
-// between "]]" and ">", which a reader joins back.
-void AppendCData(TiXmlElement& element, const std::string& text) {
-  size_t start = 0;
-  for (size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", at + 1)) {
-    auto* piece = new TiXmlText(text.substr(start, at + 2 - start).c_str());
-    piece->SetCDATA(true);
-    element.LinkEndChild(piece);
-    start = at + 2;
-  }
-  auto* rest = new TiXmlText(text.substr(start).c_str());
-  rest->SetCDATA(true);
-  element.LinkEndChild(rest);
-}
-
 // The local time now as an OLE automation date; 0 when it cannot be converted.
 double Now() {
   SYSTEMTIME local{};
@@ -72,7 +57,7 @@ std::wstring MsgrMgr::MakeAddFriendXml(const NoticeSender& sender, const std::ws
   element->SetAttribute("email", Utf8(sender.account.c_str()).c_str());
   element->SetAttribute("type", Utf8(type).c_str());
   if (accept) element->SetAttribute("accept", Utf8(accept).c_str());
-  if (message) AppendCData(*element, Utf8(message));
+  if (message) CTools::AppendCData(*element, Utf8(message));
   TiXmlDocument document;
   document.LinkEndChild(element);
   const std::string printed = CTools::XmlToString(document);

@@ -20,6 +20,7 @@
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/main/MainView.h"
 
 namespace {
@@ -76,15 +77,6 @@ struct ParsedNotice {
   bool accepted = false;
 };
 
-// Every text of the element in order: a message holding "]]>" arrives as several CDATA sections.
-std::string ElementText(const TiXmlElement& element) {
-  std::string text;
-  for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
-    if (const TiXmlText* piece = child->ToText()) text += piece->Value();
-  }
-  return text;
-}
-
 bool ParseNotice(const std::wstring& body, ParsedNotice& notice) {
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
@@ -92,7 +84,7 @@ bool ParseNotice(const std::wstring& body, ParsedNotice& notice) {
   if (!root) return false;
   notice.fullname = Platform::Utf8ToWide(Attribute(*root, "fullname"));
   std::string message = Attribute(*root, "msg");
-  if (message.empty()) message = ElementText(*root);
+  if (message.empty()) message = CTools::ElementText(*root);
   notice.message = Platform::Utf8ToWide(message);
   notice.accepted = SameTextNoCase(Attribute(*root, "accept"), "true");
   return true;
