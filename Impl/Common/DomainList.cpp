@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "Common/Download.h"
+#include "Common/LogHelper.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -16,8 +17,12 @@ bool CDomainList::Load(const wchar_t* url, const wchar_t* path) {
     }
   }
   // No fresh list: the copy that an earlier fetch left serves.
+  if (url && *url) CLogHelper::Log(1, L"CDomainList::Load()", L"No list from %ls, reading %ls", url, path);
   TiXmlDocument document;
-  if (!LoadXmlDocument(document, path, false) || !Parse(document)) return false;
+  if (!LoadXmlDocument(document, path, false) || !Parse(document)) {
+    CLogHelper::Log(1, L"CDomainList::Load()", L"No domain list in %ls", path);
+    return false;
+  }
   path_ = path;
   return true;
 }

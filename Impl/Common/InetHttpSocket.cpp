@@ -8,6 +8,7 @@
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/LastError.h"
 
@@ -162,39 +163,72 @@ int CInetHttpSocket::Post(const wchar_t* url, const void* data, int length) {
   return 0;
 }
 
+void CInetHttpSocket::LimitBody(DWORD maxBytes, DWORD maxMs) {
+  maxBodyBytes_ = maxBytes;
+  maxBodyMs_ = maxMs;
+}
+
+// A body announced larger than the bound is not read at all.
+bool CInetHttpSocket::StartBody() {
+  bodyStartMs_ = GetTickCount();
+  bodyEnd_ = kBodyBroken;
+  if (!request_) return false;
+  if (maxBodyBytes_ && GetContentLength() > maxBodyBytes_) {
+    bodyEnd_ = kBodyTooLarge;
+    return false;
+  }
+  return true;
+}
+
+// One read of the body after `received` bytes; false when the read failed or a bound was
+// reached (bodyEnd_ says which), true with *read 0 at the end of the body.
+bool CInetHttpSocket::ReadChunk(char* buffer, DWORD size, DWORD received, DWORD* read) {
+  *read = 0;
+  if (!InternetReadFile(request_, buffer, size, read)) return false;
+  if (*read == 0) {
+    bodyEnd_ = kBodyComplete;
+    return true;
+  }
+  if (maxBodyBytes_ && received + *read > maxBodyBytes_) {
+    bodyEnd_ = kBodyTooLarge;
+    return false;
+  }
+  if (maxBodyMs_ && GetTickCount() - bodyStartMs_ >= maxBodyMs_) {
+    bodyEnd_ = kBodyTooSlow;
+    return false;
+  }
+  return true;
+}
+
 const char* CInetHttpSocket::ReadBody(DWORD* length) {
   const int total = static_cast<int>(GetContentLength());
   body_.assign(8193, 0);
   DWORD size = 0, read = 0;
-  bodyComplete_ = false;
-  while (request_) {
-    if (!InternetReadFile(request_, &body_[size], 8191, &read)) break;
-    if (read == 0) {
-      bodyComplete_ = true;
-      break;
+  if (StartBody()) {
+    while (ReadChunk(&body_[size], 8191, size, &read) && read > 0) {
+      size += read;
+      NotifyProgress(total, static_cast<int>(size));
+      body_.resize(size + 8192, 0);
     }
-    size += read;
-    NotifyProgress(total, static_cast<int>(size));
-    body_.resize(size + 8192, 0);
   }
   if (length) *length = size;
   return body_.data();
 }
 
 DWORD CInetHttpSocket::SaveBody() {
-  if (targetPath_.empty() || !request_) return 0;
+  if (targetPath_.empty() || !StartBody()) return 0;
   const std::wstring staging = targetPath_ + L".part";
   FILE* file = _wfopen(staging.c_str(), L"wb");
   if (!file) return 0;
   const int total = static_cast<int>(GetContentLength());
-  DWORD count = 0;
+  DWORD count = 0, read = 0;
   bool ok = true;
   char block[4096];
-  for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(request_, block, sizeof(block), &read)) ok = false;
-    if (!ok || read == 0) break;
-    if (fwrite(block, 1, read, file) != read) ok = false;
+  while ((ok = ReadChunk(block, sizeof(block), count, &read)) && read > 0) {
+    if (fwrite(block, 1, read, file) != read) {
+      ok = false;
+      break;
+    }
     count += read;
     NotifyProgress(total, static_cast<int>(count));
   }

@@ -34,8 +34,15 @@ class CInetHttpSocket {
   // The body of the current response, followed by a zero byte; owned by this object until the
   // next read.
   const char* ReadBody(DWORD* length);
-  // Whether the last ReadBody got the whole body (no read failed on the way).
-  bool BodyComplete() const { return bodyComplete_; }
+  // How the last body read ended: the whole body, a failed read on the way, or a bound of
+  // LimitBody reached (the rest is left unread).
+  enum BodyEnd { kBodyComplete, kBodyBroken, kBodyTooLarge, kBodyTooSlow };
+  BodyEnd LastBodyEnd() const { return bodyEnd_; }
+  bool BodyComplete() const { return bodyEnd_ == kBodyComplete; }
+  // Bounds for the following body reads (ReadBody, SaveBody) of content from outside: more than
+  // maxBytes, or still arriving maxMs of platform time after the read began, ends the read as
+  // incomplete. 0 leaves that bound off, as it is for a new object.
+  void LimitBody(DWORD maxBytes, DWORD maxMs);
   // Writes the body to the target path (through a temporary file, renamed when the transfer
   // ended cleanly); the bytes saved, 0 when the file cannot be made or the transfer broke.
   DWORD SaveBody();
@@ -70,6 +77,8 @@ class CInetHttpSocket {
   void CloseRequest();
   DWORD QueryNumber(DWORD level);
   bool QueryRawHeaders();
+  bool StartBody();
+  bool ReadChunk(char* buffer, DWORD size, DWORD received, DWORD* read);
 
   HINTERNET session_ = nullptr;
   HINTERNET request_ = nullptr;
@@ -77,7 +86,10 @@ class CInetHttpSocket {
   std::vector<char> body_;
   std::vector<wchar_t> rawHeaders_;
   DWORD lastError_ = 0;
-  bool bodyComplete_ = false;
+  BodyEnd bodyEnd_ = kBodyBroken;
+  DWORD maxBodyBytes_ = 0;
+  DWORD maxBodyMs_ = 0;
+  DWORD bodyStartMs_ = 0;
   std::wstring targetPath_;
   ProgressCallback progress_;
   std::wstring currentUrl_;

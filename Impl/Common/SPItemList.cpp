@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "Common/Download.h"
+#include "Common/LogHelper.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
@@ -52,7 +53,10 @@ bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
       return true;
     }
   }
-  return LoadLocalCopy(path);
+  if (url && *url) CLogHelper::Log(1, L"CSPItemList::Load()", L"No list from %ls, reading %ls", url, path ? path : L"");
+  if (LoadLocalCopy(path)) return true;
+  CLogHelper::Log(1, L"CSPItemList::Load()", L"No institution list in %ls", path ? path : L"");
+  return false;
 }
 
 bool CSPItemList::LoadLocalCopy(const wchar_t* path) {

@@ -46,7 +46,10 @@ bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly)
   if (!path || !*path) return false;
   if (url && *url) {
     CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"URL:%ls", url);
-    if (!DownloadToFile(url, path, IsXmlDocumentText)) return false;
+    if (!DownloadToFile(url, path, IsXmlDocumentText)) {
+      CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"No document from %ls: %ls not loaded", url, path);
+      return false;
+    }
   }
   document_.reset(new TiXmlDocument);
   path_ = path;

@@ -64,9 +64,6 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   LRESULT PerformData(HWND target, SmartData::IData* data, int* answer);
   LRESULT PerformDataTo(HWND target, SmartData::IData* data);
   LRESULT PerformDataToSelf(SmartData::IData* data);
-  // Stamps the record reliable, from the logged-in user to `target`, and sends it to the messenger
-  // server: above 0 once the transport took it, 0 without a transport.
-  int SendToServer(int target, MSGR::MsgrData& record);
   // Offers the event to every registered frame, lowest handle first, until one answers 1.
   LRESULT BroadcastData(SmartData::IData* data, int* answer);
   // Offers a message to the modules, newest first; nothing while the client is offline.
@@ -128,6 +125,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   const std::wstring& GetPersonmsg() const { return personmsg_; }
   const std::wstring& GetExtraProfile() const { return extraProfile_; }
   int GetFlags() const { return flags_; }
+  // What the own presence carries as its device text; made at every login.
+  const std::wstring& GetClientId() const { return clientId_; }
 
   // Presence. The own status (0 online, 1 busy, 2 away), 3 while offline, and its language text.
   int GetMyStatus() const;
@@ -151,6 +150,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // reliable, from the own user to `target`, and sends it to the messenger server.
   int SendData(const Netlib::SocketAddress& to, MSGR::MsgrData* record);
   int SendToServer(int target, MSGR::MsgrData* record);
+  // A stored friend (else the user as MsgrMgr::FindUser finds it) who is online at a messenger
+  // server with a readable address gets the record reliably from there; anyone else through the
+  // own server, sent once. 0 for a user nobody knows or without a transport.
+  int SendToUser(int userId, MSGR::MsgrData* record);
   void SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received);
   // The transport's callbacks: datagrams, its errors (event 8601) and time-outs (event 8602).
   void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
@@ -260,6 +263,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   int ownStatus_ = 0;
   int flags_ = 0;
   int roles_ = 0;  // 1 administrator, 2 teacher, 3 VIP member
+  std::wstring clientId_;
   RootServerList rootServers_;
   Netlib::SocketAddress outerAddress_;
 

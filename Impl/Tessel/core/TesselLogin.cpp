@@ -15,6 +15,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/TaskImpl.h"
+#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ BOOL Tessel::OnRootData_GetUser3(SmartData::IData* data) {
   ownStatus_ = 0;
   flags_ = user->flags;
   roles_ = user->roles;
+  clientId_ = CTools::MakeClientId(static_cast<BYTE>(GetAppConfig()->GetInt(L"version", L"inner", 0)));
   if (!InitClient()) {
     SetState(kOffline, 5);
     return FALSE;

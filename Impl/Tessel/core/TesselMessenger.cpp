@@ -1,7 +1,23 @@
-// Sending to the messenger server.
+// Sending to one user: straight to the messenger server the user is attached to while the user is
+// online there, else through the own server, which keeps it for the user.
 #include "Tessel/core/Tessel.h"
+#include "Tessel/db/tFriend.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/MsgrData.h"
+#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/NetHelper.h"
 
-// The messenger transport is created when the client goes online, which comes with the messenger
-// traffic; until then there is no transport and nothing is sent.
-int Tessel::SendToServer(int, MSGR::MsgrData&) { return 0; }
+int Tessel::SendToUser(int userId, MSGR::MsgrData* record) {
+  if (!record) return 0;
+  DB::tFriend row;
+  row.friend_id = userId;
+  if (!CommonMgr::Instance()->funcDB_FindFriend(row, 0) && MsgrMgr::Instance()->FindUser(row) < 0) return 0;
+  Netlib::SocketAddress userServer;
+  if (row.online && NetHelper::ParseAddressW(row.entry_addr.c_str(), &userServer)) {
+    FillMsgrHeaderTo(MSGR::kMsgrReliable, userId_, userId, GetMsgrServer(), record);
+    return SendData(userServer, record);
+  }
+  FillMsgrHeaderTo(MSGR::kMsgrPlain, userId_, userId, GetMsgrServer(), record);
+  return SendData(GetMsgrServer(), record);
+}

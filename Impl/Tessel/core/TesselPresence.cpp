@@ -93,6 +93,7 @@ int Tessel::SendOnline(int target) {
   MSGR::Online2T<MSGR::MsgrData> online;
   FillPresence(online, userId_, account_, fullname_, personmsg_, extraProfile_, ownStatus_, GetMsgrServerId(),
                GetMsgrServer());
+  online.device = clientId_;
   return SendToServer(target < 1 ? GetMsgrServerId() : target, &online);
 }
 

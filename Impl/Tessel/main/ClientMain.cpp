@@ -37,7 +37,11 @@ int RunAndRelease(const wchar_t* commandLine, int show) {
 
 int Run(const wchar_t*, int) {
   WTL::CMessageLoop loop;
-  WTL::CAppModule().AddMessageLoop(&loop);
+  // Unregistered also when an exception leaves the loop: the module must not keep a dead loop.
+  struct Registration {
+    explicit Registration(WTL::CMessageLoop* loop) { WTL::CAppModule().AddMessageLoop(loop); }
+    ~Registration() { WTL::CAppModule().RemoveMessageLoop(); }
+  } registration(&loop);
   std::unique_ptr<TrayIconWnd> tray;
   if (LowerAscii(GetAppConfig()->GetString(L"config", L"conference_mode")) != L"true") {
     tray = std::make_unique<TrayIconWnd>();
@@ -46,7 +50,6 @@ int Run(const wchar_t*, int) {
   int exitCode = 0;
   if (::IsWindow(Tessel::Instance()->Create())) exitCode = loop.Run();
   tray.reset();
-  WTL::CAppModule().RemoveMessageLoop();
   return exitCode;
 }
 

@@ -8,6 +8,7 @@
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessages.h"
 #include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/Tools.h"
 
 namespace CoreTest {
 namespace {
@@ -61,6 +62,25 @@ TEST_F(GoingOnline, AnAcknowledgedPresenceTakesTheClientOnline) {
   EXPECT_TRUE(core_->QueryFrame(1001, 0, 0, nullptr));
   EXPECT_EQ(frame_->Of(UI::PersonInfoChangedT<UI::UiData>::kType).size(), 1u);
   EXPECT_EQ(directory_.Requests(ROOT::GetSvrEntrysT<ROOT::RootData>::kType), 1);
+}
+
+TEST_F(GoingOnline, ThePresenceCarriesTheClientIdOfTheConfiguredClientType) {
+  LoginTest::Config().SetString(L"version", L"inner", L"7");
+  AddServerEntries();
+  ASSERT_TRUE(LogIn());
+  const std::wstring id = core_->GetClientId();
+  EXPECT_EQ(id, CTools::MakeClientId(7));
+  ASSERT_EQ(id.size(), 16u);
+  EXPECT_EQ(id.substr(0, 2), L"01");
+  EXPECT_EQ(id.substr(6, 2), L"07");
+  // The login presence and every later announcement carry it as their device text.
+  core_->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return FromAnn(Online2::kType).size() >= 2; }));
+  for (const auto& datagram : FromAnn(Online2::kType)) {
+    Online2 sent;
+    ASSERT_TRUE(MSGR::LoadData(sent, datagram.bytes.data(), datagram.bytes.size()));
+    EXPECT_EQ(sent.device, id);
+  }
 }
 
 TEST_F(GoingOnline, WithPort7780TakenTheClientRunsOnAnotherPortWithoutTheLanGroup) {

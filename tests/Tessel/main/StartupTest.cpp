@@ -41,6 +41,11 @@ class StartupProgram : public ::testing::Test {
   // Starts Tessel of `folder` with its standard error in `errors` (when given).
   HANDLE Start(const std::vector<std::wstring>& arguments, const std::string& folder = TestEnv::BinDir(),
                const std::string& errors = std::string(), DWORD* processId = nullptr) {
+    return Launch(folder + "/Tessel", arguments, errors, processId);
+  }
+
+  HANDLE Launch(const std::string& program, const std::vector<std::wstring>& arguments, const std::string& errors,
+                DWORD* processId = nullptr) {
     int saved = -1;
     if (!errors.empty()) {
       saved = dup(2);
@@ -48,7 +53,7 @@ class StartupProgram : public ::testing::Test {
       dup2(file, 2);
       close(file);
     }
-    HANDLE process = Platform::StartProcess(W(folder + "/Tessel"), arguments, processId);
+    HANDLE process = Platform::StartProcess(W(program), arguments, processId);
     if (saved >= 0) {
       dup2(saved, 2);
       close(saved);
@@ -231,6 +236,32 @@ TEST_F(StartupProgram, ClientWithoutItsLanguageFailsTheStart) {
         << c.what << ": " << TestEnv::ReadFile(errors);
     EXPECT_FALSE(TestEnv::FileExists(LogFile())) << c.what;
     EXPECT_TRUE(TestEnv::FileExists(UserConfig())) << c.what;
+  }
+}
+
+// The client's start-up and loop in a test program with a window whose message throws: the
+// client shows what escaped, releases as at every exit and ends with its own code.
+TEST_F(StartupProgram, AnExceptionOutOfTheLoopIsShownAndEverythingIsReleased) {
+  struct Case {
+    const char* kind;
+    const char* shown;
+  } cases[] = {{"standard", "MessageBox [Error] a window failed: Gr\xC3\xB6\xC3\x9F" "e\n"},
+               {"other", "MessageBox [Error] Exception\n"}};
+  for (const Case& c : cases) {
+    const std::string printerFile = TempFolder() + "wqpd0000abce.tmp";
+    TestEnv::WriteFile(printerFile, "page");
+    // The log is named after the program.
+    const std::string logFile = Documents() + "/Quarne/ThrowingClient.log";
+    const size_t logged = TestEnv::FileExists(logFile) ? TestEnv::ReadFile(logFile).size() : 0;
+    const std::string errors = TestEnv::Root() + "/thrown.txt";
+    HANDLE client = Launch(TestEnv::TestBinDir() + "/Tessel/main/ThrowingClient", {W(TestEnv::BinDir()), W(c.kind)},
+                           errors);
+    ASSERT_TRUE(client) << c.kind;
+    EXPECT_EQ(ExitCode(client), 2) << c.kind;
+    EXPECT_TRUE(Contains(TestEnv::ReadFile(errors), c.shown)) << c.kind << ": " << TestEnv::ReadFile(errors);
+    const std::string log = TestEnv::ReadFile(logFile);
+    EXPECT_TRUE(log.size() > logged && Contains(log.substr(logged), "[LOG CLOSE]")) << c.kind << ": " << log;
+    EXPECT_FALSE(TestEnv::FileExists(printerFile)) << c.kind;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <boost/asio/ssl.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -77,12 +78,12 @@ const char* Reason(int status) {
   }
 }
 
-std::string Serialize(const Response& response) {
+std::string SerializeHead(const Response& response) {
   std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
   for (const auto& header : response.headers) text += header.first + ": " + header.second + "\r\n";
   if (response.contentLength) text += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
   text += "Connection: close\r\n\r\n";
-  return text + response.body;
+  return text;
 }
 
 }  // namespace
@@ -152,6 +153,7 @@ struct Server::Impl {
   std::condition_variable stopped;
   bool stopping = false;
   int silent = 0;
+  std::atomic<int> trickled{0};
   std::map<std::string, Response> routes;
   std::string folder;
   std::vector<RecordedRequest> requests;
@@ -161,6 +163,8 @@ struct Server::Impl {
   void AcceptLoop();
   template <class Stream>
   void Serve(Stream& stream);
+  template <class Stream>
+  void Trickle(Stream& stream, const Response& response);
   bool ReadRequest(asio::streambuf& buffer, size_t headerBytes, RecordedRequest& request);
 };
 
@@ -237,7 +241,20 @@ void Server::Impl::Serve(Stream& stream) {
       return;
     }
   }
-  asio::write(stream, asio::buffer(Serialize(response)));
+  if (response.trickleMs > 0) return Trickle(stream, response);
+  asio::write(stream, asio::buffer(SerializeHead(response) + response.body));
+}
+
+template <class Stream>
+void Server::Impl::Trickle(Stream& stream, const Response& response) {
+  asio::write(stream, asio::buffer(SerializeHead(response)));
+  for (char byte : response.body) {
+    std::unique_lock<std::mutex> guard(lock);
+    if (stopped.wait_for(guard, std::chrono::milliseconds(response.trickleMs), [this] { return stopping; })) return;
+    guard.unlock();
+    asio::write(stream, asio::buffer(&byte, 1));
+    ++trickled;
+  }
 }
 
 Server::Server() : impl_(new Impl) {
@@ -294,6 +311,8 @@ std::vector<RecordedRequest> Server::Requests() const {
   std::lock_guard<std::mutex> guard(impl_->lock);
   return impl_->requests;
 }
+
+int Server::TrickledBytes() const { return impl_->trickled; }
 
 int Server::SilentConnections() const {
   std::lock_guard<std::mutex> guard(impl_->lock);

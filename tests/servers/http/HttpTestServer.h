@@ -31,6 +31,7 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   bool contentLength = true;  // false: the body ends with the connection
+  int trickleMs = 0;          // above 0: the body goes out a byte at a time, this far apart
 };
 
 struct RecordedRequest {
@@ -59,6 +60,8 @@ class Server {
   std::vector<RecordedRequest> Requests() const;
   // Connections that are waiting on /silent.
   int SilentConnections() const;
+  // Body bytes of trickled answers sent so far.
+  int TrickledBytes() const;
 
  private:
   struct Impl;

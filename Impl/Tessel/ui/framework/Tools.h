@@ -39,6 +39,10 @@ class CTools {
   static bool ZipFolder(const wchar_t* folder, const wchar_t* archive);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
+  // The id the client announces with its presence: 16 lower-case hex digits of eight bytes, 1,
+  // the system's major and minor version (0 and 0 when unknown), the client type and the first
+  // four bytes of the Ethernet adapter's address (zeros without an adapter).
+  static std::wstring MakeClientId(BYTE clientType);
   // The node printed as UTF-8 in stream form: no indentation, no line breaks.
   static std::string XmlToString(const TiXmlNode& node);
   // Appends the UTF-8 text as CDATA: one section, or several cut inside each "]]>" that the text

@@ -1,9 +1,13 @@
-// The texts CTools makes: GUIDs for message ids, printed XML documents and their CDATA texts.
+// The texts CTools makes: GUIDs for message ids, the client id, printed XML documents and their
+// CDATA texts.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cwchar>
 
+#include "Common/Adapters.h"
 #include "Platform/kernel/OleAuto.h"
+#include "Platform/kernel/OsVersion.h"
 #include "Tessel/ui/framework/Tools.h"
 
 std::wstring CTools::CreateGuidString() {
@@ -15,6 +19,21 @@ std::wstring CTools::CreateGuidString() {
                   guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
                   guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
   }
+  return text;
+}
+
+std::wstring CTools::MakeClientId(BYTE clientType) {
+  BYTE id[8] = {1, 0, 0, clientType, 0, 0, 0, 0};
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (GetVersionExW(&version)) {
+    id[1] = static_cast<BYTE>(version.dwMajorVersion);
+    id[2] = static_cast<BYTE>(version.dwMinorVersion);
+  }
+  BYTE address[8] = {0};
+  if (GetEthernetMacAddress(address)) std::copy(address, address + 4, id + 4);
+  wchar_t text[17];
+  std::swprintf(text, 17, L"%02x%02x%02x%02x%02x%02x%02x%02x", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7]);
   return text;
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "Common/Adapters.h"
 #include "Common/DomainList.h"
 #include "Common/LanguageTable.h"
 #include "Common/Paths.h"
@@ -101,6 +103,32 @@ TEST(FrameworkTools, CommandParametersAreFoundInAnyCase) {
   EXPECT_EQ(GetCommandParam(command, L"confid"), L"42");
   EXPECT_EQ(GetCommandParam(command, L"CONFID"), L"42");
   EXPECT_EQ(GetCommandParam(command, L"user"), L"");
+}
+
+TEST(FrameworkTools, TheClientIdIsTypeSystemVersionAndTheAdaptersFirstFourBytes) {
+  struct Case {
+    std::string folder;  // where the IP helper library is looked for
+    BYTE type;
+    const wchar_t* adapter;
+  };
+  OSVERSIONINFOW version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  ASSERT_TRUE(GetVersionExW(&version));
+  wchar_t system[5];
+  std::swprintf(system, 5, L"%02x%02x", version.dwMajorVersion & 0xff, version.dwMinorVersion & 0xff);
+  // The test library lists a tunnel before the Ethernet adapter 02:1b:2c:3d:4e:5f; an empty
+  // folder has no library, so no adapter.
+  const Case cases[] = {{TestEnv::TestBinDir() + "/Common/fakeiphlp/", 7, L"021b2c3d"},
+                        {TestEnv::Root() + "/", 0, L"00000000"},
+                        {TestEnv::TestBinDir() + "/Common/fakeiphlp/", 0xfe, L"021b2c3d"}};
+  for (const Case& c : cases) {
+    Platform::SetModuleFolder(Platform::Utf8ToWide(c.folder));
+    if (c.folder == TestEnv::Root() + "/" && CIphlpDll().IsLoaded()) continue;  // the system has one
+    wchar_t type[3];
+    std::swprintf(type, 3, L"%02x", c.type);
+    EXPECT_EQ(CTools::MakeClientId(c.type), std::wstring(L"01") + system + type + c.adapter) << c.folder;
+  }
+  Platform::SetModuleFolder(L"");
 }
 
 }  // namespace
