@@ -47,7 +47,7 @@ int CTask_History::Fetch(const Request& fields) {
     if (firstId_ != 0) request->id1 = firstId_;
     if (secondId_ != 0) request->id2 = secondId_;
     if (msgType_ > 0) request->tp = msgType_;
-    if (!Tessel::Instance()->RootExecute(*request)) return 0;
+    if (!RunRequest(*request)) return 0;
     const int count = static_cast<int>(request->messages.size());
     if (count > 0) Tessel::Instance()->PostDataToSelf(request);
     return count;
@@ -55,6 +55,8 @@ int CTask_History::Fetch(const Request& fields) {
     return 0;
   }
 }
+
+BOOL CTask_History::RunRequest(ROOT::RootData& request) { return Tessel::Instance()->RootExecute(request); }
 
 void CTask_History::PostCompletion(int count) {
   if (!IsWindow(owner_)) return;

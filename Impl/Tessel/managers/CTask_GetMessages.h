@@ -5,6 +5,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/UserTypes.h"
+#include "Tessel/net/RootData.h"
 #include "Tessel/net/TaskBase.h"
 #include "Tessel/net/TaskImpl.h"
 #include "Tessel/net/TaskWrappers.h"
@@ -25,6 +26,8 @@ class CTask_History : public Netlib::TaskBase {
   int Fetch(const Request& request);
   // Tells a still-existing owner window that the task is done.
   void PostCompletion(int count);
+  // The synchronous directory request; tests put one in its place that fails on the way.
+  virtual BOOL RunRequest(ROOT::RootData& request);
 
   HWND owner_ = nullptr;
   int firstId_ = 0;

@@ -86,7 +86,8 @@ class CommonMgr : public Manager {
 
   // Messages of a conversation (peer, type: 3 one-to-one, 4 group). SaveMessage stores a chat
   // body once under its message id (a second save only sets the read flag) and returns the row
-  // as stored; a body the chat reader refuses stores nothing (empty msg_id). Time 0 is now.
+  // as stored; a body without an id is stored under a new one; a body the chat reader refuses
+  // stores nothing (empty msg_id). Time 0 is now.
   DB::tMessage funcDB_SaveMessage(int peerId, int msgType, int fromId, const std::wstring& fromName, int toId,
                                   const std::wstring& toName, __time64_t time, const std::wstring& text,
                                   bool read);

@@ -5,6 +5,7 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/ui/framework/ChatMessageXml.h"
+#include "Tessel/ui/framework/Tools.h"
 
 using namespace CommonMgrQuery;
 
@@ -23,6 +24,9 @@ DB::tMessage CommonMgr::funcDB_SaveMessage(int peerId, int msgType, int fromId, 
   CHARFORMATW format{};
   std::wstring body, kind, id;
   if (!ParseChatMessageXml(text, format, body, kind, id)) return row;
+  // The id is the row's key: under one shared empty id every later message without one would
+  // find the first and be dropped.
+  if (id.empty()) id = CTools::CreateGuidString();
   Run(L"CommonMgr::funcDB_SaveMessage()", kWrite, [&](IBPP::Statement& st) {
     row.msg_id = id;
     if (row.Find(st)) {

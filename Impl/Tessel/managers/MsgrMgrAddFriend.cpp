@@ -57,11 +57,7 @@ std::wstring MsgrMgr::MakeAddFriendXml(const NoticeSender& sender, const std::ws
   element->SetAttribute("email", Utf8(sender.account.c_str()).c_str());
   element->SetAttribute("type", Utf8(type).c_str());
   if (accept) element->SetAttribute("accept", Utf8(accept).c_str());
-  if (message) {
-    auto* text = new TiXmlText(Utf8(message).c_str());
-    text->SetCDATA(true);
-    element->LinkEndChild(text);
-  }
+  if (message) CTools::AppendCData(*element, Utf8(message));
   TiXmlDocument document;
   document.LinkEndChild(element);
   const std::string printed = CTools::XmlToString(document);

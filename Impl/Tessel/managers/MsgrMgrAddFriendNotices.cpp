@@ -20,6 +20,7 @@
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/main/MainView.h"
 
 namespace {
@@ -83,7 +84,7 @@ bool ParseNotice(const std::wstring& body, ParsedNotice& notice) {
   if (!root) return false;
   notice.fullname = Platform::Utf8ToWide(Attribute(*root, "fullname"));
   std::string message = Attribute(*root, "msg");
-  if (message.empty() && root->GetText()) message = root->GetText();
+  if (message.empty()) message = CTools::ElementText(*root);
   notice.message = Platform::Utf8ToWide(message);
   notice.accepted = SameTextNoCase(Attribute(*root, "accept"), "true");
   return true;

@@ -73,6 +73,8 @@ int MsgrMgr::funcMsgr_AddFriend(DB::tFriend& row) {
   row.nickname = row.fullname;
   CommonMgr::Instance()->funcDB_AppendFriend(row);
   SendAddFriendMsg(row.friend_id, row.fullname.c_str());
+  // The new friend's list shows the user online without waiting for the next announcement.
+  core->SendOnline(row.friend_id);
   HWND chat = CChatFrame::OpenFrame(nullptr, row.friend_id, 0, nullptr, kShowNormal);
   if (chat) {
     auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();

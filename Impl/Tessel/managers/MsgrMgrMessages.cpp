@@ -2,6 +2,7 @@
 // shown, and the message history fetched from the directory servers.
 #include <cstdio>
 #include <ctime>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/MD5.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/RichEdit.h"
 #include "Tessel/core/Tessel.h"
@@ -91,12 +93,18 @@ bool FindMember(DB::tGroupMember& row) {
   return found;
 }
 
-// The message id of a history text; empty for a text that is no chat body.
-std::wstring MessageIdOf(const std::wstring& text) {
+// The message id of a history record; empty for a text that is no chat body. A body without an
+// id of its own is named by what the server keeps of it, so each such message is stored once and a
+// later fetch of the same history finds it again.
+std::wstring MessageIdOf(const MsgrMgr::HistoryRecord& record) {
   CHARFORMATW format{};
   std::wstring body, kind, id;
-  if (!ParseChatMessageXml(text, format, body, kind, id)) return std::wstring();
-  return id;
+  if (!ParseChatMessageXml(record.context, format, body, kind, id)) return std::wstring();
+  if (!id.empty()) return id;
+  wchar_t time[32];
+  swprintf(time, 32, L"%.6f", record.msg_time);
+  return MD5HexString(std::to_wstring(record.msg_tp) + L"|" + std::to_wstring(record.from_id) + L"|" +
+                      std::to_wstring(record.to_id) + L"|" + time + L"|" + record.context);
 }
 
 void StoreHistory(const std::vector<MsgrMgr::HistoryRecord>& records) {
@@ -107,7 +115,7 @@ void StoreHistory(const std::vector<MsgrMgr::HistoryRecord>& records) {
     for (const MsgrMgr::HistoryRecord& record : records) {
       if ((record.msg_tp != kChatMessage && record.msg_tp != kGroupMessageType) || record.context.empty()) continue;
       DB::tMessage row;
-      row.msg_id = MessageIdOf(record.context);
+      row.msg_id = MessageIdOf(record);
       if (row.msg_id.empty() || row.Find(st)) continue;
       row.msg_tp = record.msg_tp;
       const bool toSelf = record.msg_tp == kChatMessage && record.to_id == self;

@@ -64,10 +64,11 @@ TEST_F(AddFriendHandlers, ARequestDialogClosedWithoutOkAnswersFalseAndAddsNobody
     shownText = Field(dialog, "invite_message");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
   });
-  Receive(kBob, MsgrMgr::kAddFriendRequest, Notice(kBob, L"request", L"true", L"be my friend"));
+  // A text holding the end of a CDATA section reaches the dialog whole.
+  Receive(kBob, MsgrMgr::kAddFriendRequest, Notice(kBob, L"request", L"true", L"be my friend ]]> <now>"));
   EXPECT_TRUE(actor.Ran());
   EXPECT_EQ(shownName, L"Bob Ray");
-  EXPECT_EQ(shownText, L"be my friend");
+  EXPECT_EQ(shownText, L"be my friend ]]> <now>");
   ASSERT_TRUE(AwaitSent(7036, 1));
   const auto answer = Answers()[0];
   EXPECT_EQ(answer.sender, MsgrMgr::kAddFriendAck);

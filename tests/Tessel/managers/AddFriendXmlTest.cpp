@@ -47,6 +47,28 @@ TEST(AddFriendXml, MarkupInNamesAndMessagesSurvivesAParse) {
   EXPECT_EQ(Platform::Utf8ToWide(root->GetText()), message);
 }
 
+// Every text child in order, as a reader joins CDATA sections.
+std::string AllText(const TiXmlElement* element) {
+  std::string text;
+  for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+    if (const TiXmlText* piece = child->ToText()) text += piece->Value();
+  }
+  return text;
+}
+
+TEST(AddFriendXml, AMessageHoldingTheCDataEndIsSplitAndJoinsBack) {
+  const wchar_t* messages[] = {L"a]]>b", L"]]>", L"]]]>", L"x]]>]]>y", L"]]>>]]", L"<![CDATA[z]]>", L""};
+  for (const wchar_t* message : messages) {
+    const std::wstring xml = MsgrMgr::MakeAddFriendXml(kAnn, L"{ID}", L"request", message, L"true");
+    TiXmlDocument document;
+    const TiXmlElement* root = Parse(document, xml);
+    ASSERT_TRUE(root) << Platform::WideToUtf8(xml);
+    EXPECT_EQ(Attribute(root, "accept"), "true") << Platform::WideToUtf8(xml);
+    EXPECT_EQ(Platform::Utf8ToWide(AllText(root)), message) << Platform::WideToUtf8(xml);
+    EXPECT_FALSE(root->NextSibling()) << Platform::WideToUtf8(xml);
+  }
+}
+
 TEST(AddFriendXml, EachNoticeHasItsKindTypeAcceptTextAndTime) {
   MsgrTest::LoadTextsAndSettings();
   struct Case {

@@ -5,6 +5,7 @@
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/RootMessages.h"
+#include "Tessel/net/RootMessagesGroups.h"
 
 namespace ContactsTest {
 namespace {
@@ -190,6 +191,11 @@ TEST_F(GroupCommands, JoiningLoadsTheGroupAndQuittingRemovesItAfterTheAnswer) {
   EXPECT_TRUE(IsMember(5, kAnn));
   EXPECT_TRUE(IsMember(5, kLin));
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8615).size() == 1; }));
+  // Joined again: the stored group is not fetched again, the join is still announced.
+  const int fetches = directory_.Requests(ROOT::GetGroupT<ROOT::RootData>::kType);
+  EXPECT_TRUE(mgr_->funcRoot_JoinGroup(5));
+  EXPECT_EQ(directory_.Requests(ROOT::GetGroupT<ROOT::RootData>::kType), fetches);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8615).size() == 2; }));
 
   directory_.QueueFaults({TestServers::Fault{TestServers::Fault::kClose}});
   mgr_->funcRoot_QuitGroup(5);

@@ -2,7 +2,9 @@
 
 #include "ContactsFixture.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/main/NotifyWnd.h"
 
 namespace ContactsTest {
 namespace {
@@ -13,6 +15,13 @@ class FindUsers : public ContactsCore {
  protected:
   int Lookups() const { return directory_.Requests(kFindUser3) + directory_.Requests(kGetUser3); }
   HWND Chat(int user) { return core_->QueryFrame(CChatView::kFrameKind, user, 0, nullptr); }
+  std::vector<MSGR::Online2T<MSGR::MsgrData>> PresenceSentTo(int user) const {
+    std::vector<MSGR::Online2T<MSGR::MsgrData>> to;
+    for (const auto& online : Sent<MSGR::Online2T<MSGR::MsgrData>>()) {
+      if (MSGR::HeaderOf(online).target == user) to.push_back(online);
+    }
+    return to;
+  }
   MsgrMgr* mgr_ = MsgrMgr::Instance();
 };
 
@@ -60,6 +69,9 @@ TEST_F(FindUsers, AddingByAccountTellsOfUnknownUsersAndFriendsAndAddsTheOthersAt
   EXPECT_TRUE(Chat(kAnn));
   ASSERT_TRUE(AwaitSent(7036, 1));
   EXPECT_NE(Sent<MsgrMgr::AddFriendNotice>()[0].body.find(L"type=\"msg\""), std::wstring::npos);
+  // The new friend learns at once that the user is online.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !PresenceSentTo(kAnn).empty(); }));
+  EXPECT_EQ(PresenceSentTo(kAnn)[0].user, kLin);
 }
 
 TEST_F(FindUsers, ARequestGoesOutThroughTheDialogAndItsAcceptanceAddsTheFriend) {
@@ -108,6 +120,22 @@ TEST_F(FindUsers, AChatWithAUserOnlyTheDirectoryKnowsStoresAStranger) {
   ASSERT_TRUE(IsStored(kBob, &row));
   EXPECT_EQ(row.cataname, Text(L"FRDTREE_CATA_STRANGER"));
   EXPECT_EQ(mgr_->OpenChatByEmail(L"bob", nullptr), chat);
+  ASSERT_TRUE(mgr_->OpenChatByEmail(L"ann", nullptr));
+  ASSERT_TRUE(IsStored(kAnn, &row));
+  EXPECT_EQ(row.cataname, Text(L"FRDTREE_CATA_STRANGER"));
+}
+
+TEST_F(FindUsers, ARemovalNoticeReachesTheMessengerServerAndTellsTheUser) {
+  const int slot = CNotifyWnd::StackSlot();
+  mgr_->SendAddFriendDel(kBob, L"Bob Ray");
+  ASSERT_TRUE(AwaitSent(7036, 1));
+  const auto removal = Sent<MsgrMgr::AddFriendNotice>()[0];
+  EXPECT_EQ(MSGR::HeaderOf(removal).target, kBob);
+  EXPECT_EQ(MSGR::HeaderOf(removal).sender, kLin);
+  EXPECT_EQ(removal.sender, MsgrMgr::kAddFriendDel);
+  EXPECT_NE(removal.body.find(L"type=\"del\""), std::wstring::npos);
+  EXPECT_GT(removal.time, 0);
+  EXPECT_EQ(CNotifyWnd::StackSlot(), slot + 1);
 }
 
 TEST_F(FindUsers, OfflineMessagesAreKeptAtTheDirectory) {

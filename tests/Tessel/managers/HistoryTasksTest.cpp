@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <new>
 
 #include "TaskFixture.h"
+#include "support/TestSupport.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CTask_GetMessages.h"
 #include "Tessel/net/RootMessages.h"
@@ -31,6 +33,17 @@ double LocalEpochDate() {
   const int day = t.tm_year == 70 ? 25569 : 25568;
   return day + (t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec) / 86400.0;
 }
+
+// A history task whose directory request fails with an exception on the way.
+template <class Thrown>
+class ThrowingHistory : public CTask_GetMessages2 {
+ protected:
+  BOOL RunRequest(ROOT::RootData&) override { throw Thrown(); }
+};
+template <class Thrown>
+using ThrowingHistoryTask = Netlib::TaskImpl<Netlib::SearchableTask<ThrowingHistory<Thrown>>, Netlib::NullOwner,
+                                             Netlib::NullOwnerCanceled<Netlib::NullOwner>>;
+struct NotAnException {};
 
 class HistoryTasks : public TaskFixture {
  protected:
@@ -137,6 +150,32 @@ TEST_F(HistoryTasks, FailedRequestCompletesWithZeroAndQueuesNothing) {
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return !owner_.completions.empty(); }));
   EXPECT_EQ(0, owner_.completions[0].result);
   CoreTest::Pump();
+  EXPECT_EQ(0u, Recorder().Count(GetMessages2::kType));
+}
+
+TEST_F(HistoryTasks, ARequestThatThrowsStillCompletesWithZeroAndReleasesTheTask) {
+  const LONG ids[] = {
+      Run([&] {
+        auto* task = new ThrowingHistoryTask<std::bad_alloc>();
+        task->Init(owner_, 3, kPeer, kUser, 0, 20);
+        return task;
+      }()),
+      Run([&] {
+        auto* task = new ThrowingHistoryTask<NotAnException>();
+        task->Init(owner_, 3, kPeer, kUser, 0, 20);
+        return task;
+      }()),
+  };
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return owner_.completions.size() == 2; }));
+  for (const auto& done : owner_.completions) EXPECT_EQ(0, done.result);
+  EXPECT_NE(owner_.completions[0].task_id, owner_.completions[1].task_id);
+  for (LONG id : ids) {
+    EXPECT_TRUE(TestEnv::WaitFor([id] {
+      Netlib::TaskBase* task = Netlib::TaskEngine::Instance().FindTask(id);
+      if (task) task->Release();
+      return !task;
+    })) << id;
+  }
   EXPECT_EQ(0u, Recorder().Count(GetMessages2::kType));
 }
 

@@ -58,6 +58,21 @@ TEST_F(MessageQueries, TextWithoutFontHeaderIsStored) {
   ExpectColumns("tMessage", {{"msg_id", "plain"}, {"context", "<text><![CDATA[typed elsewhere]]></text>"}});
 }
 
+TEST_F(MessageQueries, BodiesWithoutAnIdAreEachStoredUnderANewId) {
+  const std::wstring bodies[] = {L"plain words", L"plain words", L"<text><![CDATA[no id]]></text>"};
+  std::vector<std::wstring> ids;
+  __time64_t time = 1000000000;
+  for (const std::wstring& body : bodies) {
+    ids.push_back(Mgr().funcDB_SaveMessage(7, 3, 1, L"Ann", 2, L"Bob", time++, body, false).msg_id);
+    EXPECT_FALSE(ids.back().empty());
+  }
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_NE(ids[1], ids[2]);
+  const std::vector<DB::tMessage> stored = Mgr().funcDB_GetMessages(7, 3);
+  ASSERT_EQ(3u, stored.size());
+  EXPECT_EQ(L"<text><![CDATA[no id]]></text>", stored[2].context);
+}
+
 TEST_F(MessageQueries, RefusedBodyStoresNothing) {
   const DB::tMessage row = Mgr().funcDB_SaveMessage(7, 3, 1, L"Ann", 2, L"Bob", 0, L"<info>x</info>", true);
   EXPECT_EQ(L"", row.msg_id);

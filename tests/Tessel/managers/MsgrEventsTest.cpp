@@ -206,6 +206,33 @@ TEST_F(MsgrEvents, AHistoryWithADuplicateIsStoredOnceAndPostedNewestFirst) {
   EXPECT_EQ(bodies[0], chat.bodies[2]);
 }
 
+TEST_F(MsgrEvents, HistoryTextsWithoutAnIdAreEachStoredOnceAlsoWhenFetchedAgain) {
+  struct Case {
+    int from;
+    double time;
+    const wchar_t* body;
+  } cases[] = {
+      {42, 45293.5, L"plain words"},
+      {42, 45293.6, L"plain words"},  // the same words later: another message
+      {kSelf, 45293.5, L"plain words"},
+      {42, 45293.5, L"<text><![CDATA[no id]]></text>"},
+  };
+  std::vector<MsgrMgr::HistoryRecord> records;
+  for (const Case& c : cases) {
+    MsgrMgr::HistoryRecord record;
+    record.msg_tp = 3;
+    record.from_id = c.from;
+    record.to_id = c.from == kSelf ? 42 : kSelf;
+    record.msg_time = c.time;
+    record.context = c.body;
+    records.push_back(record);
+  }
+  mgr_->OnGetMessages(records);
+  EXPECT_EQ(4, Count("select count(*) from tMessage where peer_id=42 and msg_tp=3"));
+  mgr_->OnGetMessages(records);
+  EXPECT_EQ(4, Count("select count(*) from tMessage where peer_id=42 and msg_tp=3"));
+}
+
 TEST_F(MsgrEvents, AnInvitationOpensItsWindowUnlessAMeetingIsOpen) {
   MSGR::InviteReq2T<MSGR::MsgrData> invite;
   invite.id = 9001;

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "Platform/kernel/CodePages.h"
+#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
@@ -64,7 +65,12 @@ bool BreaksCData(const TiXmlElement& root) {
   return false;
 }
 
-std::wstring TextBody(const std::wstring& text) { return L"<text><![CDATA[" + text + L"]]></text>"; }
+// Printed by the XML library, so a text holding "]]>" stays inside its CDATA sections.
+std::wstring TextBody(const std::wstring& text) {
+  TiXmlElement element("text");
+  CTools::AppendCData(element, Platform::WideToUtf8(text));
+  return Platform::Utf8ToWide(CTools::XmlToString(element));
+}
 
 }  // namespace
 
@@ -104,8 +110,9 @@ bool ParseChatMessageXml(const std::wstring& body, CHARFORMATW& format, std::wst
   id = attribute ? Platform::Utf8ToWide(attribute) : std::wstring();
   const std::wstring name = Platform::Utf8ToWide(root->Value());
   if (SameName(root->Value(), "text")) {
-    const char* content = root->GetText();
-    if (!content || !*content) return false;
+    // A text holding "]]>" comes in several CDATA sections.
+    const std::string content = CTools::ElementText(*root);
+    if (content.empty()) return false;
     std::wstring rest;
     // A text typed without the send box (another client, a script) has no header: it is stored
     // all the same and shown in the message font.

@@ -7,6 +7,7 @@
 #include "Platform/user/UserTypes.h"
 #include "Tessel/net/UiEvents.h"
 
+class TiXmlElement;
 class TiXmlNode;
 
 class CTools {
@@ -44,6 +45,11 @@ class CTools {
   static std::wstring MakeClientId(BYTE clientType);
   // The node printed as UTF-8 in stream form: no indentation, no line breaks.
   static std::string XmlToString(const TiXmlNode& node);
+  // Appends the UTF-8 text as CDATA: one section, or several cut inside each "]]>" that the text
+  // holds (a single section would end there).
+  static void AppendCData(TiXmlElement& element, const std::string& text);
+  // Every text child of the element in order, so the sections of a cut CDATA text join again.
+  static std::string ElementText(const TiXmlElement& element);
 
   // Any thread. A new empty file "wqpd<8 hex digits>.<extension>" in the temporary folder, made
   // for this caller alone (tasks that run at once get files of their own); empty when the folder

@@ -1,4 +1,5 @@
-// The texts CTools makes: GUIDs for message ids, the client id and printed XML documents.
+// The texts CTools makes: GUIDs for message ids, the client id, printed XML documents and their
+// CDATA texts.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -41,4 +42,25 @@ std::string CTools::XmlToString(const TiXmlNode& node) {
   printer.SetStreamPrinting();
   node.Accept(&printer);
   return printer.Str();
+}
+
+void CTools::AppendCData(TiXmlElement& element, const std::string& text) {
+  size_t start = 0;
+  for (size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", at + 1)) {
+    auto* piece = new TiXmlText(text.substr(start, at + 2 - start).c_str());
+    piece->SetCDATA(true);
+    element.LinkEndChild(piece);
+    start = at + 2;
+  }
+  auto* rest = new TiXmlText(text.substr(start).c_str());
+  rest->SetCDATA(true);
+  element.LinkEndChild(rest);
+}
+
+std::string CTools::ElementText(const TiXmlElement& element) {
+  std::string text;
+  for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
+    if (const TiXmlText* piece = child->ToText()) text += piece->Value();
+  }
+  return text;
 }

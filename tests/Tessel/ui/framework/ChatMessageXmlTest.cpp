@@ -109,9 +109,23 @@ TEST(MessageQueriesChatBody, BodyThatIsNotXmlIsStoredWholeAsText) {
     const Parsed p = Parse(body);
     ASSERT_TRUE(p.ok) << body;
     EXPECT_EQ(L"text", p.kind);
-    EXPECT_EQ(L"<text><![CDATA[" + body + L"]]></text>", p.body);
+    if (body.find(L"]]>") == std::wstring::npos) {
+      EXPECT_EQ(L"<text><![CDATA[" + body + L"]]></text>", p.body);
+    }
     EXPECT_EQ(L"untouched", p.id);
+    // What is stored reads back as the same text.
+    const Parsed again = Parse(p.body);
+    ASSERT_TRUE(again.ok) << p.body;
+    EXPECT_EQ(p.body, again.body);
   }
+}
+
+TEST(MessageQueriesChatBody, ATextInSeveralCDataSectionsIsReadWhole) {
+  const Parsed p = Parse(L"<text id=\"3\"><![CDATA[#S|0|0|0|0|0|0|0|Arial|#E|a]]]]><![CDATA[>b]]></text>");
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(L"3", p.id);
+  EXPECT_EQ(L"<text><![CDATA[a]]]]><![CDATA[>b]]></text>", p.body);
+  EXPECT_EQ(std::wstring(L"Arial"), p.format.szFaceName);
 }
 
 }  // namespace
