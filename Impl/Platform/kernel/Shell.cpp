@@ -93,7 +93,9 @@ std::string FileUrlPath(const std::wstring& address) {
   }
   rest = rest.substr(0, rest.find_first_of("?#"));
   if (rest.empty() || rest[0] != '/') return std::string();
-  return PercentDecoded(rest);
+  // An escaped NUL would end the path early and make another file's existence count.
+  const std::string path = PercentDecoded(rest);
+  return path.find('\0') == std::string::npos ? path : std::string();
 }
 
 Kind KindOf(const std::string& path) {

@@ -86,6 +86,7 @@ TEST(KernelShell, WhatCannotBeOpenedFailsLikeTheShellAndStartsNothing) {
       {L"file://" + Utf8ToWide(missing), L"open", SE_ERR_FNF, ERROR_FILE_NOT_FOUND},
       {L"", L"open", SE_ERR_FNF, ERROR_FILE_NOT_FOUND},
       {L"file://fileserver/share/a.txt", L"open", SE_ERR_PNF, ERROR_PATH_NOT_FOUND},
+      {L"file://" + Utf8ToWide(TestEnv::Root()) + L"%00/missing.txt", L"open", SE_ERR_PNF, ERROR_PATH_NOT_FOUND},
       {L"javascript:alert(1)", L"open", SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
       {L"kivo:login?user=a", L"open", SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
       {L"https://example.com/", L"print", SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},
