@@ -7,14 +7,20 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
+#include "Platform/gdi/Gdi.h"
+#include "Platform/gdi/Regions.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Animation.h"
 #include "Platform/user/DisplayWait.h"
+#include "Platform/user/Layered.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/Paint.h"
 #include "Platform/user/ThreadQueue.h"
+#include "Platform/user/WindowShape.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/user/WindowTable.h"
 
@@ -35,6 +41,8 @@ struct Native {
   bool shown = false;
   bool minimized = false;
   bool maximized = false;
+  BYTE opacity = 255;
+  std::vector<RECT> shape;  // empty: the whole window
 };
 
 // Touched on the display's thread only.
@@ -390,6 +398,61 @@ void Destroy(HWND window) {
   gtk_widget_destroy(native);
 }
 
+// The rectangles of the window that show now (its region, cut to what an animation shows);
+// empty when the whole window does.
+std::vector<RECT> ShapeOf(HWND window) {
+  std::vector<RECT> rects;
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  if (GetWindowRgn(window, copy) != RGN_ERROR) {
+    std::vector<char> data(GetRegionData(copy, 0, nullptr));
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (GetRegionData(copy, static_cast<DWORD>(data.size()), header)) {
+      const auto* first = reinterpret_cast<const RECT*>(header->Buffer);
+      rects.assign(first, first + header->rdh.nCount);
+    }
+  }
+  DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+  const AnimationFrame frame = CurrentFrame(window);
+  if (!frame.clipped) return rects;
+  if (rects.empty()) GetClientRect(window, &rects.emplace_back());
+  std::vector<RECT> shown;
+  for (const RECT& r : rects) {
+    const RECT cut{std::max(r.left, frame.clip.left), std::max(r.top, frame.clip.top),
+                   std::min(r.right, frame.clip.right), std::min(r.bottom, frame.clip.bottom)};
+    if (cut.left < cut.right && cut.top < cut.bottom) shown.push_back(cut);
+  }
+  // Nothing left must still hide everything, which an empty shape would not.
+  if (shown.empty()) shown.push_back(RECT{0, 0, 0, 0});
+  return shown;
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
+}
+
+// The native window shows and takes input only where the window's shape is, with its opacity.
+void ApplyLook(HWND window, Native& n) {
+  const BYTE opacity = ShownOpacity(window);
+  if (opacity != n.opacity) gtk_widget_set_opacity(n.window, opacity / 255.0);
+  n.opacity = opacity;
+  std::vector<RECT> shape = ShapeOf(window);
+  if (SameRects(shape, n.shape)) return;
+  n.shape = std::move(shape);
+  cairo_region_t* region = nullptr;
+  if (!n.shape.empty()) {
+    region = cairo_region_create();
+    for (const RECT& r : n.shape) {
+      const cairo_rectangle_int_t box{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      cairo_region_union_rectangle(region, &box);
+    }
+  }
+  gtk_widget_shape_combine_region(n.window, region);
+  gtk_widget_input_shape_combine_region(n.window, region);
+  if (region) cairo_region_destroy(region);
+}
+
 void Apply(HWND window) {
   const Record r = Read(window);
   auto foreign = Foreign().find(window);
@@ -420,6 +483,7 @@ void Apply(HWND window) {
     gtk_window_move(native, r.rect.left, r.rect.top);
     gtk_window_resize(native, std::max<LONG>(1, r.rect.right - r.rect.left), std::max<LONG>(1, r.rect.bottom - r.rect.top));
   }
+  ApplyLook(window, n);
   if (r.visible && !n.shown) gtk_widget_show_all(n.window);
   if (!r.visible && n.shown) gtk_widget_hide(n.window);
   n.shown = r.visible;

@@ -5,6 +5,7 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Animation.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
 #include "Platform/user/Messages.h"
@@ -155,6 +156,7 @@ BOOL DestroyWindow(HWND window) {
   }
   SendDestroy(window);
   SendNcDestroy(window);
+  EndAnimation(window);
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/gdi/Regions.h"
 #include "Platform/user/UserTypes.h"
 
 namespace Platform {
@@ -42,6 +43,7 @@ struct Window {
   LONG_PTR userData = 0;
   std::vector<BYTE> extra;
   std::map<std::wstring, HANDLE> props;
+  HRGN region = nullptr;  // the window's own once SetWindowRgn gave it; null is the whole window
   uint64_t zOrder = 0;  // higher is nearer the top
   DWORD threadId = 0;
   std::shared_ptr<ThreadQueue> queue;
