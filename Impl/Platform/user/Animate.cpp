@@ -8,6 +8,7 @@
 #include "Platform/user/Display.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/MessageQueue.h"
+#include "Platform/user/Messages.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/user/WindowTable.h"
@@ -22,9 +23,12 @@ const UINT_PTR kStepTimer = 0xA1F0A1F0u;
 const UINT kStepMs = 16;
 
 struct Running {
-  uint64_t start;
-  uint64_t duration;
-  DWORD flags;
+  uint64_t start = 0;
+  uint64_t duration = 0;
+  DWORD flags = 0;
+  RECT client{};    // taken at the start: a leaving window has none by the end
+  BYTE alpha = 255;
+  UINT_PTR leavingTimer = 0;  // the thread timer that plays out a destroyed window's hiding
 };
 
 std::mutex g_lock;
@@ -40,58 +44,96 @@ double ShownShare(const Running& r) {
   return (r.flags & AW_HIDE) ? 1.0 - done : done;
 }
 
-void Finish(HWND window, DWORD flags) {
+// Whether the window's animation is over (then forgotten), and its flags.
+bool Ended(HWND window, DWORD& flags) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = Animations().find(window);
+  if (it == Animations().end()) return true;
+  flags = it->second.flags;
+  if (Platform::GetClock().NowMs() - it->second.start < it->second.duration) return false;
+  Animations().erase(it);
+  return true;
+}
+
+void Step(HWND window, UINT, UINT_PTR, DWORD) {
+  DWORD flags = 0;
+  if (!Ended(window, flags)) {
+    SyncDisplay(window);
+    return;
+  }
   KillTimer(window, kStepTimer);
   if (flags & AW_HIDE) ShowWindow(window, SW_HIDE);
   SyncDisplay(window);
 }
 
-void Step(HWND window, UINT, UINT_PTR, DWORD) {
-  bool found = false;
-  bool done = false;
-  DWORD flags = 0;
-  {
-    std::lock_guard<std::mutex> guard(g_lock);
-    auto it = Animations().find(window);
-    if (it != Animations().end()) {
-      found = true;
-      flags = it->second.flags;
-      done = Platform::GetClock().NowMs() - it->second.start >= it->second.duration;
-      if (done) Animations().erase(it);
-    }
+HWND LeavingWindow(UINT_PTR timer) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  for (const auto& entry : Animations()) {
+    if (entry.second.leavingTimer == timer) return entry.first;
   }
-  if (!found || done) {
-    Finish(window, found ? flags : 0);
+  return nullptr;
+}
+
+// The window is gone: only its native window, kept by the display while this runs, still shows.
+void StepLeaving(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND window = LeavingWindow(timer);
+  DWORD flags = 0;
+  if (window && !Ended(window, flags)) {
+    SyncDisplay(window);
     return;
   }
-  SyncDisplay(window);
+  KillTimer(nullptr, timer);
+  if (window) DropDisplay(window);
+}
+
+// The window is visible, or, for hiding, was on show when its destruction began.
+bool Shown(HWND window, bool hiding) {
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    Window* w = FindLocked(window);
+    if (!w) return false;
+    if (w->destroying) return hiding && w->leftShown;
+  }
+  return IsWindowVisible(window) != FALSE;
 }
 
 bool CanAnimate(HWND window, DWORD flags) {
   if (!IsOwnWindow(window)) return false;
-  const bool visible = IsWindowVisible(window) != FALSE;
-  if (visible != ((flags & AW_HIDE) != 0) || ((flags & AW_BLEND) && GetParent(window))) {
+  const bool hiding = (flags & AW_HIDE) != 0;
+  if (Shown(window, hiding) != hiding || ((flags & AW_BLEND) && GetParent(window))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
   return true;
 }
 
+bool Destroying(HWND window) {
+  std::lock_guard<std::mutex> guard(TableLock());
+  Window* w = FindLocked(window);
+  return w && w->destroying;
+}
+
 }  // namespace
 
 BOOL AnimateWindow(HWND window, DWORD milliseconds, DWORD flags) {
   if (!CanAnimate(window, flags)) return FALSE;
+  Running running;
+  running.start = Platform::GetClock().NowMs();
+  running.duration = milliseconds;
+  running.flags = flags;
+  GetClientRect(window, &running.client);
+  GetLayeredWindowAttributes(window, nullptr, &running.alpha, nullptr);
+  const bool leaving = Destroying(window);
+  if (leaving && milliseconds) running.leavingTimer = SetTimer(nullptr, 0, kStepMs, &StepLeaving);
   {
     std::lock_guard<std::mutex> guard(g_lock);
-    Animations()[window] = Running{Platform::GetClock().NowMs(), milliseconds, flags};
+    Animations()[window] = running;
   }
+  if (leaving) return TRUE;
   if (!(flags & AW_HIDE)) ShowWindow(window, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
-  if (milliseconds == 0) {
-    EndAnimation(window);
-    Finish(window, flags);
-    return TRUE;
-  }
   SetTimer(window, kStepTimer, kStepMs, &Step);
+  // A zero time ends at once, as the first step finds.
+  if (milliseconds == 0) Step(window, WM_TIMER, kStepTimer, 0);
   SyncDisplay(window);
   return TRUE;
 }
@@ -101,21 +143,21 @@ namespace user {
 
 AnimationFrame CurrentFrame(HWND window) {
   AnimationFrame frame;
-  Running running{};
+  Running running;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     auto it = Animations().find(window);
     if (it == Animations().end()) return frame;
     running = it->second;
   }
+  frame.alpha = running.alpha;
   const double share = ShownShare(running);
   if (running.flags & AW_BLEND) {
     frame.opacity = share;
     return frame;
   }
   if (!(running.flags & AW_CENTER)) return frame;
-  RECT rect{};
-  GetClientRect(window, &rect);
+  const RECT& rect = running.client;
   const LONG width = static_cast<LONG>(rect.right * share + 0.5);
   const LONG height = static_cast<LONG>(rect.bottom * share + 0.5);
   frame.clipped = true;
@@ -126,9 +168,16 @@ AnimationFrame CurrentFrame(HWND window) {
   return frame;
 }
 
+bool IsLeaving(HWND window) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  auto it = Animations().find(window);
+  return it != Animations().end() && it->second.leavingTimer;
+}
+
 void EndAnimation(HWND window) {
   std::lock_guard<std::mutex> guard(g_lock);
-  Animations().erase(window);
+  auto it = Animations().find(window);
+  if (it != Animations().end() && !it->second.leavingTimer) Animations().erase(it);
 }
 
 }  // namespace user

@@ -42,7 +42,8 @@ struct Native {
   bool minimized = false;
   bool maximized = false;
   BYTE opacity = 255;
-  std::vector<RECT> shape;  // empty: the whole window
+  std::vector<RECT> region;  // the window's own, as last applied; empty: none
+  std::vector<RECT> shape;   // what shows; empty: the whole window
 };
 
 // Touched on the display's thread only.
@@ -385,22 +386,8 @@ Native Create(HWND window) {
   return n;
 }
 
-void Destroy(HWND window) {
-  DropForeign(window);
-  auto it = Natives().find(window);
-  if (it == Natives().end()) return;
-  GtkWidget* native = it->second.window;
-  Natives().erase(it);
-  for (const auto& entry : Foreign()) {
-    GtkWidget* parent = gtk_widget_get_parent(entry.second);
-    if (parent && gtk_widget_get_toplevel(parent) == native) gtk_container_remove(GTK_CONTAINER(parent), entry.second);
-  }
-  gtk_widget_destroy(native);
-}
-
-// The rectangles of the window that show now (its region, cut to what an animation shows);
-// empty when the whole window does.
-std::vector<RECT> ShapeOf(HWND window) {
+// The window's own region; empty when it has none.
+std::vector<RECT> RegionOf(HWND window) {
   std::vector<RECT> rects;
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
   if (GetWindowRgn(window, copy) != RGN_ERROR) {
@@ -412,11 +399,15 @@ std::vector<RECT> ShapeOf(HWND window) {
     }
   }
   DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+  return rects;
+}
+
+// What of `region` (the whole `client` when empty) an animation shows now; empty when all of it.
+std::vector<RECT> ShownPart(HWND window, const std::vector<RECT>& region, const RECT& client) {
   const AnimationFrame frame = CurrentFrame(window);
-  if (!frame.clipped) return rects;
-  if (rects.empty()) GetClientRect(window, &rects.emplace_back());
+  if (!frame.clipped) return region;
   std::vector<RECT> shown;
-  for (const RECT& r : rects) {
+  for (const RECT& r : region.empty() ? std::vector<RECT>{client} : region) {
     const RECT cut{std::max(r.left, frame.clip.left), std::max(r.top, frame.clip.top),
                    std::min(r.right, frame.clip.right), std::min(r.bottom, frame.clip.bottom)};
     if (cut.left < cut.right && cut.top < cut.bottom) shown.push_back(cut);
@@ -433,11 +424,14 @@ bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
 }
 
 // The native window shows and takes input only where the window's shape is, with its opacity.
-void ApplyLook(HWND window, Native& n) {
+// A window that is gone but still leaving keeps the region and size it last had.
+void ApplyLook(HWND window, Native& n, bool live) {
   const BYTE opacity = ShownOpacity(window);
   if (opacity != n.opacity) gtk_widget_set_opacity(n.window, opacity / 255.0);
   n.opacity = opacity;
-  std::vector<RECT> shape = ShapeOf(window);
+  if (live) n.region = RegionOf(window);
+  const RECT client{0, 0, n.placed.right - n.placed.left, n.placed.bottom - n.placed.top};
+  std::vector<RECT> shape = ShownPart(window, n.region, client);
   if (SameRects(shape, n.shape)) return;
   n.shape = std::move(shape);
   cairo_region_t* region = nullptr;
@@ -451,6 +445,23 @@ void ApplyLook(HWND window, Native& n) {
   gtk_widget_shape_combine_region(n.window, region);
   gtk_widget_input_shape_combine_region(n.window, region);
   if (region) cairo_region_destroy(region);
+}
+
+void Destroy(HWND window) {
+  auto it = Natives().find(window);
+  if (it != Natives().end() && IsLeaving(window)) {
+    ApplyLook(window, it->second, false);
+    return;
+  }
+  DropForeign(window);
+  if (it == Natives().end()) return;
+  GtkWidget* native = it->second.window;
+  Natives().erase(it);
+  for (const auto& entry : Foreign()) {
+    GtkWidget* parent = gtk_widget_get_parent(entry.second);
+    if (parent && gtk_widget_get_toplevel(parent) == native) gtk_container_remove(GTK_CONTAINER(parent), entry.second);
+  }
+  gtk_widget_destroy(native);
 }
 
 void Apply(HWND window) {
@@ -483,7 +494,7 @@ void Apply(HWND window) {
     gtk_window_move(native, r.rect.left, r.rect.top);
     gtk_window_resize(native, std::max<LONG>(1, r.rect.right - r.rect.left), std::max<LONG>(1, r.rect.bottom - r.rect.top));
   }
-  ApplyLook(window, n);
+  ApplyLook(window, n, true);
   if (r.visible && !n.shown) gtk_widget_show_all(n.window);
   if (!r.visible && n.shown) gtk_widget_hide(n.window);
   n.shown = r.visible;

@@ -30,7 +30,8 @@ BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* 
 }
 
 BYTE Platform::ShownOpacity(HWND window) {
-  BYTE alpha = 255;
+  const user::AnimationFrame frame = Platform::user::CurrentFrame(window);
+  BYTE alpha = frame.alpha;  // all a window that is gone but still leaving has
   GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr);
-  return static_cast<BYTE>(alpha * user::CurrentFrame(window).opacity + 0.5);
+  return static_cast<BYTE>(alpha * frame.opacity + 0.5);
 }

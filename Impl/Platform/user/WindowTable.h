@@ -40,6 +40,7 @@ struct Window {
   bool maximized = false;
   bool enabled = true;
   bool destroying = false;
+  bool leftShown = false;  // a top-level window that was on show when its destruction began
   LONG_PTR userData = 0;
   std::vector<BYTE> extra;
   std::map<std::wstring, HANDLE> props;

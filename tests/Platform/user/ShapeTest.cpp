@@ -15,9 +15,12 @@ using UserTest::Default;
 
 namespace {
 
-void Drain() {
+// Dispatches what is queued; how many messages that was.
+int Drain() {
+  int count = 0;
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  for (; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++count) DispatchMessageW(&msg);
+  return count;
 }
 
 HWND Popup(DWORD exStyle = WS_EX_LAYERED) {
@@ -102,14 +105,38 @@ TEST(UserShapes, AnAnimationIsRefusedWhereItCannotRun) {
   EXPECT_EQ(Platform::ShownOpacity(window), 255);
   DestroyWindow(window);
 
-  // A window being destroyed is already hidden: its hiding animation has nothing to hide.
+  // A window destroyed while hidden has nothing to hide.
   BOOL animated = TRUE;
-  HWND doomed = CreateTestWindow([&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+  HWND hidden = CreateTestWindow([&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     if (m == WM_DESTROY) animated = AnimateWindow(h, 200, AW_BLEND | AW_HIDE);
     return Default(h, m, wp, lp);
-  }, nullptr, WS_POPUP | WS_VISIBLE);
-  DestroyWindow(doomed);
+  }, nullptr, WS_POPUP);
+  DestroyWindow(hidden);
   EXPECT_FALSE(animated);
+}
+
+// Closing a shown window fades it out from WM_DESTROY: the window is gone at once, what the
+// display shows of it plays the fade out and then goes too.
+TEST(UserShapes, AWindowDestroyedWhileShownPlaysOutItsFade) {
+  Platform::ManualClock clock;
+  Platform::ScopedClock scoped(clock);
+  BOOL animated = FALSE;
+  HWND window = CreateTestWindow([&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_DESTROY) animated = AnimateWindow(h, 200, AW_BLEND | AW_HIDE);
+    return Default(h, m, wp, lp);
+  }, nullptr, WS_POPUP | WS_VISIBLE, L"", L"UserTestWindow", WS_EX_LAYERED);
+  SetLayeredWindowAttributes(window, 0, 204, LWA_ALPHA);
+  DestroyWindow(window);
+  EXPECT_TRUE(animated);
+  EXPECT_FALSE(IsWindow(window));
+  clock.Advance(100);
+  Drain();
+  EXPECT_EQ(Platform::ShownOpacity(window), 102);  // the window's own opacity, half faded
+  clock.Advance(100);
+  EXPECT_GT(Drain(), 0);
+  EXPECT_EQ(Platform::ShownOpacity(window), 255);  // nothing is left of it
+  clock.Advance(100);
+  EXPECT_EQ(Drain(), 0) << "the fade's timer ended with it";
 }
 
 TEST(UserShapes, ACollapseTowardTheCentreHidesAtItsEnd) {

@@ -54,7 +54,14 @@ TEST(NotifyWndScreen, ItsCutCornersShowTheScreenBehind) {
   EXPECT_TRUE(ScreenShows(rect.left, rect.top, 0, 0, 0));
   EXPECT_TRUE(ScreenShows(rect.right - 1, rect.bottom - 1, 0, 0, 0));
   EXPECT_TRUE(ScreenShows(rect.right - 2, rect.bottom - 1, 255, 255, 255));
+
+  // Closed, it collapses toward its centre and then leaves the screen.
   DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(window));
+  const int centreX = (rect.left + rect.right) / 2;
+  const int centreY = (rect.top + rect.bottom) / 2;
+  EXPECT_TRUE(ScreenShows(centreX, centreY, 255, 255, 255)) << "still there as it starts";
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(centreX, centreY, 0, 0, 0); }));
 }
 
 }  // namespace
