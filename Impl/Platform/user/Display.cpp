@@ -44,6 +44,7 @@ struct Native {
   BYTE opacity = 255;
   std::vector<RECT> region;  // the window's own, as last applied; empty: none
   std::vector<RECT> shape;   // what shows; empty: the whole window
+  GdkPixbuf* last = nullptr;  // a leaving window's last picture
 };
 
 // Touched on the display's thread only.
@@ -281,10 +282,23 @@ gboolean OnKey(GtkWidget* native, GdkEventKey* event, gpointer data) {
 }
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto it = Natives().find(FromWidget(data));
+  if (it != Natives().end() && it->second.last) {
+    gdk_cairo_set_source_pixbuf(cr, it->second.last, 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+  }
   PaintWindow(FromWidget(data), cr);
   return TRUE;
 }
 
+// What the window shows as it goes, for its native window to go on showing while it leaves: the
+// window can no longer paint, and its page may be gone already.
+GdkPixbuf* LastLook(const Native& n) {
+  GdkWindow* surface = gtk_widget_get_window(n.area);
+  if (!surface) return nullptr;
+  return gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
+}
 // Where a child window lies in its top-level window's client area, and whether it and every
 // window above it are visible.
 bool PlaceInRoot(HWND window, RECT& rect) {
@@ -450,17 +464,20 @@ void ApplyLook(HWND window, Native& n, bool live) {
 void Destroy(HWND window) {
   auto it = Natives().find(window);
   if (it != Natives().end() && IsLeaving(window)) {
+    if (!it->second.last) it->second.last = LastLook(it->second);
     ApplyLook(window, it->second, false);
     return;
   }
   DropForeign(window);
   if (it == Natives().end()) return;
   GtkWidget* native = it->second.window;
+  GdkPixbuf* last = it->second.last;
   Natives().erase(it);
   for (const auto& entry : Foreign()) {
     GtkWidget* parent = gtk_widget_get_parent(entry.second);
     if (parent && gtk_widget_get_toplevel(parent) == native) gtk_container_remove(GTK_CONTAINER(parent), entry.second);
   }
+  if (last) g_object_unref(last);
   gtk_widget_destroy(native);
 }
 
