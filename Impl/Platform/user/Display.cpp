@@ -299,6 +299,7 @@ GdkPixbuf* LastLook(const Native& n) {
   if (!surface) return nullptr;
   return gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
 }
+
 // Where a child window lies in its top-level window's client area, and whether it and every
 // window above it are visible.
 bool PlaceInRoot(HWND window, RECT& rect) {

@@ -1,6 +1,8 @@
 // Fading and translucent windows. AnimateWindow does not wait for its animation, which runs on
 // the window thread's timers (so on the platform clock, which a test may drive by hand): the
-// window shows at once and hides at the end. A layered window shows with the opacity it was given.
+// window shows at once and hides at the end. A window on show that is being destroyed may still hide
+// animated from its WM_DESTROY: the window is gone at once, and the display plays its picture out.
+// A layered window shows with the opacity it was given.
 #pragma once
 
 #include "Platform/user/UserTypes.h"
@@ -14,7 +16,8 @@
 
 // AW_BLEND fades, AW_CENTER grows from the centre or, with AW_HIDE, shrinks into it; other kinds
 // only take their time. FALSE for a window of another thread, for showing a visible window or
-// hiding a hidden one, and for fading a child window. A new animation replaces a running one.
+// hiding a hidden one (other than one on show when its destruction began), and for fading a child
+// window. A new animation replaces a running one.
 BOOL AnimateWindow(HWND window, DWORD milliseconds, DWORD flags);
 // FALSE unless the window has WS_EX_LAYERED.
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
