@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Platform/gdi/DibRows.h"
+#include "Platform/gdi/GdiObject.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 
@@ -14,8 +15,6 @@ namespace Platform {
 namespace {
 
 const int kScreenBits = 32;
-
-class GdiObject : public KernelObject {};
 
 class Bitmap : public GdiObject {
  public:

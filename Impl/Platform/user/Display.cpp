@@ -7,14 +7,20 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
+#include "Platform/gdi/Gdi.h"
+#include "Platform/gdi/Regions.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Animation.h"
 #include "Platform/user/DisplayWait.h"
+#include "Platform/user/Layered.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/Paint.h"
 #include "Platform/user/ThreadQueue.h"
+#include "Platform/user/WindowShape.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/user/WindowTable.h"
 
@@ -35,6 +41,10 @@ struct Native {
   bool shown = false;
   bool minimized = false;
   bool maximized = false;
+  BYTE opacity = 255;
+  std::vector<RECT> region;  // the window's own, as last applied; empty: none
+  std::vector<RECT> shape;   // what shows; empty: the whole window
+  GdkPixbuf* last = nullptr;  // a leaving window's last picture
 };
 
 // Touched on the display's thread only.
@@ -272,8 +282,22 @@ gboolean OnKey(GtkWidget* native, GdkEventKey* event, gpointer data) {
 }
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto it = Natives().find(FromWidget(data));
+  if (it != Natives().end() && it->second.last) {
+    gdk_cairo_set_source_pixbuf(cr, it->second.last, 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+  }
   PaintWindow(FromWidget(data), cr);
   return TRUE;
+}
+
+// What the window shows as it goes, for its native window to go on showing while it leaves: the
+// window can no longer paint, and its page may be gone already.
+GdkPixbuf* LastLook(const Native& n) {
+  GdkWindow* surface = gtk_widget_get_window(n.area);
+  if (!surface) return nullptr;
+  return gdk_pixbuf_get_from_window(surface, 0, 0, gdk_window_get_width(surface), gdk_window_get_height(surface));
 }
 
 // Where a child window lies in its top-level window's client area, and whether it and every
@@ -377,16 +401,84 @@ Native Create(HWND window) {
   return n;
 }
 
+// The window's own region; empty when it has none.
+std::vector<RECT> RegionOf(HWND window) {
+  std::vector<RECT> rects;
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  if (GetWindowRgn(window, copy) != RGN_ERROR) {
+    std::vector<char> data(GetRegionData(copy, 0, nullptr));
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (GetRegionData(copy, static_cast<DWORD>(data.size()), header)) {
+      const auto* first = reinterpret_cast<const RECT*>(header->Buffer);
+      rects.assign(first, first + header->rdh.nCount);
+    }
+  }
+  DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+  return rects;
+}
+
+// What of `region` (the whole `client` when empty) an animation shows now; empty when all of it.
+std::vector<RECT> ShownPart(HWND window, const std::vector<RECT>& region, const RECT& client) {
+  const AnimationFrame frame = CurrentFrame(window);
+  if (!frame.clipped) return region;
+  std::vector<RECT> shown;
+  for (const RECT& r : region.empty() ? std::vector<RECT>{client} : region) {
+    const RECT cut{std::max(r.left, frame.clip.left), std::max(r.top, frame.clip.top),
+                   std::min(r.right, frame.clip.right), std::min(r.bottom, frame.clip.bottom)};
+    if (cut.left < cut.right && cut.top < cut.bottom) shown.push_back(cut);
+  }
+  // Nothing left must still hide everything, which an empty shape would not.
+  if (shown.empty()) shown.push_back(RECT{0, 0, 0, 0});
+  return shown;
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
+}
+
+// The native window shows and takes input only where the window's shape is, with its opacity.
+// A window that is gone but still leaving keeps the region and size it last had.
+void ApplyLook(HWND window, Native& n, bool live) {
+  const BYTE opacity = ShownOpacity(window);
+  if (opacity != n.opacity) gtk_widget_set_opacity(n.window, opacity / 255.0);
+  n.opacity = opacity;
+  if (live) n.region = RegionOf(window);
+  const RECT client{0, 0, n.placed.right - n.placed.left, n.placed.bottom - n.placed.top};
+  std::vector<RECT> shape = ShownPart(window, n.region, client);
+  if (SameRects(shape, n.shape)) return;
+  n.shape = std::move(shape);
+  cairo_region_t* region = nullptr;
+  if (!n.shape.empty()) {
+    region = cairo_region_create();
+    for (const RECT& r : n.shape) {
+      const cairo_rectangle_int_t box{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      cairo_region_union_rectangle(region, &box);
+    }
+  }
+  gtk_widget_shape_combine_region(n.window, region);
+  gtk_widget_input_shape_combine_region(n.window, region);
+  if (region) cairo_region_destroy(region);
+}
+
 void Destroy(HWND window) {
-  DropForeign(window);
   auto it = Natives().find(window);
+  if (it != Natives().end() && IsLeaving(window)) {
+    if (!it->second.last) it->second.last = LastLook(it->second);
+    ApplyLook(window, it->second, false);
+    return;
+  }
+  DropForeign(window);
   if (it == Natives().end()) return;
   GtkWidget* native = it->second.window;
+  GdkPixbuf* last = it->second.last;
   Natives().erase(it);
   for (const auto& entry : Foreign()) {
     GtkWidget* parent = gtk_widget_get_parent(entry.second);
     if (parent && gtk_widget_get_toplevel(parent) == native) gtk_container_remove(GTK_CONTAINER(parent), entry.second);
   }
+  if (last) g_object_unref(last);
   gtk_widget_destroy(native);
 }
 
@@ -420,6 +512,7 @@ void Apply(HWND window) {
     gtk_window_move(native, r.rect.left, r.rect.top);
     gtk_window_resize(native, std::max<LONG>(1, r.rect.right - r.rect.left), std::max<LONG>(1, r.rect.bottom - r.rect.top));
   }
+  ApplyLook(window, n, true);
   if (r.visible && !n.shown) gtk_widget_show_all(n.window);
   if (!r.visible && n.shown) gtk_widget_hide(n.window);
   n.shown = r.visible;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "Platform/user/Animation.h"
 #include "Platform/user/Window.h"
-#include "Platform/user/WindowState.h"
 
 namespace {
 
@@ -12,12 +12,6 @@ const wchar_t kAlphaProperty[] = L"Platform.LayeredAlpha";
 bool IsLayered(HWND window) { return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & WS_EX_LAYERED) != 0; }
 
 }  // namespace
-
-BOOL AnimateWindow(HWND window, DWORD, DWORD flags) {
-  if (!IsWindow(window)) return FALSE;
-  ShowWindow(window, (flags & AW_HIDE) ? SW_HIDE : SW_SHOW);
-  return TRUE;
-}
 
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF, BYTE alpha, DWORD flags) {
   if (!IsWindow(window) || !IsLayered(window)) return FALSE;
@@ -33,4 +27,11 @@ BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* 
   if (alpha) *alpha = stored ? static_cast<BYTE>(stored - 1) : 255;
   if (flags) *flags = stored ? LWA_ALPHA : 0;
   return TRUE;
+}
+
+BYTE Platform::ShownOpacity(HWND window) {
+  const user::AnimationFrame frame = Platform::user::CurrentFrame(window);
+  BYTE alpha = frame.alpha;  // all a window that is gone but still leaving has
+  GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr);
+  return static_cast<BYTE>(alpha * frame.opacity + 0.5);
 }

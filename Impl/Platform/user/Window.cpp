@@ -5,6 +5,7 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Animation.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
 #include "Platform/user/Messages.h"
@@ -145,16 +146,19 @@ BOOL DestroyWindow(HWND window) {
     Window* w = FindLocked(window);
     if (!w || w->destroying) return TRUE;
     w->destroying = true;
+    w->leftShown = w->visible && !w->parent;
     w->visible = false;
     endpoint.swap(w->endpoint);
   }
   if (!endpoint.empty()) CloseEndpoint(endpoint);
-  DropDisplay(window);
   for (HWND owned : Related(window, false)) {
     if (OwnerThread(owned) == GetCurrentThreadId()) DestroyWindow(owned);
   }
   SendDestroy(window);
+  // After WM_DESTROY, which may have begun an animation that the native window plays out.
+  DropDisplay(window);
   SendNcDestroy(window);
+  EndAnimation(window);
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
 
@@ -55,7 +56,12 @@ Window& AddWindowLocked(std::shared_ptr<Window> window) {
 
 void RemoveWindowLocked(HWND window) {
   Table& table = TheTable();
-  table.windows.erase(reinterpret_cast<uintptr_t>(window));
+  auto it = table.windows.find(reinterpret_cast<uintptr_t>(window));
+  if (it != table.windows.end()) {
+    // The region became the window's when it was set, so it goes with the window.
+    if (it->second->region) DeleteObject(reinterpret_cast<HGDIOBJ>(it->second->region));
+    table.windows.erase(it);
+  }
   if (table.foreground == window) table.foreground = nullptr;
 }
 

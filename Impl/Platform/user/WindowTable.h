@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/gdi/Regions.h"
 #include "Platform/user/UserTypes.h"
 
 namespace Platform {
@@ -39,9 +40,11 @@ struct Window {
   bool maximized = false;
   bool enabled = true;
   bool destroying = false;
+  bool leftShown = false;  // a top-level window that was on show when its destruction began
   LONG_PTR userData = 0;
   std::vector<BYTE> extra;
   std::map<std::wstring, HANDLE> props;
+  HRGN region = nullptr;  // the window's own once SetWindowRgn gave it; null is the whole window
   uint64_t zOrder = 0;  // higher is nearer the top
   DWORD threadId = 0;
   std::shared_ptr<ThreadQueue> queue;

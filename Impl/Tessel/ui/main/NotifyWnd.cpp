@@ -5,14 +5,20 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
+#include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
+#include "Platform/user/WindowShape.h"
 #include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
 const wchar_t kPageName[] = L"notify";
 const wchar_t kPageType[] = L"htm";
+
+const DWORD kShowAnimation = AW_BLEND | AW_ACTIVATE | AW_CENTER;
+const DWORD kHideAnimation = AW_HIDE | AW_CENTER;
+const DWORD kAnimationMs = 200;
 
 // Touched on the user-interface thread only.
 int g_stackSlot = 0;
@@ -52,6 +58,8 @@ HWND CNotifyWnd::Create(const wchar_t* content, const wchar_t* caption, const wc
 BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                       DWORD mapId) {
   if (mapId != 0) return FALSE;
+  // The shape follows every size before the page sees it; the page sizes itself too.
+  if (message == WM_SIZE) RoundCorners();
   BOOL engineHandled = FALSE;
   result = HTMLayoutProcND(window, message, wParam, lParam, &engineHandled);
   switch (message) {
@@ -70,6 +78,7 @@ BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
       return TRUE;
     case WM_DESTROY:
       detach_window(window);
+      AnimateWindow(window, kAnimationMs, kHideAnimation);
       --g_stackSlot;
       result = 0;
       return TRUE;
@@ -80,7 +89,16 @@ BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
 void CNotifyWnd::OnCreate() {
   attach_window(m_hWnd);
   if (LoadPage(m_hWnd)) ShowTexts();
+  AnimateWindow(m_hWnd, kAnimationMs, kShowAnimation);
   if (secondsToLive_ > 0) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
+}
+
+// Corners cut by a 2 by 2 ellipse; the region's right and bottom edges lie a pixel inside the
+// rectangle given, hence the one added.
+void CNotifyWnd::RoundCorners() {
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  SetWindowRgn(m_hWnd, CreateRoundRectRgn(client.left, client.top, client.right + 1, client.bottom + 1, 2, 2), TRUE);
 }
 
 // The page is complete once it has loaded; elements it lacks are skipped.

@@ -37,6 +37,7 @@ class CNotifyWnd : public htmlayout::CHTMLView<CNotifyWnd>,
 
  private:
   void OnCreate();
+  void RoundCorners();
   void ShowTexts();
   void OnTimer(UINT_PTR id);
 

@@ -1,0 +1,129 @@
+#include "Platform/gdi/Regions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Platform/gdi/GdiObject.h"
+#include "Platform/kernel/LastError.h"
+
+namespace Platform {
+namespace {
+
+// Rows of one span each, top to bottom, none empty; rows with the same span are one rectangle.
+class Region : public GdiObject {
+ public:
+  std::vector<RECT> rects;
+
+  void AddRow(LONG y, LONG left, LONG right) {
+    if (left >= right) return;
+    if (!rects.empty()) {
+      RECT& last = rects.back();
+      if (last.bottom == y && last.left == left && last.right == right) {
+        ++last.bottom;
+        return;
+      }
+    }
+    rects.push_back(RECT{left, y, right, y + 1});
+  }
+
+  int Kind() const { return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+
+  RECT Box() const {
+    if (rects.empty()) return RECT{0, 0, 0, 0};
+    RECT box{rects.front().left, rects.front().top, rects.front().right, rects.back().bottom};
+    for (const RECT& r : rects) {
+      box.left = std::min(box.left, r.left);
+      box.right = std::max(box.right, r.right);
+    }
+    return box;
+  }
+};
+
+std::shared_ptr<Region> FindRegion(HRGN handle) { return LookupHandleAs<Region>(reinterpret_cast<HANDLE>(handle)); }
+
+HRGN Register(std::shared_ptr<Region> region) { return reinterpret_cast<HRGN>(RegisterHandle(std::move(region))); }
+
+// How far row `k` of a corner band (0 the outermost) lies inside the straight edge, for an
+// ellipse whose outline passes through the pixel centres.
+LONG CornerInset(int k, int ellipseWidth, int ellipseHeight) {
+  const double a = (ellipseWidth - 1) / 2.0;
+  const double b = (ellipseHeight - 1) / 2.0;
+  const double dy = b - k;
+  if (dy <= 0 || b <= 0) return 0;
+  const double dx = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
+  return static_cast<LONG>(std::ceil(a - dx - 1e-9));
+}
+
+}  // namespace
+}  // namespace Platform
+
+namespace Platform {
+namespace {
+
+HRGN MakeRoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  ellipseWidth = std::min(std::abs(ellipseWidth), right - left);
+  ellipseHeight = std::min(std::abs(ellipseHeight), bottom - top);
+  auto region = std::make_shared<Region>();
+  for (int y = top; y < bottom; ++y) {
+    const LONG inset = CornerInset(std::min(y - top, bottom - 1 - y), ellipseWidth, ellipseHeight);
+    region->AddRow(y, left + inset, right - inset);
+  }
+  return Register(std::move(region));
+}
+
+}  // namespace
+}  // namespace Platform
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+  return Platform::MakeRoundRect(left, top, right, bottom, 0, 0);
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  return Platform::MakeRoundRect(left, top, std::max(left, right - 1), std::max(top, bottom - 1), ellipseWidth,
+                                 ellipseHeight);
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN, int mode) {
+  auto target = Platform::FindRegion(dest);
+  auto source = Platform::FindRegion(src1);
+  if (!target || !source || mode != RGN_COPY) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return RGN_ERROR;
+  }
+  if (target != source) target->rects = source->rects;
+  return target->Kind();
+}
+
+int GetRgnBox(HRGN handle, LPRECT rect) {
+  auto region = Platform::FindRegion(handle);
+  if (!region || !rect) return RGN_ERROR;
+  *rect = region->Box();
+  return region->Kind();
+}
+
+BOOL PtInRegion(HRGN handle, int x, int y) {
+  auto region = Platform::FindRegion(handle);
+  if (!region) return FALSE;
+  return std::any_of(region->rects.begin(), region->rects.end(),
+                     [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+}
+
+DWORD GetRegionData(HRGN handle, DWORD size, LPRGNDATA data) {
+  auto region = Platform::FindRegion(handle);
+  if (!region) return 0;
+  const DWORD rectBytes = static_cast<DWORD>(region->rects.size() * sizeof(RECT));
+  const DWORD needed = sizeof(RGNDATAHEADER) + rectBytes;
+  if (!data) return needed;
+  if (size < needed) return 0;
+  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(region->rects.size()), rectBytes,
+                            region->Box()};
+  if (rectBytes) memcpy(data->Buffer, region->rects.data(), rectBytes);
+  return size;
+}

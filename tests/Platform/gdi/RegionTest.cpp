@@ -1,0 +1,90 @@
+// Regions as window shapes use them: which pixels a rectangle and a rounded rectangle hold, and
+// copying and reading them back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Platform/gdi/Gdi.h"
+#include "Platform/gdi/Regions.h"
+
+namespace {
+
+struct Probe {
+  int x;
+  int y;
+  bool inside;
+};
+
+void ExpectPixels(HRGN region, const std::vector<Probe>& probes) {
+  for (const Probe& p : probes) EXPECT_EQ(PtInRegion(region, p.x, p.y) != FALSE, p.inside) << p.x << "," << p.y;
+}
+
+TEST(GdiRegions, ARectangleHoldsItsLeftAndTopButNotItsRightAndBottom) {
+  HRGN region = CreateRectRgn(10, 20, 30, 25);
+  ASSERT_TRUE(region);
+  ExpectPixels(region, {{10, 20, true}, {29, 24, true}, {30, 24, false}, {29, 25, false}, {9, 20, false}});
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(region, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.bottom, 25);
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(region)));
+  EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(region)));
+  EXPECT_FALSE(PtInRegion(region, 10, 20));
+
+  HRGN empty = CreateRectRgn(5, 5, 5, 9);
+  EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(empty));
+}
+
+// The rounded rectangle's right and bottom edges lie a pixel inside what it is given, so callers
+// that want it over a whole area add one; a 2 by 2 ellipse then takes exactly the four corners.
+TEST(GdiRegions, ARoundRectangleCutsItsCornersAndEndsAPixelInside) {
+  HRGN small = CreateRoundRectRgn(0, 0, 261, 161, 2, 2);
+  ExpectPixels(small, {{0, 0, false},   {259, 0, false}, {0, 159, false}, {259, 159, false},
+                       {1, 0, true},    {0, 1, true},    {258, 0, true},  {259, 1, true},
+                       {130, 80, true}, {260, 80, false}, {130, 160, false}});
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(small, &box), COMPLEXREGION);
+  EXPECT_EQ(box.right, 260);
+  EXPECT_EQ(box.bottom, 160);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(small));
+
+  // A wide ellipse: the straight edges start where the ellipse meets them, the diagonal is cut.
+  HRGN big = CreateRoundRectRgn(0, 0, 101, 101, 40, 40);
+  ExpectPixels(big, {{20, 0, true}, {15, 0, false}, {0, 20, true}, {0, 15, false},
+                     {4, 4, false}, {8, 8, true}, {95, 95, false}, {90, 90, true}});
+  DeleteObject(reinterpret_cast<HGDIOBJ>(big));
+
+  // Without an ellipse it is a rectangle, still ending a pixel inside.
+  HRGN square = CreateRoundRectRgn(0, 0, 11, 11, 0, 0);
+  EXPECT_EQ(GetRgnBox(square, &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 10);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(square));
+}
+
+TEST(GdiRegions, CopiesAndReadsItsRectanglesBack) {
+  HRGN source = CreateRoundRectRgn(0, 0, 21, 11, 2, 2);
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(copy, source, nullptr, RGN_COPY), COMPLEXREGION);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(source));
+  ExpectPixels(copy, {{0, 0, false}, {1, 0, true}, {5, 5, true}});
+  EXPECT_EQ(CombineRgn(copy, source, nullptr, RGN_COPY), RGN_ERROR);  // the source is gone
+
+  const DWORD needed = GetRegionData(copy, 0, nullptr);
+  std::vector<char> bytes(needed);
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  EXPECT_EQ(GetRegionData(copy, needed - 1, data), 0u);
+  ASSERT_EQ(GetRegionData(copy, needed, data), needed);
+  // The top row without its corners, the middle whole, the bottom row without its corners.
+  ASSERT_EQ(data->rdh.nCount, 3u);
+  const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  EXPECT_EQ(rects[0].left, 1);
+  EXPECT_EQ(rects[0].right, 19);
+  EXPECT_EQ(rects[1].left, 0);
+  EXPECT_EQ(rects[1].bottom, 9);
+  EXPECT_EQ(rects[2].top, 9);
+  EXPECT_EQ(data->rdh.rcBound.right, 20);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+}
+
+}  // namespace
