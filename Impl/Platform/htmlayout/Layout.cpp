@@ -142,11 +142,11 @@ SIZE ChildrenExtent(const ElementPtr& el) {
   return extent;
 }
 
-// The farthest an element's content can be scrolled on each axis.
-SIZE ScrollRange(const ElementPtr& el) {
+// The farthest an element's content can be scrolled on each axis, its content moved by `by`.
+SIZE ScrollRange(const ElementPtr& el, POINT by) {
   const SIZE extent = ChildrenExtent(el);
   const litehtml::position& content = el->get_position();
-  return SIZE{std::max<LONG>(0, extent.cx - content.width), std::max<LONG>(0, extent.cy - content.height)};
+  return SIZE{std::max<LONG>(0, extent.cx + by.x - content.width), std::max<LONG>(0, extent.cy + by.y - content.height)};
 }
 
 LONG Clamp(LONG value, LONG most) { return std::max<LONG>(0, std::min(value, most)); }
@@ -176,6 +176,7 @@ bool Layout::Update(int width, int height) {
   if (!engine_->root()) {
     doc_.reset();
     elements_.clear();
+    scrolled_.clear();
     nodes_.clear();
     signature_.clear();
     return false;
@@ -195,11 +196,13 @@ bool Layout::Update(int width, int height) {
 }
 
 void Layout::ApplyScrolling() {
+  scrolled_.clear();
   for (const auto& entry : elements_) {
     const POINT want = entry.first->scroll;
     if ((!want.x && !want.y) || !Clips(entry.second)) continue;
-    const SIZE range = ScrollRange(entry.second);
-    const int dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
+    const SIZE range = ScrollRange(entry.second, POINT{0, 0});
+    const LONG dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
+    scrolled_[entry.first] = POINT{dx, dy};
     for (size_t i = 0; i < entry.second->get_children_count(); ++i) {
       litehtml::position& p = entry.second->get_child(static_cast<int>(i))->get_position();
       p.x -= dx;
@@ -213,7 +216,8 @@ bool Layout::Scrolling(const Node* node, ScrollMetrics* out) const {
   if (!doc_ || it == elements_.end() || !Rendered(it->second) || !Clips(it->second)) return false;
   const ElementPtr& el = it->second;
   const litehtml::position view = DocumentBox(el, PADDING_BOX);
-  const SIZE range = ScrollRange(el);
+  auto moved = scrolled_.find(node);
+  const SIZE range = ScrollRange(el, moved == scrolled_.end() ? POINT{0, 0} : moved->second);
   out->view = RECT{view.left(), view.top(), view.right(), view.bottom()};
   out->content = SIZE{view.width + range.cx, view.height + range.cy};
   out->line = std::max(1, el->line_height());

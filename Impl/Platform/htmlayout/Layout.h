@@ -98,6 +98,8 @@ class Layout {
   int height_ = -1;
   std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;
   std::map<const litehtml::element*, Node*> nodes_;
+  // How far ApplyScrolling moved the content of each scrolled element.
+  std::map<const Node*, POINT> scrolled_;
 };
 
 // The master style sheet: what every element looks like before the page's own sheets.

@@ -82,13 +82,14 @@ bool Engine::OnWheel(POINT point, int delta) {
 
 void Engine::KeepCaretInView(Node* edit) {
   POINT pos{};
-  RECT view{};
-  if (!ScrollInfo(edit, &pos, &view, nullptr)) return;
+  if (!ScrollInfo(edit, &pos, nullptr, nullptr)) return;
   const std::vector<CaretStop> stops = CaretStops(edit);
   if (stops.empty()) return;
   const CaretStop& at = stops[std::min(edit->caret, stops.size() - 1)];
-  pos.x += Reveal(view.left, view.right, at.x, at.x + 1, false);
-  pos.y += Reveal(view.top, view.bottom, at.top, at.bottom, false);
+  // Within the content box, so that the text's start shows with the padding before it.
+  const RECT text = Location(edit, ROOT_RELATIVE | CONTENT_BOX);
+  pos.x += Reveal(text.left, text.right, at.x, at.x + 1, false);
+  pos.y += Reveal(text.top, text.bottom, at.top, at.bottom, false);
   ScrollTo(edit, pos);
 }
 
