@@ -45,6 +45,11 @@ void PrepareEnvironment() {
   setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  // The desktop's handler is a recording stand-in, so a test that opens a document or an address
+  // never starts a real browser or viewer.
+  const char* path = getenv("PATH");
+  const std::string desktop = TestEnv::SourceDir() + "/tests/support/desktop";
+  setenv("PATH", (desktop + ":" + (path && *path ? path : "/usr/local/bin:/usr/bin:/bin")).c_str(), 1);
   // Windows never reach the developer's screen; display tests start a virtual one of their own.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");

@@ -5,6 +5,7 @@
 
 #include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Shell.h"
 #include "Platform/resources/Resources.h"
 #include "Platform/user/MessageLoop.h"
 #include "Platform/user/MessageQueue.h"
@@ -162,6 +163,7 @@ void dialog::end(unsigned code, bool collect) {
 }
 
 BOOL dialog::handle_event(HELEMENT, BEHAVIOR_EVENT_PARAMS& params) {
+  if (params.cmd == HYPERLINK_CLICK) return OpenLink(dom::element(params.heTarget));
   if (params.cmd != BUTTON_CLICK) return FALSE;
   const std::wstring name = Lower(dom::element(params.heTarget).attribute("name"));
   for (const ButtonName& button : kButtons) {
@@ -171,6 +173,15 @@ BOOL dialog::handle_event(HELEMENT, BEHAVIOR_EVENT_PARAMS& params) {
     }
   }
   return FALSE;
+}
+
+// A dialog's links lead out of it (help, terms, a web page): the desktop opens them, the address
+// exactly as the page gives it.
+BOOL dialog::OpenLink(const dom::element& link) {
+  const std::wstring address = link.attribute("href");
+  if (address.empty()) return FALSE;
+  ShellExecuteW(hwnd, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return TRUE;
 }
 
 BOOL dialog::handle_key(HELEMENT, KEY_PARAMS& params) {

@@ -3,7 +3,7 @@
 // accepts ends the dialog. Buttons end it by their "name" (without regard to case): OK 1,
 // CANCEL 2, ABORT 3, RETRY 4, IGNORE 5, YES 6, NO 7, CLOSE 8, HELP 9; OK, RETRY and YES collect
 // the values. Enter clicks the page's [role='default-button'], Escape its [role='cancel-button'].
-// Closed any other way the result stays 2.
+// Closed any other way the result stays 2. A hyperlink with an "href" is opened by the shell.
 #pragma once
 
 #include <string>
@@ -45,6 +45,7 @@ struct dialog : event_handler, notification_handler<dialog> {
   friend struct DialogWindow;
   void OnCreate();
   void Place();
+  BOOL OpenLink(const dom::element& link);
 
   const BYTE* html_ = nullptr;
   size_t length_ = 0;

@@ -6,6 +6,7 @@
 #include "Platform/htmlayout/Dialog.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/user/User.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -109,6 +110,31 @@ TEST_F(HtmlEngineDialog, EnterClicksTheDefaultButton) {
   htmlayout::dialog dialog(owner_);
   Actor actor([&] { Driver::PressKey(dialog.hwnd, VK_RETURN); });
   EXPECT_EQ(Show(dialog, nullptr), 1u);
+}
+
+// The test main's stand-in for the desktop's handler records each call in $HOME/xdg-open.log.
+TEST_F(HtmlEngineDialog, AHyperlinkIsOpenedByTheShellAndTheDialogStays) {
+  const std::string log = TestEnv::Root() + "/home/xdg-open.log";
+  const std::string page =
+      "<html><body style='width:200px; height:80px'>"
+      "<a id='HELP' href='https://example.com/help?topic=a b&amp;x=\"1\"'>Help</a>"
+      "<a id='EMPTY' href=''>Nothing</a>"
+      "<button name='OK' id='OK'>OK</button></body></html>";
+  htmlayout::dialog dialog(owner_);
+  bool stayed = false;
+  Actor actor([&] {
+    element root = element::root_element(dialog.hwnd);
+    Driver::Click(root.find_first("#EMPTY"));
+    Driver::Click(root.find_first("#HELP"));
+    stayed = IsWindow(dialog.hwnd) && TestEnv::WaitFor([&] {
+      const std::string written = TestEnv::FileExists(log) ? TestEnv::ReadFile(log) : std::string();
+      return !written.empty() && written.back() == '\n';
+    });
+    Driver::Click(root.find_first("#OK"));
+  });
+  EXPECT_EQ(dialog.show(reinterpret_cast<const BYTE*>(page.data()), page.size(), nullptr), 1u);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(TestEnv::ReadFile(log), "[https://example.com/help?topic=a b&x=\"1\"]\n");
 }
 
 }  // namespace
