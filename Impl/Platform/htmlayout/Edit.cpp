@@ -1,6 +1,7 @@
 #include "Platform/htmlayout/Edit.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 
 #include "Platform/htmlayout/Controls.h"
@@ -26,10 +27,6 @@ std::wstring BehaviorOf(const Node* edit) {
 }
 
 bool IsMultiline(const Node* edit) { return edit->tag() == "textarea" || HasWord(BehaviorOf(edit), L"textarea"); }
-
-bool IsPassword(const Node* edit) {
-  return wcscasecmp(edit->Attr("type").c_str(), L"password") == 0 || HasWord(BehaviorOf(edit), L"password");
-}
 
 bool IsWordChar(wchar_t c) { return iswalnum(c) || c == L'_' || c > 0x7F; }
 
@@ -138,6 +135,10 @@ bool Done(Engine* engine, Node* edit) {
 
 }  // namespace
 
+bool IsPasswordEdit(const Node* edit) {
+  return wcscasecmp(edit->Attr("type").c_str(), L"password") == 0 || HasWord(BehaviorOf(edit), L"password");
+}
+
 void EditSelection(const Node* edit, size_t* start, size_t* end) {
   const size_t size = EditText(edit).size();
   const size_t caret = std::min(edit->caret, size), anchor = std::min(edit->anchor, size);
@@ -161,7 +162,7 @@ void ReplaceEditSelection(Node* edit, const std::wstring& text) {
 }
 
 std::wstring EditSelectionText(const Node* edit) {
-  if (IsPassword(edit)) return std::wstring();
+  if (IsPasswordEdit(edit)) return std::wstring();
   size_t start = 0, end = 0;
   EditSelection(edit, &start, &end);
   return EditText(edit).substr(start, end - start);

@@ -22,6 +22,8 @@ void EditSelection(const Node* edit, size_t* start, size_t* end);
 void SetEditSelection(Node* edit, size_t anchor, size_t caret);
 // Puts `text` in place of the selection, the caret after it; raises EDIT_VALUE_CHANGED.
 void ReplaceEditSelection(Node* edit, const std::wstring& text);
+// A password edit shows bullets and never gives its text away.
+bool IsPasswordEdit(const Node* edit);
 // The text between the selection's ends; nothing for a password edit.
 std::wstring EditSelectionText(const Node* edit);
 

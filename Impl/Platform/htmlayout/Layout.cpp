@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -43,8 +44,7 @@ bool ShowsValue(const Node* node) {
 
 std::string ShownValue(const Node* node) {
   std::wstring text = EditText(node);
-  const std::wstring* type = node->FindAttribute("type");
-  if (type && wcscasecmp(type->c_str(), L"password") == 0) text.assign(text.size(), L'\x2022');
+  if (IsPasswordEdit(node)) text.assign(text.size(), L'\x2022');
   return WideToUtf8(text);
 }
 
@@ -417,7 +417,9 @@ void Layout::PaintEditing(cairo_t* cr) {
   for (size_t i = std::min(caret, anchor); i < std::max(caret, anchor); ++i) {
     const CaretStop& from = stops[i];
     const CaretStop& to = stops[i + 1];
-    if (to.top == from.top && to.x > from.x) cairo_rectangle(cr, from.x, from.top, to.x - from.x, from.bottom - from.top);
+    // A character that ends its line (a line break, a wrap) is selected up to the edit's edge.
+    const int right = to.top == from.top ? to.x : clip.right();
+    if (right > from.x) cairo_rectangle(cr, from.x, from.top, right - from.x, from.bottom - from.top);
   }
   cairo_fill(cr);
   const CaretStop& at = stops[caret];

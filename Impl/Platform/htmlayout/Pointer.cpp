@@ -62,6 +62,11 @@ bool Engine::OnMouse(UINT message, POINT point) {
       clickTarget_ = NodeRef();
       SendMouse(target.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, point, keyboardState);
       if (pressedOn.get() == target.get()) SendMouse(target.get(), MOUSE_CLICK, MAIN_MOUSE_BUTTON, point, keyboardState);
+      // The release ends a selection in an edit even when a handler took the release.
+      if (selecting) {
+        if (capture_.get() == selecting.get()) capture_ = NodeRef();
+        selecting = NodeRef();
+      }
       break;
     }
     case WM_LBUTTONDBLCLK:

@@ -230,6 +230,25 @@ TEST_F(HtmlEngineEditing, AClickPutsTheCaretAtTheCharacterAndADragSelects) {
   EXPECT_EQ(SelectedText(edit), L"world");
 }
 
+// Takes every release of the main button on the element it is attached to.
+struct ReleaseTaker : htmlayout::event_handler {
+  ReleaseTaker() : event_handler(HANDLE_MOUSE) {}
+  BOOL handle_mouse(HELEMENT, MOUSE_PARAMS& params) override { return (params.cmd & ~(SINKING | HANDLED)) == MOUSE_UP; }
+};
+
+TEST_F(HtmlEngineEditing, AReleaseAHandlerTookStillEndsTheSelecting) {
+  element edit = Edit("NAME");
+  ReleaseTaker taker;
+  edit.attach_event_handler(&taker);
+  const RECT content = edit.get_location(ROOT_RELATIVE | CONTENT_BOX);
+  const int middle = (content.top + content.bottom) / 2;
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, POINT{content.left, middle});
+  Mouse(WM_LBUTTONUP, 0, POINT{content.left, middle});
+  Mouse(WM_MOUSEMOVE, 0, POINT{content.right + 50, middle});
+  EXPECT_EQ(SelectionOf(edit), (Selection{0, 0}));
+  edit.detach_event_handler(&taker);
+}
+
 TEST_F(HtmlEngineEditing, APasswordNeverGivesItsTextAndAReadOnlyEditOnlySelects) {
   element password = Edit("PWD");
   Driver::PressKey(password, 'A', CONTROL_KEY_PRESSED);
