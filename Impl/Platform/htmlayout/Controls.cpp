@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Selector.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -54,14 +55,6 @@ Builtin ByMarkup(const Node* node) {
 bool IsNumberEdit(const Node* node) {
   const std::wstring type = Lower(node->Attr("type"));
   return type == L"number" || type == L"integer" || type == L"decimal" || type == L"numeric";
-}
-
-void SetEditText(Node* node, const std::wstring& text) {
-  if (node->tag() == "textarea") {
-    node->SetText(text);
-  } else {
-    node->controlValue = json::value(text);
-  }
 }
 
 // The select an option belongs to: its nearest select ancestor.
@@ -299,17 +292,7 @@ void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
   }
   if (!owner || IsDisabled(owner)) return;
   if (kind == Builtin::kEdit) {
-    if (owner->state & STATE_READONLY) return;
-    std::wstring text = EditText(owner);
-    if (k.cmd == KEY_CHAR && k.key_code >= 0x20) {
-      text += static_cast<wchar_t>(k.key_code);
-    } else if (k.cmd == KEY_DOWN && k.key_code == VK_BACK && !text.empty()) {
-      text.pop_back();
-    } else {
-      return;
-    }
-    SetEditText(owner, text);
-    Engine::SendBehaviorEvent(owner, EDIT_VALUE_CHANGED, owner, owner, 0);
+    EditKey(engine, owner, k);
     return;
   }
   if (k.cmd != KEY_DOWN) return;
@@ -321,7 +304,24 @@ void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
   }
 }
 
+// Presses, drags and double clicks in an edit move its caret and selection (after MouseDown
+// focused it).
+void EditMouseAction(Engine* engine, Node* target, const MOUSE_PARAMS& m) {
+  Builtin kind = Builtin::kNone;
+  Node* owner = BuiltinOwner(engine, target, &kind);
+  if (!owner || kind != Builtin::kEdit || IsDisabled(owner)) return;
+  EditMouse(engine, owner, m);
+}
+
 }  // namespace
+
+void SetEditText(Node* node, const std::wstring& text) {
+  if (node->tag() == "textarea") {
+    node->SetText(text);
+  } else {
+    node->controlValue = json::value(text);
+  }
+}
 
 std::wstring EditText(const Node* node) {
   if (node->tag() == "textarea") return node->Text();
@@ -377,6 +377,7 @@ void InitControlState(Engine* engine, Node* node) {
 void RunDefaultAction(Engine* engine, UINT group, Node* target, void* params) {
   if (group == HANDLE_MOUSE) {
     const MOUSE_PARAMS& m = *static_cast<MOUSE_PARAMS*>(params);
+    NodeRef keep(target);
     switch (m.cmd & ~(SINKING | HANDLED)) {
       case MOUSE_DOWN:
         MouseDown(engine, target, m);
@@ -390,6 +391,7 @@ void RunDefaultAction(Engine* engine, UINT group, Node* target, void* params) {
       default:
         break;
     }
+    if (!target->dead()) EditMouseAction(engine, target, m);
   } else if (group == HANDLE_KEY) {
     Key(engine, target, *static_cast<KEY_PARAMS*>(params));
   }
@@ -435,6 +437,7 @@ void SetControlValue(Engine* engine, Node* node, const json::value& value) {
   switch (kind) {
     case Builtin::kEdit:
       SetEditText(node, value.to_string());
+      node->caret = node->anchor = EditText(node).size();
       return;
     case Builtin::kCheckbox:
     case Builtin::kRadio: {

@@ -35,6 +35,8 @@ Node* BuiltinOwner(const Engine* engine, Node* node, Builtin* kind);
 bool IsDisabled(const Node* node);
 // The text an edit holds: a textarea's content, else the value typed or set, else its markup's.
 std::wstring EditText(const Node* node);
+// Replaces an edit's text, raising nothing.
+void SetEditText(Node* node, const std::wstring& text);
 
 // Values: edits give their text (number edits a number, or undefined while not one), check boxes
 // and radio buttons yes/no, select boxes the chosen option's "value" (else its text) in the simple

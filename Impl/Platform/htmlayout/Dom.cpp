@@ -232,6 +232,20 @@ RECT element::get_location(unsigned areas) const {
 
 void element::update(bool renderNow) const { HTMLayoutUpdateElement(he_, renderNow ? TRUE : FALSE); }
 
+void element::scroll_to_view(bool toTopOfView, bool smooth) const {
+  HTMLayoutScrollToView(he_, (toTopOfView ? SCROLL_TO_TOP : 0u) | (smooth ? SCROLL_SMOOTH : 0u));
+}
+
+bool element::get_scroll_info(POINT& scrollPos, RECT& viewRect, SIZE& contentSize) const {
+  return HTMLayoutGetScrollInfo(he_, &scrollPos, &viewRect, &contentSize) == HLDOM_OK;
+}
+
+void element::set_scroll_pos(POINT scrollPos, bool smooth) const { HTMLayoutSetScrollPos(he_, scrollPos, smooth ? TRUE : FALSE); }
+
+bool element::call_behavior_method(METHOD_PARAMS* params) const {
+  return HTMLayoutCallBehaviorMethod(he_, params) == HLDOM_OK;
+}
+
 element element::find_first(const char* selector, ...) const {
   va_list args;
   va_start(args, selector);

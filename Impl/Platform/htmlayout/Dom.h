@@ -89,6 +89,14 @@ class element {
   RECT get_location(unsigned areas = ROOT_RELATIVE | CONTENT_BOX) const;
   void update(bool renderNow = false) const;
 
+  // Scrolling (see HTMLayoutGetScrollInfo); get_scroll_info is false for an element that does
+  // not clip its overflow.
+  void scroll_to_view(bool toTopOfView = false, bool smooth = false) const;
+  bool get_scroll_info(POINT& scrollPos, RECT& viewRect, SIZE& contentSize) const;
+  void set_scroll_pos(POINT scrollPos, bool smooth = false) const;
+  // A method of the element's built-in control (edits: TEXT_EDIT_...).
+  bool call_behavior_method(METHOD_PARAMS* params) const;
+
   // Searching under the element (not the element itself); :root is the element.
   element find_first(const char* selector, ...) const;
   std::vector<element> find_all(const char* selector, ...) const;

@@ -1,6 +1,7 @@
 #include "Platform/htmlayout/Drivers.h"
 
 #include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/htmlayout/WindowApi.h"
 
@@ -66,6 +67,9 @@ bool TypeText(HELEMENT edit, const std::wstring& text) {
   if (!node) return false;
   NodeRef keep(node);
   Click(node);
+  if (node->dead()) return true;
+  const size_t end = Html::EditText(node).size();
+  Html::SetEditSelection(node, end, end);
   for (wchar_t c : text) Key(node, KEY_CHAR, static_cast<UINT>(c), 0);
   return true;
 }

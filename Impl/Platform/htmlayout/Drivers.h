@@ -16,7 +16,8 @@ bool Click(HELEMENT he);
 bool DoubleClick(HELEMENT he);
 // MOUSE_DOWN and MOUSE_UP of the right button (context menus).
 bool RightClick(HELEMENT he);
-// Focuses the edit (a click) and types each character (KEY_CHAR).
+// Focuses the edit (a click), puts the caret at the end of its text and types each character
+// (KEY_CHAR).
 bool TypeText(HELEMENT edit, const std::wstring& text);
 // Opens the option's dropdown when it has a closed one, then clicks the option.
 bool ChooseOption(HELEMENT option);

@@ -83,6 +83,7 @@ void Engine::KillDocument() {
   capture_ = NodeRef();
   hover_ = NodeRef();
   clickTarget_ = NodeRef();
+  selecting = NodeRef();
   layout_.reset();
 }
 
@@ -351,6 +352,11 @@ UINT Engine::MinWidth() const {
 Node* Engine::NodeAt(POINT point) const {
   Layout* layout = Laid();
   return layout ? layout->NodeAt(point.x, point.y) : nullptr;
+}
+
+std::vector<CaretStop> Engine::CaretStops(const Node* edit) const {
+  Layout* layout = Laid();
+  return layout ? layout->CaretStops(edit) : std::vector<CaretStop>();
 }
 
 void Engine::Paint(cairo_t* cr, int width, int height) {

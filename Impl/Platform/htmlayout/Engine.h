@@ -21,6 +21,7 @@ namespace Platform {
 namespace Html {
 
 class Layout;
+struct CaretStop;
 
 // What an element does by itself, before and besides any behaviour the host attaches.
 enum class Builtin { kNone, kButton, kCheckbox, kRadio, kEdit, kHyperlink, kSelect, kMenu, kWidget };
@@ -81,6 +82,21 @@ class Engine {
   Node* NodeAt(POINT point) const;
   // Paints the page for a client area of this size on `cr`, its top left at cr's origin.
   void Paint(cairo_t* cr, int width, int height);
+  // Caret positions of an edit's text as laid out; empty when it is not rendered.
+  std::vector<CaretStop> CaretStops(const Node* edit) const;
+
+  // Scrolling (Scrolling.cpp) of elements that clip their overflow. False for others.
+  bool ScrollInfo(const Node* node, POINT* pos, RECT* view, SIZE* content) const;
+  // Scrolls to `pos`, kept within what the content allows.
+  bool ScrollTo(Node* node, POINT pos);
+  // Scrolls every scrolling ancestor so that the element shows (at their top with `toTop`).
+  void ScrollToView(Node* node, bool toTop);
+  // A wheel turn at a point of the client area (`delta` in 120ths of a notch, up positive):
+  // the nearest element under it that the user may scroll and that can move that way scrolls
+  // three lines per notch, unless a handler takes its SCROLL_STEP_MINUS / SCROLL_STEP_PLUS.
+  bool OnWheel(POINT point, int delta);
+  // Scrolls an edit so that its caret shows.
+  void KeepCaretInView(Node* edit);
 
   // Window-level handlers see every event first (sinking) and last (bubbling).
   void AttachWindowHandler(ElementEventProc* proc, LPVOID tag, UINT subscription);
@@ -90,9 +106,11 @@ class Engine {
   // when a handler handled it. `cmd` is the params' own cmd field.
   static BOOL Dispatch(Engine* engine, UINT group, Node* target, void* params, UINT& cmd);
   // A mouse event to `target` at a point of the document (Pointer.cpp).
-  static BOOL SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint);
+  static BOOL SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint, UINT altState = 0);
   // A mouse message of the window at a point of its client area; true when an element took it.
   bool OnMouse(UINT message, POINT point);
+  // The modifier keys held (KEYBOARD_STATES), as the window's key and mouse messages tell.
+  UINT keyboardState = 0;
   static BOOL SendBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   void PostBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   // Delivers the posted events; the window does so when its wake-up message arrives.
@@ -110,6 +128,8 @@ class Engine {
   Node* PopupAnchor(const Node* popup) const;
   // The button that took the last press of the main mouse button, until its release.
   NodeRef pressed;
+  // The edit whose text the main mouse button is selecting, until its release.
+  NodeRef selecting;
 
  private:
   struct Posted {

@@ -74,7 +74,8 @@ HLDOM_RESULT HTMLayoutGetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR* pValu
 HLDOM_RESULT HTMLayoutSetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR value);
 
 // The element's box in the page laid out for its window's client size: ROOT_RELATIVE and
-// VIEW_RELATIVE boxes are in the window's client coordinates (views do not scroll),
+// VIEW_RELATIVE boxes are in the window's client coordinates (the view itself does not scroll;
+// elements inside it do, and their content's boxes move with them),
 // CONTAINER_RELATIVE ones relative to the parent's content box, SELF_RELATIVE ones to the
 // element's own content box. An element that is not rendered (display: none) has an empty box.
 HLDOM_RESULT HTMLayoutGetElementLocation(HELEMENT he, RECT* pLocation, UINT areas);
@@ -127,6 +128,17 @@ HLDOM_RESULT HTMLayoutPostEvent(HELEMENT he, UINT eventCode, HELEMENT heSource, 
 // Form values (see Controls.h for what each control gives and takes).
 HLDOM_RESULT HTMLayoutControlGetValue(HELEMENT he, json::value* pValue);
 HLDOM_RESULT HTMLayoutControlSetValue(HELEMENT he, const json::value* pValue);
+
+// Scrolling: every scrolling element around `he` moves so that it shows (SCROLL_TO_VIEW_FLAGS).
+// Position, view (the element's padding box, in client coordinates) and content size of an
+// element that clips its overflow; HLDOM_OPERATION_FAILED for one that does not.
+HLDOM_RESULT HTMLayoutScrollToView(HELEMENT he, UINT flags);
+HLDOM_RESULT HTMLayoutGetScrollInfo(HELEMENT he, LPPOINT scrollPos, LPRECT viewRect, SIZE* contentSize);
+HLDOM_RESULT HTMLayoutSetScrollPos(HELEMENT he, POINT scrollPos, BOOL smooth);
+
+// Methods of built-in controls (BEHAVIOR_METHOD_IDENTIFIERS); HLDOM_OPERATION_FAILED when the
+// element has no such method.
+HLDOM_RESULT HTMLayoutCallBehaviorMethod(HELEMENT he, METHOD_PARAMS* params);
 
 HLDOM_RESULT HTMLayoutShowPopup(HELEMENT hePopup, HELEMENT heAnchor, UINT placement);
 HLDOM_RESULT HTMLayoutHidePopup(HELEMENT hePopup);

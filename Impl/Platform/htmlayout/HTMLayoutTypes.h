@@ -168,6 +168,40 @@ struct SCROLL_PARAMS {
   BOOL vertical;
 };
 
+// HTMLayoutScrollToView: the element at the top of the view, not just somewhere in it.
+enum SCROLL_TO_VIEW_FLAGS : UINT { SCROLL_TO_TOP = 0x01, SCROLL_SMOOTH = 0x10 };
+
+// Methods of the built-in edits (HTMLayoutCallBehaviorMethod); positions count characters.
+enum BEHAVIOR_METHOD_IDENTIFIERS : UINT {
+  TEXT_EDIT_GET_SELECTION = 3,
+  TEXT_EDIT_SET_SELECTION = 4,
+  TEXT_EDIT_REPLACE_SELECTION = 5,
+  TEXT_EDIT_GET_CARET_POSITION = 8,
+  TEXT_EDIT_GET_SELECTION_TEXT = 9,
+};
+
+struct METHOD_PARAMS {
+  UINT methodID;
+};
+
+// The caret is at selection_end (which may come before selection_start); SET moves both.
+struct TEXT_EDIT_SELECTION_PARAMS : METHOD_PARAMS {
+  UINT selection_start;
+  UINT selection_end;
+};
+
+// REPLACE puts the text in place of the selection; GET_SELECTION_TEXT gives the selected text
+// (empty for a password edit), valid until the thread's next call.
+struct TEXT_EDIT_REPLACE_SELECTION_PARAMS : METHOD_PARAMS {
+  LPCWSTR text;
+  UINT text_length;
+};
+
+// The caret's box in the window's client coordinates.
+struct TEXT_EDIT_CARET_POSITION_PARAMS : METHOD_PARAMS {
+  INT left, top, width, height;
+};
+
 struct TIMER_PARAMS {
   UINT_PTR timerId;
 };

@@ -4,10 +4,12 @@
 #include <litehtml/el_space.h>
 #include <litehtml/el_text.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 #include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -42,8 +44,7 @@ bool ShowsValue(const Node* node) {
 
 std::string ShownValue(const Node* node) {
   std::wstring text = EditText(node);
-  const std::wstring* type = node->FindAttribute("type");
-  if (type && wcscasecmp(type->c_str(), L"password") == 0) text.assign(text.size(), L'\x2022');
+  if (IsPasswordEdit(node)) text.assign(text.size(), L'\x2022');
   return WideToUtf8(text);
 }
 
@@ -76,6 +77,7 @@ void AppendSignature(std::string& out, const Node* node) {
   for (const Attribute& a : node->attributes()) out += ' ' + a.name + '=' + WideToUtf8(a.value);
   for (const Attribute& a : node->runtimeStyle) out += " !" + a.name + '=' + WideToUtf8(a.value);
   out += " #" + std::to_string(node->state);
+  if (node->scroll.x || node->scroll.y) out += " ^" + std::to_string(node->scroll.x) + ',' + std::to_string(node->scroll.y);
   if (ShowsValue(node)) out += " =" + ShownValue(node);
   out += '>';
   for (const Node* child : node->nodes()) AppendSignature(out, child);
@@ -122,6 +124,33 @@ bool Rendered(const ElementPtr& el) {
   return true;
 }
 
+bool Clips(const ElementPtr& el) { return el->get_overflow() != litehtml::overflow_visible; }
+
+// How far the children of `el` reach right and down from its content box's origin.
+SIZE ChildrenExtent(const ElementPtr& el) {
+  SIZE extent{0, 0};
+  for (size_t i = 0; i < el->get_children_count(); ++i) {
+    const ElementPtr child = el->get_child(static_cast<int>(i));
+    if (!child->is_visible()) continue;
+    const litehtml::position& p = child->get_position();
+    const litehtml::margins& pad = child->get_paddings();
+    const litehtml::margins& border = child->get_borders();
+    const litehtml::margins& margin = child->get_margins();
+    extent.cx = std::max<LONG>(extent.cx, p.right() + pad.right + border.right + margin.right);
+    extent.cy = std::max<LONG>(extent.cy, p.bottom() + pad.bottom + border.bottom + margin.bottom);
+  }
+  return extent;
+}
+
+// The farthest an element's content can be scrolled on each axis, its content moved by `by`.
+SIZE ScrollRange(const ElementPtr& el, POINT by) {
+  const SIZE extent = ChildrenExtent(el);
+  const litehtml::position& content = el->get_position();
+  return SIZE{std::max<LONG>(0, extent.cx + by.x - content.width), std::max<LONG>(0, extent.cy + by.y - content.height)};
+}
+
+LONG Clamp(LONG value, LONG most) { return std::max<LONG>(0, std::min(value, most)); }
+
 // One axis of `foreground-position`: a keyword, a percentage of the free space or pixels.
 int PlaceOnAxis(const std::string& token, int space) {
   if (token == "left" || token == "top") return 0;
@@ -147,6 +176,7 @@ bool Layout::Update(int width, int height) {
   if (!engine_->root()) {
     doc_.reset();
     elements_.clear();
+    scrolled_.clear();
     nodes_.clear();
     signature_.clear();
     return false;
@@ -161,7 +191,66 @@ bool Layout::Update(int width, int height) {
   Build();
   container_->SetViewport(width, height);
   doc_->render(width > 0 ? width : 1);
+  ApplyScrolling();
   return true;
+}
+
+void Layout::ApplyScrolling() {
+  scrolled_.clear();
+  for (const auto& entry : elements_) {
+    const POINT want = entry.first->scroll;
+    if ((!want.x && !want.y) || !Clips(entry.second)) continue;
+    const SIZE range = ScrollRange(entry.second, POINT{0, 0});
+    const LONG dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
+    scrolled_[entry.first] = POINT{dx, dy};
+    for (size_t i = 0; i < entry.second->get_children_count(); ++i) {
+      litehtml::position& p = entry.second->get_child(static_cast<int>(i))->get_position();
+      p.x -= dx;
+      p.y -= dy;
+    }
+  }
+}
+
+bool Layout::Scrolling(const Node* node, ScrollMetrics* out) const {
+  auto it = elements_.find(node);
+  if (!doc_ || it == elements_.end() || !Rendered(it->second) || !Clips(it->second)) return false;
+  const ElementPtr& el = it->second;
+  const litehtml::position view = DocumentBox(el, PADDING_BOX);
+  auto moved = scrolled_.find(node);
+  const SIZE range = ScrollRange(el, moved == scrolled_.end() ? POINT{0, 0} : moved->second);
+  out->view = RECT{view.left(), view.top(), view.right(), view.bottom()};
+  out->content = SIZE{view.width + range.cx, view.height + range.cy};
+  out->line = std::max(1, el->line_height());
+  out->byUser = el->get_overflow() == litehtml::overflow_auto || el->get_overflow() == litehtml::overflow_scroll;
+  return true;
+}
+
+std::vector<CaretStop> Layout::CaretStops(const Node* edit) const {
+  std::vector<CaretStop> stops;
+  auto it = elements_.find(edit);
+  if (!doc_ || it == elements_.end() || !Rendered(it->second)) return stops;
+  const ElementPtr& el = it->second;
+  // The edit's text is its children's words and spaces, in order.
+  for (size_t i = 0; i < el->get_children_count(); ++i) {
+    const ElementPtr piece = el->get_child(static_cast<int>(i));
+    std::string text;
+    piece->get_text(text);
+    const std::wstring wide = Utf8ToWide(text);
+    const litehtml::position p = piece->get_placement();
+    const litehtml::uint_ptr font = piece->get_font();
+    for (size_t j = 0; j < wide.size(); ++j) {
+      const int x = p.x + (j ? container_->text_width(WideToUtf8(wide.substr(0, j)).c_str(), font) : 0);
+      stops.push_back(CaretStop{x, p.y, p.y + p.height});
+    }
+    if (i + 1 == el->get_children_count()) stops.push_back(CaretStop{p.x + p.width, p.y, p.y + p.height});
+  }
+  if (stops.empty()) {
+    const litehtml::position content = DocumentBox(el, CONTENT_BOX);
+    stops.push_back(CaretStop{content.x, content.y, content.y + el->line_height()});
+  }
+  const size_t wanted = EditText(edit).size() + 1;
+  stops.resize(wanted, stops.back());
+  return stops;
 }
 
 void Layout::Build() {
@@ -251,7 +340,7 @@ bool Layout::Box(const Node* node, UINT areas, RECT* out) const {
         originY = container.y;
       }
       break;
-    default:  // the root's and the view's origins are the document's: the view does not scroll
+    default:  // the root's and the view's origins are the document's: the view itself does not scroll
       break;
   }
   *out = RECT{box.left() - originX, box.top() - originY, box.right() - originX, box.bottom() - originY};
@@ -272,7 +361,12 @@ int Layout::MinWidth(int height) {
 
 Node* Layout::NodeAt(int x, int y) const {
   if (!doc_) return nullptr;
-  for (ElementPtr el = doc_->root()->get_element_by_point(x, y, x, y); el; el = el->parent()) {
+  ElementPtr hit = doc_->root()->get_element_by_point(x, y, x, y);
+  // Content scrolled or overflowing out of an element that clips it is not there to be hit.
+  for (ElementPtr e = hit ? hit->parent() : nullptr; e; e = e->parent()) {
+    if (Clips(e) && !DocumentBox(e, BORDER_BOX).is_point_inside(x, y)) hit = e->parent();
+  }
+  for (ElementPtr el = hit; el; el = el->parent()) {
     auto it = nodes_.find(el.get());
     if (it != nodes_.end()) return it->second;
   }
@@ -287,14 +381,53 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
   cairo_paint(cr);
   if (Update(width, height)) {
     painted_ = signature_;
+    paintedEditing_ = EditingSignature();
     litehtml::position clip(0, 0, width, height);
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     PaintForeground(cr, doc_->root());
+    PaintEditing(cr);
   }
   cairo_restore(cr);
 }
 
-bool Layout::ChangedSincePaint() const { return engine_->root() && Signature() != painted_; }
+bool Layout::ChangedSincePaint() const {
+  return engine_->root() && (Signature() != painted_ || EditingSignature() != paintedEditing_);
+}
+
+std::string Layout::EditingSignature() const {
+  const Node* edit = engine_->focus();
+  if (!edit || BuiltinKind(engine_, edit) != Builtin::kEdit) return std::string();
+  return std::to_string(reinterpret_cast<uintptr_t>(edit)) + ':' + std::to_string(edit->caret) + ':' +
+         std::to_string(edit->anchor);
+}
+
+// The focused edit's selection as a translucent band over its text, and its caret.
+void Layout::PaintEditing(cairo_t* cr) {
+  const Node* edit = engine_->focus();
+  if (!edit || BuiltinKind(engine_, edit) != Builtin::kEdit) return;
+  const std::vector<CaretStop> stops = CaretStops(edit);
+  if (stops.empty()) return;
+  const size_t last = stops.size() - 1;
+  const size_t caret = std::min(edit->caret, last), anchor = std::min(edit->anchor, last);
+  cairo_save(cr);
+  const litehtml::position clip = DocumentBox(elements_.at(edit), PADDING_BOX);
+  cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+  cairo_clip(cr);
+  cairo_set_source_rgba(cr, 0.2, 0.45, 0.9, 0.4);
+  for (size_t i = std::min(caret, anchor); i < std::max(caret, anchor); ++i) {
+    const CaretStop& from = stops[i];
+    const CaretStop& to = stops[i + 1];
+    // A character that ends its line (a line break, a wrap) is selected up to the edit's edge.
+    const int right = to.top == from.top ? to.x : clip.right();
+    if (right > from.x) cairo_rectangle(cr, from.x, from.top, right - from.x, from.bottom - from.top);
+  }
+  cairo_fill(cr);
+  const CaretStop& at = stops[caret];
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, at.x, at.top, 1, std::max(1, at.bottom - at.top));
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
 
 void Layout::PaintForeground(cairo_t* cr, const ElementPtr& el) {
   if (!Rendered(el)) return;

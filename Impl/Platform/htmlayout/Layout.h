@@ -8,11 +8,16 @@
 // of the litehtml elements ("hl-checked" ...) that the sheets' state classes test (Css.h).
 // Edits show their value as their content. The engine's own `foreground-image` (with
 // `foreground-repeat` and `foreground-position`) is drawn over each element's padding box.
+//
+// An element that clips its overflow (hidden, auto, scroll) is drawn, measured and hit-tested
+// with its content moved by its node's scroll position; only auto and scroll let the user scroll.
+// The focused edit's selection and caret are drawn over the page.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/htmlayout/PaintContainer.h"
 #include "Platform/kernel/WinTypes.h"
@@ -23,6 +28,19 @@ namespace Html {
 
 class Engine;
 class Node;
+
+// Where a caret stands before one character of an edit (or after the last), in view coordinates.
+struct CaretStop {
+  int x, top, bottom;
+};
+
+// What a scrolling element shows of its content, in view coordinates and pixels.
+struct ScrollMetrics {
+  RECT view;      // the element's padding box
+  SIZE content;   // the content's extent, at least the view's size
+  int line;       // the height of one line of its text
+  bool byUser;    // overflow auto or scroll: the wheel scrolls it
+};
 
 class Layout {
  public:
@@ -46,8 +64,12 @@ class Layout {
   Node* NodeAt(int x, int y) const;
   // Paints the page on `cr` for a view of this size, the view's top left at cr's origin.
   void Paint(cairo_t* cr, int width, int height);
-  // Whether the page changed since it was last painted.
+  // Whether the page, or the focused edit's caret or selection, changed since it was last painted.
   bool ChangedSincePaint() const;
+  // One stop per caret position of an edit's text (its size + 1); empty when not rendered.
+  std::vector<CaretStop> CaretStops(const Node* edit) const;
+  // False for an element that does not clip its overflow or is not rendered.
+  bool Scrolling(const Node* node, ScrollMetrics* out) const;
 
  private:
   std::string Signature() const;
@@ -58,6 +80,10 @@ class Layout {
   // Foreground images of `el` and its descendants, in document order, over what litehtml drew.
   void PaintForeground(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
   void DrawForegroundImage(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
+  // Moves the content of every scrolled element by its node's scroll position (after render).
+  void ApplyScrolling();
+  void PaintEditing(cairo_t* cr);
+  std::string EditingSignature() const;
 
   Engine* engine_;
   std::unique_ptr<PaintContainer> container_;
@@ -67,10 +93,13 @@ class Layout {
   std::shared_ptr<litehtml::document> doc_;
   std::string signature_;
   std::string painted_;
+  std::string paintedEditing_;
   int width_ = -1;
   int height_ = -1;
   std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;
   std::map<const litehtml::element*, Node*> nodes_;
+  // How far ApplyScrolling moved the content of each scrolled element.
+  std::map<const Node*, POINT> scrolled_;
 };
 
 // The master style sheet: what every element looks like before the page's own sheets.

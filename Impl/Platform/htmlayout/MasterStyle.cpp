@@ -52,7 +52,7 @@ button[hl-disabled] { color: #909090; }
 input, textarea { display: inline-block; padding: 1px 3px; border: 1px solid #8c8c8c; background-color: white;
                   overflow: hidden; }
 input { width: 120px; height: 16px; white-space: nowrap; }
-textarea { width: 160px; height: 48px; white-space: pre-wrap; }
+textarea { width: 160px; height: 48px; white-space: pre-wrap; overflow: auto; }
 input[type="hidden"] { display: none; }
 input[type="checkbox"], input[type="radio"] { width: 11px; height: 11px; padding: 0; margin: 2px; }
 input[type="radio"] { border-radius: 6px; }

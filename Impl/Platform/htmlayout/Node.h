@@ -10,6 +10,7 @@
 
 #include "Platform/htmlayout/Value.h"
 #include "Platform/kernel/WinTypes.h"
+#include "Platform/user/UserTypes.h"
 
 namespace Platform {
 namespace Html {
@@ -98,6 +99,13 @@ class Node {
   json::value controlValue;
   // The child window of a widget element.
   HWND control = nullptr;
+  // An edit's caret and the other end of its selection, as character positions in its text
+  // (equal while nothing is selected). Code may change the text under them: they are clamped
+  // to it wherever they are used.
+  size_t caret = 0;
+  size_t anchor = 0;
+  // How far the content of an element that clips its overflow is scrolled, in pixels.
+  POINT scroll{0, 0};
   // Set once the element took its states from its markup and got its behaviours, the first
   // time it entered a document.
   bool initialized = false;

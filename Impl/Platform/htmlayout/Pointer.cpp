@@ -18,7 +18,7 @@ void SetHover(Node* from, bool on) {
 
 }  // namespace
 
-BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint) {
+BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint, UINT altState) {
   if (!target || target->dead()) return FALSE;
   Engine* engine = target->engine();
   const RECT box = engine ? engine->Location(target, ROOT_RELATIVE | BORDER_BOX) : RECT{0, 0, 0, 0};
@@ -28,6 +28,7 @@ BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint
   params.pos = POINT{documentPoint.x - box.left, documentPoint.y - box.top};
   params.pos_document = documentPoint;
   params.button_state = buttons;
+  params.alt_state = altState;
   return Dispatch(engine, HANDLE_MOUSE, target, &params, params.cmd);
 }
 
@@ -38,39 +39,44 @@ bool Engine::OnMouse(UINT message, POINT point) {
       NodeRef left = hover_;
       if (left && !left->dead()) {
         SetHover(left.get(), false);
-        SendMouse(left.get(), MOUSE_LEAVE, 0, point);
+        SendMouse(left.get(), MOUSE_LEAVE, 0, point, keyboardState);
       }
       hover_ = target;
       if (target) {
         SetHover(target.get(), true);
-        SendMouse(target.get(), MOUSE_ENTER, 0, point);
+        SendMouse(target.get(), MOUSE_ENTER, 0, point, keyboardState);
       }
       Repaint(window_);
     }
-    if (target) SendMouse(target.get(), MOUSE_MOVE, 0, point);
+    if (target) SendMouse(target.get(), MOUSE_MOVE, 0, point, keyboardState);
     return target.get() != nullptr;
   }
   if (!target) return false;
   switch (message) {
     case WM_LBUTTONDOWN:
       clickTarget_ = target;
-      SendMouse(target.get(), MOUSE_DOWN, MAIN_MOUSE_BUTTON, point);
+      SendMouse(target.get(), MOUSE_DOWN, MAIN_MOUSE_BUTTON, point, keyboardState);
       break;
     case WM_LBUTTONUP: {
       NodeRef pressedOn = clickTarget_;
       clickTarget_ = NodeRef();
-      SendMouse(target.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, point);
-      if (pressedOn.get() == target.get()) SendMouse(target.get(), MOUSE_CLICK, MAIN_MOUSE_BUTTON, point);
+      SendMouse(target.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, point, keyboardState);
+      if (pressedOn.get() == target.get()) SendMouse(target.get(), MOUSE_CLICK, MAIN_MOUSE_BUTTON, point, keyboardState);
+      // The release ends a selection in an edit even when a handler took the release.
+      if (selecting) {
+        if (capture_.get() == selecting.get()) capture_ = NodeRef();
+        selecting = NodeRef();
+      }
       break;
     }
     case WM_LBUTTONDBLCLK:
-      SendMouse(target.get(), MOUSE_DCLICK, MAIN_MOUSE_BUTTON, point);
+      SendMouse(target.get(), MOUSE_DCLICK, MAIN_MOUSE_BUTTON, point, keyboardState);
       break;
     case WM_RBUTTONDOWN:
-      SendMouse(target.get(), MOUSE_DOWN, PROP_MOUSE_BUTTON, point);
+      SendMouse(target.get(), MOUSE_DOWN, PROP_MOUSE_BUTTON, point, keyboardState);
       break;
     case WM_RBUTTONUP:
-      SendMouse(target.get(), MOUSE_UP, PROP_MOUSE_BUTTON, point);
+      SendMouse(target.get(), MOUSE_UP, PROP_MOUSE_BUTTON, point, keyboardState);
       break;
     default:
       return false;

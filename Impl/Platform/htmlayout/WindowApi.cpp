@@ -67,8 +67,37 @@ void Forget(HWND window) {
 BOOL Key(Engine* engine, UINT cmd, WPARAM key) {
   Node* target = engine->focus() ? engine->focus() : engine->root();
   if (!target) return FALSE;
-  KEY_PARAMS params{cmd, target, static_cast<UINT>(key), 0};
+  KEY_PARAMS params{cmd, target, static_cast<UINT>(key), engine->keyboardState};
   return Engine::Dispatch(engine, HANDLE_KEY, target, &params, params.cmd);
+}
+
+UINT ModifierOf(WPARAM key) {
+  switch (key) {
+    case VK_SHIFT:
+      return SHIFT_KEY_PRESSED;
+    case VK_CONTROL:
+      return CONTROL_KEY_PRESSED;
+    case VK_MENU:
+      return ALT_KEY_PRESSED;
+    default:
+      return 0;
+  }
+}
+
+// The modifier keys follow their own key messages; every mouse message says again which of
+// Shift and Ctrl are down, so a release the window never saw does not stick.
+void TrackModifiers(Engine* engine, UINT msg, WPARAM wParam) {
+  UINT& state = engine->keyboardState;
+  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
+    state |= ModifierOf(wParam);
+  } else if (msg == WM_KEYUP || msg == WM_SYSKEYUP) {
+    state &= ~ModifierOf(wParam);
+  } else if (msg == WM_KILLFOCUS) {
+    state = 0;
+  } else if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) {
+    state = (state & ALT_KEY_PRESSED) | ((wParam & MK_SHIFT) ? SHIFT_KEY_PRESSED : 0u) |
+            ((wParam & MK_CONTROL) ? CONTROL_KEY_PRESSED : 0u);
+  }
 }
 
 }  // namespace
@@ -126,6 +155,7 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL*
     handled = TRUE;
     return 0;
   }
+  Platform::Html::TrackModifiers(engine, msg, wParam);
   switch (msg) {
     case WM_PAINT:
       if (cairo_t* cr = Platform::PaintContext()) {
@@ -148,6 +178,12 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL*
     case WM_RBUTTONUP:
       handled = engine->OnMouse(msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? TRUE : FALSE;
       break;
+    case WM_MOUSEWHEEL: {
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(hwnd, &point);
+      handled = engine->OnWheel(point, static_cast<SHORT>(HIWORD(wParam))) ? TRUE : FALSE;
+      break;
+    }
     case WM_KEYDOWN:
       handled = Platform::Html::Key(engine, KEY_DOWN, wParam);
       break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HtmlTestHost.h"
+#include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/Snapshot.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
@@ -71,6 +72,10 @@ const char kPage[] = R"HTML(<html><head><style>
   <img id="IMG" src="enginetest.png">
   <div><span class="text" id="TEXT_EN">Hello world</span> <span class="text" id="TEXT_ZH">你好世界</span></div>
   <div id="ICON"></div>
+  <input type="text" id="EDIT" value="">
+  <div id="SCROLLER" style="overflow: auto; height: 20px; width: 100px"><div
+    style="height: 20px; background-color: rgb(200, 0, 0)"></div><div
+    style="height: 20px; background-color: rgb(0, 0, 200)"></div></div>
   <div id="LIST"></div>
 </body></html>)HTML";
 
@@ -183,6 +188,40 @@ TEST_F(HtmlRender, AClickAtAPointReachesTheElementThere) {
   SendMessageW(host.window, WM_LBUTTONDOWN, 0, MAKELPARAM(image.left + 5, image.top + 5));
   SendMessageW(host.window, WM_LBUTTONUP, 0, MAKELPARAM(image.left + 5, image.top + 5));
   EXPECT_EQ(host.EventsOf(BUTTON_CLICK).size(), 1u) << "the image is no button";
+}
+
+// Pixels of the selection's band: blue over the white edit.
+int Selected(const Picture& picture, const RECT& box) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const Rgb p = picture.At(x, y);
+      if (p.b - p.r > 40) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(HtmlRender, TheFocusedEditShowsItsCaretAndSelectionAndAListItsScrolledRows) {
+  element edit = host.ById("EDIT");
+  const RECT text = Box("EDIT", ROOT_RELATIVE | PADDING_BOX);
+  EXPECT_EQ(Render()->Ink(text), 0) << "an empty edit without the focus";
+  Platform::HtmlDriver::Click(edit);
+  EXPECT_GT(Render()->Ink(text), 0) << "the caret";
+  Platform::HtmlDriver::TypeText(edit, L"selected");
+  EXPECT_EQ(Selected(*Render(), text), 0);
+  Platform::HtmlDriver::PressKey(edit, 'A', CONTROL_KEY_PRESSED);
+  EXPECT_GT(Selected(*Render(), text), 40);
+
+  const RECT list = Box("SCROLLER");
+  const POINT middle = Inside(list, 50, 10);
+  {
+    auto picture = Render();
+    EXPECT_TRUE(Near(picture->At(middle.x, middle.y), Rgb{200, 0, 0}));
+    EXPECT_TRUE(Near(picture->At(middle.x, list.bottom + 5), Rgb{255, 255, 255})) << "the second row is clipped";
+  }
+  host.ById("SCROLLER").set_scroll_pos(POINT{0, 20});
+  EXPECT_TRUE(Near(Render()->At(middle.x, middle.y), Rgb{0, 0, 200}));
 }
 
 TEST_F(HtmlRender, TheMediaTypeChoosesTheRulesThatPaint) {
