@@ -116,6 +116,14 @@ struct MINMAXINFO {
   POINT ptMaxTrackSize;
 };
 
+// The header of every WM_NOTIFY record.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
 struct HIGHCONTRASTW {
   UINT cbSize;
   DWORD dwFlags;
