@@ -158,8 +158,8 @@ int CInetHttpSocket::Post(const wchar_t* url, const void* data, int length, cons
   }
   const DWORD bytes = length < 0 ? (data ? static_cast<DWORD>(strlen(static_cast<const char*>(data))) : 0)
                                  : static_cast<DWORD>(length);
-  if (HttpSendRequestW(request_, headers ? headers : kFormHeader, static_cast<DWORD>(-1), const_cast<void*>(data), bytes))
-    return 1;
+  const wchar_t* sent = headers ? headers : kFormHeader;
+  if (HttpSendRequestW(request_, sent, static_cast<DWORD>(-1), const_cast<void*>(data), bytes)) return 1;
   lastError_ = GetLastError();
   return 0;
 }
