@@ -125,7 +125,7 @@ int CInetHttpSocket::OpenUrl(const wchar_t* url) {
   }
 }
 
-int CInetHttpSocket::Post(const wchar_t* url, const void* data, int length) {
+int CInetHttpSocket::Post(const wchar_t* url, const void* data, int length, const wchar_t* headers) {
   currentUrl_ = url ? url : L"";
   wchar_t host[256] = {0};
   std::vector<wchar_t> path(currentUrl_.size() + 2, L'\0');
@@ -158,7 +158,8 @@ int CInetHttpSocket::Post(const wchar_t* url, const void* data, int length) {
   }
   const DWORD bytes = length < 0 ? (data ? static_cast<DWORD>(strlen(static_cast<const char*>(data))) : 0)
                                  : static_cast<DWORD>(length);
-  if (HttpSendRequestW(request_, kFormHeader, static_cast<DWORD>(-1), const_cast<void*>(data), bytes)) return 1;
+  const wchar_t* sent = headers ? headers : kFormHeader;
+  if (HttpSendRequestW(request_, sent, static_cast<DWORD>(-1), const_cast<void*>(data), bytes)) return 1;
   lastError_ = GetLastError();
   return 0;
 }

@@ -28,9 +28,10 @@ class CInetHttpSocket {
   // GET with redirects followed: 1 when a final response arrived (whatever its status), 0 when
   // the request failed, a redirect had no usable target or the redirects did not end.
   int OpenUrl(const wchar_t* url);
-  // POST of the bytes as form data (length -1: a NUL-terminated text); https by the URL's
-  // scheme. 1 when the request was sent and answered.
-  int Post(const wchar_t* url, const void* data, int length);
+  // POST of the bytes as form data (length -1: a NUL-terminated text), or with the given request
+  // headers (CRLF-separated lines) in place of the form's; https by the URL's scheme. 1 when the
+  // request was sent and answered.
+  int Post(const wchar_t* url, const void* data, int length, const wchar_t* headers = nullptr);
   // The body of the current response, followed by a zero byte; owned by this object until the
   // next read.
   const char* ReadBody(DWORD* length);

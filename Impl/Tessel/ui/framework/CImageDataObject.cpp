@@ -1,0 +1,57 @@
+#include "Tessel/ui/framework/CImageDataObject.h"
+
+CImageDataObject::CImageDataObject() = default;
+
+CImageDataObject::~CImageDataObject() {
+  if (releaseMedium_) ReleaseStgMedium(&medium_);
+}
+
+HRESULT CImageDataObject::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDataObject)) {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  *object = static_cast<IDataObject*>(this);
+  AddRef();
+  return S_OK;
+}
+
+ULONG CImageDataObject::AddRef() { return ++refCount_; }
+
+ULONG CImageDataObject::Release() {
+  const ULONG count = --refCount_;
+  if (count == 0) delete this;
+  return count;
+}
+
+HRESULT CImageDataObject::GetData(FORMATETC*, STGMEDIUM* medium) {
+  if (!medium) return E_POINTER;
+  HANDLE copy = OleDuplicateData(reinterpret_cast<HANDLE>(medium_.hBitmap), CF_BITMAP, 0);
+  if (!copy) return E_HANDLE;
+  medium->tymed = TYMED_GDI;
+  medium->hBitmap = reinterpret_cast<HBITMAP>(copy);
+  medium->pUnkForRelease = nullptr;
+  return S_OK;
+}
+
+HRESULT CImageDataObject::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL) {
+  if (!format || !medium) return E_POINTER;
+  format_ = *format;
+  medium_ = *medium;
+  return S_OK;
+}
+
+HRESULT CImageDataObject::GetDataHere(FORMATETC*, STGMEDIUM*) { return E_NOTIMPL; }
+
+HRESULT CImageDataObject::QueryGetData(FORMATETC*) { return E_NOTIMPL; }
+
+HRESULT CImageDataObject::GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) { return E_NOTIMPL; }
+
+HRESULT CImageDataObject::EnumFormatEtc(DWORD, IEnumFORMATETC**) { return E_NOTIMPL; }
+
+HRESULT CImageDataObject::DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) { return E_NOTIMPL; }
+
+HRESULT CImageDataObject::DUnadvise(DWORD) { return E_NOTIMPL; }
+
+HRESULT CImageDataObject::EnumDAdvise(IEnumSTATDATA**) { return E_NOTIMPL; }

@@ -1,0 +1,116 @@
+#include "Tessel/ui/framework/CTask_SendImage.h"
+
+#include <boost/make_shared.hpp>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Common/ConfigMgr.h"
+#include "Common/FileReader.h"
+#include "Common/MD5.h"
+#include "Common/Paths.h"
+#include "Platform/imgkit/CxImage.h"
+#include "Platform/kernel/CodePages.h"
+#include "Tessel/QRMessageLib/Quarne_Message_API.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/Tools.h"
+
+namespace {
+
+template <class Event>
+void PostText(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& text) {
+  auto event = boost::make_shared<Event>();
+  event->target_id = targetId;
+  event->msg_id = messageId;
+  event->text = text;
+  Tessel::Instance()->PostData(notify, event);
+}
+
+bool ReadWhole(const std::wstring& path, std::vector<unsigned char>& bytes) {
+  Common::CFileReader file;
+  const int size = file.Open(path.c_str());
+  if (size <= 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  return file.Read(bytes.data(), size, 0) == size;
+}
+
+// Re-encodes the picture as JPEG beside it (in place when its path already names a JPEG) and
+// gives the size it is announced at; false when it does not load. A failed save keeps `path`.
+bool Reencode(std::wstring& path, int& width, int& height) {
+  CxImage image(path.c_str(), CXIMAGE_FORMAT_UNKNOWN);
+  if (!image.IsValid() || image.GetWidth() == 0) return false;
+  const int pictureWidth = static_cast<int>(image.GetWidth());
+  width = std::min(pictureWidth, CTask_SendImage::kMaxWidth);
+  height = static_cast<int>(static_cast<long long>(image.GetHeight()) * width / pictureWidth);
+  const std::wstring jpeg = path.find(L".jpg") != std::wstring::npos ? path : path + L".jpg";
+  if (!image.IsGrayScale()) image.IncreaseBpp(24);
+  image.SetJpegQuality(CTask_SendImage::kJpegQuality);
+  if (image.Save(jpeg.c_str(), CXIMAGE_FORMAT_JPG)) path = jpeg;
+  return true;
+}
+
+}  // namespace
+
+void CTask_SendImage::Init(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& path) {
+  notify_ = notify;
+  targetId_ = targetId;
+  messageId_ = messageId;
+  path_ = GetShortPath(path.c_str());
+}
+
+void CTask_SendImage::DoComplete() {
+  const std::wstring shown = BuildImageXml(messageId_, path_, path_);
+  if (!shown.empty()) PostText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
+  std::wstring address;
+  if (!Upload(path_, address)) return;
+  PostProgress(100, 100);
+  const std::wstring sent = BuildImageXml(messageId_, path_, address);
+  if (!sent.empty()) PostText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
+}
+
+std::wstring CTask_SendImage::BuildImageXml(const std::wstring& messageId, const std::wstring& path,
+                                            const std::wstring& address) const {
+  const DWORD size = GetFileLength(path.c_str());
+  if (size == 0) return std::wstring();
+  TiXmlElement element("image");
+  element.SetAttribute("id", Platform::WideToUtf8(messageId).c_str());
+  element.SetAttribute("url", Platform::WideToUtf8(address).c_str());
+  element.SetAttribute("from", Platform::WideToUtf8(Tessel::Instance()->GetFullname()).c_str());
+  element.SetAttribute("name", Platform::WideToUtf8(GetFileNameFromPath(path.c_str())).c_str());
+  element.SetAttribute("md5", Platform::WideToUtf8(MD5FileHexString(path.c_str())).c_str());
+  element.SetAttribute("type", Platform::WideToUtf8(GetFileExtension(path.c_str())).c_str());
+  element.SetAttribute("size", std::to_string(size).c_str());
+  element.SetAttribute("zip", "false");
+  const std::string printed = CTools::XmlToString(element);
+  return printed.empty() ? std::wstring() : Platform::Utf8ToWide(printed);
+}
+
+bool CTask_SendImage::Upload(const std::wstring& path, std::wstring& address) const {
+  std::wstring upload = path;
+  int width = 0;
+  int height = 0;
+  if (!Reencode(upload, width, height)) return false;
+  std::vector<unsigned char> bytes;
+  if (!ReadWhole(upload, bytes)) return false;
+  const std::wstring service = GetAppConfig()->GetString(L"url", L"quarne_api");
+  if (service.empty()) return false;
+  Quarne_Message_API api(service.c_str());
+  wchar_t* result = nullptr;
+  if (api.SendImage(Tessel::Instance()->GetUserId(), GetFileExtension(upload.c_str()).c_str(), width, height,
+                    bytes.data(), static_cast<int>(bytes.size()), &result) != 0)
+    return false;
+  address = result ? result : L"";
+  if (result) api.FreeData(result);
+  return true;
+}
+
+void CTask_SendImage::PostProgress(int done, int total) const {
+  if (done <= 0 || total <= 0) return;
+  auto event = boost::make_shared<UI::TaskProgressT<UI::UiData>>();
+  event->msg_id = messageId_;
+  event->done = done;
+  event->total = total;
+  Tessel::Instance()->PostData(notify_, event);
+}
