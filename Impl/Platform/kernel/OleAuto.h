@@ -9,3 +9,12 @@
 // FALSE for a date outside the years 100 to 9999 or a field out of range; milliseconds are not
 // carried, as in the system's own conversion.
 INT SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* date);
+
+typedef DWORD LCID;
+#define LOCALE_USER_DEFAULT 0x0400u
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
+#define DISP_E_TYPEMISMATCH static_cast<HRESULT>(0x80020005u)
+
+// A date with an optional time of day, year first ("2026-12-26 14:05:30", "2026/12/26"), the way
+// the user locale of this system writes them; DISP_E_TYPEMISMATCH for any other text.
+HRESULT VarDateFromStr(LPCWSTR text, LCID locale, ULONG flags, DATE* date);

@@ -1,17 +1,52 @@
 // The client's free utility functions: message boxes, the printer's temporary folders, temporary
-// copies, web address templates, XML text and URL-command parameters.
+// copies, web address templates, XML text and URL-command parameters, texts of times and sizes,
+// checks of addresses and names, zip archives, dialogs and window helpers.
 #pragma once
 
 #include <string>
 
+#include "Platform/kernel/CrtTime.h"
 #include "Platform/user/UserTypes.h"
 #include "Tessel/net/UiEvents.h"
 
 class TiXmlElement;
 class TiXmlNode;
+struct WAVEFORMATEX;
 
 class CTools {
  public:
+  // The image types of IsImageFile, as the image library numbers them.
+  enum { kImageBmp = 1, kImageJpg = 3, kImagePng = 4 };
+
+  // Local time as "YYYY/MM/DD hh:mm"; empty for a time the system cannot break down.
+  static std::wstring FormatTime(__time64_t time);
+  // "1.50MB" above a megabyte, "2.00KB" above a kilobyte, else "512Byte" (1024 bytes stay bytes).
+  static std::wstring FormatFileSize(DWORD bytes);
+  // "hh:mm:ss", the hours growing past two digits when they must.
+  static std::wstring FormatDuration(DWORD seconds);
+  // The number that the first two characters make (0 when they make none).
+  static int ParseLeadingNumber(const wchar_t* text);
+  // An OLE date of a date text of the user's locale; 0 when the text is not a date.
+  static DATE ParseDate(const wchar_t* text);
+  // Year, month, day, hour, minute and second scanned in that order with the wide scan format
+  // (integers), taken as local time without daylight saving; 0 when not even a date was scanned.
+  static __time64_t ParseTime(const wchar_t* text, const wchar_t* format);
+  // An OLE date (local time) as seconds since 1970; 0 stands for now, a year before 1900 gives 0.
+  static __time64_t VariantTimeToTime(DATE date);
+  // Longer than 4 characters, "local@domain.rest" with one at sign and each part only digits,
+  // letters, ".", "_" or "-".
+  static bool IsValidEmail(const wchar_t* text);
+  // The image type of the name's extension (any case): kImageBmp, kImageJpg, kImagePng or 0.
+  static int IsImageFile(const wchar_t* name);
+  // The image-list index of a contact's presence icon: 3 offline; status 0 to 3 online, from 18
+  // on for device 2 (the other statuses show as 0).
+  static int GetStatusIconIndex(bool online, int status, int device);
+  // The same top left; width and height rounded down to a multiple of 32, then 32 more.
+  static RECT AlignRect32(const RECT& rect);
+  // The PCM format of one capture-capability flag (1 = 11025 Hz 8-bit mono ... 2048 = 44100 Hz
+  // 16-bit stereo); false and an empty format for any other flag.
+  static bool GetWaveFormat(DWORD flag, WAVEFORMATEX& format);
+
   // System-modal; an empty or missing caption becomes the text of "MSGBOX_DEFAULTCAPTION".
   static int MsgBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
   // The same with only an OK button.
