@@ -72,6 +72,11 @@ class CTools {
   // Any thread. Writes a zip archive of every file below the folder, deflated, with paths
   // relative to it; false when the folder cannot be read or the archive not written.
   static bool ZipFolder(const wchar_t* folder, const wchar_t* archive);
+  // Any thread. Extracts every entry of the zip archive (stored or deflated) into the folder
+  // under its stored path, made as needed. An entry whose name would leave the folder (absolute,
+  // a drive, "..") is refused and not written. False when the archive cannot be read or any entry
+  // was refused or could not be extracted whole (a failed file is removed again).
+  static bool UnzipFile(const wchar_t* archive, const wchar_t* folder);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
   // The id the client announces with its presence: 16 lower-case hex digits of eight bytes, 1,
