@@ -77,6 +77,13 @@ class CTools {
   // a drive, "..") is refused and not written. False when the archive cannot be read or any entry
   // was refused or could not be extracted whole (a failed file is removed again).
   static bool UnzipFile(const wchar_t* archive, const wchar_t* folder);
+  // The open or save dialog for the path, which it then holds (empty when cancelled). Its filters:
+  // the path's own extension first, then one per flag (0x200 all files, 0x100 the supported
+  // documents, 0x1 Word, 0x2 PowerPoint, 0x4 images, 0x8 video, 0x10 audio, 0x20 Flash, 0x40 BBF,
+  // 0x80 recordings). A saved name without an extension gets the path's own.
+  static bool FileDialog(HWND owner, std::wstring& path, bool open, DWORD filterFlags);
+  // The folder picker (no owner); the chosen folder with a trailing separator, false when cancelled.
+  static bool BrowseFolder(HWND owner, std::wstring& folder);
   // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
   static std::wstring CreateGuidString();
   // The id the client announces with its presence: 16 lower-case hex digits of eight bytes, 1,
