@@ -90,6 +90,17 @@ class CTools {
   // the system's major and minor version (0 and 0 when unknown), the client type and the first
   // four bytes of the Ethernet adapter's address (zeros without an adapter).
   static std::wstring MakeClientId(BYTE clientType);
+  // Makes the child (top-level before) a visible child of the parent (null: of the desktop again)
+  // filling the screen from (0, 0); its former style is kept in its GWLP_USERDATA slot. The
+  // previous parent, null for a top-level window.
+  static HWND AttachChildWindow(HWND parent, HWND child);
+  // The window's whole image as the clipboard's only content (CF_BITMAP, then the clipboard's);
+  // false when the image could not be taken or the clipboard not opened.
+  static bool CopyWindowToClipboard(HWND window);
+  // A visible child of class and title "Video" at (0, 0); null (logged) when it cannot be made.
+  static HWND CreateWnd(HWND parent, int width, int height);
+  // Whether the machine is on a network; when not, the user is told "not connected".
+  static bool IsNetConnected();
   // The node printed as UTF-8 in stream form: no indentation, no line breaks.
   static std::string XmlToString(const TiXmlNode& node);
   // Appends the UTF-8 text as CDATA: one section, or several cut inside each "]]>" that the text
@@ -106,6 +117,10 @@ class CTools {
   // the source's extension; the copy's path, or the source itself when the copy failed.
   static std::wstring CopyToTempFile(const wchar_t* source, const wchar_t* target = nullptr);
 };
+
+// Re-renders the HTML root of every window below `window` (at `depth`) and of the window itself;
+// a callback of EnumChildWindows that goes on to the next window.
+BOOL RefreshLayoutWindows(HWND window, LPARAM depth);
 
 // The value of the command's first parameter of that name (any case); empty when there is none.
 std::wstring GetCommandParam(const UI::UrlCommandT<UI::UiData>& command, const wchar_t* name);
