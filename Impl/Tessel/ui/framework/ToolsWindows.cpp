@@ -87,8 +87,18 @@ bool CTools::IsNetConnected() {
 }
 
 BOOL RefreshLayoutWindows(HWND window, LPARAM depth) {
-  EnumChildWindows(window, RefreshLayoutWindows, depth + 1);
+  // EnumChildWindows reaches every descendant: only the direct children go on down, so each
+  // window re-renders once, after everything below it.
+  struct Level {
+    HWND parent;
+    LPARAM depth;
+  } level{window, depth + 1};
+  EnumChildWindows(window, [](HWND child, LPARAM data) -> BOOL {
+    const Level& below = *reinterpret_cast<const Level*>(data);
+    if (GetParent(child) == below.parent) RefreshLayoutWindows(child, below.depth);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&level));
   HELEMENT root = nullptr;
   if (HTMLayoutGetRootElement(window, &root) == HLDOM_OK && root) HTMLayoutUpdateElement(root, TRUE);
-  return TRUE;  // on to the window's next sibling
+  return TRUE;  // as a callback itself: on to the next window
 }
