@@ -1,5 +1,4 @@
 // Texts of times, sizes and durations, and the parsing of dates and times.
-#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <ctime>
@@ -10,10 +9,6 @@
 #include "Tessel/ui/framework/Tools.h"
 
 namespace {
-
-const double kSecondsPerDay = 86400.0;
-// 1900-01-01 as an OLE date: anything earlier is no time the client shows.
-const double kFirstDateOf1900 = 2.0;
 
 std::wstring Printf(const wchar_t* format, ...) {
   wchar_t buffer[64];
@@ -75,13 +70,15 @@ __time64_t CTools::ParseTime(const wchar_t* text, const wchar_t* format) {
 
 __time64_t CTools::VariantTimeToTime(DATE date) {
   if (date == 0) return static_cast<__time64_t>(std::time(nullptr));
-  if (date < kFirstDateOf1900) return 0;
-  const double days = std::floor(date);
+  SYSTEMTIME local{};
+  if (!VariantTimeToSystemTime(date, &local) || local.wYear < 1900) return 0;
   struct tm parts {};
-  parts.tm_year = -1;  // 1899-12-30, day 0 of the dates
-  parts.tm_mon = 11;
-  parts.tm_mday = 30 + static_cast<int>(days);
-  parts.tm_sec = static_cast<int>(std::lround((date - days) * kSecondsPerDay));
+  parts.tm_year = local.wYear - 1900;
+  parts.tm_mon = local.wMonth - 1;
+  parts.tm_mday = local.wDay;
+  parts.tm_hour = local.wHour;
+  parts.tm_min = local.wMinute;
+  parts.tm_sec = local.wSecond;
   parts.tm_isdst = -1;
   const __time64_t time = _mktime64(&parts);
   return time < 0 ? 0 : time;
