@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "Platform/gdi/DeviceSurface.h"
 #include "Platform/gdi/DibRows.h"
 #include "Platform/gdi/GdiObject.h"
 #include "Platform/kernel/Handles.h"
@@ -30,6 +31,7 @@ class Bitmap : public GdiObject {
   }
   void Flush() { cairo_surface_flush(surface_); }
   void MarkDirty() { cairo_surface_mark_dirty(surface_); }
+  cairo_surface_t* Surface() { return surface_; }
 
  private:
   cairo_surface_t* surface_;
@@ -208,4 +210,28 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
 UINT RealizePalette(HDC dc) {
   if (!Platform::Find<Platform::DeviceContext>(dc)) return static_cast<UINT>(-1);
   return 0;
+}
+
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+  cairo_surface_t* to = Platform::DeviceSurface(target);
+  cairo_surface_t* from = Platform::DeviceSurface(source);
+  if (!to || !from || rop != SRCCOPY || width < 0 || height < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  cairo_t* cr = cairo_create(to);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, from, x - sourceX, y - sourceY);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return TRUE;
+}
+
+cairo_surface_t* Platform::DeviceSurface(HDC dc) {
+  auto context = Find<DeviceContext>(dc);
+  if (!context || context->screen()) return nullptr;
+  auto bitmap = Find<Bitmap>(context->bitmap ? context->bitmap : StockBitmap());
+  return bitmap ? bitmap->Surface() : nullptr;
 }

@@ -83,6 +83,12 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID out);
 // rows read, 0 on failure.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
 
+#define SRCCOPY 0x00CC0020u
+
+// Copies the rectangle between the bitmaps selected into two memory contexts (SRCCOPY only),
+// clipped to both.
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
+
 // "DISPLAY" gives a context of the screen.
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
 HDC CreateCompatibleDC(HDC dc);

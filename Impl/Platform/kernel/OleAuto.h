@@ -11,3 +11,12 @@
 INT SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* date);
 // The calendar date and time of day (to the second, day of week set); FALSE outside those years.
 INT VariantTimeToSystemTime(DATE date, SYSTEMTIME* time);
+
+typedef DWORD LCID;
+#define LOCALE_USER_DEFAULT 0x0400u
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
+#define DISP_E_TYPEMISMATCH static_cast<HRESULT>(0x80020005u)
+
+// A date with an optional time of day, year first ("2026-12-26 14:05:30", "2026/12/26"), the way
+// the user locale of this system writes them; DISP_E_TYPEMISMATCH for any other text.
+HRESULT VarDateFromStr(LPCWSTR text, LCID locale, ULONG flags, DATE* date);

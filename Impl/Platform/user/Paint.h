@@ -5,9 +5,16 @@
 
 #include <string>
 
+#include "Platform/gdi/Gdi.h"
 #include "Platform/user/UserTypes.h"
 
 typedef struct _cairo cairo_t;
+
+// Only for a window of the calling thread: a memory context holding a snapshot of what the window
+// shows, its whole rectangle; give it back with ReleaseDC.
+HDC GetWindowDC(HWND window);
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
 
 namespace Platform {
 

@@ -40,6 +40,14 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR buffer, int size);
 int GetWindowTextLengthW(HWND window);
 
+// Only for a window of the calling thread. A new parent makes it a child (no longer reachable from
+// other processes); null makes it a top-level window again. The previous parent, null when it
+// was a top-level window (and on failure, with the last error set).
+HWND SetParent(HWND window, HWND parent);
+typedef BOOL (*WNDENUMPROC)(HWND window, LPARAM data);
+// Every descendant of the parent, each child before its own children; stops when the callback
+// answers FALSE.
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM data);
 HWND GetParent(HWND window);
 HWND GetAncestor(HWND window, UINT flags);
 HWND GetWindow(HWND window, UINT relation);

@@ -1,0 +1,24 @@
+// The clipboard of the user's session, kept in this process: a bitmap (CF_BITMAP) and a wide text
+// (CF_UNICODETEXT, a global memory block). One thread at a time has it open; what is set on it
+// belongs to it until it is emptied, and its owner then frees it.
+#pragma once
+
+#include "Platform/user/UserTypes.h"
+
+#define CF_BITMAP 2u
+#define CF_UNICODETEXT 13u
+
+#define ERROR_CLIPBOARD_NOT_OPEN 1418u
+
+// FALSE (ERROR_ACCESS_DENIED) while another thread has it open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Only while open: frees what it holds and makes the opener's window its owner.
+BOOL EmptyClipboard();
+// Only while open: CF_BITMAP takes an HBITMAP, CF_UNICODETEXT an HGLOBAL holding NUL-ended wide
+// text; the clipboard frees what it replaces. Returns the data, null on failure.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// Only while open: the data of the format, still the clipboard's; null when there is none.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+HWND GetClipboardOwner();

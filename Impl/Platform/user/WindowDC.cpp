@@ -1,0 +1,47 @@
+// A window's device context is a snapshot: a memory context holding a bitmap of the window's size
+// with what the window (and its children) paint, taken when it is asked for. Copies out of it
+// (BitBlt) see the window; drawing into it does not reach the window.
+#include <cairo.h>
+
+#include "Platform/gdi/DeviceSurface.h"
+#include "Platform/kernel/LastError.h"
+#include "Platform/kernel/Threads.h"
+#include "Platform/user/Paint.h"
+#include "Platform/user/WindowState.h"
+#include "Platform/user/WindowTable.h"
+
+HDC GetWindowDC(HWND window) {
+  RECT rect{};
+  if (Platform::user::OwnerThread(window) != GetCurrentThreadId() || !GetWindowRect(window, &rect)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
+  DeleteDC(screen);
+  if (!dc || !bitmap) {
+    if (dc) DeleteDC(dc);
+    if (bitmap) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    return nullptr;
+  }
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+  cairo_t* cr = cairo_create(Platform::DeviceSurface(dc));
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  Platform::PaintWindow(window, cr);
+  cairo_destroy(cr);
+  return dc;
+}
+
+HDC GetDC(HWND window) { return GetWindowDC(window); }
+
+int ReleaseDC(HWND, HDC dc) {
+  // Selecting another bitmap hands back the snapshot's own, which goes with its context.
+  HBITMAP placeholder = CreateBitmap(1, 1, 1, 1, nullptr);
+  HGDIOBJ snapshot = SelectObject(dc, reinterpret_cast<HGDIOBJ>(placeholder));
+  const BOOL deleted = snapshot && DeleteDC(dc);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(placeholder));
+  if (snapshot) DeleteObject(snapshot);
+  return deleted ? 1 : 0;
+}
