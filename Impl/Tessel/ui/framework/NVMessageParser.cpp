@@ -168,7 +168,10 @@ element NVMessageParser::BuildNoticeItem(const std::wstring& text, __time64_t ti
   element item = element::create("option");
   if (!item) return item;
   element content = Div("content");
-  RenderBody(L"<info>" + LocalTime(time, L"%H:%M:%S") + L" | " + text + L"</info>", content);
+  // Printed by the XML library, so a "<" or "&" of the text stays in the notice.
+  TiXmlElement info("info");
+  info.InsertEndChild(TiXmlText(Platform::WideToUtf8(LocalTime(time, L"%H:%M:%S") + L" | " + text).c_str()));
+  RenderBody(Platform::Utf8ToWide(CTools::XmlToString(info)), content);
   item.append(content);
   return item;
 }
@@ -360,7 +363,7 @@ size_t NVMessageParser::AppendToken(const std::wstring& rest, element& parent) {
   }
   // Markup that cannot be taken here (a bare "www." at the end) is text like any other.
   size_t length = std::min(n, NextMarkup(rest, true, math));
-  if (length == 0) length = std::min(n, 1 + NextMarkup(rest.substr(1), true, math));
+  if (length == 0) length = 1 + std::min(n - 1, NextMarkup(rest.substr(1), true, math));
   element text = element::create("text", rest.substr(0, length).c_str());
   text.set_attribute("dir", L"ltr");
   parent.append(text);

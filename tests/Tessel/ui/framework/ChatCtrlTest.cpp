@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
+#include "Tessel/ui/main/NotifyWnd.h"
 #include "support/TestSupport.h"
 
 using htmlayout::dom::element;
@@ -415,6 +419,69 @@ TEST_F(ChatCtrlStore, TheCustomQuickMessagesFillTheirMenu) {
   Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_CUSTOMQUICKMSG_2']"));
   ASSERT_EQ(owner_.sent.size(), 1u);
   EXPECT_NE(owner_.sent[0].xml.find(L"#E|See you\r\n]]>"), std::wstring::npos);
+}
+
+// With the core's queue and the task engine: what the file tasks report back.
+class ChatCtrlTasks : public ChatCtrl {
+ protected:
+  void SetUp() override {
+    ChatCtrl::SetUp();
+    Netlib::TaskEngine::Instance().Start(0);
+    core_ = Tessel::Instance()->Create();
+    ASSERT_NE(core_, nullptr);
+  }
+  void TearDown() override {
+    ChatCtrl::TearDown();
+    if (IsWindow(core_)) DestroyWindow(core_);
+    Pump();
+    Netlib::TaskEngine::Instance().Stop();
+  }
+  bool PumpUntil(const std::function<bool()>& pred) {
+    return TestEnv::WaitFor([&] {
+      Pump();
+      return pred();
+    });
+  }
+  HWND core_ = nullptr;
+};
+
+TEST_F(ChatCtrlTasks, AClickedVoiceItemIsFetchedAndMarkedDone) {
+  NVChatCtrl& chat = Make();
+  const std::string clip = "a short voice clip";
+  const std::wstring md5 = MD5HexOfBytes(clip.data(), clip.size());
+  TestEnv::WriteFile(Platform::WideToUtf8(GetUserDataFolder(0, L"Message")) + "V7.mp3", clip);
+  chat.AppendMessage(7, L"Bob", L"", 0, L"",
+                     L"<voice id=\"V7\" url=\"http://127.0.0.1:9/V7.mp3\" md5=\"" + md5 + L"\" duration=\"3\"/>", 0);
+  element item = List().find_first("[id='V7']");
+  ASSERT_TRUE(item.is_valid());
+  EXPECT_TRUE(item.attribute("proc").empty());
+  ASSERT_TRUE(Driver::Click(item.find_first(".tag")));
+  EXPECT_TRUE(PumpUntil([&] { return item.attribute("proc") == L"100"; }));
+}
+
+TEST_F(ChatCtrlTasks, AFileIsSentUnlessEmptyOrOver100MiB) {
+  NVChatCtrl& chat = Make();
+  chat.SetConversationId(77);
+  const std::string small = TestEnv::Root() + "/home/Documents/small.txt";
+  TestEnv::WriteFile(small, "some text");
+  const std::string empty = TestEnv::Root() + "/home/Documents/empty.txt";
+  TestEnv::WriteFile(empty, "");
+  const std::string large = TestEnv::Root() + "/home/Documents/large.bin";
+  TestEnv::WriteFile(large, "");
+  ASSERT_EQ(truncate(large.c_str(), NVChatCtrl::kMaxFileSize + 1), 0);
+
+  for (const std::string& refused : {empty, large}) {
+    const int popups = CNotifyWnd::StackSlot();
+    const std::wstring path = Platform::Utf8ToWide(refused);
+    SendMessageW(chat.m_hWnd, NVChatCtrl::kMsgSendFile, reinterpret_cast<WPARAM>(path.c_str()), 0);
+    EXPECT_EQ(CNotifyWnd::StackSlot(), popups + 1) << refused;
+  }
+  const std::wstring path = Platform::Utf8ToWide(small);
+  SendMessageW(chat.m_hWnd, NVChatCtrl::kMsgSendFile, reinterpret_cast<WPARAM>(path.c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return List().find_first("[name^='file_']").is_valid(); }));
+  element item = List().find_first("[name^='file_']");
+  EXPECT_EQ(item.attribute("file_name"), L"small.txt");
+  EXPECT_FALSE(item.attribute("proc").empty());
 }
 
 }  // namespace
