@@ -270,13 +270,6 @@ typedef INT CALLBACK ELEMENT_COMPARATOR(HELEMENT he1, HELEMENT he2, LPVOID param
 #define HLN_DIALOG_CLOSE_RQ 0xAFAu
 #define HLN_DOCUMENT_LOADED 0xAFBu
 
-struct NMHDR {
-  HWND hwndFrom;
-  UINT_PTR idFrom;
-  UINT code;
-};
-typedef NMHDR* LPNMHDR;
-
 struct NMHL_CREATE_CONTROL {
   NMHDR hdr;
   HELEMENT helement;

@@ -9,3 +9,5 @@
 // FALSE for a date outside the years 100 to 9999 or a field out of range; milliseconds are not
 // carried, as in the system's own conversion.
 INT SystemTimeToVariantTime(const SYSTEMTIME* time, DATE* date);
+// The calendar date and time of day (to the second, day of week set); FALSE outside those years.
+INT VariantTimeToSystemTime(DATE date, SYSTEMTIME* time);

@@ -28,6 +28,7 @@ std::wstring KeyOf(LPCWSTR value, bool isType) {
   if (!IS_INTRESOURCE(value)) return value;
   unsigned id = static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(value));
   if (isType && id == 23) return L"html";
+  if (isType && id == 2) return L"bmp";
   return L"#" + std::to_wstring(id);
 }
 

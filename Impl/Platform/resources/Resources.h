@@ -17,6 +17,7 @@ typedef HANDLE HGLOBAL;
 // client asks for by number have their text names here.
 #define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
+#define RT_BITMAP MAKEINTRESOURCEW(2)
 #define RT_HTML MAKEINTRESOURCEW(23)
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);

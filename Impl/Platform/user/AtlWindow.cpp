@@ -19,9 +19,14 @@ HWND CWindowImplRoot::CreateOfClass(const CWndClassInfo& info, HWND parent, cons
                                     DWORD style, DWORD exStyle, HMENU menu, LPVOID param) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.style = info.style;
+  if (info.baseName) {
+    if (!GetClassInfoExW(nullptr, info.baseName, &wc)) return nullptr;
+    superProc_ = wc.lpfnWndProc;
+  } else {
+    wc.style = info.style;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(info.background));
+  }
   wc.lpfnWndProc = WindowProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(info.background));
   wc.lpszClassName = info.name;
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
   creating = this;
@@ -41,10 +46,10 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT message, WPARAM w
     SetPropW(window, kObjectProp, self);
   }
   if (Platform::CurrentMessageOrigin().otherProcess && !self->AcceptsFromOtherProcess(message))
-    return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(self->superProc_, window, message, wParam, lParam);
   LRESULT result = 0;
   const BOOL handled = self->ProcessWindowMessage(window, message, wParam, lParam, result, 0);
-  if (!handled) result = DefWindowProcW(window, message, wParam, lParam);
+  if (!handled) result = CallWindowProcW(self->superProc_, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     RemovePropW(window, kObjectProp);
     self->m_hWnd = nullptr;

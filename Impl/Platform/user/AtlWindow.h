@@ -35,6 +35,9 @@ struct CWndClassInfo {
   LPCWSTR name;
   UINT style;
   int background;  // a system colour index plus one, as class brushes are given
+  // A superclass: the registered class whose window procedure gets what the map leaves, and
+  // whose style and brush the new class takes.
+  LPCWSTR baseName = nullptr;
 };
 
 #define DECLARE_WND_CLASS_EX(className, classStyle, backgroundColor) \
@@ -52,6 +55,12 @@ class CWindow {
   BOOL DestroyWindow() { return ::DestroyWindow(m_hWnd); }
 };
 
+#define DECLARE_WND_SUPERCLASS(className, baseClassName)                     \
+  static const ATL::CWndClassInfo& GetWndClassInfo() {                      \
+    static const ATL::CWndClassInfo info{className, 0, 0, baseClassName};   \
+    return info;                                                            \
+  }
+
 // What every CWindowImpl shares: the window procedure that finds the object and its map.
 class CWindowImplRoot : public CWindow, public CMessageMap {
  public:
@@ -68,8 +77,10 @@ class CWindowImplRoot : public CWindow, public CMessageMap {
   HWND CreateOfClass(const CWndClassInfo& info, HWND parent, const RECT& rect, LPCWSTR title, DWORD style,
                      DWORD exStyle, HMENU menu, LPVOID param);
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(m_hWnd, message, wParam, lParam);
+    return CallWindowProcW(superProc_, m_hWnd, message, wParam, lParam);
   }
+
+  WNDPROC superProc_ = &DefWindowProcW;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -64,6 +64,9 @@
 #define WM_CLEAR 0x0303u
 #define WM_FORWARDMSG 0x037Fu
 #define WM_USER 0x0400u
+// Notifications a parent reflects back to the control that sent them.
+#define OCM__BASE (WM_USER + 0x1c00u)
+#define OCM_NOTIFY (OCM__BASE + WM_NOTIFY)
 #define WM_APP 0x8000u
 
 // WM_POWERBROADCAST events.

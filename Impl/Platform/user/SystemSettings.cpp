@@ -13,6 +13,7 @@ constexpr LONG kTaskBarHeight = 40;
 
 std::mutex g_settingsLock;
 RECT g_workArea{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight};
+DWORD g_highContrastFlags = 0;
 
 }  // namespace
 
@@ -30,7 +31,10 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
       g_workArea = *static_cast<const RECT*>(pvParam);
       return TRUE;
     case SPI_GETHIGHCONTRAST:
-      static_cast<HIGHCONTRASTW*>(pvParam)->dwFlags = 0;
+      static_cast<HIGHCONTRASTW*>(pvParam)->dwFlags = g_highContrastFlags;
+      return TRUE;
+    case SPI_SETHIGHCONTRAST:
+      g_highContrastFlags = static_cast<const HIGHCONTRASTW*>(pvParam)->dwFlags;
       return TRUE;
   }
   SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,5 +1,6 @@
 // System settings the windows read: the screen, the work area (a setting: SPI_SETWORKAREA
-// changes it; a display backend reports the real one) and the high-contrast state.
+// changes it; a display backend reports the real one) and the high-contrast state (a setting:
+// SPI_SETHIGHCONTRAST switches it).
 #pragma once
 
 #include "Platform/user/UserTypes.h"

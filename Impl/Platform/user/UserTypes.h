@@ -116,6 +116,14 @@ struct MINMAXINFO {
   POINT ptMaxTrackSize;
 };
 
+// The header of every WM_NOTIFY record.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
 struct HIGHCONTRASTW {
   UINT cbSize;
   DWORD dwFlags;
@@ -256,6 +264,7 @@ struct HIGHCONTRASTW {
 #define SPI_SETWORKAREA 0x002Fu
 #define SPI_GETWORKAREA 0x0030u
 #define SPI_GETHIGHCONTRAST 0x0042u
+#define SPI_SETHIGHCONTRAST 0x0043u
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXICON 11

@@ -12,6 +12,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 using htmlayout::dom::element;
 
@@ -62,7 +63,7 @@ bool NVChatCtrl::LoadPage() {
   LPCBYTE bytes = nullptr;
   DWORD size = 0;
   if (!FindResourceFile(GetHtmlFile(), bytes, size)) return false;
-  return HTMLayoutLoadHtml(m_hWnd, bytes, size) != FALSE;
+  return WTL::LoadPageHtml(m_hWnd, bytes, size, nullptr);
 }
 
 LRESULT NVChatCtrl::on_load_data(LPNMHL_LOAD_DATA request) {
