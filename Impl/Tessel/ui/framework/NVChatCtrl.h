@@ -8,7 +8,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 
 #include "Platform/htmlayout/Dom.h"
@@ -117,7 +116,6 @@ class NVChatCtrl : public htmlayout::CHTMLView<NVChatCtrl>,
   BOOL OnMenuItemClick(HELEMENT item);
   BOOL OnHyperlinkClick(HELEMENT link);
   void FillCustomQuickMessages(htmlayout::dom::element menu);
-  void OnHistory();
   // Opens the file of a message item; false when the click was not on one.
   bool OnItemClick(const htmlayout::dom::element& clicked);
   BOOL OnUiEvent(WPARAM event);

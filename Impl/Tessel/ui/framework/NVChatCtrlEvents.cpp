@@ -7,7 +7,6 @@
 #include "Common/Paths.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/Shell.h"
-#include "Platform/kernel/Sync.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/tQuickText.h"
@@ -141,9 +140,7 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
       ::SendMessageW(m_hWnd, kMsgSend, 0, 0);
       return TRUE;
     case HTMLCMD_COMMAND:
-      if (id == L"CMD_HISTORY") {
-        OnHistory();
-      } else if (id == L"CMD_SEARCH") {
+      if (id == L"CMD_SEARCH") {
         const std::wstring search = GetAppConfig()->GetString(L"im", L"search");
         if (!search.empty()) CTools::OpenUrl(search.c_str());
       } else if (id == L"CMD_SWITCH") {
@@ -197,14 +194,6 @@ void NVChatCtrl::FillCustomQuickMessages(element menu) {
     item.set_attribute("id", (L"MENUITEM_CUSTOMQUICKMSG_" + std::to_wstring(i + 1)).c_str());
     menu.append(item);
   }
-}
-
-// Closes the conversation's history window. The history window itself belongs to the chat
-// windows and is not part of this build, so there is none to open yet.
-void NVChatCtrl::OnHistory() {
-  Tessel* core = Tessel::Instance();
-  const int messageType = mode_ == kGroup ? 4 : 3;
-  if (HWND history = core->QueryFrame(1006, conversationId_, messageType, nullptr)) core->CloseFrame(history);
 }
 
 bool NVChatCtrl::OnItemClick(const element& clicked) {

@@ -236,6 +236,21 @@ TEST_F(ChatCtrl, WithTheSwitchOffNothingIsSentOrShown) {
   EXPECT_EQ(Items(), 1u);
 }
 
+TEST_F(ChatCtrl, KeysArePreTranslatedForTheSendBoxOnlyWhileItHasTheFocus) {
+  NVChatCtrl& chat = Make();
+  Type(L"typed");
+  MSG enter{};
+  enter.hwnd = chat.SendBox().m_hWnd;
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  SetFocus(chat.m_hWnd);
+  EXPECT_FALSE(chat.PreTranslateMessage(&enter));
+  EXPECT_TRUE(owner_.sent.empty());
+  SetFocus(chat.SendBox().m_hWnd);
+  EXPECT_TRUE(chat.PreTranslateMessage(&enter));
+  EXPECT_EQ(owner_.sent.size(), 1u);
+}
+
 TEST_F(ChatCtrl, TheBanCountsDownOncePerSecond) {
   NVChatCtrl& chat = Make();
   chat.SetBanTime(2);
