@@ -114,10 +114,11 @@ bool NVChatCtrl::AppendMessage(int fromId, const std::wstring& fromName, const s
 }
 
 bool NVChatCtrl::AppendTextFormat(const wchar_t* format, ...) {
-  wchar_t text[1024];
+  // A text that does not fit is cut at 1023 characters; one that cannot be formatted at all
+  // stays what was written of it.
+  wchar_t text[1024] = {};
   va_list args;
   va_start(args, format);
-  // A text that does not fit is cut at 1023 characters.
   if (std::vswprintf(text, 1024, format, args) < 0) text[1023] = L'\0';
   va_end(args);
   return AppendNotice(text);
