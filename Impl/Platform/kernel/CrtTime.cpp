@@ -13,3 +13,9 @@ __time64_t _mktime64(struct tm* time) {
   if (!time) return -1;
   return static_cast<__time64_t>(mktime(time));
 }
+
+__time64_t _time64(__time64_t* out) {
+  const __time64_t now = static_cast<__time64_t>(time(nullptr));
+  if (out) *out = now;
+  return now;
+}

@@ -13,3 +13,5 @@ errno_t _localtime64_s(struct tm* out, const __time64_t* time);
 // The time of a local wall-clock time (tm_isdst -1 lets the system decide daylight saving);
 // -1 when there is none. Normalises the fields as mktime does.
 __time64_t _mktime64(struct tm* time);
+// The current time, also stored through `out` when it is not null.
+__time64_t _time64(__time64_t* out);

@@ -1,0 +1,101 @@
+// What the control sends: the send box's text, the automatic reply and files.
+#include <tinyxml.h>
+
+#include <cwchar>
+#include <cwctype>
+
+#include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
+#include "Common/Paths.h"
+#include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/db/tAutoText.h"
+#include "Tessel/managers/CTask_SendFile.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/TaskImpl.h"
+#include "Tessel/ui/framework/NVChatCtrl.h"
+#include "Tessel/ui/framework/Tools.h"
+
+namespace {
+
+typedef Netlib::TaskImpl<CTask_SendFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> SendFileTask;
+
+bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
+  const size_t n = std::wcslen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::wstring NVChatCtrl::OwnAvatarPath() {
+  const int own = Tessel::Instance()->GetUserId();
+  return GetUserDataFolder(own, L"Users") + std::to_wstring(own) + L".jpg";
+}
+
+void NVChatCtrl::ActivateSendBox() {
+  if (sendBox_.m_hWnd) ::PostMessageW(sendBox_.m_hWnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+}
+
+void NVChatCtrl::OnSend() {
+  if (!chatSwitch_) return;
+  std::wstring text;
+  if (!sendBox_.GetText(text)) {
+    ActivateSendBox();
+    return;
+  }
+  if (banCounter_ != 0) return Notice(L"ERROR_BANTOPOST");
+  // Counted in UTF-16 units, as every client of the conversation counts them.
+  if (Platform::WideToUtf16(text).size() > kMaxTextLength) return Notice(L"ERROR_INPUT_TOOLONG");
+  const DWORD now = GetTickCount();
+  if (flood_ != 0 && now - lastSendTick_ < flood_) return Notice(L"ERROR_INPUT_TOOQUICK");
+  if (flood_ != 0) lastSendTick_ = now;
+  SendText(text);
+  ActivateSendBox();
+}
+
+void NVChatCtrl::SendText(const std::wstring& text) {
+  if (text.empty()) return;
+  Tessel* core = Tessel::Instance();
+  // Printed by the XML library, so names and texts with markup characters stay one body.
+  TiXmlElement body("text");
+  body.SetAttribute("id", Platform::WideToUtf8(CTools::CreateGuidString()).c_str());
+  body.SetAttribute("from", Platform::WideToUtf8(core->GetFullname()).c_str());
+  CTools::AppendCData(body, Platform::WideToUtf8(text));
+  const std::wstring message = Platform::Utf8ToWide(CTools::XmlToString(body));
+  const std::wstring targetName = target_.is_valid() ? target_.get_value().to_string() : std::wstring();
+  const int targetId = targets_[targetName];
+  if (owner_) owner_->OnSendMessage(targetId, message.c_str());
+  AppendMessage(core->GetUserId(), core->GetFullname(), OwnAvatarPath(), targetId, targetName, message,
+                _time64(nullptr));
+  sendBox_.Clear();
+}
+
+// Built once from the first chosen automatic text; later changes of the texts wait for the next
+// control.
+void NVChatCtrl::OnAutoReply() {
+  if (autoReply_.empty()) {
+    if (EqualsNoCase(GetAppConfig()->GetString(L"config", L"automsg"), L"false")) return;
+    const std::vector<DB::tAutoText> texts = CommonMgr::Instance()->funcDB_GetAutoTexts(true);
+    if (texts.empty()) return;
+    autoReply_ = L"[" + GetLanguageTable().GetText(L"NAME_AUTOREPLY") + L"]" + texts.front().auto_text;
+  }
+  SendText(autoReply_);
+}
+
+void NVChatCtrl::OnSendFile(const wchar_t* path) {
+  const DWORD size = GetFileLength(path);
+  if (size == 0 || size > kMaxFileSize) {
+    MsgrMgr::Instance()->ShowNotify(GetLanguageTable().GetText(size == 0 ? L"ERROR_FILE_EMPTY" : L"ERROR_FILE_TOOLARGE2"), 3);
+    return;
+  }
+  SendFileTask* task = new SendFileTask();
+  task->Init(m_hWnd, conversationId_, CTools::CreateGuidString(), path, 1);
+  task->Execute(0);
+}

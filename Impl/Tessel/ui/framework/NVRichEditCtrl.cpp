@@ -1,0 +1,72 @@
+#include "Tessel/ui/framework/NVRichEditCtrl.h"
+
+#include <cwchar>
+
+#include "Platform/user/User.h"
+#include "Tessel/ui/framework/NVMessageParser.h"
+
+NVRichEditCtrl::NVRichEditCtrl() : format_() {
+  format_.cbSize = sizeof(CHARFORMATW);
+  format_.dwMask = CFM_SIZE | CFM_COLOR | CFM_FACE;
+  format_.yHeight = 200;
+  format_.crTextColor = 0;
+  format_.bCharSet = 1;
+  std::wcsncpy(format_.szFaceName, L"Sans", 31);
+}
+
+bool NVRichEditCtrl::GetText(std::wstring& text) const {
+  if (text_.empty()) return false;
+  wchar_t header[160];
+  std::swprintf(header, 160, L"#S|%u|%u|%d|%d|%u|%u|%u|%ls|#E|", format_.dwMask, format_.dwEffects, format_.yHeight,
+                format_.yOffset, format_.crTextColor, format_.bCharSet, format_.bPitchAndFamily, format_.szFaceName);
+  text = header + text_;
+  return true;
+}
+
+void NVRichEditCtrl::Clear() {
+  text_.clear();
+  if (m_hWnd) ::SetFocus(m_hWnd);
+}
+
+// One format for the whole box: the colour of an appended line is the box's own.
+void NVRichEditCtrl::AppendText(const std::wstring& text, COLORREF) { text_ += text + L"\r\n"; }
+
+void NVRichEditCtrl::InsertEmoticon(int n) {
+  const std::vector<std::wstring>& codes = NVMessageParser::FaceCodes();
+  if (n >= 1 && n <= static_cast<int>(codes.size())) text_ += codes[n - 1];
+}
+
+void NVRichEditCtrl::OnChar(wchar_t c) {
+  if (c == VK_BACK) {
+    if (!text_.empty()) text_.pop_back();
+    return;
+  }
+  if (c >= L' ' || c == L'\t') text_ += c;
+}
+
+BOOL NVRichEditCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                          DWORD mapId) {
+  if (mapId != 0) return FALSE;
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam != VK_RETURN) return FALSE;
+      ::SendMessageW(::GetParent(window), kMsgSend, 0, 0);
+      result = 0;
+      return TRUE;
+    case WM_CHAR:
+      OnChar(static_cast<wchar_t>(wParam));
+      result = 0;
+      return TRUE;
+    case WM_FORWARDMSG: {
+      // A key pre-translated for the box: the send key is taken here, the rest goes its way.
+      const MSG* forwarded = reinterpret_cast<const MSG*>(lParam);
+      result = 0;
+      if (forwarded && forwarded->message == WM_KEYDOWN && forwarded->wParam == VK_RETURN) {
+        ::SendMessageW(::GetParent(window), kMsgSend, 0, 0);
+        result = 1;
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common/ConfigMgr.h"
+#include "Common/MD5.h"
+#include "Common/Paths.h"
+#include "Platform/htmlayout/Drivers.h"
+#include "Platform/kernel/Kernel.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tAutoText.h"
+#include "Tessel/db/tMessage.h"
+#include "Tessel/db/tQuickText.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/NVChatCtrl.h"
+#include "Tessel/ui/main/NotifyWnd.h"
+#include "support/TestSupport.h"
+
+using htmlayout::dom::element;
+namespace Driver = Platform::HtmlDriver;
+
+namespace {
+
+struct Sent {
+  int target;
+  std::wstring xml;
+};
+
+class RecordingOwner : public chat_event {
+ public:
+  void OnSendMessage(int targetId, const wchar_t* messageXml) override { sent.push_back({targetId, messageXml}); }
+  void OnChatSwitch(bool on) override { switches.push_back(on); }
+  std::vector<Sent> sent;
+  std::vector<bool> switches;
+};
+
+void AddSettings() {
+  static const bool added = [] {
+    const std::string path = TestEnv::Root() + "/config/Default.cfg";
+    TestEnv::WriteFile(path, "<Root><Section value=\"config\"/><Section value=\"message\"/><Section value=\"im\"/></Root>");
+    return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0) != 0;
+  }();
+  ASSERT_TRUE(added);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// A chat control of its own window over the built rich chat page, with the manual clock in force
+// and the settings read at construction set per test.
+class ChatCtrl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddSettings();
+    for (const auto& key : {std::make_pair(L"config", L"savechatmsg"), std::make_pair(L"config", L"savegroupmsg"),
+                            std::make_pair(L"message", L"interval"), std::make_pair(L"message", L"maxnum"),
+                            std::make_pair(L"config", L"automsg"), std::make_pair(L"im", L"search")})
+      GetAppConfig()->SetString(key.first, key.second, L"");
+    Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
+  }
+
+  void TearDown() override {
+    control_.reset();
+    Pump();
+    Platform::SetModuleFolder(L"");
+  }
+
+  NVChatCtrl& Make(int mode = NVChatCtrl::kChat) {
+    control_.reset(new NVChatCtrl(mode, &owner_));
+    RECT rect{0, 0, 400, 600};
+    EXPECT_NE(control_->Create(nullptr, rect, nullptr, WS_POPUP), nullptr);
+    return *control_;
+  }
+
+  element Root() const { return element::root_element(control_->m_hWnd); }
+  element List() const { return Root().find_first("[id='message']"); }
+  unsigned Items() const { return List().children_count(); }
+  // The texts of the notices shown, in order.
+  std::vector<std::wstring> Notices() const {
+    std::vector<std::wstring> texts;
+    for (const element& notice : List().find_all(".notify")) {
+      const std::wstring text = notice.text();
+      texts.push_back(text.substr(text.find(L" | ") + 3));
+    }
+    return texts;
+  }
+
+  void Type(const std::wstring& text) {
+    for (wchar_t c : text) SendMessageW(control_->SendBox().m_hWnd, WM_CHAR, c, 0);
+  }
+  void Send() { SendMessageW(control_->m_hWnd, NVChatCtrl::kMsgSend, 0, 0); }
+
+  // The font header the send box puts in front of its text.
+  static size_t HeaderLength() {
+    NVRichEditCtrl box;
+    box.AppendText(L"", 0);
+    std::wstring text;
+    box.GetText(text);
+    return text.size() - 2;
+  }
+
+  Platform::ManualClock clock_;
+  Platform::ScopedClock scoped_{clock_};
+  RecordingOwner owner_;
+  std::unique_ptr<NVChatCtrl> control_;
+};
+
+TEST_F(ChatCtrl, TheSendBoxTextGoesToTheOwnerAsATextBodyAndIsShown) {
+  Tessel::Instance()->ChangeMyInfo(L"Ann <A&B>", nullptr, nullptr, -1, -1);
+  NVChatCtrl& chat = Make();
+  chat.SetMemberValue(42, L"Bob");
+  Type(L"hi :) there");
+  Driver::Click(Root().find_first("[id='BTN_SEND']"));
+
+  ASSERT_EQ(owner_.sent.size(), 1u);
+  EXPECT_EQ(owner_.sent[0].target, 42);
+  const std::wstring& xml = owner_.sent[0].xml;
+  EXPECT_EQ(xml.find(L"<text id=\"{"), 0u) << xml;
+  EXPECT_NE(xml.find(L"from=\"Ann &lt;A&amp;B&gt;\""), std::wstring::npos) << xml;
+  EXPECT_NE(xml.find(L"#E|hi :) there]]></text>"), std::wstring::npos) << xml;
+  EXPECT_TRUE(chat.SendBox().Text().empty());
+
+  ASSERT_EQ(Items(), 1u);
+  element item = List().child(0);
+  EXPECT_EQ(item.attribute("member_id"), L"0");
+  EXPECT_EQ(item.find_first(".head .name").text(), L"Ann <A&B>");
+  EXPECT_EQ(item.find_first(".content").attribute("dir"), L"rtl");
+  element face = item.find_first(".message .text img");
+  ASSERT_TRUE(face.is_valid());
+  EXPECT_EQ(face.attribute("src"), L"face_1.png");
+  EXPECT_EQ(item.find_first(".message .text").text(), L"hi  there");
+}
+
+TEST_F(ChatCtrl, RefusedSendsShowANoticeAndKeepTheText) {
+  const size_t room = NVChatCtrl::kMaxTextLength - HeaderLength();
+  struct Case {
+    const char* name;
+    size_t length;
+    int ban;
+    const wchar_t* notice;
+  } cases[] = {
+      {"exactly 1024 with the header", room, 0, nullptr},
+      {"one more", room + 1, 0, L"ERROR_INPUT_TOOLONG"},
+      {"banned", 3, 5, L"ERROR_BANTOPOST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    owner_.sent.clear();
+    NVChatCtrl& chat = Make();
+    chat.SetBanTime(c.ban);
+    Type(std::wstring(c.length, L'x'));
+    Send();
+    EXPECT_EQ(owner_.sent.size(), c.notice ? 0u : 1u);
+    EXPECT_EQ(Notices(), c.notice ? std::vector<std::wstring>{c.notice} : std::vector<std::wstring>{});
+    EXPECT_EQ(chat.SendBox().Text().size(), c.notice ? c.length : 0u);
+  }
+}
+
+TEST_F(ChatCtrl, TheFloodIntervalCountsFromTheLastAcceptedSend) {
+  Make();
+  Type(L"one");
+  Send();
+  clock_.Advance(1023);
+  Type(L"two");
+  Send();
+  EXPECT_EQ(owner_.sent.size(), 1u);
+  EXPECT_EQ(Notices(), std::vector<std::wstring>{L"ERROR_INPUT_TOOQUICK"});
+  clock_.Advance(1);
+  Send();
+  EXPECT_EQ(owner_.sent.size(), 2u);
+
+  GetAppConfig()->SetString(L"message", L"interval", L"0");
+  owner_.sent.clear();
+  Make();
+  for (const wchar_t* text : {L"a", L"b", L"c"}) {
+    Type(text);
+    Send();
+  }
+  EXPECT_EQ(owner_.sent.size(), 3u);
+}
+
+TEST_F(ChatCtrl, NoticesInARowShowOnlyTheFirst) {
+  NVChatCtrl& chat = Make();
+  chat.SetBanTime(10);
+  Type(L"x");
+  for (int i = 0; i < 3; ++i) Send();
+  EXPECT_EQ(Items(), 1u);
+  chat.AppendMessage(7, L"Bob", L"", 0, L"", L"<text id=\"m1\"><![CDATA[hello]]></text>", 0);
+  Send();
+  EXPECT_EQ(Items(), 3u);
+  EXPECT_EQ(Notices(), (std::vector<std::wstring>{L"ERROR_BANTOPOST", L"ERROR_BANTOPOST"}));
+}
+
+TEST_F(ChatCtrl, TheItemLimitDropsTheOldestItemForEachNewMessage) {
+  GetAppConfig()->SetString(L"message", L"maxnum", L"3");
+  NVChatCtrl& chat = Make();
+  chat.AppendTextFormat(L"%ls %d", L"notice", 1);
+  for (const wchar_t* text : {L"one", L"two"}) chat.AppendMessage(7, L"Bob", L"", 0, L"", text, 0);
+  chat.AppendTextFormat(L"%ls", L"a notice never removes an item");
+  EXPECT_EQ(Items(), 4u);
+  chat.AppendMessage(7, L"Bob", L"", 0, L"", L"three", 0);
+  ASSERT_EQ(Items(), 4u);
+  EXPECT_EQ(List().child(0).find_first(".text").text(), L"one");
+}
+
+TEST_F(ChatCtrl, ALongNoticeIsCut) {
+  NVChatCtrl& chat = Make();
+  EXPECT_TRUE(chat.AppendTextFormat(L"%ls", std::wstring(5000, L'n').c_str()));
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(Notices()[0], std::wstring(1023, L'n'));
+}
+
+TEST_F(ChatCtrl, WithTheSwitchOffNothingIsSentOrShown) {
+  NVChatCtrl& chat = Make();
+  chat.SetSwitchAttr(true);
+  Driver::Click(Root().find_first("[id='CMD_SWITCH']"));
+  EXPECT_FALSE(chat.GetChatSwitch());
+  EXPECT_EQ(owner_.switches, std::vector<bool>{false});
+  EXPECT_EQ(Root().find_first("body").attribute("switch-value"), L"off");
+  EXPECT_EQ(Notices(), std::vector<std::wstring>{L"MSG_CHAT_SWITCH_OFF"});
+  Type(L"x");
+  Driver::Click(Root().find_first("[id='BTN_SEND']"));
+  SendMessageW(chat.SendBox().m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(owner_.sent.empty());
+  EXPECT_EQ(Items(), 1u);
+}
+
+TEST_F(ChatCtrl, KeysArePreTranslatedForTheSendBoxOnlyWhileItHasTheFocus) {
+  NVChatCtrl& chat = Make();
+  Type(L"typed");
+  MSG enter{};
+  enter.hwnd = chat.SendBox().m_hWnd;
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  SetFocus(chat.m_hWnd);
+  EXPECT_FALSE(chat.PreTranslateMessage(&enter));
+  EXPECT_TRUE(owner_.sent.empty());
+  SetFocus(chat.SendBox().m_hWnd);
+  EXPECT_TRUE(chat.PreTranslateMessage(&enter));
+  EXPECT_EQ(owner_.sent.size(), 1u);
+}
+
+TEST_F(ChatCtrl, TheBanCountsDownOncePerSecond) {
+  NVChatCtrl& chat = Make();
+  chat.SetBanTime(2);
+  SendMessageW(chat.m_hWnd, WM_TIMER, NVChatCtrl::kBanTimer, 0);
+  EXPECT_EQ(chat.GetBanTime(), 1);
+  SendMessageW(chat.m_hWnd, WM_TIMER, NVChatCtrl::kBanTimer, 0);
+  EXPECT_EQ(chat.GetBanTime(), 0);
+  Type(L"free");
+  Send();
+  EXPECT_EQ(owner_.sent.size(), 1u);
+}
+
+TEST_F(ChatCtrl, TheAddresseeBoxListsTheTargetsByName) {
+  NVChatCtrl& chat = Make(NVChatCtrl::kMeeting);
+  chat.SetMemberValue(0, L"All");
+  chat.SetMemberValue(9, L"Zoe");
+  chat.SetMemberValue(5, L"Bob");
+  element select = Root().find_first("[id='SELECT_USER']");
+  std::vector<std::wstring> names, ids;
+  for (const element& option : select.find_all("option")) {
+    names.push_back(option.text());
+    ids.push_back(option.attribute("id"));
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"All", L"Bob", L"Zoe"}));
+  EXPECT_EQ(ids, (std::vector<std::wstring>{L"0", L"5", L"9"}));
+  EXPECT_EQ(select.find_first("caption").text(), L"All");
+
+  Driver::ChooseOption(select.find_first("option[id='9']"));
+  chat.RemoveMember(5);
+  EXPECT_EQ(select.find_all("option").size(), 2u);
+  EXPECT_EQ(select.find_first("caption").text(), L"Zoe");
+  Type(L"to Zoe");
+  Send();
+  ASSERT_EQ(owner_.sent.size(), 1u);
+  EXPECT_EQ(owner_.sent[0].target, 9);
+}
+
+TEST_F(ChatCtrl, PageCommandsAndAlerts) {
+  NVChatCtrl& chat = Make(NVChatCtrl::kGroup);
+  EXPECT_EQ(Root().find_first("body").attribute("class"), L"ctl_group");
+  element alert = Root().find_first("[id='box-alert']");
+  chat.ShowAlert(L"Careful");
+  EXPECT_EQ(alert.get_style_attribute("display"), L"block");
+  EXPECT_EQ(alert.text(), L"Careful");
+  chat.ShowAlert(nullptr);
+  EXPECT_EQ(alert.get_style_attribute("display"), L"none");
+  EXPECT_EQ(alert.text(), L"");
+  chat.ShowChatNotify(L"Bob is typing");
+  EXPECT_EQ(Root().find_first("[id='chat_notify'] p").text(), L"Bob is typing");
+
+  Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_ICON_24']"));
+  EXPECT_EQ(chat.SendBox().Text(), L":D");
+  Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_QUICKMSG_3']"));
+  ASSERT_EQ(owner_.sent.size(), 1u);
+  EXPECT_NE(owner_.sent[0].xml.find(L"#E|:DThank you.\r\n]]>"), std::wstring::npos) << owner_.sent[0].xml;
+}
+
+TEST_F(ChatCtrl, UploadEventsMarkTheirItem) {
+  NVChatCtrl& chat = Make();
+  chat.SetConversationId(77);
+  const std::wstring file = L"<file id=\"F1\" url=\"/tmp/a.doc\" from=\"\" name=\"report-of-the-year-2026.docx\" "
+                            L"md5=\"00\" type=\"docx\" size=\"40000\" zip=\"true\"/>";
+  UI::AppendMessageT<UI::UiData> shown;
+  shown.target_id = 77;
+  shown.msg_id = L"F1";
+  shown.text = file;
+  int handled = 0;
+  SendMessageW(chat.m_hWnd, shown.kType, reinterpret_cast<WPARAM>(&shown), reinterpret_cast<LPARAM>(&handled));
+  EXPECT_EQ(handled, 1);
+  element item = List().find_first("[id='F1']");
+  ASSERT_TRUE(item.is_valid());
+  EXPECT_EQ(item.attribute("proc"), L"1");
+  EXPECT_EQ(item.attribute("zip"), L"true");
+  EXPECT_EQ(item.find_first(".title").text(), L"report-of-the-ye....docx (40000)");
+
+  struct Step {
+    int done, total;
+    const wchar_t* proc;
+  } steps[] = {{1, 3, L"33"}, {2000000000, 2000000000, L"100"}, {5, 0, L"100"}};
+  for (const Step& step : steps) {
+    UI::TaskProgressT<UI::UiData> progress;
+    progress.msg_id = L"F1";
+    progress.done = step.done;
+    progress.total = step.total;
+    SendMessageW(chat.m_hWnd, progress.kType, reinterpret_cast<WPARAM>(&progress), 0);
+    EXPECT_EQ(item.attribute("proc"), step.proc);
+  }
+
+  UI::SendMessageT<UI::UiData> sent;
+  sent.target_id = 77;
+  sent.msg_id = L"F1";
+  sent.text = L"<file id=\"F1\" url=\"http://files.invalid/a.zip\"/>";
+  SendMessageW(chat.m_hWnd, sent.kType, reinterpret_cast<WPARAM>(&sent), 0);
+  ASSERT_EQ(owner_.sent.size(), 1u);
+  EXPECT_EQ(owner_.sent[0].target, 77);
+  EXPECT_EQ(owner_.sent[0].xml, sent.text);
+}
+
+TEST_F(ChatCtrl, AFetchedVoiceItemIsMarkedDoneEvenWhenTheFetchFailed) {
+  NVChatCtrl& chat = Make();
+  chat.AppendMessage(7, L"Bob", L"", 0, L"", L"<voice id=\"V1\" url=\"http://v.invalid/1.mp3\" duration=\"4\"/>", 0);
+  element item = List().find_first("[id='V1']");
+  ASSERT_TRUE(item.is_valid());
+  EXPECT_EQ(item.find_first(".title").text(), L"4\"");
+  UI::PlayFileT<UI::UiData> ready;
+  ready.item_id = L"V1";
+  SendMessageW(chat.m_hWnd, ready.kType, reinterpret_cast<WPARAM>(&ready), 0);
+  EXPECT_EQ(item.attribute("proc"), L"100");
+}
+
+// With a database of the test's own user: what the control stores and reads.
+class ChatCtrlStore : public ChatCtrl {
+ protected:
+  void SetUp() override {
+    ChatCtrl::SetUp();
+    static int users = 900;
+    LocalDB::Instance().Startup(++users);
+  }
+  void TearDown() override {
+    ChatCtrl::TearDown();
+    LocalDB::Instance().Shutdown();
+  }
+};
+
+TEST_F(ChatCtrlStore, ShownMessagesAreStoredWhenTheModeSaves) {
+  struct Case {
+    int mode;
+    const wchar_t* key;
+    const wchar_t* value;
+    int type;
+    size_t stored;
+  } cases[] = {
+      {NVChatCtrl::kChat, L"savechatmsg", L"true", 3, 1},
+      {NVChatCtrl::kChat, L"savechatmsg", L"TRUE", 3, 0},
+      {NVChatCtrl::kGroup, L"savegroupmsg", L"true", 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Platform::WideToUtf8(c.key) + "=" + Platform::WideToUtf8(c.value));
+    CommonMgr::Instance()->funcDB_DeleteMessages(31, c.type);
+    GetAppConfig()->SetString(L"config", c.key, c.value);
+    NVChatCtrl& chat = Make(c.mode);
+    chat.SetMemberValue(31, L"Peer");
+    chat.AppendMessage(31, L"Peer", L"", 0, L"", L"<text id=\"S1\"><![CDATA[#S|0|0|0|0|0|0|0|Arial|#E|hi]]></text>", 0);
+    const std::vector<DB::tMessage> rows = CommonMgr::Instance()->funcDB_GetMessages(31, c.type);
+    EXPECT_EQ(rows.size(), c.stored);
+  }
+}
+
+TEST_F(ChatCtrlStore, TheAutomaticReplyIsBuiltOnce) {
+  DB::tAutoText reply;
+  reply.auto_text = L"Away for lunch";
+  reply.selected = true;
+  LocalDB::Instance().Insert(reply);
+  NVChatCtrl& chat = Make();
+  SendMessageW(chat.m_hWnd, NVChatCtrl::kMsgAutoReply, 0, 0);
+  LocalDB::Instance().Delete(reply);
+  SendMessageW(chat.m_hWnd, NVChatCtrl::kMsgAutoReply, 0, 0);
+  ASSERT_EQ(owner_.sent.size(), 2u);
+  for (const Sent& sent : owner_.sent)
+    EXPECT_NE(sent.xml.find(L"[NAME_AUTOREPLY]Away for lunch]]>"), std::wstring::npos) << sent.xml;
+
+  GetAppConfig()->SetString(L"config", L"automsg", L"False");
+  LocalDB::Instance().Insert(reply);
+  owner_.sent.clear();
+  SendMessageW(Make().m_hWnd, NVChatCtrl::kMsgAutoReply, 0, 0);
+  EXPECT_TRUE(owner_.sent.empty());
+}
+
+TEST_F(ChatCtrlStore, TheCustomQuickMessagesFillTheirMenu) {
+  for (const wchar_t* text : {L"See you", L"Agreed"}) {
+    DB::tQuickText row;
+    row.quick_text = text;
+    LocalDB::Instance().Insert(row);
+  }
+  Make();
+  Driver::Click(Root().find_first("[id='BTN_CUSTOM_QUICKMSG']"));
+  std::vector<std::wstring> items;
+  for (const element& li : Root().find_all("[id='CHAT_MENU_CUSTOM_QUICKMSG'] li"))
+    items.push_back(li.attribute("id") + L"=" + li.text());
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"MENUITEM_CUSTOMQUICKMSG_1=Agreed", L"MENUITEM_CUSTOMQUICKMSG_2=See you"}));
+  Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_CUSTOMQUICKMSG_2']"));
+  ASSERT_EQ(owner_.sent.size(), 1u);
+  EXPECT_NE(owner_.sent[0].xml.find(L"#E|See you\r\n]]>"), std::wstring::npos);
+}
+
+// With the core's queue and the task engine: what the file tasks report back.
+class ChatCtrlTasks : public ChatCtrl {
+ protected:
+  void SetUp() override {
+    ChatCtrl::SetUp();
+    Netlib::TaskEngine::Instance().Start(0);
+    core_ = Tessel::Instance()->Create();
+    ASSERT_NE(core_, nullptr);
+  }
+  void TearDown() override {
+    ChatCtrl::TearDown();
+    if (IsWindow(core_)) DestroyWindow(core_);
+    Pump();
+    Netlib::TaskEngine::Instance().Stop();
+  }
+  bool PumpUntil(const std::function<bool()>& pred) {
+    return TestEnv::WaitFor([&] {
+      Pump();
+      return pred();
+    });
+  }
+  HWND core_ = nullptr;
+};
+
+TEST_F(ChatCtrlTasks, AClickedVoiceItemIsFetchedAndMarkedDone) {
+  NVChatCtrl& chat = Make();
+  const std::string clip = "a short voice clip";
+  const std::wstring md5 = MD5HexOfBytes(clip.data(), clip.size());
+  TestEnv::WriteFile(Platform::WideToUtf8(GetUserDataFolder(0, L"Message")) + "V7.mp3", clip);
+  chat.AppendMessage(7, L"Bob", L"", 0, L"",
+                     L"<voice id=\"V7\" url=\"http://127.0.0.1:9/V7.mp3\" md5=\"" + md5 + L"\" duration=\"3\"/>", 0);
+  element item = List().find_first("[id='V7']");
+  ASSERT_TRUE(item.is_valid());
+  EXPECT_TRUE(item.attribute("proc").empty());
+  ASSERT_TRUE(Driver::Click(item.find_first(".tag")));
+  EXPECT_TRUE(PumpUntil([&] { return item.attribute("proc") == L"100"; }));
+}
+
+TEST_F(ChatCtrlTasks, AFileIsSentUnlessEmptyOrOver100MiB) {
+  NVChatCtrl& chat = Make();
+  chat.SetConversationId(77);
+  const std::string small = TestEnv::Root() + "/home/Documents/small.txt";
+  TestEnv::WriteFile(small, "some text");
+  const std::string empty = TestEnv::Root() + "/home/Documents/empty.txt";
+  TestEnv::WriteFile(empty, "");
+  const std::string large = TestEnv::Root() + "/home/Documents/large.bin";
+  TestEnv::WriteFile(large, "");
+  ASSERT_EQ(truncate(large.c_str(), NVChatCtrl::kMaxFileSize + 1), 0);
+
+  for (const std::string& refused : {empty, large}) {
+    const int popups = CNotifyWnd::StackSlot();
+    const std::wstring path = Platform::Utf8ToWide(refused);
+    SendMessageW(chat.m_hWnd, NVChatCtrl::kMsgSendFile, reinterpret_cast<WPARAM>(path.c_str()), 0);
+    EXPECT_EQ(CNotifyWnd::StackSlot(), popups + 1) << refused;
+  }
+  const std::wstring path = Platform::Utf8ToWide(small);
+  SendMessageW(chat.m_hWnd, NVChatCtrl::kMsgSendFile, reinterpret_cast<WPARAM>(path.c_str()), 0);
+  ASSERT_TRUE(PumpUntil([&] { return List().find_first("[name^='file_']").is_valid(); }));
+  element item = List().find_first("[name^='file_']");
+  EXPECT_EQ(item.attribute("file_name"), L"small.txt");
+  EXPECT_FALSE(item.attribute("proc").empty());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Common/Paths.h"
+#include "Platform/kernel/CodePages.h"
+#include "Tessel/ui/framework/NVMessageParser.h"
+#include "support/TestSupport.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+// Each element of the rendered text as "tag:text" ("img:face_k.png", "a:text>href").
+std::vector<std::wstring> Tokens(const std::wstring& text) {
+  NVMessageParser parser;
+  element parent = element::create("div");
+  parser.RenderBody(L"<text id=\"1\"><![CDATA[" + text + L"]]></text>", parent);
+  std::vector<std::wstring> tokens;
+  element block = parent.find_first(".message .text");
+  for (unsigned i = 0; i < block.children_count(); ++i) {
+    element e = block.child(i);
+    const std::wstring tag = Platform::Utf8ToWide(e.get_element_type());
+    if (tag == L"img") tokens.push_back(L"img:" + e.attribute("src"));
+    else if (tag == L"a") tokens.push_back(L"a:" + e.text() + L">" + e.attribute("href"));
+    else tokens.push_back(tag + L":" + e.text());
+  }
+  return tokens;
+}
+
+TEST(MessageParser, TextsSplitIntoTokens) {
+  struct Case {
+    const wchar_t* text;
+    std::vector<std::wstring> tokens;
+  } cases[] = {
+      {L":-D", {L"img:face_2.png"}},
+      {L":D;d;D", {L"img:face_24.png", L"img:face_29.png", L"img:face_28.png"}},
+      {L"\t\t\t\t\t\t:Z", {L"img:face_21.png"}},
+      {L"go www.site.test now", {L"text:go ", L"a:www.site.test>http://www.site.test", L"text: now"}},
+      {L"see http://a.test/x:)", {L"text:see ", L"a:http://a.test/x>http://a.test/x", L"img:face_1.png"}},
+      {L"a<br>b", {L"text:a", L"br:", L"text:b"}},
+      {L"a<BR>b", {L"text:a<BR>b"}},
+      {L"<BR>b", {L"br:", L"text:b"}},
+      {L"<m:math>x</m:math>!", {L"div:<m:math>x</m:math>"  , L"text:!"}},
+      {L"<m:math></m:math>", {L"text:<m:math></m:math>"}},
+      {L"end www.", {L"text:end ", L"text:www."}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << Platform::WideToUtf8(c.text);
+}
+
+TEST(MessageParser, ItemsOfEachKind) {
+  NVMessageParser parser;
+  element parent = element::create("div");
+  parser.RenderBody(L"<image id=\"P1\" url=\"http://f.test/small/P1.jpg\" md5=\"ab\"/>", parent);
+  parser.RenderBody(L"<file id=\"F1\" name=\"abcdefghijklmnopqrstu.docx\" size=\"12\" zip=\"TRUE\"/>", parent);
+  parser.RenderBody(L"<addfriend id=\"A1\"/>", parent);
+  parser.RenderBody(L"plain < text", parent);
+  ASSERT_EQ(parent.children_count(), 3u);
+  element image = parent.child(0);
+  EXPECT_EQ(image.attribute("url"), L"http://f.test/origin/P1.jpg");
+  EXPECT_EQ(image.attribute("file_name"), L"P1.jpg");
+  EXPECT_EQ(image.find_first(".image").attribute("style"), L"background-image:url(http://f.test/small/P1.jpg)");
+  EXPECT_EQ(image.attribute("name").rfind(L"image_", 0), 0u);
+  element file = parent.child(1);
+  EXPECT_EQ(file.attribute("zip"), L"true");
+  EXPECT_EQ(file.attribute("file_type"), L"docx");
+  EXPECT_EQ(file.find_first(".title").text(), L"abcdefghijklmnop....docx (12)");
+  EXPECT_EQ(parent.child(2).find_first(".text").text(), L"plain < text");
+}
+
+TEST(MessageParser, NoticesAndFonts) {
+  NVMessageParser parser;
+  // Markup characters of a notice are its text.
+  element notice = parser.BuildNoticeItem(L"a & b < c", 0);
+  EXPECT_EQ(notice.find_first(".notify").attribute("type"), L"info");
+  const std::wstring text = notice.find_first(".notify").text();
+  EXPECT_EQ(text.substr(text.find(L" | ")), L" | a & b < c");
+
+  CHARFORMATW format{};
+  format.dwMask = 0xE0000007;
+  format.dwEffects = 5;
+  format.yHeight = 240;
+  format.crTextColor = 0x0000FF;
+  wcscpy(format.szFaceName, L"Arial");
+  std::wstring css;
+  EXPECT_TRUE(FormatFontCss(format, css));
+  EXPECT_EQ(css, L"font-family:Arial;font-size:12pt;font-weight:bold;color:#ff0000;text-decoration:underline;");
+}
+
+}  // namespace
