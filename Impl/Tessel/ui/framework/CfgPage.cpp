@@ -11,15 +11,16 @@
 
 namespace {
 
-// A page of the resource library by its file name ("cfgInfo.htm": name and type).
-bool LoadPage(HWND window, const std::wstring& file) {
+// A file of the resource library by its name ("cfgInfo.htm": name and type); false when missing.
+bool FindFile(const std::wstring& file, LPCBYTE& bytes, DWORD& size) {
   static HMODULE resources = LoadLibraryW(L"ResDll.dll");
   const size_t dot = file.rfind(L'.');
   if (!resources || dot == std::wstring::npos) return false;
   HRSRC found = FindResourceW(resources, file.substr(0, dot).c_str(), file.substr(dot + 1).c_str());
   if (!found) return false;
-  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
-  return HTMLayoutLoadHtml(window, bytes, SizeofResource(resources, found)) != FALSE;
+  bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
+  size = SizeofResource(resources, found);
+  return true;
 }
 
 }  // namespace
@@ -76,7 +77,21 @@ void CCfgPage::OnCreate(HWND window) {
   window_ = window;
   setup_callback(window);
   attach_window(window);
-  LoadPage(window, GetHtmlFile());
+  LPCBYTE bytes = nullptr;
+  DWORD size = 0;
+  if (FindFile(GetHtmlFile(), bytes, size)) HTMLayoutLoadHtml(window, bytes, size);
+}
+
+// Style sheets and pictures of the page come from the resource library too, by their file name.
+LRESULT CCfgPage::on_load_data(LPNMHL_LOAD_DATA request) {
+  const std::wstring uri = request->uri ? request->uri : L"";
+  const size_t slash = uri.find_last_of(L"/\\");
+  LPCBYTE bytes = nullptr;
+  DWORD size = 0;
+  if (FindFile(slash == std::wstring::npos ? uri : uri.substr(slash + 1), bytes, size)) {
+    HTMLayoutDataReady(window_, request->uri, const_cast<LPBYTE>(bytes), size);
+  }
+  return LOAD_OK;
 }
 
 bool CCfgPage::OnButton(const std::wstring& id) {

@@ -40,6 +40,7 @@ class CCfgPage : public htmlayout::CHTMLView<CCfgPage>,
   virtual LRESULT on_create_control(LPNMHL_CREATE_CONTROL) { return 0; }
   virtual LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL) { return 0; }
   LRESULT on_document_complete();
+  LRESULT on_load_data(LPNMHL_LOAD_DATA request);
 
   BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;
 
