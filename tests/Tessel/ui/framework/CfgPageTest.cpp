@@ -13,6 +13,7 @@
 #include "Tessel/ui/framework/CfgInfo.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
+#include "Tessel/ui/main/CfgUser.h"
 #include "WebCoreFixture.h"
 
 namespace {
@@ -208,6 +209,63 @@ TEST_F(CfgPages, ABrowserWhoseWindowIsGoneIsNotDestroyedTwice) {
   EXPECT_TRUE(Click(window, HTMLCMD_BUTTON_CLICK, L"BTN_OK") == 0);
   EXPECT_TRUE(Closed(window));
   EXPECT_FALSE(IsWindow(request));
+}
+
+class UserPage : public CCfgUser {
+ public:
+  static constexpr int kFrameKind = 3904;
+  static UserPage* last;
+  BOOL Init(int id, int param, const wchar_t* panel) {
+    last = this;
+    return CCfgPage::Init(id, param, panel);
+  }
+};
+UserPage* UserPage::last = nullptr;
+
+TEST_F(CfgPages, TheUserPageShowsABrowserPerConfiguredPageAndHidesTheOthersTabs) {
+  const struct {
+    const wchar_t* key;
+    const char* tab;
+    const NVWebCtrl& (CCfgUser::*browser)() const;
+  } slots[] = {
+      {L"user_info", "panel-id1", &CCfgUser::Info},
+      {L"more", "panel-id2", &CCfgUser::More},
+      {L"user_head", "panel-id3", &CCfgUser::Head},
+      {L"user_pwd", "panel-id4", &CCfgUser::Password},
+  };
+  for (size_t configured = 0; configured < 4; ++configured) {
+    for (size_t i = 0; i < 4; ++i) {
+      GetAppConfig()->SetString(L"im", slots[i].key, i == configured ? L"http://127.0.0.1:9/me?uid=%uid%" : L"");
+    }
+    HWND window = Open<UserPage>();
+    ASSERT_TRUE(window);
+    UserPage* page = UserPage::last;
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(window);
+    for (size_t i = 0; i < 4; ++i) {
+      HWND browser = (page->*slots[i].browser)().m_hWnd;
+      htmlayout::dom::element tab = root.find_first("div[panel='%s']", slots[i].tab);
+      ASSERT_TRUE(tab.is_valid());
+      EXPECT_EQ(browser != nullptr, i == configured) << slots[i].tab;
+      EXPECT_EQ(tab.get_style_attribute("display") == L"none", i != configured) << slots[i].tab;
+      if (browser) {
+        EXPECT_EQ(Text(browser).find(L"%uid%"), std::wstring::npos);
+      }
+    }
+    EXPECT_EQ(page->GetCaption(), L"CAPTION_USERINF");
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(CfgPages, TheUserPageShowsTheFriendAuthenticationValueOfTheCore) {
+  for (int value : {2, 0}) {
+    web_.core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+    HWND window = Open<UserPage>();
+    ASSERT_TRUE(window);
+    htmlayout::dom::element auth = htmlayout::dom::element::root_element(window).find_first("[id='CTRL_FRIENDAUTH']");
+    ASSERT_TRUE(auth.is_valid());
+    EXPECT_EQ(htmlayout::get_value(auth).get(-1), value);
+    DestroyWindow(window);
+  }
 }
 
 // Answers the forwarded message with 1 and records where it went.
