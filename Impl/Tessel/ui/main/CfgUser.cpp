@@ -80,12 +80,13 @@ void CCfgUser::Update() {
   SendFriendAuth();
 }
 
-// The web pages may have changed the name and the personal message on the directory server.
+// The web pages may have changed the name and the personal message on the directory server. A
+// reply without the user (the server does not know it) must not blank the texts the core holds.
 void CCfgUser::RefreshProfile() {
   Tessel* core = Tessel::Instance();
   ROOT::GetUser3T<ROOT::RootData> user;
   user.user_id = core->GetUserId();
-  if (!core->RootExecute(user)) return;
+  if (!core->RootExecute(user) || user.user_id == 0 || user.user_id != core->GetUserId()) return;
   core->ChangeMyInfo(user.fullname.c_str(), user.personmsg.c_str(), nullptr, -1, -1);
 }
 

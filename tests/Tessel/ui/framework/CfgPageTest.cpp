@@ -15,6 +15,10 @@
 #include "Tessel/ui/framework/PageBrowsers.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "WebCoreFixture.h"
+#include "servers/directory/DirectoryServer.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/TaskEngine.h"
 
 namespace {
 
@@ -266,6 +270,41 @@ TEST_F(CfgPages, TheUserPageShowsTheFriendAuthenticationValueOfTheCore) {
     EXPECT_EQ(htmlayout::get_value(auth).get(-1), value);
     DestroyWindow(window);
   }
+}
+
+TEST_F(CfgPages, ApplyingSendsTheFriendAuthenticationValueAndKeepsItOnceTheServerTookIt) {
+  NetHelper::InitWs2();
+  Netlib::TaskEngine::Instance().Start(2);
+  const struct {
+    const wchar_t* entered;
+    bool accepted;
+    int sent;
+    int kept;
+  } cases[] = {{L"2", true, 2, 2}, {L"x", true, 0, 0}, {L"1", false, 1, 0}};
+  for (const auto& c : cases) {
+    web_.core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
+    TestServers::DirectoryServer directory;
+    ROOT::ChangeUserInfoT<ROOT::RootData> received;
+    directory.Handle(ROOT::ChangeUserInfoT<ROOT::RootData>::kType, [&](ROOT::RootData& request) {
+      received = static_cast<ROOT::ChangeUserInfoT<ROOT::RootData>&>(request);
+      return c.accepted;
+    });
+    ASSERT_TRUE(directory.Start());
+    GetAppConfig()->SetString(L"domain", L"root_0", directory.Address().c_str());
+    ASSERT_TRUE(web_.core->InitRootAddr(L""));
+    HWND window = Open<UserPage>();
+    ASSERT_TRUE(window);
+    htmlayout::dom::element auth = htmlayout::dom::element::root_element(window).find_first("[id='CTRL_FRIENDAUTH']");
+    htmlayout::set_value(auth, json::value(c.entered));
+    Click(window, HTMLCMD_BUTTON_CLICK, L"BTN_APPLY");
+    EXPECT_EQ(directory.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType), 1) << c.entered;
+    EXPECT_EQ(received.value3, c.sent) << c.entered;
+    EXPECT_EQ(received.value4, web_.core->GetMyStatus()) << c.entered;
+    EXPECT_EQ(web_.core->GetFlags(), c.kept) << c.entered;
+    DestroyWindow(window);
+    directory.Stop();
+  }
+  Netlib::TaskEngine::Instance().Stop();
 }
 
 // Answers the forwarded message with 1 and records where it went.
