@@ -45,7 +45,6 @@ class CCfgPage : public htmlayout::CHTMLView<CCfgPage>,
   BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;
 
   HWND GetPageWindow() const { return window_; }
-  const std::wstring& GetPanelId() const { return panelId_; }
 
  private:
   void OnCreate(HWND window);
