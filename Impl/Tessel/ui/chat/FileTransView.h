@@ -27,14 +27,16 @@ class CFileTransView : public htmlayout::CHTMLView<CFileTransView> {
   std::wstring fileName_;
 };
 
-class CFileTransFramePolicy {
+// 340 x 200 on top of the other windows; each new frame of the process 30 pixels further right and
+// down from the centre of the work area than the one before.
+class CFileFramePolicy {
  public:
-  static constexpr int kDefaultWidth = 400;
+  static constexpr int kDefaultWidth = 340;
   static constexpr int kDefaultHeight = 200;
   static BOOL GetFrameRect(RECT& rect);
   static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
+  static DWORD GetWndExStyle() { return WS_EX_TOPMOST; }
   static bool RegisterWithCore() { return true; }
 };
 
-typedef htmlayout::CHTMLFrameT<CFileTransView, CFileTransFramePolicy> CFileTransFrame;
+typedef htmlayout::CHTMLFrameT<CFileTransView, CFileFramePolicy> CFileTransFrame;

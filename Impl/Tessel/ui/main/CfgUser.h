@@ -1,31 +1,43 @@
-// The user-information settings frame (frame kind 3007): the logged-in user's information pages,
-// found again by the user it shows, its parameter and its panel.
+// The user-information settings frame (frame kind 3007): the logged-in user's own information on
+// the web pages configured in [im] (information, password, head picture, more), found again by the
+// user it shows and its parameter.
 #pragma once
 
 #include <string>
 
+#include "Tessel/ui/framework/CfgPage.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
-#include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/framework/NVWebCtrl.h"
 
-class CCfgUser : public htmlayout::CHTMLView<CCfgUser> {
+class CCfgUser : public CCfgPage {
  public:
   static constexpr int kFrameKind = 3007;
 
-  // Before the window exists: the user, a parameter and the panel to open at.
-  BOOL Init(int userId, int param, const wchar_t* panel) {
-    userId_ = userId;
-    param_ = param;
-    panel_ = panel ? panel : L"";
-    return TRUE;
-  }
-  int GetFrameKey1() const override { return userId_; }
-  int GetFrameKey2() const override { return param_; }
-  std::wstring GetFrameKeyText() const override { return panel_; }
+  std::wstring GetHtmlFile() const override { return L"cfguser.htm"; }
+  std::wstring GetCaption() const override;
+  // Shows the friend-authentication value the core holds; 1.
+  int Reload() override;
+  // The web pages store their own forms; the friend-authentication value goes to the directory
+  // server and, once it took it, to the core.
+  void Update() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  LRESULT on_create_control(LPNMHL_CREATE_CONTROL request) override;
+  LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL notice) override;
+
+  const NVWebCtrl& Info() const { return info_; }
+  const NVWebCtrl& Password() const { return password_; }
+  const NVWebCtrl& Head() const { return head_; }
+  const NVWebCtrl& More() const { return more_; }
 
  private:
-  int userId_ = 0;
-  int param_ = 0;
-  std::wstring panel_;
+  void RefreshProfile();
+  void SendFriendAuth();
+
+  NVWebCtrl info_;
+  NVWebCtrl password_;
+  NVWebCtrl head_;
+  NVWebCtrl more_;
 };
 
 // Every settings frame: 500 x 350, centred in the work area and kept inside its right and bottom

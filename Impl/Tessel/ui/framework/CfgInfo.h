@@ -1,0 +1,30 @@
+// The information settings page (frame kind 3001): the user's web information panels (requests,
+// system notices, news) in three embedded browsers, all on the messenger home page ([im] home).
+#pragma once
+
+#include "Tessel/ui/framework/CfgPage.h"
+#include "Tessel/ui/framework/NVWebCtrl.h"
+
+class CCfgInfo : public CCfgPage {
+ public:
+  static constexpr int kFrameKind = 3001;
+
+  std::wstring GetHtmlFile() const override { return L"cfgInfo.htm"; }
+  std::wstring GetCaption() const override;
+  // Nothing to apply or load.
+  void Update() override {}
+  int Reload() override { return 0; }
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  LRESULT on_create_control(LPNMHL_CREATE_CONTROL request) override;
+  LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL notice) override;
+
+  const NVWebCtrl& Request() const { return request_; }
+  const NVWebCtrl& System() const { return system_; }
+  const NVWebCtrl& News() const { return news_; }
+
+ private:
+  NVWebCtrl request_;
+  NVWebCtrl system_;
+  NVWebCtrl news_;
+};

@@ -1,0 +1,105 @@
+#include "Tessel/ui/main/CfgUser.h"
+
+#include <cwchar>
+
+#include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
+#include "Platform/htmlayout/Dom.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/ui/framework/PageBrowsers.h"
+#include "Tessel/ui/framework/Tools.h"
+
+namespace {
+
+struct BrowserSlot {
+  const wchar_t* widget;
+  const wchar_t* key;     // in section "im"
+  const char* tab;        // hidden when the key is empty
+  NVWebCtrl CCfgUser::*browser;
+};
+
+// The integer a value element holds; 0 for anything else.
+int IntegerOf(const json::value& value) {
+  if (value.is_int()) return value.get(0);
+  if (!value.is_string()) return 0;
+  const std::wstring text = value.get(L"");
+  wchar_t* end = nullptr;
+  const long number = std::wcstol(text.c_str(), &end, 10);
+  return !text.empty() && end && *end == 0 ? static_cast<int>(number) : 0;
+}
+
+}  // namespace
+
+std::wstring CCfgUser::GetCaption() const { return GetLanguageTable().GetText(L"CAPTION_USERINF"); }
+
+LRESULT CCfgUser::on_create_control(LPNMHL_CREATE_CONTROL request) {
+  static const BrowserSlot kSlots[] = {
+      {L"CTRL_EDITINFO", L"user_info", "div[panel='panel-id1']", &CCfgUser::info_},
+      {L"CTRL_EDITPWD", L"user_pwd", "div[panel='panel-id4']", &CCfgUser::password_},
+      {L"CTRL_EDITHEAD", L"user_head", "div[panel='panel-id3']", &CCfgUser::head_},
+      {L"CTRL_EDITMORE", L"more", "div[panel='panel-id2']", &CCfgUser::more_},
+  };
+  htmlayout::dom::element widget(request->helement);
+  const std::wstring id = widget.attribute("id");
+  for (const BrowserSlot& slot : kSlots) {
+    if (id != slot.widget) continue;
+    std::wstring url = GetAppConfig()->GetString(L"im", slot.key);
+    if (url.empty()) {
+      htmlayout::dom::element root = htmlayout::dom::element::root_element(GetPageWindow());
+      if (htmlayout::dom::element tab = root.find_first(slot.tab)) tab.set_style_attribute("display", L"none");
+      return 0;
+    }
+    CTools::ExpandUrl(url, 0, nullptr);
+    request->outControlHwnd = PageBrowsers::Create(this->*slot.browser, request->inHwndParent, url.c_str());
+    return 0;
+  }
+  return 0;
+}
+
+LRESULT CCfgUser::on_destroy_control(LPNMHL_DESTROY_CONTROL notice) {
+  PageBrowsers::DestroyControl(notice, {&info_, &password_, &head_, &more_});
+  return 0;
+}
+
+BOOL CCfgUser::PreTranslateMessage(MSG* msg) {
+  return PageBrowsers::ForwardToFocused(msg, {&info_, &more_, &head_, &password_});
+}
+
+int CCfgUser::Reload() {
+  htmlayout::dom::element root = htmlayout::dom::element::root_element(GetPageWindow());
+  htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
+  if (auth.is_valid()) htmlayout::set_value(auth, json::value(Tessel::Instance()->GetFlags()));
+  return 1;
+}
+
+void CCfgUser::Update() {
+  info_.CallScript(L"Action", {});
+  more_.CallScript(L"Action", {});
+  RefreshProfile();
+  SendFriendAuth();
+}
+
+// The web pages may have changed the name and the personal message on the directory server. A
+// reply without the user (the server does not know it) must not blank the texts the core holds.
+void CCfgUser::RefreshProfile() {
+  Tessel* core = Tessel::Instance();
+  ROOT::GetUser3T<ROOT::RootData> user;
+  user.user_id = core->GetUserId();
+  if (!core->RootExecute(user) || user.user_id == 0 || user.user_id != core->GetUserId()) return;
+  core->ChangeMyInfo(user.fullname.c_str(), user.personmsg.c_str(), nullptr, -1, -1);
+}
+
+void CCfgUser::SendFriendAuth() {
+  Tessel* core = Tessel::Instance();
+  htmlayout::dom::element root = htmlayout::dom::element::root_element(GetPageWindow());
+  htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
+  const int value = auth.is_valid() ? IntegerOf(htmlayout::get_value(auth)) : 0;
+  ROOT::ChangeUserInfoT<ROOT::RootData> change;
+  change.user = core->GetUserId();
+  change.value1 = core->GetFullname();
+  change.value2 = core->GetPersonmsg();
+  change.value3 = value;
+  change.value4 = static_cast<int16_t>(core->GetMyStatus());
+  if (core->RootExecute(change)) core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+}

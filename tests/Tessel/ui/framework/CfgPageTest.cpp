@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Common/ConfigMgr.h"
+#include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/Folders.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/user/User.h"
+#include "support/TestSupport.h"
+#include "Tessel/net/UiEvents.h"
+#include "Tessel/ui/framework/CfgInfo.h"
+#include "Tessel/ui/framework/HTMLFrame.h"
+#include "Tessel/ui/framework/PageBrowsers.h"
+#include "Tessel/ui/main/CfgUser.h"
+#include "WebCoreFixture.h"
+#include "servers/directory/DirectoryServer.h"
+#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/TaskEngine.h"
+
+namespace {
+
+struct TestPolicy {
+  static BOOL GetFrameRect(RECT& rect) {
+    rect = RECT{0, 0, 500, 350};
+    return TRUE;
+  }
+  static DWORD GetWndStyle() { return 0x06CF0000; }
+  static DWORD GetWndExStyle() { return 0; }
+  static bool RegisterWithCore() { return true; }
+};
+
+// A settings page on the engine's test page, whose strip "config" has the panels "panel-id1" (the
+// current one) and "panel-id2".
+class CountingPage : public CCfgPage {
+ public:
+  static constexpr int kFrameKind = 3901;
+  static CountingPage* last;
+
+  BOOL Init(int id, int param, const wchar_t* panel) {
+    last = this;
+    return CCfgPage::Init(id, param, panel);
+  }
+  std::wstring GetHtmlFile() const override { return L"enginetest.htm"; }
+  void Update() override { ++updates; }
+  int Reload() override {
+    ++reloads;
+    return 0;
+  }
+
+  int updates = 0;
+  int reloads = 0;
+};
+CountingPage* CountingPage::last = nullptr;
+
+class InfoPage : public CCfgInfo {
+ public:
+  static constexpr int kFrameKind = 3902;
+  static InfoPage* last;
+  BOOL Init(int id, int param, const wchar_t* panel) {
+    last = this;
+    return CCfgPage::Init(id, param, panel);
+  }
+};
+InfoPage* InfoPage::last = nullptr;
+
+// The information page on a page whose only widget is none of its three.
+class InfoOnOtherPage : public InfoPage {
+ public:
+  static constexpr int kFrameKind = 3903;
+  std::wstring GetHtmlFile() const override { return L"enginetest.htm"; }
+};
+
+class CfgPages : public ::testing::Test {
+ protected:
+  // The pages come from the resource library of the program folder.
+  static void SetUpTestSuite() { Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir())); }
+  static void TearDownTestSuite() { Platform::SetModuleFolder(L""); }
+
+  template <class Page>
+  HWND Open(const wchar_t* panel = nullptr) {
+    return htmlayout::CHTMLFrameT<Page, TestPolicy>::OpenFrame(nullptr, 7, 0, panel, SW_SHOW);
+  }
+  static std::wstring Text(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+  }
+  static LRESULT Click(HWND window, WPARAM kind, const wchar_t* id) {
+    HtmlCommandRecord record{};
+    record.window = window;
+    record.code = static_cast<int>(kind);
+    wcsncpy(record.id, id, HTML_COMMAND_ID_LENGTH - 1);
+    return SendMessageW(window, WM_HTMLCOMMAND, kind, reinterpret_cast<LPARAM>(&record));
+  }
+  static bool Closed(HWND window) {
+    WebCoreTest::WebCore::Pump();
+    return !IsWindow(window);
+  }
+
+  WebCoreTest::WebCore web_{L"http://127.0.0.1:9"};
+};
+
+TEST_F(CfgPages, ReloadsOnceOnLoadAndOpensOnTheNamedPanel) {
+  const struct {
+    const wchar_t* panel;
+    const char* current;
+  } cases[] = {{L"panel-id2", "TAB_2"}, {nullptr, "TAB_1"}, {L"panel-missing", "TAB_1"}, {L"no-such", "TAB_1"}};
+  for (const auto& c : cases) {
+    HWND window = Open<CountingPage>(c.panel);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(CountingPage::last->reloads, 1);
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(window);
+    htmlayout::dom::element current = root.find_first("[id='%s']", c.current);
+    ASSERT_TRUE(current.is_valid()) << c.current;
+    EXPECT_TRUE(current.get_state(STATE_CURRENT)) << c.current;
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(CfgPages, ButtonsApplyReloadAndClose) {
+  const struct {
+    WPARAM kind;
+    const wchar_t* id;
+    int updates;
+    int reloads;
+    bool closes;
+  } cases[] = {
+      {HTMLCMD_BUTTON_CLICK, L"BTN_OK", 1, 1, true},     {HTMLCMD_BUTTON_CLICK, L"BTN_CANCEL", 0, 1, true},
+      {HTMLCMD_BUTTON_CLICK, L"BTN_APPLY", 1, 1, false}, {HTMLCMD_BUTTON_CLICK, L"BTN_REFRESH", 0, 2, false},
+      {HTMLCMD_COMMAND, L"BTN_OK", 0, 1, false},         {HTMLCMD_BUTTON_CLICK, L"btn_ok", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    HWND window = Open<CountingPage>();
+    ASSERT_TRUE(window);
+    CountingPage* page = CountingPage::last;
+    Click(window, c.kind, c.id);
+    EXPECT_EQ(page->updates, c.updates) << c.id;
+    EXPECT_EQ(page->reloads, c.reloads) << c.id;
+    const int updates = page->updates;
+    EXPECT_EQ(Closed(window), c.closes) << c.id;
+    if (IsWindow(window)) {
+      EXPECT_EQ(page->updates, updates);
+      DestroyWindow(window);
+    }
+  }
+}
+
+TEST_F(CfgPages, TheCloseQueryAppliesAndLetsTheFrameClose) {
+  HWND window = Open<CountingPage>();
+  ASSERT_TRUE(window);
+  int answer = 0;
+  EXPECT_EQ(SendMessageW(window, UI::CloseQueryT<UI::UiData>::kType, 0, reinterpret_cast<LPARAM>(&answer)), 0);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(CountingPage::last->updates, 1);
+  DestroyWindow(window);
+}
+
+TEST_F(CfgPages, AFrameIsFoundByItsKeysButNotByAPanel) {
+  HWND first = Open<CountingPage>();
+  ASSERT_TRUE(first);
+  CountingPage* page = CountingPage::last;
+  EXPECT_EQ(Open<CountingPage>(), first);
+  EXPECT_EQ(CountingPage::last, page);  // no second Init
+  HWND withPanel = Open<CountingPage>(L"panel-id2");
+  EXPECT_NE(withPanel, first);
+  DestroyWindow(withPanel);
+  DestroyWindow(first);
+}
+
+TEST_F(CfgPages, TheInformationBrowsersAllShowTheHomePage) {
+  const struct {
+    const wchar_t* home;
+    const wchar_t* shown;
+  } cases[] = {{L"", L"about:blank"}, {L"http://127.0.0.1:9/home.htm", L"http://127.0.0.1:9/home.htm"}};
+  for (const auto& c : cases) {
+    GetAppConfig()->SetString(L"im", L"home", c.home);
+    HWND window = Open<InfoPage>();
+    ASSERT_TRUE(window);
+    InfoPage* page = InfoPage::last;
+    for (const NVWebCtrl* browser : {&page->Request(), &page->System(), &page->News()}) {
+      ASSERT_TRUE(browser->m_hWnd);
+      EXPECT_EQ(GetParent(browser->m_hWnd), window);
+      EXPECT_EQ(Text(browser->m_hWnd).substr(0, wcslen(c.shown)), c.shown);
+    }
+    EXPECT_EQ(page->GetCaption(), L"CAPTION_INFO");
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(CfgPages, AnotherWidgetGetsNoBrowserAndThePageStillLoads) {
+  HWND window = Open<InfoOnOtherPage>();
+  ASSERT_TRUE(window);
+  InfoPage* page = InfoPage::last;
+  EXPECT_FALSE(page->Request().m_hWnd);
+  EXPECT_FALSE(page->News().m_hWnd);
+  EXPECT_TRUE(htmlayout::dom::element::root_element(window).find_first("[id='CTRL_VIDEO']").is_valid());
+  EXPECT_EQ(GetWindow(window, GW_CHILD), nullptr);
+  DestroyWindow(window);
+}
+
+TEST_F(CfgPages, ABrowserWhoseWindowIsGoneIsNotDestroyedTwice) {
+  HWND window = Open<InfoPage>();
+  ASSERT_TRUE(window);
+  InfoPage* page = InfoPage::last;
+  HWND news = page->News().m_hWnd;
+  ASSERT_TRUE(news);
+  DestroyWindow(news);
+  EXPECT_FALSE(page->News().m_hWnd);
+  HWND request = page->Request().m_hWnd;
+  EXPECT_TRUE(Click(window, HTMLCMD_BUTTON_CLICK, L"BTN_OK") == 0);
+  EXPECT_TRUE(Closed(window));
+  EXPECT_FALSE(IsWindow(request));
+}
+
+class UserPage : public CCfgUser {
+ public:
+  static constexpr int kFrameKind = 3904;
+  static UserPage* last;
+  BOOL Init(int id, int param, const wchar_t* panel) {
+    last = this;
+    return CCfgPage::Init(id, param, panel);
+  }
+};
+UserPage* UserPage::last = nullptr;
+
+TEST_F(CfgPages, TheUserPageShowsABrowserPerConfiguredPageAndHidesTheOthersTabs) {
+  const struct {
+    const wchar_t* key;
+    const char* tab;
+    const NVWebCtrl& (CCfgUser::*browser)() const;
+  } slots[] = {
+      {L"user_info", "panel-id1", &CCfgUser::Info},
+      {L"more", "panel-id2", &CCfgUser::More},
+      {L"user_head", "panel-id3", &CCfgUser::Head},
+      {L"user_pwd", "panel-id4", &CCfgUser::Password},
+  };
+  for (size_t configured = 0; configured < 4; ++configured) {
+    for (size_t i = 0; i < 4; ++i) {
+      GetAppConfig()->SetString(L"im", slots[i].key, i == configured ? L"http://127.0.0.1:9/me?uid=%uid%" : L"");
+    }
+    HWND window = Open<UserPage>();
+    ASSERT_TRUE(window);
+    UserPage* page = UserPage::last;
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(window);
+    for (size_t i = 0; i < 4; ++i) {
+      HWND browser = (page->*slots[i].browser)().m_hWnd;
+      htmlayout::dom::element tab = root.find_first("div[panel='%s']", slots[i].tab);
+      ASSERT_TRUE(tab.is_valid());
+      EXPECT_EQ(browser != nullptr, i == configured) << slots[i].tab;
+      EXPECT_EQ(tab.get_style_attribute("display") == L"none", i != configured) << slots[i].tab;
+      if (browser) {
+        EXPECT_EQ(Text(browser).find(L"%uid%"), std::wstring::npos);
+      }
+    }
+    EXPECT_EQ(page->GetCaption(), L"CAPTION_USERINF");
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(CfgPages, TheUserPageShowsTheFriendAuthenticationValueOfTheCore) {
+  for (int value : {2, 0}) {
+    web_.core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+    HWND window = Open<UserPage>();
+    ASSERT_TRUE(window);
+    htmlayout::dom::element auth = htmlayout::dom::element::root_element(window).find_first("[id='CTRL_FRIENDAUTH']");
+    ASSERT_TRUE(auth.is_valid());
+    EXPECT_EQ(htmlayout::get_value(auth).get(-1), value);
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(CfgPages, ApplyingSendsTheFriendAuthenticationValueAndKeepsItOnceTheServerTookIt) {
+  NetHelper::InitWs2();
+  Netlib::TaskEngine::Instance().Start(2);
+  const struct {
+    const wchar_t* entered;
+    bool accepted;
+    int sent;
+    int kept;
+  } cases[] = {{L"2", true, 2, 2}, {L"x", true, 0, 0}, {L"1", false, 1, 0}};
+  for (const auto& c : cases) {
+    web_.core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
+    TestServers::DirectoryServer directory;
+    ROOT::ChangeUserInfoT<ROOT::RootData> received;
+    directory.Handle(ROOT::ChangeUserInfoT<ROOT::RootData>::kType, [&](ROOT::RootData& request) {
+      received = static_cast<ROOT::ChangeUserInfoT<ROOT::RootData>&>(request);
+      return c.accepted;
+    });
+    ASSERT_TRUE(directory.Start());
+    GetAppConfig()->SetString(L"domain", L"root_0", directory.Address().c_str());
+    ASSERT_TRUE(web_.core->InitRootAddr(L""));
+    HWND window = Open<UserPage>();
+    ASSERT_TRUE(window);
+    htmlayout::dom::element auth = htmlayout::dom::element::root_element(window).find_first("[id='CTRL_FRIENDAUTH']");
+    htmlayout::set_value(auth, json::value(c.entered));
+    Click(window, HTMLCMD_BUTTON_CLICK, L"BTN_APPLY");
+    EXPECT_EQ(directory.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType), 1) << c.entered;
+    EXPECT_EQ(received.value3, c.sent) << c.entered;
+    EXPECT_EQ(received.value4, web_.core->GetMyStatus()) << c.entered;
+    EXPECT_EQ(web_.core->GetFlags(), c.kept) << c.entered;
+    DestroyWindow(window);
+    directory.Stop();
+  }
+  Netlib::TaskEngine::Instance().Stop();
+}
+
+// Answers the forwarded message with 1 and records where it went.
+class ForwardingBrowser : public NVWebCtrl {
+ public:
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override {
+    if (message != 895) return NVWebCtrl::ProcessWindowMessage(window, message, wParam, lParam, result, mapId);
+    forwarded = reinterpret_cast<MSG*>(lParam)->message;
+    result = 1;
+    return TRUE;
+  }
+  UINT forwarded = 0;
+};
+
+HWND PlainWindow(HWND parent, DWORD style) {
+  static const ATOM registered = [] {
+    WNDCLASSEXW plain{};
+    plain.cbSize = sizeof plain;
+    plain.lpfnWndProc = &DefWindowProcW;
+    plain.lpszClassName = L"CfgPagePlain";
+    return RegisterClassExW(&plain);
+  }();
+  EXPECT_TRUE(registered);
+  return CreateWindowExW(0, L"CfgPagePlain", L"", style, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+}
+
+TEST_F(CfgPages, KeysAndMouseInsideABrowserGoToThatBrowser) {
+  HWND parent = PlainWindow(nullptr, WS_POPUP | WS_VISIBLE);
+  ForwardingBrowser first, second;
+  PageBrowsers::Create(first, parent, L"");
+  PageBrowsers::Create(second, parent, L"");
+  HWND inner = PlainWindow(second.m_hWnd, WS_CHILD | WS_VISIBLE);
+  NVWebCtrl absent;
+  const struct {
+    HWND focus;
+    UINT message;
+    BOOL answer;
+    UINT firstGot;
+    UINT secondGot;
+  } cases[] = {
+      {inner, WM_KEYDOWN, TRUE, 0, WM_KEYDOWN}, {second.m_hWnd, 265, TRUE, 0, 265}, {first.m_hWnd, 525, TRUE, 525, 0},
+      {first.m_hWnd, 266, FALSE, 0, 0},         {first.m_hWnd, 511, FALSE, 0, 0},   {parent, WM_KEYDOWN, FALSE, 0, 0},
+  };
+  for (const auto& c : cases) {
+    first.forwarded = second.forwarded = 0;
+    SetFocus(c.focus);
+    MSG msg{c.focus, c.message, 0, 0, 0, {0, 0}};
+    EXPECT_EQ(PageBrowsers::ForwardToFocused(&msg, {&absent, &first, &second}), c.answer) << c.message;
+    EXPECT_EQ(first.forwarded, c.firstGot) << c.message;
+    EXPECT_EQ(second.forwarded, c.secondGot) << c.message;
+  }
+  DestroyWindow(parent);
+}
+
+}  // namespace
