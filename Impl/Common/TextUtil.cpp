@@ -67,3 +67,16 @@ COLORREF ColorFromHtml(const wchar_t* text) {
   if (!text || swscanf(text, L"#%06x", &value) != 1) return 0;
   return RGB(value >> 16, value >> 8, value);
 }
+
+std::wstring LowerText(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return text;
+}
+
+bool SameTextNoCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+  }
+  return true;
+}

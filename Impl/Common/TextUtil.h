@@ -1,4 +1,4 @@
-// Texts the client splits and builds: URLs, delimited lists, HTML colours.
+// Texts the client splits, builds and compares: URLs, delimited lists, HTML colours, case.
 #pragma once
 
 #include <string>
@@ -18,3 +18,7 @@ int IsInPipeList(const wchar_t* list, const wchar_t* item);
 std::wstring ColorToHtml(COLORREF color);
 // The colour of "#rrggbb", 0 when the text does not match.
 COLORREF ColorFromHtml(const wchar_t* text);
+// The text in lower case, and case-blind equality: the C library's lower case, character by
+// character.
+std::wstring LowerText(std::wstring text);
+bool SameTextNoCase(const std::wstring& a, const std::wstring& b);

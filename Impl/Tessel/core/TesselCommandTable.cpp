@@ -8,8 +8,8 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/user/MessageQueue.h"
-#include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/TesselCommands.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
@@ -83,7 +83,7 @@ std::wstring AllowedProgram(const std::wstring& name) {
     const size_t first = entry.find_first_not_of(L' ');
     if (first == std::wstring::npos) continue;
     entry = entry.substr(first, entry.find_last_not_of(L' ') - first + 1);
-    if (TesselCommands::SameNoCase(entry, name)) return entry;
+    if (SameTextNoCase(entry, name)) return entry;
   }
   return std::wstring();
 }

@@ -1,13 +1,12 @@
 // Commands handed in from outside: the command line, the URL-protocol loader and web pages. The
 // core never claims the event, so the frames see it after the core.
-#include <cwctype>
-
 #include "Common/CmdLine.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/TextUtil.h"
 #include "Tessel/core/PendingCommand.h"
-#include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/TesselCommands.h"
 #include "Tessel/ui/framework/Tools.h"
 
 namespace {
@@ -83,13 +82,6 @@ void LoginForCommand(Tessel& core, const UrlCommand& command, const std::wstring
 
 namespace TesselCommands {
 
-bool SameNoCase(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  return true;
-}
-
 int ParamInt(const UrlCommand& command, const wchar_t* name) {
   return static_cast<int>(std::wcstol(GetCommandParam(command, name).c_str(), nullptr, 10));
 }
@@ -106,7 +98,7 @@ BOOL Tessel::OnUiData_UrlCommand(SmartData::IData* data) {
   // Without a session every named user is one to log in, even the one who was logged in last.
   const bool session = state_.load() != kOffline;
   const bool otherUser = (user.userId > 0 && (!session || user.userId != userId_)) ||
-                         (!user.account.empty() && (!session || !TesselCommands::SameNoCase(user.account, account_)));
+                         (!user.account.empty() && (!session || !SameTextNoCase(user.account, account_)));
   if (otherUser) {
     LoginForCommand(*this, *command, text);
     return FALSE;

@@ -11,7 +11,6 @@ class Tessel;
 namespace TesselCommands {
 
 // Equal texts, letters compared without case.
-bool SameNoCase(const std::wstring& a, const std::wstring& b);
 // A parameter read as a decimal integer (0 when absent or not a number).
 int ParamInt(const UI::UrlCommandT<UI::UiData>& command, const wchar_t* name);
 // The language text of `key` in an information box with no owner and the default caption.

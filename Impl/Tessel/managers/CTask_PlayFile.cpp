@@ -2,7 +2,6 @@
 
 #include <boost/make_shared.hpp>
 
-#include <cwctype>
 #include <vector>
 
 #include "Common/ConfigMgr.h"
@@ -23,14 +22,6 @@ namespace {
 
 typedef Netlib::TaskImpl<CTask_PlayFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> PlayFileTask;
 
-bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return true;
-}
-
 // The URL's own host while it resolves, else the first fall-back host of the settings that does
 // (none by default); the URL's own host when none resolves.
 std::wstring ReachableHost(const FileUrl& url) {
@@ -50,7 +41,7 @@ std::wstring ReachableHost(const FileUrl& url) {
 
 void CTask_PlayFile::Start(HWND notify, const std::wstring& itemId, const std::wstring& url,
                            const std::wstring& localPath, const std::wstring& digest, int packed) {
-  if (EqualNoCase(GetFileExtension(localPath.c_str()), L"wxr")) {
+  if (SameTextNoCase(GetFileExtension(localPath.c_str()), L"wxr")) {
     // A page for the browser, named by another user: only a web address, opened as it came.
     FileUrl web;
     if (ParseFileUrl(url, web) && web.scheme != L"ftp") ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, 1);
@@ -80,7 +71,7 @@ void CTask_PlayFile::DoComplete() {
 }
 
 bool CTask_PlayFile::HasExpectedDigest(const std::wstring& path) const {
-  return GetFileLength(path.c_str()) > 0 && EqualNoCase(MD5FileHexString(path.c_str()), digest_);
+  return GetFileLength(path.c_str()) > 0 && SameTextNoCase(MD5FileHexString(path.c_str()), digest_);
 }
 
 std::wstring CTask_PlayFile::Fetch() {

@@ -1,12 +1,12 @@
 #include "Tessel/managers/CTask_SendFile.h"
 
-#include <boost/make_shared.hpp>
 #include <tinyxml.h>
 
 #include "Common/ConfigMgr.h"
 #include "Common/MD5.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
+#include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
@@ -19,15 +19,6 @@ namespace {
 const int kPackFailed = 4098;
 const int kUploadFailed = 4103;
 const int kNoServer = 4107;
-
-template <class Event>
-void PostText(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& text) {
-  auto event = boost::make_shared<Event>();
-  event->target_id = targetId;
-  event->msg_id = messageId;
-  event->text = text;
-  Tessel::Instance()->PostData(notify, event);
-}
 
 }  // namespace
 
@@ -42,7 +33,7 @@ void CTask_SendFile::Init(HWND notify, int targetId, const std::wstring& message
 
 void CTask_SendFile::DoComplete() {
   const std::wstring shown = MessageText(filePath_, filePath_);
-  if (!shown.empty()) PostText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
+  if (!shown.empty()) PostMessageText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
   Progress(1, 100);
   fileSize_ = GetFileLength(filePath_.c_str());
   if (fileSize_ == 0) return;
@@ -54,7 +45,7 @@ void CTask_SendFile::DoComplete() {
   if (Upload(copy, url) != 0) return;
   const std::wstring sent = MessageText(copy, WebFormOfUrl(url));
   if (sent.empty()) return;
-  PostText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
+  PostMessageText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
   Progress(100, 100);
 }
 
@@ -90,10 +81,4 @@ void CTask_SendFile::OnUploadProgress(double done, double total, void* task) {
   if (done > 0 && total > 0) static_cast<CTask_SendFile*>(task)->Progress(static_cast<int>(done), static_cast<int>(total));
 }
 
-void CTask_SendFile::Progress(int done, int total) {
-  auto event = boost::make_shared<UI::TaskProgressT<UI::UiData>>();
-  event->msg_id = messageId_;
-  event->done = done;
-  event->total = total;
-  Tessel::Instance()->PostData(notify_, event);
-}
+void CTask_SendFile::Progress(int done, int total) { PostTaskProgress(notify_, messageId_, done, total); }

@@ -1,7 +1,5 @@
 #include "Tessel/managers/CTask_ShareFile.h"
 
-#include <cwctype>
-
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
@@ -31,15 +29,10 @@ const int kNoAnswer = 4113;
 const DWORD kPollIntervalMs = 100;
 const DWORD kDoneHoldMs = 1000;
 
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return text;
-}
-
 std::wstring Extension(const std::wstring& path) {
   const std::wstring name = GetFileNameFromPath(path.c_str());
   const size_t dot = name.rfind(L'.');
-  return dot == std::wstring::npos ? std::wstring() : Lower(name.substr(dot + 1));
+  return dot == std::wstring::npos ? std::wstring() : LowerText(name.substr(dot + 1));
 }
 
 std::wstring Setting(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) {

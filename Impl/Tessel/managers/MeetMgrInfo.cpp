@@ -1,10 +1,10 @@
 // Creating meetings and fetching what joining one needs, both at the directory servers.
-#include <cwctype>
 #include <ctime>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/CodePages.h"
 #include <tinyxml.h>
 #include "Tessel/core/Tessel.h"
@@ -27,11 +27,6 @@ typedef ROOT::GetMeetingT<ROOT::RootData> GetMeeting;
 const int kPrivateMeeting = 17;
 const int kClassMeeting = 1;
 
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
 std::vector<std::wstring> SplitList(const std::wstring& list) {
   std::vector<std::wstring> entries;
   size_t start = 0;
@@ -46,7 +41,7 @@ std::vector<std::wstring> SplitList(const std::wstring& list) {
 
 bool Holds(const std::wstring& list, const std::wstring& ownId, const std::wstring& ownAccount) {
   if (list.empty()) return false;
-  for (const std::wstring& entry : SplitList(Lower(list))) {
+  for (const std::wstring& entry : SplitList(LowerText(list))) {
     if (entry == ownId || entry == ownAccount) return true;
   }
   return false;
@@ -206,8 +201,8 @@ MeetMgr::Role MeetMgr::DecideRole(const std::wstring& masters, const std::wstrin
   if (kind == kClassMeeting) decided.role = 2;
   if (userType == 1) decided.role = 2;
   if (masters.empty()) return decided;
-  const std::vector<std::wstring> entries = SplitList(Lower(masters));
-  const std::wstring account = Lower(ownAccount);
+  const std::vector<std::wstring> entries = SplitList(LowerText(masters));
+  const std::wstring account = LowerText(ownAccount);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] == ownId || entries[i] == account) decided.role = i == 0 ? 3 : 2;
   }

@@ -1,6 +1,5 @@
 #include "Tessel/ui/framework/CTask_SendImage.h"
 
-#include <boost/make_shared.hpp>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -13,20 +12,12 @@
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/QRMessageLib/Quarne_Message_API.h"
+#include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/framework/Tools.h"
 
 namespace {
-
-template <class Event>
-void PostText(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& text) {
-  auto event = boost::make_shared<Event>();
-  event->target_id = targetId;
-  event->msg_id = messageId;
-  event->text = text;
-  Tessel::Instance()->PostData(notify, event);
-}
 
 bool ReadWhole(const std::wstring& path, std::vector<unsigned char>& bytes) {
   Common::CFileReader file;
@@ -62,12 +53,12 @@ void CTask_SendImage::Init(HWND notify, int targetId, const std::wstring& messag
 
 void CTask_SendImage::DoComplete() {
   const std::wstring shown = BuildImageXml(messageId_, path_, path_);
-  if (!shown.empty()) PostText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
+  if (!shown.empty()) PostMessageText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
   std::wstring address;
   if (!Upload(path_, address)) return;
   PostProgress(100, 100);
   const std::wstring sent = BuildImageXml(messageId_, path_, address);
-  if (!sent.empty()) PostText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
+  if (!sent.empty()) PostMessageText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
 }
 
 std::wstring CTask_SendImage::BuildImageXml(const std::wstring& messageId, const std::wstring& path,
@@ -107,10 +98,5 @@ bool CTask_SendImage::Upload(const std::wstring& path, std::wstring& address) co
 }
 
 void CTask_SendImage::PostProgress(int done, int total) const {
-  if (done <= 0 || total <= 0) return;
-  auto event = boost::make_shared<UI::TaskProgressT<UI::UiData>>();
-  event->msg_id = messageId_;
-  event->done = done;
-  event->total = total;
-  Tessel::Instance()->PostData(notify_, event);
+  if (done > 0 && total > 0) PostTaskProgress(notify_, messageId_, done, total);
 }

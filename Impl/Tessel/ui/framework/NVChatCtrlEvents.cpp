@@ -1,10 +1,10 @@
 // What reaches the control: window messages, page commands, clicks and the file tasks' events.
 #include <cstdio>
 #include <cwchar>
-#include <cwctype>
 
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/Shell.h"
 #include "Platform/user/User.h"
@@ -26,11 +26,6 @@ const DWORD kSendBoxStyle = 0x56201044;
 int NumberOf(const std::wstring& text, const wchar_t* format) {
   int n = 0;
   return std::swscanf(text.c_str(), format, &n) == 1 ? n : 0;
-}
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
 }
 
 }  // namespace
@@ -229,7 +224,7 @@ BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
     owner_->OnSendMessage(sent->target_id, sent->text.c_str());
     SetMessageAttr(sent->msg_id, "proc", L"100");
   } else if (auto* ready = dynamic_cast<UI::PlayFileT<UI::UiData>*>(event)) {
-    const std::wstring extension = Lower(GetFileExtension(ready->path.c_str()));
+    const std::wstring extension = LowerText(GetFileExtension(ready->path.c_str()));
     // Voice clips and micro-lectures are played elsewhere; a failed fetch has no path to open.
     const bool skip = extension == L"wxr" || extension == L"mp3" || extension == L"aac" || ready->path.empty();
     if (!skip) ShellExecuteW(nullptr, L"open", ready->path.c_str(), nullptr, nullptr, 1);

@@ -2,11 +2,11 @@
 #include <tinyxml.h>
 
 #include <cwchar>
-#include <cwctype>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
@@ -22,15 +22,6 @@
 namespace {
 
 typedef Netlib::TaskImpl<CTask_SendFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> SendFileTask;
-
-bool EqualsNoCase(const std::wstring& a, const wchar_t* b) {
-  const size_t n = std::wcslen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -81,7 +72,7 @@ void NVChatCtrl::SendText(const std::wstring& text) {
 // control.
 void NVChatCtrl::OnAutoReply() {
   if (autoReply_.empty()) {
-    if (EqualsNoCase(GetAppConfig()->GetString(L"config", L"automsg"), L"false")) return;
+    if (SameTextNoCase(GetAppConfig()->GetString(L"config", L"automsg"), L"false")) return;
     const std::vector<DB::tAutoText> texts = CommonMgr::Instance()->funcDB_GetAutoTexts(true);
     if (texts.empty()) return;
     autoReply_ = L"[" + GetLanguageTable().GetText(L"NAME_AUTOREPLY") + L"]" + texts.front().auto_text;

@@ -3,8 +3,8 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 
+#include "Common/TextUtil.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/framework/SystemHosts.h"
@@ -58,14 +58,6 @@ const std::vector<Method>& Methods() {
 }
 const DISPID kShowSharedFile = 10;
 
-bool SameNoCase(const std::wstring& a, const wchar_t* b) {
-  if (a.size() != std::wcslen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return true;
-}
-
 // Only strings are text; a number is written in decimal, anything else is empty.
 std::wstring TextOf(const Platform::WebValue& value) {
   switch (value.kind) {
@@ -101,7 +93,7 @@ HRESULT NVWebExternal::GetIDsOfNames(const wchar_t* name, DISPID* id) const {
   if (!name || !id) return E_FAIL;
   const auto& methods = Methods();
   for (size_t i = 0; i < methods.size(); ++i) {
-    if (!SameNoCase(name, methods[i].name)) continue;
+    if (!SameTextNoCase(name, methods[i].name)) continue;
     *id = static_cast<DISPID>(i);
     return S_OK;
   }

@@ -1,11 +1,10 @@
 #include "Tessel/ui/framework/Tools.h"
 
-#include <cwctype>
-
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
 #include "Common/LanguageTable.h"
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Common/UrlEscape.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
@@ -19,11 +18,6 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
   for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
-}
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return text;
 }
 
 std::wstring TickParameter(const wchar_t* separator) {
@@ -56,7 +50,7 @@ void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email, bool
     return;
   }
   // Placeholders match in any case because the whole query is lowered first.
-  std::wstring query = Lower(url.substr(queryAt));
+  std::wstring query = LowerText(url.substr(queryAt));
   url.erase(queryAt);
   const Tessel* core = Tessel::Instance();
   const std::wstring mail = email && *email ? email : core->GetEmail();
@@ -76,9 +70,9 @@ void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email, bool
 }
 
 std::wstring GetCommandParam(const UI::UrlCommandT<UI::UiData>& command, const wchar_t* name) {
-  const std::wstring wanted = Lower(name ? name : L"");
+  const std::wstring wanted = LowerText(name ? name : L"");
   for (const auto& param : command.params) {
-    if (Lower(param.name) == wanted) return param.value;
+    if (LowerText(param.name) == wanted) return param.value;
   }
   return std::wstring();
 }

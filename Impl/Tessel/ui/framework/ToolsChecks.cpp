@@ -1,21 +1,16 @@
 // Checks of addresses and file names, presence icons, rectangles and capture formats.
-#include <cwctype>
 #include <string>
 
+#include "Common/TextUtil.h"
 #include "Platform/media/WaveIn.h"
 #include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
 // Only what addresses are made of here: digits, a-z, ".", "_" and "-"; never empty.
 bool IsAddressPart(const std::wstring& part) {
   if (part.empty()) return false;
-  for (const wchar_t c : Lower(part)) {
+  for (const wchar_t c : LowerText(part)) {
     const bool allowed = (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || c == L'.' || c == L'_' || c == L'-';
     if (!allowed) return false;
   }
@@ -51,7 +46,7 @@ bool CTools::IsValidEmail(const wchar_t* text) {
 int CTools::IsImageFile(const wchar_t* name) {
   const std::wstring file = name ? name : L"";
   const size_t dot = file.rfind(L'.');
-  const std::wstring extension = Lower(dot == std::wstring::npos ? file : file.substr(dot + 1));
+  const std::wstring extension = LowerText(dot == std::wstring::npos ? file : file.substr(dot + 1));
   if (extension == L"bmp") return kImageBmp;
   if (extension == L"jpg") return kImageJpg;
   if (extension == L"png") return kImagePng;

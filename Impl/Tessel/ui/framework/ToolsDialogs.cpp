@@ -1,8 +1,8 @@
 // The file dialogs with the client's filter lists, and the folder picker.
-#include <cwctype>
 #include <string>
 
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/user/CommonDialogs.h"
 #include "Tessel/ui/framework/Tools.h"
 
@@ -37,9 +37,7 @@ std::wstring NameExtension(const std::wstring& path) {
   const std::wstring name = GetFileNameFromPath(path.c_str());
   const size_t dot = name.rfind(L'.');
   if (dot == std::wstring::npos || dot == 0) return std::wstring();
-  std::wstring extension = name.substr(dot + 1);
-  for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(c));
-  return extension;
+  return LowerText(name.substr(dot + 1));
 }
 
 // "name|patterns" as the dialog's two NUL-ended texts; a text without exactly one "|" is left out.
