@@ -34,6 +34,11 @@ const LPARAM kDisplayKeyFlag = LPARAM(1) << 25;
 void SyncDisplay(HWND window);
 // A window is destroyed: its native window goes with it.
 void DropDisplay(HWND window);
+// Display's thread only: the desktop moves (HTCAPTION) or sizes (a border code) the shown
+// top-level window while the main button stays down; false when it does not.
+bool BeginDisplayDrag(HWND window, int hit, POINT screen);
+// The top-level window is raised and given the input focus by the desktop. From any thread.
+void PresentDisplay(HWND window);
 // The window (or a child) needs painting again.
 void InvalidateDisplay(HWND window);
 // Display's thread only: the child window shows `widget` (a GtkWidget) at its place in its

@@ -22,14 +22,11 @@
 
 namespace {
 
-struct TestPolicy {
+struct TestPolicy : htmlayout::CFramePolicyT<htmlayout::kSkinDialog, 500, 350, false> {
   static BOOL GetFrameRect(RECT& rect) {
     rect = RECT{0, 0, 500, 350};
     return TRUE;
   }
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return 0; }
-  static bool RegisterWithCore() { return true; }
 };
 
 // A settings page on the engine's test page, whose strip "config" has the panels "panel-id1" (the
