@@ -43,8 +43,11 @@ std::wstring GetElementLabel(HELEMENT he) {
 
 CHTMLViewBase::CHTMLViewBase() : event_handler(HANDLE_ALL) {}
 
-// The element references count themselves; the window was detached from the engine on WM_DESTROY.
-CHTMLViewBase::~CHTMLViewBase() = default;
+// An owner that drops the object before its window takes the window with it, so that no message
+// reaches an object that is gone.
+CHTMLViewBase::~CHTMLViewBase() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
 
 HWND CHTMLViewBase::Create(HWND parent, const RECT& rect, LPCWSTR title, DWORD style, DWORD exStyle, UINT controlId) {
   return CreateOfClass(PageClass(), parent, rect, title, style, exStyle,
