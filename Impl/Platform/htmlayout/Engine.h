@@ -111,6 +111,8 @@ class Engine {
   bool OnMouse(UINT message, POINT point);
   // The modifier keys held (KEYBOARD_STATES), as the window's key and mouse messages tell.
   UINT keyboardState = 0;
+  // The blinking caret's phase (CaretBlink.h): whether it is drawn now.
+  bool caretShown = true;
   static BOOL SendBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   void PostBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   // Delivers the posted events; the window does so when its wake-up message arrives.

@@ -398,7 +398,7 @@ std::string Layout::EditingSignature() const {
   const Node* edit = engine_->focus();
   if (!edit || BuiltinKind(engine_, edit) != Builtin::kEdit) return std::string();
   return std::to_string(reinterpret_cast<uintptr_t>(edit)) + ':' + std::to_string(edit->caret) + ':' +
-         std::to_string(edit->anchor);
+         std::to_string(edit->anchor) + (engine_->caretShown ? "|" : "");
 }
 
 // The focused edit's selection as a translucent band over its text, and its caret.
@@ -423,9 +423,11 @@ void Layout::PaintEditing(cairo_t* cr) {
   }
   cairo_fill(cr);
   const CaretStop& at = stops[caret];
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, at.x, at.top, 1, std::max(1, at.bottom - at.top));
-  cairo_fill(cr);
+  if (engine_->caretShown) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, at.x, at.top, 1, std::max(1, at.bottom - at.top));
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
 }
 
