@@ -11,6 +11,7 @@
 #include "Platform/htmlayout/Controls.h"
 #include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/ScrollBars.h"
 #include "Platform/kernel/CodePages.h"
 
 namespace Platform {
@@ -386,6 +387,7 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     PaintForeground(cr, doc_->root());
     PaintEditing(cr);
+    PaintScrollBars(engine_, cr);
   }
   cairo_restore(cr);
 }
