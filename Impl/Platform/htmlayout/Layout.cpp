@@ -387,7 +387,7 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     PaintForeground(cr, doc_->root());
     PaintEditing(cr);
-    PaintScrollBars(engine_, cr);
+    PaintScrollBars(*this, engine_, cr);
   }
   cairo_restore(cr);
 }

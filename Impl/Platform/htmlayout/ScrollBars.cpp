@@ -10,6 +10,8 @@
 namespace Platform {
 namespace Html {
 
+bool BarOf(const ScrollMetrics& m, LONG scrollY, ScrollBar* out);
+
 namespace {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
@@ -28,9 +30,10 @@ Node* BarAt(const Engine* engine, POINT point, ScrollBar* bar) {
   return nullptr;
 }
 
-void PaintTree(const Engine* engine, cairo_t* cr, const Node* node) {
+void PaintTree(const Layout& layout, const Engine* engine, cairo_t* cr, const Node* node) {
   ScrollBar bar{};
-  if (VerticalScrollBar(engine, node, &bar)) {
+  ScrollMetrics metrics{};
+  if (layout.Scrolling(node, &metrics) && BarOf(metrics, node->scroll.y, &bar)) {
     Fill(cr, bar.track, 0xee / 255.0, 0xf1 / 255.0, 0xf5 / 255.0);
     const bool dragged = engine->scrollDrag.get() == node;
     const double grey = dragged ? 0x8a / 255.0 : 0xb4 / 255.0;
@@ -39,7 +42,7 @@ void PaintTree(const Engine* engine, cairo_t* cr, const Node* node) {
     thumb.right -= 2;
     Fill(cr, thumb, grey, grey + 0.03, grey + 0.07);
   }
-  for (size_t i = 0; i < node->ElementCount(); ++i) PaintTree(engine, cr, node->NthElement(i));
+  for (size_t i = 0; i < node->ElementCount(); ++i) PaintTree(layout, engine, cr, node->NthElement(i));
 }
 
 }  // namespace
@@ -49,25 +52,28 @@ bool Engine::ScrollMetricsOf(const Node* node, ScrollMetrics* out) const {
   return layout && layout->Scrolling(node, out);
 }
 
-bool VerticalScrollBar(const Engine* engine, const Node* node, ScrollBar* out) {
-  ScrollMetrics metrics{};
-  if (!engine || !node || !engine->ScrollMetricsOf(node, &metrics) || !metrics.byUser) return false;
-  const RECT& view = metrics.view;
+// The bar of an element showing `m` of its content scrolled down by `scrollY`.
+bool BarOf(const ScrollMetrics& m, LONG scrollY, ScrollBar* out) {
+  const RECT& view = m.view;
   const LONG viewHeight = view.bottom - view.top;
-  if (metrics.content.cy <= viewHeight || viewHeight < kScrollThumbMin || view.right - view.left < 2 * kScrollBarWidth)
+  if (!m.byUser || m.content.cy <= viewHeight || viewHeight < kScrollThumbMin ||
+      view.right - view.left < 2 * kScrollBarWidth)
     return false;
-  POINT pos{};
-  engine->ScrollInfo(node, &pos, nullptr, nullptr);
   out->track = RECT{view.right - kScrollBarWidth, view.top, view.right, view.bottom};
-  const LONG thumbHeight = std::max<LONG>(kScrollThumbMin, viewHeight * viewHeight / metrics.content.cy);
-  const LONG most = metrics.content.cy - viewHeight;
-  const LONG top = view.top + (viewHeight - thumbHeight) * std::min(pos.y, most) / most;
+  const LONG thumbHeight = std::max<LONG>(kScrollThumbMin, viewHeight * viewHeight / m.content.cy);
+  const LONG most = m.content.cy - viewHeight;
+  const LONG top = view.top + (viewHeight - thumbHeight) * std::max<LONG>(0, std::min(scrollY, most)) / most;
   out->thumb = RECT{out->track.left, top, out->track.right, top + thumbHeight};
   return true;
 }
 
-void PaintScrollBars(const Engine* engine, cairo_t* cr) {
-  if (engine->root()) PaintTree(engine, cr, engine->root());
+bool VerticalScrollBar(const Engine* engine, const Node* node, ScrollBar* out) {
+  ScrollMetrics metrics{};
+  return engine && node && engine->ScrollMetricsOf(node, &metrics) && BarOf(metrics, node->scroll.y, out);
+}
+
+void PaintScrollBars(const Layout& layout, const Engine* engine, cairo_t* cr) {
+  if (engine->root()) PaintTree(layout, engine, cr, engine->root());
 }
 
 bool ScrollBarMouse(Engine* engine, UINT message, POINT point) {

@@ -22,8 +22,11 @@ struct ScrollBar {
 
 // The vertical bar of the element; false when it has none.
 bool VerticalScrollBar(const Engine* engine, const Node* node, ScrollBar* out);
-// Draws the bars of every element that has one (after the page and its edits).
-void PaintScrollBars(const Engine* engine, cairo_t* cr);
+class Layout;
+
+// Draws the bars of every element that has one in the layout being painted (after the page and
+// its edits).
+void PaintScrollBars(const Layout& layout, const Engine* engine, cairo_t* cr);
 // A main-button message at a point of the client area that the bars take: true when taken.
 bool ScrollBarMouse(Engine* engine, UINT message, POINT point);
 
