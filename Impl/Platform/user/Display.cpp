@@ -651,6 +651,8 @@ bool OpenDisplay() {
   return user::StartDisplay();
 }
 
+bool IsDisplayThread() { return HasDisplay() && user::OnDisplayThread(); }
+
 bool HasDisplay() {
   const DWORD display = user::g_displayThread.load();
   return display && display != user::kNoDisplay;

@@ -13,6 +13,8 @@ namespace Platform {
 
 // Whether this process shows its windows on a display.
 bool HasDisplay();
+// Whether the calling thread is the display's, the one that may call GTK.
+bool IsDisplayThread();
 // Makes the calling thread the display's when no thread is yet; false without a display or when
 // another thread has it.
 bool OpenDisplay();
