@@ -1,0 +1,44 @@
+// The gallery run into a temporary folder: a picture of every registered window and state in
+// both media, and an index that names them all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../Tessel/res/ThemeFixture.h"
+#include "Gallery.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+int RunProgram(const std::string& program, const std::string& folder) {
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(program.c_str(), program.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowGallery, WritesEveryRegisteredWindowInBothMediaAndIndexesThem) {
+  const std::string folder = TestEnv::Root() + "/gallery";
+  ASSERT_EQ(RunProgram(TestEnv::BinDir() + "/WindowGallery", folder), 0);
+  const std::string index = TestEnv::ReadFile(folder + "/index.html");
+  ASSERT_FALSE(index.empty());
+  ASSERT_GE(Gallery::Windows().size(), 8u);
+  for (const Gallery::Window& window : Gallery::Windows()) {
+    for (const Gallery::State& state : window.states) {
+      for (const char* suffix : {"", "-contrast"}) {
+        const std::string file = window.name + "-" + state.name + suffix + ".png";
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ThemeTest::ReadPng(folder + "/" + file, pixels, width, height)) << file;
+        EXPECT_GT(ThemeTest::DistinctColours(pixels), 2u) << file << " is blank";
+        EXPECT_NE(index.find("\"" + file + "\""), std::string::npos) << "index.html does not name " << file;
+      }
+    }
+  }
+}
+
+}  // namespace
