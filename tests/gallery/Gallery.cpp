@@ -2,6 +2,7 @@
 
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/htmlayout/ResourceHost.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
@@ -20,7 +21,89 @@ HMODULE Library() {
   return library;
 }
 
+const UINT kShootDialog = WM_APP + 1;
+const int kSettleSteps = 10;
+const int kSettleStepMs = 100;
+
+struct ModalShot {
+  std::wstring title;
+  const Shot* shot = nullptr;
+  const std::function<void(htmlayout::dom::element)>* fill = nullptr;
+  bool taken = false;
+};
+
+// Inside the dialog's modal loop: the picture of the dialog, then Cancel.
+LRESULT CALLBACK ModalHelper(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kShootDialog) return DefWindowProcW(window, message, wParam, lParam);
+  auto* request = reinterpret_cast<ModalShot*>(lParam);
+  HWND dialog = FindWindowW(nullptr, request->title.c_str());
+  if (!dialog) return 0;
+  if (*request->fill) {
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(dialog);
+    (*request->fill)(root);
+    root.update();
+    // The dialog took its size from the page as it came; the filled page may need more.
+    const UINT width = HTMLayoutGetMinWidth(dialog);
+    RECT box{};
+    GetWindowRect(dialog, &box);
+    MoveWindow(dialog, box.left, box.top, static_cast<int>(width),
+               static_cast<int>(HTMLayoutGetMinHeight(dialog, width)), FALSE);
+  }
+  Settle();
+  request->taken = (*request->shot)(dialog);
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+HWND HelperWindow() {
+  static HWND helper = [] {
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = &ModalHelper;
+    type.lpszClassName = L"GalleryModalHelper";
+    RegisterClassExW(&type);
+    return CreateWindowExW(0, type.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  }();
+  return helper;
+}
+
 }  // namespace
+
+Platform::ManualClock& Clock() {
+  static Platform::ManualClock clock;
+  return clock;
+}
+
+void Settle() {
+  for (int i = 0; i < kSettleSteps; ++i) {
+    Clock().Advance(kSettleStepMs);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+}
+
+State Shown(std::string name, std::function<HWND()> open) {
+  return {std::move(name), [open](const Shot& shot) {
+            HWND window = open();
+            if (!window) return false;
+            Settle();
+            const bool taken = IsWindow(window) && shot(window);
+            if (IsWindow(window)) DestroyWindow(window);
+            Settle();
+            return taken;
+          }};
+}
+
+State Modal(std::string name, std::wstring title, std::function<void()> run,
+            std::function<void(htmlayout::dom::element)> fill) {
+  return {std::move(name), [title, run, fill](const Shot& shot) {
+            ModalShot request{title, &shot, &fill, false};
+            PostMessageW(HelperWindow(), kShootDialog, 0, reinterpret_cast<LPARAM>(&request));
+            run();
+            Settle();
+            return request.taken;
+          }};
+}
 
 bool Register(Window window) {
   Registry().push_back(std::move(window));

@@ -3,15 +3,16 @@
 //
 // A window joins with one registration in a file of its own here:
 //
-//   static const bool registered = Gallery::Register({"notify", {
-//       {"short", [] { return (new CNotifyWnd)->Create(L"Hello", L"Notice", nullptr, 0); }},
+//   const bool registered = Gallery::Register({"notify", {
+//       Gallery::Shown("short", [] { return (new CNotifyWnd)->Create(L"Hello", L"Notice", nullptr, 0); }),
 //       ...}});
 //
-// Each state's `open` makes the window as the client does (its real class, with sample data) and
-// returns it; the gallery renders it at its own size and destroys it. Windows that are a page the
-// code fills can use OpenPage, which loads a page of the resource library as the client's views do
-// (the media type of the system's high-contrast setting, style sheets and pictures from the
-// library) and hands its root element to the set-up.
+// A state makes the window as the client does (its real class, with sample data), in the media
+// the system's high-contrast setting gives; the gallery renders it at its own size. Shown() is for
+// a window that stays when made (it is destroyed after the picture), Modal() for a dialog whose
+// call returns only when it closes (the picture is taken while it runs, then it is cancelled).
+// OpenPage() makes a window of a page the code fills, for windows whose class needs more than the
+// gallery has (a logged-in client's web panels).
 #pragma once
 
 #include <functional>
@@ -19,13 +20,28 @@
 #include <vector>
 
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/kernel/Clock.h"
 
 namespace Gallery {
 
+// Takes the picture of a window; false when it could not be written.
+using Shot = std::function<bool(HWND window)>;
+
 struct State {
   std::string name;
-  std::function<HWND()> open;
+  std::function<bool(const Shot& shot)> show;
 };
+
+// A window that `open` makes and returns (null when it could not be made).
+State Shown(std::string name, std::function<HWND()> open);
+// A modal dialog titled `title` (its page's <title>) that `run` shows; `fill` changes its page
+// before the picture, for states the dialog shows later on its own.
+State Modal(std::string name, std::wstring title, std::function<void()> run,
+            std::function<void(htmlayout::dom::element root)> fill = nullptr);
+// The gallery's manual clock, in force while it runs; Settle() moves it on one second, letting
+// timers (fades, count-downs) run and posted work arrive.
+Platform::ManualClock& Clock();
+void Settle();
 
 struct Window {
   std::string name;

@@ -22,25 +22,6 @@ void SetContrast(bool on) {
   SystemParametersInfoW(SPI_SETHIGHCONTRAST, contrast.cbSize, &contrast, 0);
 }
 
-// Lets the window's timers (fades, count-downs) run and its posted work arrive.
-void Settle(Platform::ManualClock& clock) {
-  for (int i = 0; i < 10; ++i) {
-    clock.Advance(50);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-}
-
-bool Shoot(const Gallery::State& state, const std::string& path, Platform::ManualClock& clock) {
-  HWND window = state.open ? state.open() : nullptr;
-  if (!window) return false;
-  Settle(clock);
-  const bool written = IsWindow(window) && Platform::RenderWindowToPng(window, Platform::Utf8ToWide(path));
-  if (IsWindow(window)) DestroyWindow(window);
-  Settle(clock);
-  return written;
-}
-
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
@@ -56,8 +37,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());
     return 1;
   }
-  Platform::ManualClock clock;
-  Platform::ScopedClock scoped{clock};
+  Platform::ScopedClock scoped{Gallery::Clock()};
   RECT area{0, 0, 1280, 800};
   SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0);
 
@@ -70,7 +50,8 @@ int main(int argc, char** argv) {
       for (bool contrast : {false, true}) {
         SetContrast(contrast);
         const std::string file = base + (contrast ? "-contrast" : "") + ".png";
-        if (!Shoot(state, folder + "/" + file, clock)) {
+        const std::wstring path = Platform::Utf8ToWide(folder + "/" + file);
+        if (!state.show([&path](HWND window) { return Platform::RenderWindowToPng(window, path); })) {
           std::fprintf(stderr, "WindowGallery: %s could not be made\n", file.c_str());
           ++failed;
           cells += "<td>(missing)</td>";

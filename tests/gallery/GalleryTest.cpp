@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "../Tessel/res/ThemeFixture.h"
 #include "Gallery.h"
 #include "support/TestSupport.h"
@@ -21,6 +23,16 @@ int RunProgram(const std::string& program, const std::string& folder) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The window, made by its own class, got the theme: colours only the theme gives show in it.
+bool ShowsTheTheme(const std::vector<uint32_t>& pixels) {
+  std::set<uint32_t> theme;
+  for (const char* token : {"window-bg", "status-bg", "primary", "caption-bg", "splash-bg"})
+    theme.insert(ThemeTest::Colour(ThemeTest::Tokens().at(token)));
+  for (uint32_t p : pixels)
+    if (theme.count(p)) return true;
+  return false;
+}
+
 TEST(WindowGallery, WritesEveryRegisteredWindowInBothMediaAndIndexesThem) {
   const std::string folder = TestEnv::Root() + "/gallery";
   ASSERT_EQ(RunProgram(TestEnv::BinDir() + "/WindowGallery", folder), 0);
@@ -35,6 +47,9 @@ TEST(WindowGallery, WritesEveryRegisteredWindowInBothMediaAndIndexesThem) {
         int width = 0, height = 0;
         ASSERT_TRUE(ThemeTest::ReadPng(folder + "/" + file, pixels, width, height)) << file;
         EXPECT_GT(ThemeTest::DistinctColours(pixels), 2u) << file << " is blank";
+        if (*suffix == '\0') {
+          EXPECT_TRUE(ShowsTheTheme(pixels)) << file << " is not on the theme";
+        }
         EXPECT_NE(index.find("\"" + file + "\""), std::string::npos) << "index.html does not name " << file;
       }
     }

@@ -1,4 +1,5 @@
-// The information and user settings windows on every panel.
+// The information and user settings windows on every panel. Their web panels need a logged-in
+// client's browser, so these are their pages as the settings pages load them.
 #include "Gallery.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -21,12 +22,12 @@ void ShowPanel(element root, const char* panel) {
 }
 
 Gallery::State Panel(const char* state, const wchar_t* page, const char* panel, const wchar_t* auth = nullptr) {
-  return {state, [page, panel, auth] {
-            return Gallery::OpenPage(page, 500, 350, [panel, auth](element root) {
-              ShowPanel(root, panel);
-              if (auth) Gallery::SetValue(root, "CTRL_FRIENDAUTH", auth);
-            });
-          }};
+  return Gallery::Shown(state, [page, panel, auth] {
+    return Gallery::OpenPage(page, 500, 350, [panel, auth](element root) {
+      ShowPanel(root, panel);
+      if (auth) Gallery::SetValue(root, "CTRL_FRIENDAUTH", auth);
+    });
+  });
 }
 
 const bool info = Gallery::Register({"cfgInfo", {

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/Kernel.h"
 #include "ThemeFixture.h"
 #include "support/TestSupport.h"
@@ -68,6 +69,36 @@ TEST(ClientTheme, PagesShowTheWindowBackgroundAndThePrimaryButton) {
   EXPECT_EQ(window.Pixel(button.left + 3, (button.top + button.bottom) / 2), Colour(Tokens().at("primary")));
   const RECT content = window.Box(".content");
   EXPECT_EQ(window.Pixel(content.left + 2, content.top + 2), Colour(Tokens().at("window-bg")));
+}
+
+int Brightness(uint32_t rgb) { return static_cast<int>(((rgb >> 16) & 0xff) + ((rgb >> 8) & 0xff) + (rgb & 0xff)); }
+
+// The brightness of the darkest pixel of a box: for dark text on a light field, how dark the
+// text's ink gets (its edges are blended, its stems reach the colour).
+int Darkest(const PageWindow& window, RECT box) {
+  int darkest = 3 * 255;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) darkest = std::min(darkest, Brightness(window.Pixel(x, y)));
+  return darkest;
+}
+
+// An empty field shows its "novalue" hint in the hint colour; the hint is no value, and a value
+// set replaces it in the text colour.
+TEST(ClientTheme, AnEmptyFieldShowsItsHintInTheHintColour) {
+  PageWindow window("register.htm", kScreen, 340, 0);
+  ASSERT_TRUE(window.Render(Temp("hint.png")));
+  const RECT box = window.Box("[id='REG_EMAIL']");
+  const int hint = Brightness(Colour(Tokens().at("text-hint")));
+  const int text = Brightness(Colour(Tokens().at("text")));
+  const int shown = Darkest(window, box);
+  EXPECT_LT(shown, 3 * 255 - 100) << "no hint is shown";
+  EXPECT_GE(shown, hint - 40) << "the hint is darker than the hint colour";
+  htmlayout::dom::element field = htmlayout::dom::element::root_element(window.window).find_first("[id='REG_EMAIL']");
+  EXPECT_TRUE(field.get_value().to_string().empty());
+
+  field.set_value(json::value(L"ann@example.com"));
+  ASSERT_TRUE(window.Render(Temp("value.png")));
+  EXPECT_LT(Darkest(window, box), (hint + text) / 2) << "the value is not in the text colour";
 }
 
 // The darkest and the lightest colour of a box; text and its background in two-colour media.
