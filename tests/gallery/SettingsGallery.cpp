@@ -21,11 +21,17 @@ void ShowPanel(element root, const char* panel) {
   }
 }
 
-Gallery::State Panel(const char* state, const wchar_t* page, const char* panel, const wchar_t* auth = nullptr) {
-  return Gallery::Shown(state, [page, panel, auth] {
-    return Gallery::OpenPage(page, 500, 350, [panel, auth](element root) {
+Gallery::State Panel(const char* state, const wchar_t* page, const char* panel, const wchar_t* auth = nullptr,
+                     bool webTabs = true) {
+  return Gallery::Shown(state, [page, panel, auth, webTabs] {
+    return Gallery::OpenPage(page, 500, 350, [panel, auth, webTabs](element root) {
       ShowPanel(root, panel);
       if (auth) Gallery::SetValue(root, "CTRL_FRIENDAUTH", auth);
+      // As the user page hides the tab of each web panel whose address setting is empty.
+      if (!webTabs) {
+        for (const char* tab : {"panel-id1", "panel-id2", "panel-id3", "panel-id4"})
+          root.find_first("div[panel='%s']", tab).set_style_attribute("display", L"none");
+      }
     });
   });
 }
@@ -42,7 +48,7 @@ const bool user = Gallery::Register({"cfguser", {
     Panel("head", L"cfguser.htm", "panel-id3"),
     Panel("password", L"cfguser.htm", "panel-id4"),
     Panel("friends", L"cfguser.htm", "panel-id5", L"1"),
-    Panel("friends-empty-key", L"cfguser.htm", "panel-id5", L""),
+    Panel("no-web-pages", L"cfguser.htm", "panel-id5", L"0", false),
 }});
 
 }  // namespace
