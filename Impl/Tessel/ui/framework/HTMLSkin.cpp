@@ -188,11 +188,9 @@ LRESULT CHTMLSkinBase::OnNotify(NMHDR* header) {
       if (request->inoutControlHwnd == contentWindow_) request->inoutControlHwnd = nullptr;
       return 0;
     }
-    case HLN_LOAD_DATA: {
-      auto* request = reinterpret_cast<LPNMHL_LOAD_DATA>(header);
-      ServeLibraryResource(m_hWnd, request->uri, request->uri ? request->uri : L"");
+    case HLN_LOAD_DATA:
+      ServeLibraryResource(m_hWnd, reinterpret_cast<LPNMHL_LOAD_DATA>(header));
       return 0;
-    }
     case HLN_ATTACH_BEHAVIOR:
       behavior::handle(reinterpret_cast<LPNMHL_ATTACH_BEHAVIOR>(header));
       return 0;

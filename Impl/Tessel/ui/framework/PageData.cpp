@@ -1,6 +1,5 @@
 #include "Tessel/ui/framework/PageData.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -8,8 +7,8 @@
 #include "Common/FileReader.h"
 #include "Common/LibResource.h"
 #include "Common/Paths.h"
-#include "Common/TextUtil.h"
 #include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/htmlayout/ResourceHost.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/ui/framework/Tools.h"
 
@@ -48,13 +47,9 @@ bool ReadWhole(const std::wstring& path, std::vector<BYTE>& bytes) {
 
 }  // namespace
 
-bool ServeLibraryResource(HWND window, LPCWSTR uri, const std::wstring& name) {
+bool ServeLibraryResource(HWND window, LPNMHL_LOAD_DATA request) {
   CLibResource* library = GetLibResource();
-  if (!library || !uri) return false;
-  const CLibResource::Data data = library->LoadFileResource(name.c_str());
-  if (!data) return false;
-  HTMLayoutDataReady(window, uri, static_cast<LPBYTE>(const_cast<void*>(data.bytes)), data.size);
-  return true;
+  return library && library->GetModule() && serve_resource(library->GetModule(), window, request);
 }
 
 std::wstring AllowedPagePicture(const std::wstring& url) {
@@ -67,10 +62,8 @@ std::wstring AllowedPagePicture(const std::wstring& url) {
 }
 
 LRESULT ServePageData(HWND window, LPNMHL_LOAD_DATA request) {
+  if (ServeLibraryResource(window, request)) return LOAD_OK;
   const std::wstring uri = request->uri ? request->uri : L"";
-  const size_t backslash = uri.rfind(L'\\');
-  const size_t cut = backslash != std::wstring::npos ? backslash : uri.rfind(L'/');
-  if (ServeLibraryResource(window, request->uri, cut == std::wstring::npos ? uri : uri.substr(cut + 1))) return LOAD_OK;
   if (uri.compare(0, wcslen(kFileScheme), kFileScheme) != 0) return LOAD_OK;
   const std::wstring path = AllowedPagePicture(uri);
   std::vector<BYTE> bytes;

@@ -9,9 +9,9 @@
 
 namespace htmlayout {
 
-// The library's resource of that name ("a.png": resource a of type png) handed to the engine for
-// `uri`; false when the library lacks it or it is empty.
-bool ServeLibraryResource(HWND window, LPCWSTR uri, const std::wstring& name);
+// The resource library's resource named by the address's last component, handed to the engine;
+// false when there is no library or it lacks the resource.
+bool ServeLibraryResource(HWND window, LPNMHL_LOAD_DATA request);
 // A view's rule: the library by the address's last component (after its last backslash, else its
 // last slash), else an allowed "file://" picture. The answer to the engine: LOAD_OK, or
 // LOAD_DISCARD for a "file://" address that was not allowed (so the engine does not read it).

@@ -151,6 +151,8 @@ TEST_F(HtmlView, APageOfTheLibraryLoadsAndItsResourcesAreServedByTheirLastName) 
   view.file = L"skindialog.htm";
   HWND window = Make(view, nullptr);
   EXPECT_TRUE(htmlayout::dom::element::root_element(window).find_first("[id='window-content']").is_valid());
+  EXPECT_GT(view.served.size(), 0u);  // its style sheet and pictures
+  view.served.clear();
   const char page[] = "<html><body><img src='img/sub\\skinempty.htm'><img src='a/b/skindialog2.htm'>"
                       "<img src='nowhere/missing.png'></body></html>";
   WTL::LoadPageHtml(window, reinterpret_cast<const BYTE*>(page), sizeof page - 1, nullptr);
