@@ -203,8 +203,9 @@ LRESULT MsgrMgr::OnMsgrData_Multicast(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
   const auto* added = dynamic_cast<const MSGR::AddGroupMemberT<MSGR::MsgrData>*>(data);
-  if (!added) return 0;
   Tessel* core = Tessel::Instance();
+  // Group changes come from the server only: anybody else's would rewrite the user's groups.
+  if (!added || !core->FromMsgrServer(added)) return 0;
   if (added->user == core->GetUserId()) {
     // Storing the new group and its members comes with the group commands.
     auto join = boost::make_shared<UI::JoinGroupT<UI::UiData>>();
@@ -243,7 +244,7 @@ LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL&) {
   const auto* removed = dynamic_cast<const MSGR::RemoveGroupMemberT<MSGR::MsgrData>*>(data);
-  if (!removed) return 0;
+  if (!removed || !Tessel::Instance()->FromMsgrServer(removed)) return 0;
   bool deleted = false;
   Guarded(L"MsgrMgr::OnMsgrData_RemoveGroupMember()", [&] {
     DB::tGroupMember row;
@@ -258,7 +259,7 @@ LRESULT MsgrMgr::OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnMsgrData_GroupInfoChange(SmartData::IData* data, BOOL&) {
   const auto* change = dynamic_cast<const MSGR::GroupInfoChangeT<MSGR::MsgrData>*>(data);
-  if (!change) return 0;
+  if (!change || !Tessel::Instance()->FromMsgrServer(change)) return 0;
   bool updated = false;
   Guarded(L"MsgrMgr::OnMsgrData_GroupInfoChange()", [&] {
     DB::tGroup row;

@@ -6,6 +6,7 @@
 #include "Tessel/core/LoginSupport.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Platform/user/Window.h"
 #include "Platform/winsock/Winsock.h"
@@ -50,6 +51,23 @@ void StoreMember(int group, int user, int settings = 0) {
   row.fullname = L"member " + std::to_wstring(user);
   row.settings = settings;
   LocalDB::Instance().Insert(row);
+}
+
+// Stamped as the core stamps what arrives: from the messenger server, or from somewhere else.
+template <class Record>
+Record& FromServer(Record& record) {
+  const Netlib::SocketAddress server = Tessel::Instance()->GetMsgrServer();
+  record.from_mark = 0xFFFFFFFF;
+  record.from_ip = server.NetAddress();
+  record.from_port = server.NetPort();
+  return record;
+}
+template <class Record>
+Record& FromStranger(Record& record) {
+  record.from_mark = 0xFFFFFFFF;
+  record.from_ip = Netlib::SocketAddress(0xC0000263, 7001).NetAddress();
+  record.from_port = Netlib::SocketAddress(0xC0000263, 7001).NetPort();
+  return record;
 }
 
 DB::tGroupMember StoredMember(int group, int user) {
@@ -173,7 +191,7 @@ TEST_F(MsgrEvents, GroupChangesReachTheGroupRowsAndTheGroupWindow) {
   added.user = 42;
   added.fullname = L"Ann";
   added.showname = L"ann";
-  EXPECT_EQ(1, Deliver(added));
+  EXPECT_EQ(1, Deliver(FromServer(added)));
   EXPECT_EQ(L"ann", StoredMember(5, 42).showname);
   // Told twice: updated, not refused.
   added.showname = L"annie";
@@ -182,8 +200,39 @@ TEST_F(MsgrEvents, GroupChangesReachTheGroupRowsAndTheGroupWindow) {
   MSGR::RemoveGroupMemberT<MSGR::MsgrData> removed;
   removed.group = 5;
   removed.user = 42;
-  EXPECT_EQ(1, Deliver(removed));
+  EXPECT_EQ(1, Deliver(FromServer(removed)));
   EXPECT_EQ(0, Count("select count(*) from tGroupMember"));
+}
+
+class PeerMessageSafety : public EventsFixture {};
+
+// Anybody can send a datagram that claims any sender: group changes count only from the server.
+TEST_F(PeerMessageSafety, GroupChangesFromAStrangersAddressChangeNothing) {
+  StoreMember(5, 42);
+  DB::tGroup group;
+  group.group_id = 5;
+  group.group_name = L"Class 5";
+  LocalDB::Instance().Insert(group);
+  const int members = Count("select count(*) from tGroupMember");
+
+  MSGR::RemoveGroupMemberT<MSGR::MsgrData> removed;
+  removed.group = 5;
+  removed.user = 42;
+  Deliver(FromStranger(removed));
+  MSGR::AddGroupMemberT<MSGR::MsgrData> added;
+  added.group = 5;
+  added.user = 66;
+  Deliver(FromStranger(added));
+  MSGR::GroupInfoChangeT<MSGR::MsgrData> change;
+  change.group = 5;
+  change.group_name = L"Renamed";
+  Deliver(FromStranger(change));
+  Deliver(change);  // not stamped at all
+
+  EXPECT_EQ(members, Count("select count(*) from tGroupMember"));
+  EXPECT_EQ(1, Count("select count(*) from tGroupMember where group_id=5 and user_id=42"));
+  EXPECT_EQ(1, Count("select count(*) from tGroup where group_id=5 and group_name='Class 5'"));
+  EXPECT_TRUE(frame_.Of(8606).empty());
 }
 
 TEST_F(MsgrEvents, AHistoryWithADuplicateIsStoredOnceAndPostedNewestFirst) {
