@@ -391,8 +391,10 @@ int StunSession::SendTo(const Endpoint& to, StunData& record) {
 // kMaxOutstanding. An acknowledgement arriving before the id is known is dropped; the re-send
 // five seconds later is acknowledged in its turn.
 int StunSession::Transmit(const Endpoint& to, const Netlib::Buffer& datagram) {
+  // Read first: the send task marks the datagram with its id in place.
+  const bool reliable = StunHeader::Read(Bytes(datagram)).mode == kModeReliable;
   const int id = link_.SendDatagram(to, datagram);
-  if (id != 0 && StunHeader::Read(Bytes(datagram)).mode == kModeReliable) {
+  if (id != 0 && reliable) {
     CAutoLock lock(&sendsLock_);
     outstanding_[id] = to;
     if (outstanding_.size() > kMaxOutstanding) outstanding_.erase(outstanding_.begin());
