@@ -236,7 +236,8 @@ TEST(SecretsInLog, ARemoteConfigurationLoadLogsNeitherPasswordNorToken) {
   ASSERT_TRUE(log.Loaded());
   TestHttp::Server server;
   server.SetRoute("/usersettings.xml", Ok("<Root><Section value=\"config\"/></Root>"));
-  const std::string remote = TestEnv::Root() + "/secrets/usersettings.xml";
+  const std::string remote = TestEnv::Root() + "/fetched/usersettings.xml";
+  TestEnv::WriteFile(remote, "<Root/>");
   const std::string query = "?uid=5&pwd=pw-secret-1&token=tk-secret-2";
   CConfigMgr config;
   ASSERT_TRUE(config.AddFile(W(remote).c_str(), W(server.Url("/usersettings.xml" + query)).c_str(), 1));

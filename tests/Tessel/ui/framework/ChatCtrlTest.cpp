@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -510,7 +511,7 @@ class ReceivedFileNames : public ChatCtrlTasks {
     http_.ServeFolder(served_);
   }
   // Shows a file item of Bob's named `name`, served with `contents`, clicks it and waits until the
-  // item is done.
+  // fetched file (or its folder) was handed to the desktop.
   void Fetch(const std::wstring& name, const std::string& contents) {
     static int items = 0;
     const std::string file = "f" + std::to_string(++items) + ".bin";
@@ -522,8 +523,14 @@ class ReceivedFileNames : public ChatCtrlTasks {
     control_->AppendMessage(7, L"Bob", L"", 0, L"", body, 0);
     element item = List().find_first(("[id='" + Platform::WideToUtf8(id) + "']").c_str());
     EXPECT_TRUE(item.is_valid());
+    const size_t opened = Opened();
     if (!item.is_valid() || !Driver::Click(item.find_first(".tag"))) return;
-    EXPECT_TRUE(PumpUntil([&] { return item.attribute("proc") == L"100"; }));
+    EXPECT_TRUE(PumpUntil([&] { return Opened() > opened; }));
+  }
+  // The calls of the desktop's handler so far, each one line.
+  static size_t Opened() {
+    const std::string log = TestEnv::FileExists(OpenLog()) ? TestEnv::ReadFile(OpenLog()) : std::string();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
   }
   static std::string OpenLog() { return TestEnv::Root() + "/home/xdg-open.log"; }
   std::string Downloads() const { return Platform::WideToUtf8(GetUserDataFolder(0, L"Files")); }
@@ -586,10 +593,6 @@ TEST_F(OpenedFiles, ProgramsAndScriptsShowTheirFolderWhileDocumentsOpen) {
     SCOPED_TRACE(Platform::WideToUtf8(c.name));
     std::remove(OpenLog().c_str());
     Fetch(c.name, "#!/bin/sh\necho owned\n");
-    ASSERT_TRUE(TestEnv::WaitFor([&] {
-      const std::string log = TestEnv::ReadFile(OpenLog());
-      return !log.empty() && log.back() == '\n';
-    }));
     EXPECT_EQ(TestEnv::ReadFile(OpenLog()), "[" + c.opened + "]\n");
   }
 }
