@@ -130,7 +130,8 @@ TEST_F(ChatCtrl, TheSendBoxTextGoesToTheOwnerAsATextBodyAndIsShown) {
   ASSERT_EQ(owner_.sent.size(), 1u);
   EXPECT_EQ(owner_.sent[0].target, 42);
   const std::wstring& xml = owner_.sent[0].xml;
-  EXPECT_EQ(xml.find(L"<text id=\"{"), 0u) << xml;
+  EXPECT_EQ(xml.find(L"<text id=\""), 0u) << xml;
+  EXPECT_EQ(xml.find(L'{'), std::wstring::npos) << xml;  // the id has no braces
   EXPECT_NE(xml.find(L"from=\"Ann &lt;A&amp;B&gt;\""), std::wstring::npos) << xml;
   EXPECT_NE(xml.find(L"#E|hi :) there]]></text>"), std::wstring::npos) << xml;
   EXPECT_TRUE(chat.SendBox().Text().empty());
