@@ -50,8 +50,9 @@ bool ReadEntry(const TiXmlElement* element, Appinfo& app) {
   app.icon = Attribute(element, "icon");
   app.download = Attribute(element, "download");
   if (app.command.empty() || app.url.empty() || app.icon.empty()) return false;
-  CTools::ExpandUrl(app.icon, 0, nullptr, false);
   if (!IsUsableIcon(app.icon)) return false;
+  // A picture name is no address template.
+  if (IsWebAddress(app.icon)) CTools::ExpandUrl(app.icon, 0, nullptr, false);
   if (!app.download.empty()) CTools::ExpandUrl(app.download, 0, nullptr, false);
   // The download page opens in the user's browser: only as a web page.
   if (!IsWebAddress(app.download)) app.download.clear();

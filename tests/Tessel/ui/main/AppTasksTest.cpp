@@ -26,6 +26,7 @@
 namespace {
 
 typedef Netlib::TaskImpl<CTask_LoadApps, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> LoadAppsTask;
+typedef Netlib::TaskImpl<CTask_LoadApp, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> LoadAppTask;
 typedef UI::AppsT<UI::UiData> Apps;
 typedef UI::AppinfoT<SmartData::IData> Appinfo;
 
@@ -86,7 +87,7 @@ class AppTaskTest : public ::testing::Test {
   }
   // Runs the list task on this thread and delivers what it posted.
   void LoadHere(const std::string& url) {
-    CTask_LoadApps task;
+    LoadAppsTask task;
     task.Init(window_, W(url).c_str());
     task.DoComplete();
     Pump();
@@ -221,7 +222,7 @@ class AppLaunchTask : public AppTaskTest {
     return command;
   }
   void Launch(const std::string& program, const std::string& download = "") {
-    CTask_LoadApp task;
+    LoadAppTask task;
     task.Init(W(program).c_str(), W(download).c_str(), Login());
     task.DoComplete();
   }
