@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "MeetLinkFixture.h"
+#include "Common/com/ComManager.h"
 #include "Tessel/meeting/McuClient.h"
+#include "Tessel/meeting/McuClient2.h"
 #include "Tessel/meeting/RTPClient.h"
+#include "Tessel/meeting/RTPClient2.h"
 #include "Tessel/net/MeetMessages.h"
 #include "servers/relay/TuRelay.h"
 
@@ -158,7 +161,7 @@ TEST_F(MeetingServer, FramesSplitByteByByteArriveWholeAndFaultsEndTheLink) {
   EXPECT_FALSE(Decode(member.frames.Seen()[5], &truncated));
 }
 
-class MediaMembers : public MeetingServer {
+class MeetingServerMedia : public MeetingServer {
  protected:
   // Two members' audio links, the second one's connected with `secondTcp`.
   void Relay(const Netlib::SocketAddress& secondTcp) {
@@ -181,7 +184,7 @@ class MediaMembers : public MeetingServer {
   }
 };
 
-TEST_F(MediaMembers, AnAudioPacketReachesTheOtherMemberOverUdpTcpAndTheRelay) {
+TEST_F(MeetingServerMedia, AnAudioPacketReachesTheOtherMemberOverUdpTcpAndTheRelay) {
   {
     SCOPED_TRACE("udp");
     Relay(Netlib::SocketAddress());
@@ -196,6 +199,52 @@ TEST_F(MediaMembers, AnAudioPacketReachesTheOtherMemberOverUdpTcpAndTheRelay) {
     Relay(relay.Address());
     EXPECT_GT(relay.Forwarded(), 0);
   }
+}
+
+// What a socket-library link reported: blocks as they came, states as "state N".
+class Reports : public MEET::IClientCallback {
+ public:
+  void OnLinkData(const char* data, int len, void*) override { calls.Add(data, len); }
+  void OnLinkState(int state, void*) override {
+    const std::string text = "state " + std::to_string(state);
+    calls.Add(text.data(), static_cast<int>(text.size()));
+  }
+  Calls calls;
+};
+
+TEST_F(MeetingServerMedia, OverTheSocketLibraryAJoinNamesTheMediaServersThatRelayTheOthersPackets) {
+  ASSERT_TRUE(CCom_Manager::IO_InitManager(0, 0, 0));
+  {
+    Reports control;
+    MEET::McuClient2 mcu(&control);
+    ASSERT_TRUE(mcu.Connect(server_.McuNetwireAddress(), Netlib::SocketAddress()));
+    MEET::MemberJoinT<MEET::MeetData> join;
+    join.member.user_id = 51;
+    const std::string frame = Encode(join, 51, 0);
+    ASSERT_TRUE(mcu.Send2(Bytes(frame), static_cast<int>(frame.size())));
+    ASSERT_TRUE(WaitFor([&] { return control.calls.Count() == 2; }));
+    MEET::MemberJoinAckT<MEET::MeetData> ack;
+    ASSERT_TRUE(Decode(control.calls.Seen()[0], &ack));
+    EXPECT_EQ(ack.members.size(), 1u);
+    MEET::MediaServerListT<MEET::MeetData> list;
+    ASSERT_TRUE(Decode(control.calls.Seen()[1], &list));
+    ASSERT_EQ(list.servers.size(), 3u);
+    EXPECT_EQ(list.servers[0].kind, L"CAUD");
+    const std::string audio = server_.AudioNetwireAddress().ToString();
+    EXPECT_EQ(list.servers[0].address, std::wstring(audio.begin(), audio.end()));
+
+    Reports heard;
+    MEET::RTPClient2 speaker(&control), listener(&heard);
+    const std::string one = MediaPacket(32, 51), two = MediaPacket(32, 52);
+    ASSERT_TRUE(speaker.Connect(server_.AudioNetwireAddress(), Netlib::SocketAddress(), one.data(), 28));
+    ASSERT_TRUE(listener.Connect(server_.AudioNetwireAddress(), Netlib::SocketAddress(), two.data(), 28));
+    ASSERT_TRUE(WaitFor([&] { return server_.MediaRegistrations() == 2; }));
+    const std::string packet = MediaPacket(1, 51, "an audio frame");
+    ASSERT_TRUE(speaker.Send(Bytes(packet), static_cast<int>(packet.size())));
+    ASSERT_TRUE(WaitFor([&] { return heard.calls.Count() == 1; }));
+    EXPECT_EQ(heard.calls.Seen()[0], packet);
+  }
+  CCom_Manager::IO_ReleaseManager();
 }
 
 }  // namespace

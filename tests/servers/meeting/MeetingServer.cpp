@@ -32,6 +32,7 @@ bool Decode(Record& record, const char* frame, uint32_t total) {
 
 MeetingServer::MeetingServer(const std::string& host) {
   listener_ = BoundSocket(SOCK_STREAM, host, 0, &mcuAddress_);
+  netwireListener_ = BoundSocket(SOCK_STREAM, host, 0, &netwireAddress_);
   audio_ = std::make_unique<MediaServer>(host);
   video_ = std::make_unique<MediaServer>(host);
   thread_ = std::thread(&MeetingServer::Run, this);
@@ -42,13 +43,17 @@ MeetingServer::~MeetingServer() {
   thread_.join();
   for (const auto& connection : connections_) close(connection.first);
   close(listener_);
+  close(netwireListener_);
 }
 
 Netlib::SocketAddress MeetingServer::AudioAddress() const { return audio_->UdpAddress(); }
 Netlib::SocketAddress MeetingServer::AudioTcpAddress() const { return audio_->TcpAddress(); }
 Netlib::SocketAddress MeetingServer::VideoAddress() const { return video_->UdpAddress(); }
 Netlib::SocketAddress MeetingServer::VideoTcpAddress() const { return video_->TcpAddress(); }
+Netlib::SocketAddress MeetingServer::AudioNetwireAddress() const { return audio_->NetwireAddress(); }
+Netlib::SocketAddress MeetingServer::VideoNetwireAddress() const { return video_->NetwireAddress(); }
 int MeetingServer::MediaRelayed() const { return audio_->Relayed() + video_->Relayed(); }
+int MeetingServer::MediaRegistrations() const { return audio_->Registrations() + video_->Registrations(); }
 
 std::vector<int> MeetingServer::Members(int meetId) const {
   std::lock_guard<std::mutex> hold(lock_);
@@ -61,7 +66,7 @@ std::vector<int> MeetingServer::Members(int meetId) const {
 
 void MeetingServer::Run() {
   while (!stop_) {
-    std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+    std::vector<pollfd> fds{{listener_, POLLIN, 0}, {netwireListener_, POLLIN, 0}};
     {
       std::lock_guard<std::mutex> hold(lock_);
       for (const auto& connection : connections_) fds.push_back({connection.first, POLLIN, 0});
@@ -71,8 +76,9 @@ void MeetingServer::Run() {
     const size_t audioEnd = fds.size();
     video_->AddFds(&fds);
     if (poll(fds.data(), fds.size(), 20) <= 0) continue;
-    if (fds[0].revents) Accept();
-    for (size_t i = 1; i < mcuCount; ++i) {
+    if (fds[0].revents) Accept(listener_);
+    if (fds[1].revents) Accept(netwireListener_);
+    for (size_t i = 2; i < mcuCount; ++i) {
       if (fds[i].revents && !Read(fds[i].fd)) {
         std::lock_guard<std::mutex> hold(lock_);
         Leave(connections_[fds[i].fd]);
@@ -85,11 +91,11 @@ void MeetingServer::Run() {
   }
 }
 
-void MeetingServer::Accept() {
-  const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+void MeetingServer::Accept(int listener) {
+  const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
   std::lock_guard<std::mutex> hold(lock_);
-  connections_[fd];
+  connections_[fd].netwire = listener == netwireListener_;
 }
 
 bool MeetingServer::Read(int fd) {
@@ -99,13 +105,19 @@ bool MeetingServer::Read(int fd) {
   std::lock_guard<std::mutex> hold(lock_);
   Connection& connection = connections_[fd];
   connection.pending.append(chunk, static_cast<size_t>(got));
-  while (connection.pending.size() >= kHeader) {
-    const char* frame = connection.pending.data();
+  return Cut(fd, connection);
+}
+
+bool MeetingServer::Cut(int fd, Connection& connection) {
+  const size_t lengthBytes = connection.netwire ? 4 : 0;
+  while (connection.pending.size() >= lengthBytes + kHeader) {
+    const char* frame = connection.pending.data() + lengthBytes;
     const uint32_t total = ReadLe(frame + 2, 4);
     if (ReadLe(frame, 2) != 0x5852 || total < kHeader || total > kLongest) return false;
-    if (connection.pending.size() < total) break;
+    if (connection.netwire && ReadLe(connection.pending.data(), 4) != total) return false;  // a block is a frame
+    if (connection.pending.size() < lengthBytes + total) break;
     if (!HandleFrame(fd, connection, frame, total)) return false;
-    connection.pending.erase(0, total);
+    connection.pending.erase(0, lengthBytes + total);
   }
   return true;
 }
@@ -152,7 +164,23 @@ void MeetingServer::Join(int fd, Connection& connection, const char* frame, uint
   ack.members = meeting.members;
   const std::vector<char> bytes = Encode(ack, 0, connection.userId, connection.meetId);
   SendFrame(fd, bytes.data(), bytes.size());
+  if (connection.netwire) ServerList(fd, connection);
   ToOthers(connection, frame, total);
+}
+
+void MeetingServer::ServerList(int fd, const Connection& connection) {
+  MEET::MediaServerListT<MEET::MeetData> list;
+  const std::pair<const wchar_t*, Netlib::SocketAddress> servers[] = {
+      {L"CAUD", audio_->NetwireAddress()}, {L"TAUD", audio_->NetwireAddress()}, {L"CVID", video_->NetwireAddress()}};
+  for (const auto& [kind, address] : servers) {
+    MEET::MediaServerObjectT<SmartData::IData> entry;
+    entry.kind = kind;
+    const std::string text = address.ToString();
+    entry.address.assign(text.begin(), text.end());
+    list.servers.push_back(entry);
+  }
+  const std::vector<char> bytes = Encode(list, 0, connection.userId, connection.meetId);
+  SendFrame(fd, bytes.data(), bytes.size());
 }
 
 bool MeetingServer::Request(const Connection& connection, int type, const char* frame, uint32_t total) {
@@ -226,12 +254,18 @@ int MeetingServer::FdOf(int userId) const {
 }
 
 void MeetingServer::SendFrame(int fd, const char* bytes, size_t length) {
+  std::string framed;
+  if (connections_[fd].netwire) {
+    framed.assign(4, '\0');
+    WriteLe(&framed[0], static_cast<uint32_t>(length), 4);
+  }
+  framed.append(bytes, length);
   if (!byteByByte_) {
-    SendAll(fd, bytes, length);
+    SendAll(fd, framed.data(), framed.size());
     return;
   }
-  for (size_t i = 0; i < length; ++i) {
-    if (!SendAll(fd, bytes + i, 1)) return;
+  for (size_t i = 0; i < framed.size(); ++i) {
+    if (!SendAll(fd, framed.data() + i, 1)) return;
   }
 }
 

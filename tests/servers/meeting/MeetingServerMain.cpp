@@ -26,9 +26,12 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server's thread starts
   try {
     TestServers::MeetingServer server(host);
-    std::printf("mcu %s\naudio udp %s tcp %s\nvideo udp %s tcp %s\n", server.McuAddress().ToString().c_str(),
-                server.AudioAddress().ToString().c_str(), server.AudioTcpAddress().ToString().c_str(),
-                server.VideoAddress().ToString().c_str(), server.VideoTcpAddress().ToString().c_str());
+    const auto text = [](const Netlib::SocketAddress& address) { return address.ToString(); };
+    std::printf("mcu tcp %s netwire %s\n", text(server.McuAddress()).c_str(), text(server.McuNetwireAddress()).c_str());
+    std::printf("audio udp %s tcp %s netwire %s\n", text(server.AudioAddress()).c_str(),
+                text(server.AudioTcpAddress()).c_str(), text(server.AudioNetwireAddress()).c_str());
+    std::printf("video udp %s tcp %s netwire %s\n", text(server.VideoAddress()).c_str(),
+                text(server.VideoTcpAddress()).c_str(), text(server.VideoNetwireAddress()).c_str());
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);
