@@ -128,10 +128,10 @@ void CBaseClient<T>::Stop() {
   running_ = 0;
   SetEvent(dsp_.event);
   if (dsp_.thread.joinable()) dsp_.thread.join();
+  // Before the event and the queue: a block the library was handing over is pushed by then.
+  socket_->SF_Close();
   CloseHandle(dsp_.event);
   dsp_.event = nullptr;
-  // The socket first: its threads push nothing more once it is closed.
-  socket_->SF_Close();
   while (void* record = dsp_.queue.Pop()) pool_->Free(static_cast<char*>(record));
   queued_ = 0;
   delete[] dsp_.context;
