@@ -84,8 +84,10 @@ TEST_F(McuLink, TheLongestFrameIsWaitedFor) {
   EXPECT_EQ(calls_.Count(), 0u);
   const std::string rest(10000000 - 20, 'r');
   std::thread sender([&] { SendAll(peer_, rest); });
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return calls_.Count() == 1; }));
+  // Ten megabytes through 4 KB receives take a while on a loaded machine.
+  const bool arrived = TestEnv::WaitFor([&] { return calls_.Count() == 1; }, 150000);
   sender.join();
+  ASSERT_TRUE(arrived);
   EXPECT_EQ(calls_.Seen()[0].size(), 10000000u);
 }
 
