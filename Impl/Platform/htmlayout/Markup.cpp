@@ -204,6 +204,12 @@ void AppendOuter(std::string& out, const Node* node, bool rawParent) {
   }
   out += '>';
   if (IsVoidElement(node->tag())) return;
+  // The parser drops a line break that opens a text area, so one that belongs to the text is
+  // written after such a break.
+  if (node->tag() == "textarea" && !node->nodes().empty() && !node->nodes().front()->IsElement() &&
+      node->nodes().front()->Text().compare(0, 1, L"\n") == 0) {
+    out += '\n';
+  }
   AppendInner(out, node);
   out += "</";
   out += node->tag();
