@@ -148,6 +148,8 @@ Node* Convert(const GumboNode* source) {
       Node* node = Node::NewElement(TagNameOf(element));
       for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        // gumbo names an attribute that is only a NUL with nothing: it is no attribute.
+        if (!*attribute->name) continue;
         node->SetAttribute(attribute->name, Utf8ToWide(attribute->value));
       }
       ConvertChildren(element.children, node);
@@ -179,6 +181,13 @@ void AppendEscaped(std::string& out, const std::string& text, bool attribute) {
 
 void AppendOuter(std::string& out, const Node* node, bool rawParent);
 
+// Whether an attribute name reads back as itself and as one name: written raw, an empty one or one
+// holding a space, '/', '>' or a later '=' would change the element's attributes.
+bool IsWritableName(const std::string& name) {
+  return !name.empty() && name.find_first_of(" \t\n\f\r/>") == std::string::npos &&
+         name.find('=', 1) == std::string::npos;
+}
+
 void AppendInner(std::string& out, const Node* node) {
   const bool raw = node->tag() == "style" || node->tag() == "script";
   for (const Node* child : node->nodes()) AppendOuter(out, child, raw);
@@ -196,6 +205,7 @@ void AppendOuter(std::string& out, const Node* node, bool rawParent) {
   out += '<';
   out += node->tag();
   for (const Attribute& a : node->attributes()) {
+    if (!IsWritableName(a.name)) continue;
     out += ' ';
     out += a.name;
     out += "=\"";

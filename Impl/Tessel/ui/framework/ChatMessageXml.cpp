@@ -107,8 +107,10 @@ std::wstring StoredText(const std::wstring& text) {
 
 }  // namespace
 
-bool ParseChatMessageXml(const std::wstring& body, CHARFORMATW& format, std::wstring& normalised,
+bool ParseChatMessageXml(const std::wstring& whole, CHARFORMATW& format, std::wstring& normalised,
                          std::wstring& kind, std::wstring& id) {
+  // The XML parser reads up to the first NUL, and so does everything that stores the text.
+  const std::wstring body = whole.substr(0, whole.find(L'\0'));
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
