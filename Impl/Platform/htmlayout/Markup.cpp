@@ -118,9 +118,17 @@ std::string PrefixElementNames(const std::string& s) {
 
 std::string TagNameOf(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  std::string name = Lower(std::string(piece.data, piece.length));
+  // The name as the tokenizer read it: after "<" (or "</"), up to a space, "/" or ">". gumbo's own
+  // helper also stops at a vertical tab, which the tokenizer takes into the name ("<hr\v>" is no
+  // rule, but an element of its own).
+  const GumboStringPiece piece = element.original_tag;
+  std::string name;
+  if (piece.data && piece.length >= 2) {
+    const std::string tag(piece.data, piece.length);
+    const size_t start = tag.compare(0, 2, "</") == 0 ? 2 : 1;
+    const size_t end = tag.find_first_of(" \t\n\f\r/>", start);
+    name = Lower(tag.substr(start, (end == std::string::npos ? tag.size() : end) - start));
+  }
   if (name.compare(0, kPrefixLength, kPrefix) == 0) name.erase(0, kPrefixLength);
   return name;
 }
