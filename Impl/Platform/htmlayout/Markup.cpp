@@ -38,8 +38,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+// The end of a tag name that starts at `from`, as the tokenizer reads it: at a space, '/' or '>'
+// ("<col<>" names an element "col<", no column).
+size_t EndOfTagName(const std::string& s, size_t from) {
+  const size_t end = s.find_first_of(" \t\n\f\r/>", from);
+  return end == std::string::npos ? s.size() : end;
 }
 
 // The end of a tag that starts at `from` (just after its name): past its '>', quotes respected
@@ -89,6 +92,11 @@ std::string PrefixElementNames(const std::string& s) {
       i = end;
       continue;
     }
+    // "</>" is no tag and HTML ignores it; gumbo would count it into the next tag's text.
+    if (s.compare(i, 3, "</>") == 0) {
+      i += 3;
+      continue;
+    }
     size_t nameStart = i + 1;
     bool closing = nameStart < s.size() && s[nameStart] == '/';
     if (closing) ++nameStart;
@@ -96,8 +104,7 @@ std::string PrefixElementNames(const std::string& s) {
       out += s[i++];
       continue;
     }
-    size_t nameEnd = nameStart;
-    while (nameEnd < s.size() && IsNameChar(s[nameEnd])) ++nameEnd;
+    const size_t nameEnd = EndOfTagName(s, nameStart);
     const std::string name = Lower(s.substr(nameStart, nameEnd - nameStart));
     out.append(s, i, nameStart - i);
     if (!KeepsItsName(name)) out += kPrefix;
