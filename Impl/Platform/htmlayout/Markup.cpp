@@ -73,6 +73,16 @@ size_t FindNoCase(const std::string& s, const std::string& what, size_t from) {
   return std::string::npos;
 }
 
+// Where the content of a raw-text element that starts at `from` ends: at its end tag, whose name
+// is followed by a space, '/' or '>' ("</style" alone at the end is text).
+size_t EndOfRawText(const std::string& s, const std::string& name, size_t from) {
+  for (size_t at = FindNoCase(s, "</" + name, from); at != std::string::npos; at = FindNoCase(s, "</" + name, at + 1)) {
+    const size_t after = at + 2 + name.size();
+    if (after < s.size() && EndOfTagName(s, after) == after) return at;
+  }
+  return s.size();
+}
+
 std::string PrefixElementNames(const std::string& s) {
   std::string out;
   out.reserve(s.size() + s.size() / 8);
@@ -114,8 +124,7 @@ std::string PrefixElementNames(const std::string& s) {
     // A void element that had to be renamed is closed at once, as gumbo would not.
     if (!closing && !KeepsItsName(name) && IsVoidElement(name)) out += "</" + std::string(kPrefix) + name + ">";
     if (!closing && RawTextElements().count(name)) {
-      size_t end = FindNoCase(s, "</" + name, i);
-      if (end == std::string::npos) end = s.size();
+      const size_t end = EndOfRawText(s, name, i);
       out.append(s, i, end - i);
       i = end;
     }
