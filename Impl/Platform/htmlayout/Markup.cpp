@@ -142,8 +142,7 @@ std::string TagNameOf(const GumboElement& element) {
   if (piece.data && piece.length >= 2) {
     const std::string tag(piece.data, piece.length);
     const size_t start = tag.compare(0, 2, "</") == 0 ? 2 : 1;
-    const size_t end = tag.find_first_of(" \t\n\f\r/>", start);
-    name = Lower(tag.substr(start, (end == std::string::npos ? tag.size() : end) - start));
+    name = Lower(tag.substr(start, EndOfTagName(tag, start) - start));
   }
   if (name.compare(0, kPrefixLength, kPrefix) == 0) name.erase(0, kPrefixLength);
   return name;
