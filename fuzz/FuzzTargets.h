@@ -13,7 +13,8 @@
   X(MsgrRecords)                   \
   X(RootReplies)                   \
   X(MeetFrames)                    \
-  X(StunRecords)
+  X(StunRecords)                   \
+  X(StunSession)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
