@@ -48,7 +48,7 @@ TEST_F(GoingOnline, AnAcknowledgedPresenceTakesTheClientOnline) {
   ASSERT_FALSE(presence.empty());
   Online2 sent;
   ASSERT_TRUE(MSGR::LoadData(sent, presence[0].bytes.data(), presence[0].bytes.size()));
-  EXPECT_EQ(MSGR::HeaderOf(sent).target, messenger_->Id());
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(sent).target), messenger_->Id());
   EXPECT_EQ(sent.user, annId_);
   EXPECT_EQ(sent.account, L"ann");
   EXPECT_EQ(sent.fullname, L"Ann Example");

@@ -134,7 +134,7 @@ TEST_P(MsgrTrafficOverServer, AReliableRecordLeavesAsKindFourUnderTheSequenceThe
   EXPECT_EQ(Unpacked(sent[0].Header().kind), MSGR::kMsgrAcked);
   EXPECT_EQ(Unpacked(sent[0].Header().sequence), static_cast<uint32_t>(sequence));
   const auto ack = a_.EventsOf<MSGR::SendAckT<MsgrData>>()[0];
-  EXPECT_EQ(MSGR::HeaderOf(*ack).sequence, static_cast<uint32_t>(sequence));
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*ack).sequence), static_cast<uint32_t>(sequence));
   EXPECT_EQ(ack->from_port, server_.UdpAddress().NetPort());
 }
 
@@ -202,8 +202,8 @@ TEST_P(MsgrTrafficOverServer, ALargeRecordGoesInPiecesEachAfterTheLastIsAcknowle
   const auto delivered = b_.EventsOf<MSGR::BinaryDataT<MsgrData>>();
   EXPECT_EQ(delivered[0]->data, record.data);
   EXPECT_EQ(delivered[0]->value1, 3);
-  EXPECT_EQ(MSGR::HeaderOf(*delivered[0]).sender, 1);
-  EXPECT_EQ(MSGR::HeaderOf(*delivered[0]).target, 2);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*delivered[0]).sender), 1);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*delivered[0]).target), 2);
   Step(1);
   EXPECT_EQ(b_.EventsOf<MSGR::BinaryDataT<MsgrData>>().size(), 1u);
   EXPECT_EQ(a_.Traffic().SendTrackers().Size(), 0u);

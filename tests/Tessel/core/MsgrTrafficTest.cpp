@@ -250,7 +250,7 @@ TEST_F(MsgrTrafficTest, OnlyTheAddressTheDatagramWentToCanAcknowledgeIt) {
   EXPECT_TRUE(sent.task->IsCancelled());
   const auto acks = a_.EventsOf<MSGR::SendAckT<MsgrData>>();
   ASSERT_EQ(acks.size(), 1u);
-  EXPECT_EQ(MSGR::HeaderOf(*acks[0]).sequence, static_cast<uint32_t>(sent.id));
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*acks[0]).sequence), static_cast<uint32_t>(sent.id));
   EXPECT_EQ(acks[0]->from_ip, kServer.NetAddress());
 
   Deliver(a_, kServer, AckOf(sent, kServerId));  // a repeated acknowledgement

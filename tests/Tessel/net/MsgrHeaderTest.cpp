@@ -62,8 +62,8 @@ TEST(MsgrRecordsHeader, FillToKeepsTheAddressInNetworkOrderAndLeavesTheSequence)
   EXPECT_EQ(Unpacked(h.kind), 1);
 
   FillMsgrHeader(MSGR::kMsgrPlain, 3, 4, &chat);
-  EXPECT_EQ(MSGR::HeaderOf(chat).address, 0u);
-  EXPECT_EQ(MSGR::HeaderOf(chat).port, 0u);
+  EXPECT_EQ(Unpacked(MSGR::Unpacked(HeaderOf(chat).address)), 0u);
+  EXPECT_EQ(Unpacked(MSGR::Unpacked(HeaderOf(chat).port)), 0u);
   FillMsgrHeader(MSGR::kMsgrPlain, 3, 4, nullptr);
 }
 
@@ -76,7 +76,7 @@ TEST(MsgrRecordsHeader, ADecodedDatagramKeepsTheHeaderItCameWith) {
   std::unique_ptr<MsgrData> back(MsgrMessageFactory(MSGR::ReadMsgrHeader(wire.data()).type));
   ASSERT_TRUE(back);
   ASSERT_TRUE(MSGR::LoadData(*back, wire.data(), wire.size()));
-  EXPECT_EQ(MSGR::HeaderOf(*back).sequence, 0x42u);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*back).sequence), 0x42u);
   EXPECT_EQ(static_cast<MSGR::OfflineT<MsgrData>&>(*back).user, 12);
   EXPECT_FALSE(MSGR::LoadData(*back, wire.data(), 39));
 }
