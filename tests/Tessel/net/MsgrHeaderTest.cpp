@@ -62,8 +62,8 @@ TEST(MsgrRecordsHeader, FillToKeepsTheAddressInNetworkOrderAndLeavesTheSequence)
   EXPECT_EQ(Unpacked(h.kind), 1);
 
   FillMsgrHeader(MSGR::kMsgrPlain, 3, 4, &chat);
-  EXPECT_EQ(Unpacked(MSGR::Unpacked(HeaderOf(chat).address)), 0u);
-  EXPECT_EQ(Unpacked(MSGR::Unpacked(HeaderOf(chat).port)), 0u);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(chat).address), 0u);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(chat).port), 0u);
   FillMsgrHeader(MSGR::kMsgrPlain, 3, 4, nullptr);
 }
 
