@@ -11,6 +11,7 @@
   X(ChatXml)                       \
   X(Unpack)                        \
   X(MsgrRecords)                   \
+  X(RelayFrames)                   \
   X(RootReplies)                   \
   X(MeetFrames)                    \
   X(StunRecords)                   \
