@@ -146,12 +146,12 @@ TEST_F(MsgrTrafficTest, SendToServerStampsAReliableDatagramFromThisUser) {
   EXPECT_EQ(id, sent[0].id);
   EXPECT_EQ(sent[0].to, kServer);
   const MsgrHeader h = sent[0].Header();
-  EXPECT_EQ(h.kind, MSGR::kMsgrReliable);
-  EXPECT_EQ(h.sender, 1);
-  EXPECT_EQ(h.target, kServerId);
-  EXPECT_EQ(h.type, 7003);
-  EXPECT_EQ(h.length, 44u);
-  EXPECT_EQ(h.address, kServer.NetAddress());
+  EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrReliable);
+  EXPECT_EQ(Unpacked(h.sender), 1);
+  EXPECT_EQ(Unpacked(h.target), kServerId);
+  EXPECT_EQ(Unpacked(h.type), 7003);
+  EXPECT_EQ(Unpacked(h.length), 44u);
+  EXPECT_EQ(Unpacked(h.address), kServer.NetAddress());
   EXPECT_EQ(a_.traffic.Unacknowledged(), 1u);
 }
 
@@ -161,17 +161,17 @@ TEST_F(MsgrTrafficTest, OnlyBodiesAboveTheChunkSizeGoThroughASendTracker) {
   ASSERT_EQ(a_.net->SentSoFar().size(), 1u);
   EXPECT_EQ(a_.net->SentSoFar()[0].id, first);
   EXPECT_EQ(a_.net->SentSoFar()[0].bytes.size(), 1064u);
-  EXPECT_EQ(a_.net->SentSoFar()[0].Header().transfer_id, 0u);
+  EXPECT_EQ(Unpacked(a_.net->SentSoFar()[0].Header().transfer_id), 0u);
 
   auto large = RecordOfBody(1025);
   const int tracker = a_.traffic.SendToServer(2, large);
   const auto sent = a_.net->SentSoFar();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(tracker, sent[1].id);
-  EXPECT_EQ(sent[1].Header().transfer_id, static_cast<uint32_t>(tracker));
-  EXPECT_EQ(sent[1].Header().transfer_total, 1065u);
-  EXPECT_EQ(sent[1].Header().transfer_end, 1024u);
-  EXPECT_EQ(sent[1].Header().kind, MSGR::kMsgrReliable);
+  EXPECT_EQ(Unpacked(sent[1].Header().transfer_id), static_cast<uint32_t>(tracker));
+  EXPECT_EQ(Unpacked(sent[1].Header().transfer_total), 1065u);
+  EXPECT_EQ(Unpacked(sent[1].Header().transfer_end), 1024u);
+  EXPECT_EQ(Unpacked(sent[1].Header().kind), MSGR::kMsgrReliable);
 }
 
 // 2088 bytes serialised: pieces of 1024, 1024 and 40, each only after the acknowledgement of the
@@ -191,10 +191,10 @@ TEST_F(MsgrTrafficTest, ALargeRecordTravelsInPiecesEachAfterTheLastOneIsAcknowle
     const RecordingNet::Sent& piece = sent.back();
     const MsgrHeader h = piece.Header();
     const uint32_t begin = i == 0 ? 0 : ends[i - 1];
-    EXPECT_EQ(h.transfer_id, static_cast<uint32_t>(tracker));
-    EXPECT_EQ(h.transfer_total, 2088u);
-    EXPECT_EQ(h.transfer_end, ends[i]);
-    EXPECT_EQ(h.length, ends[i] - begin + 40);
+    EXPECT_EQ(Unpacked(h.transfer_id), static_cast<uint32_t>(tracker));
+    EXPECT_EQ(Unpacked(h.transfer_total), 2088u);
+    EXPECT_EQ(Unpacked(h.transfer_end), ends[i]);
+    EXPECT_EQ(Unpacked(h.length), ends[i] - begin + 40);
     EXPECT_EQ(Bytes(piece.bytes.begin() + 40, piece.bytes.end()), Bytes(whole.begin() + begin, whole.begin() + ends[i]));
 
     // The receiver gets the piece as the transport would hand it over: kind 4 with a sequence.
@@ -250,7 +250,7 @@ TEST_F(MsgrTrafficTest, OnlyTheAddressTheDatagramWentToCanAcknowledgeIt) {
   EXPECT_TRUE(sent.task->IsCancelled());
   const auto acks = a_.EventsOf<MSGR::SendAckT<MsgrData>>();
   ASSERT_EQ(acks.size(), 1u);
-  EXPECT_EQ(MSGR::HeaderOf(*acks[0]).sequence, static_cast<uint32_t>(sent.id));
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*acks[0]).sequence), static_cast<uint32_t>(sent.id));
   EXPECT_EQ(acks[0]->from_ip, kServer.NetAddress());
 
   Deliver(a_, kServer, AckOf(sent, kServerId));  // a repeated acknowledgement
@@ -271,15 +271,15 @@ TEST_F(MsgrTrafficTest, ARepeatedDataDatagramIsAcknowledgedEachTimeAndDeliveredO
     const MsgrHeader h = ack.Header();
     EXPECT_EQ(ack.to, kPeer);
     EXPECT_EQ(ack.bytes.size(), 40u);
-    EXPECT_EQ(h.magic, MSGR::kMsgrMagic);
-    EXPECT_EQ(h.length, 40u);
-    EXPECT_EQ(h.kind, MSGR::kMsgrAck);
-    EXPECT_EQ(h.sequence, 77u);
-    EXPECT_EQ(h.sender, 2);
-    EXPECT_EQ(h.target, 9);
-    EXPECT_EQ(h.type, 7003);
-    EXPECT_EQ(h.address, kPeer.NetAddress());
-    EXPECT_EQ(h.port, kPeer.NetPort());
+    EXPECT_EQ(Unpacked(h.magic), MSGR::kMsgrMagic);
+    EXPECT_EQ(Unpacked(h.length), 40u);
+    EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrAck);
+    EXPECT_EQ(Unpacked(h.sequence), 77u);
+    EXPECT_EQ(Unpacked(h.sender), 2);
+    EXPECT_EQ(Unpacked(h.target), 9);
+    EXPECT_EQ(Unpacked(h.type), 7003);
+    EXPECT_EQ(Unpacked(h.address), kPeer.NetAddress());
+    EXPECT_EQ(Unpacked(h.port), kPeer.NetPort());
   }
 
   clock_.Advance(181 * 1000);
