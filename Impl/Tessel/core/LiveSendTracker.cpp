@@ -51,13 +51,20 @@ void LiveSendTracker::Next(uint32_t ackedEnd) {
   sent_ += piece;
 }
 
+// A transfer that stops moving is a failed send, told to whoever sent it as the time-out of the
+// id SendData returned.
 void LiveSendTracker::DoComplete() {
-  CAutoLock hold(&lock_);
-  if (++idle_ < kIdleTicks) {
-    Execute(kTickSeconds);
-    return;
+  {
+    CAutoLock hold(&lock_);
+    if (++idle_ < kIdleTicks) {
+      Execute(kTickSeconds);
+      return;
+    }
+    CLogHelper::Log(2, L"LiveSendTracker::DoComplete()", L"transfer id=%d stalled at %u of %u bytes", static_cast<int>(id),
+                    sent_, total_);
+    Finish();
   }
-  Finish();
+  GetOwner()->OnTransportTimeout(static_cast<int>(id));
 }
 
 void LiveSendTracker::Finish() {
