@@ -104,6 +104,10 @@ DWORD ResumeThread(HANDLE thread) {
   return object->Resume();
 }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+// Asked twice per critical-section lock and unlock: one system call per thread, not per question.
+DWORD GetCurrentThreadId() {
+  thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  return id;
+}
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
