@@ -35,7 +35,7 @@ class ThreadObject : public KernelObject {
         self->exitCode_ = code;
         self->done_ = true;
       }
-      NotifyWaiters();
+      NotifyWaiters(*self);
     }).detach();
     std::unique_lock<std::mutex> lock(started);
     cv.wait(lock, [&] { return ready; });
