@@ -113,12 +113,13 @@ int MsgrTraffic::Transmit(const SocketAddress& to, const MSGR::MsgrBuffer& datag
   const boost::shared_ptr<MSGR::MsgrNet> transport = GetTransport();
   if (!transport || length < kHeaderSize) return 0;
   if (MSGR::ReadMsgrHeader(datagram.get()).kind != MSGR::kMsgrReliable) return transport->Send(to, datagram, length);
-  // Held across the send: on loopback the acknowledgement can arrive before Send returns, and it
-  // must find the datagram waiting.
-  CAutoLock hold(&pendingLock_);
-  const int id = transport->Send(to, datagram, length);
-  if (id != 0) pending_[static_cast<uint32_t>(id)] = Pending{to, NowSeconds()};
-  return id;
+  // Listed before it leaves (on loopback the acknowledgement can arrive before Send returns), and
+  // no lock held across the send, so acknowledgements never wait for one.
+  const Pending waiting{to, NowSeconds()};
+  return transport->Send(to, datagram, length, [this, &waiting](int id) {
+    CAutoLock hold(&pendingLock_);
+    pending_[static_cast<uint32_t>(id)] = waiting;
+  });
 }
 
 void MsgrTraffic::SendAck(const SocketAddress& from, const MsgrHeader& received) {
