@@ -76,7 +76,7 @@ namespace {
 
 // A page is written in strips of this many rows: an image surface holds at most 32767, and a
 // strip keeps the memory of a tall page small.
-constexpr int kStripRows = 2048;
+constexpr int kStripRows = 8192;
 
 // Paints rows [top, top + rows) of the window into `surface` (the strip's size, RGB24).
 void PaintStrip(HWND window, cairo_surface_t* surface, int top) {
