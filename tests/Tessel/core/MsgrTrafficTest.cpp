@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/make_shared.hpp>
 #include <memory>
@@ -385,21 +386,62 @@ TEST_F(MsgrTrafficTest, ATransferAnnouncingMoreThanTheLimitIsRefused) {
   EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
 }
 
-TEST_F(MsgrTrafficTest, PiecesOutOfOrderOrWithoutATrackerAreDropped) {
-  Bytes second = FirstPiece(50, 3000, 1);
-  MsgrHeader h = MSGR::ReadMsgrHeader(second.data());
-  h.transfer_end = 2048;
-  MSGR::WriteMsgrHeader(h, second.data());
-  Deliver(b_, kPeer, second);  // no tracker yet
-  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
-  EXPECT_EQ(b_.net->SentSoFar().size(), 1u);
+// The pieces of a whole serialised record as the transport hands them over: kind 4, sequences
+// from `sequence` on.
+std::vector<Bytes> PiecesOf(const Bytes& whole, uint32_t transfer, uint32_t sequence) {
+  std::vector<Bytes> pieces;
+  for (uint32_t begin = 0; begin < whole.size(); begin += 1024) {
+    const uint32_t end = std::min<uint32_t>(begin + 1024, static_cast<uint32_t>(whole.size()));
+    MsgrHeader h = MSGR::ReadMsgrHeader(whole.data());
+    h.kind = MSGR::kMsgrAcked;
+    h.sequence = sequence++;
+    h.length = end - begin + 40;
+    h.transfer_id = transfer;
+    h.transfer_total = static_cast<uint32_t>(whole.size());
+    h.transfer_end = end;
+    Bytes piece(40);
+    MSGR::WriteMsgrHeader(h, piece.data());
+    piece.insert(piece.end(), whole.begin() + begin, whole.begin() + end);
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
 
-  Deliver(b_, kPeer, FirstPiece(50, 3000, 2));
-  h.sequence = 3;
-  h.transfer_end = 3000;  // skips a piece
-  MSGR::WriteMsgrHeader(h, second.data());
-  Deliver(b_, kPeer, second);
-  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+// The receive threads hand pieces on in any order: each is taken at its own offset, whichever
+// comes first opens the transfer, and the record is whole once every piece is in.
+TEST_F(MsgrTrafficTest, PiecesAreTakenAtTheirOffsetsInAnyOrder) {
+  auto record = RecordOfBody(2960);
+  FillMsgrHeader(MSGR::kMsgrReliable, 9, 2, &record);
+  const std::vector<Bytes> pieces = PiecesOf(Wire(record), 50, 10);
+  ASSERT_EQ(pieces.size(), 3u);
+  for (size_t index : {2, 0, 1}) {
+    EXPECT_TRUE(b_.EventsOf<MSGR::BinaryDataT<MsgrData>>().empty());
+    Deliver(b_, kPeer, pieces[index]);
+  }
+  EXPECT_EQ(b_.net->SentSoFar().size(), 3u);  // each acknowledged
+  const auto records = b_.EventsOf<MSGR::BinaryDataT<MsgrData>>();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->data, record.data);
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+}
+
+TEST_F(MsgrTrafficTest, PiecesOffTheGridOrAnnouncingAnotherTotalAreDropped) {
+  Deliver(b_, kPeer, FirstPiece(51, 3000, 1));
+  struct Case {
+    const char* what;
+    uint32_t end;
+    uint32_t total;
+  } cases[] = {{"off the chunk grid", 1500, 3000}, {"another total", 2048, 4000}};
+  uint32_t sequence = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes piece = FirstPiece(51, c.total, ++sequence);
+    MsgrHeader h = MSGR::ReadMsgrHeader(piece.data());
+    h.transfer_end = c.end;
+    MSGR::WriteMsgrHeader(h, piece.data());
+    Deliver(b_, kPeer, piece);
+    EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+  }
   EXPECT_TRUE(b_.Events().empty());
 }
 
@@ -431,6 +473,39 @@ TEST_F(MsgrTrafficTest, IdleTrackersGiveUpAfterTheirTicks) {
   Step(1);
   EXPECT_TRUE(TestEnv::WaitFor([&] { return b_.traffic.RecvTrackers().Size() == 0; }));
   EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.RefCount() == 0 && b_.traffic.RefCount() == 0; }));
+}
+
+// A transfer whose peer stops answering half-way fails where its sender can see it: the time-out
+// event of the id SendData returned, once, when the tracker's idle ticks run out.
+using ChunkedTransferStall = MsgrTrafficTest;
+
+TEST_F(ChunkedTransferStall, ATransferWhosePeerGoesSilentIsReportedAsFailed) {
+  auto record = RecordOfBody(4096);
+  const int id = a_.traffic.SendToServer(2, record);
+  Deliver(a_, kServer, AckOf(a_.net->SentSoFar()[0], kServerId));
+  ASSERT_EQ(a_.net->SentSoFar().size(), 2u);  // the second piece is out, and nothing answers
+
+  Step(10 * 8 - 1);
+  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
+  Step(1);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return !a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty(); }));
+  const auto timeouts = a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>();
+  ASSERT_EQ(timeouts.size(), 1u);
+  EXPECT_EQ(timeouts[0]->task, id);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.SendTrackers().Size() == 0; }));
+  Step(8);
+  EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size(), 1u);
+  EXPECT_EQ(a_.net->SentSoFar().size(), 2u);
+}
+
+// A transfer that went through is never reported as failed afterwards.
+TEST_F(ChunkedTransferStall, ACompletedTransferIsNotReported) {
+  auto record = RecordOfBody(2048);
+  a_.traffic.SendToServer(2, record);
+  for (size_t i = 0; i < 3; ++i) Deliver(a_, kServer, AckOf(a_.net->SentSoFar()[i], kServerId));
+  EXPECT_EQ(a_.traffic.SendTrackers().Size(), 0u);
+  Step(10 * 8);
+  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
 }
 
 TEST_F(MsgrTrafficTest, TrackersStopOnceTheClientIsNoLongerOnline) {
