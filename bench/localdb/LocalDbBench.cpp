@@ -94,6 +94,18 @@ void RowApi(int peer) {
   }
 }
 
+// As the managers store a list from the servers: every row's own Insert (its key looked up
+// first) on one statement of one transaction.
+void RowsInOneTransaction(int peer) {
+  IBPP::Transaction tr = Db().BeginTransaction(0);
+  IBPP::Statement st = Db().CreateStatement(tr);
+  for (int n = 0; n < kRows; ++n) {
+    DB::tMessage row = Row(peer, n);
+    row.Insert(st);
+  }
+  tr->Commit();
+}
+
 void OneTransaction(int peer) {
   IBPP::Transaction tr = Db().BeginTransaction(0);
   IBPP::Statement st = Db().CreateStatement(tr);
@@ -184,14 +196,18 @@ void OpenBare(benchmark::State& st) {
 
 void RegisterMeasures() {
   const Bench::Goal rowGoal{Bench::Goal::AtLeast, 0.8};
-  Bench::Add({"db_insert_5000_vs_one_transaction", [](benchmark::State& st) { Inserts(st, 1, RowApi); },
+  Bench::Add({"db_insert_5000_row_api_vs_one_transaction", [](benchmark::State& st) { Inserts(st, 1, RowApi); },
               [](benchmark::State& st) { Inserts(st, 2, OneTransaction); }, "/s", rowGoal, 1});
-  Bench::Add({"db_insert_5000_vs_commit_per_row", [](benchmark::State& st) { Inserts(st, 3, RowApi); },
+  Bench::Add({"db_insert_5000_row_api_vs_commit_per_row", [](benchmark::State& st) { Inserts(st, 3, RowApi); },
               [](benchmark::State& st) { Inserts(st, 4, CommitPerRow); }, "/s", rowGoal, 1});
+  Bench::Add({"db_insert_5000_rows_in_one_transaction",
+              [](benchmark::State& st) { Inserts(st, 5, RowsInOneTransaction); },
+              [](benchmark::State& st) { Inserts(st, 6, OneTransaction); }, "/s", rowGoal, 1});
   Bench::Add({"db_history_10000_rows", HistoryOurs, HistoryRaw, "/s", {Bench::Goal::AtLeast, 0.8}, 3});
   Bench::Add({"db_open_at_login_vs_attach", OpenOurs, OpenBare, "ms", {}, 5});
   Bench::Note("localdb: rows per second; the row API is LocalDB::Insert of a tMessage (its own transaction, a "
-              "look-up of the key first), the baselines the same INSERT through the kit");
+              "look-up of the key first), the rows in one transaction each row's Insert on one statement, the "
+              "baselines the same INSERT through the kit");
 }
 
 }  // namespace
