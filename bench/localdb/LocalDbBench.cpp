@@ -10,6 +10,7 @@
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "support/BenchHarness.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -194,6 +195,30 @@ void OpenBare(benchmark::State& st) {
   LocalDB::Instance().Startup(kUser);
 }
 
+// A user's first login: the file created with every table, against creating a bare file.
+void CreateOurs(benchmark::State& st) {
+  Db().Shutdown();
+  static int users = kUser + 100;
+  for (auto _ : st) {
+    LocalDB::Instance().Startup(++users);
+    LocalDB::Instance().Shutdown();
+  }
+  LocalDB::Instance().Startup(kUser);
+}
+
+void CreateBare(benchmark::State& st) {
+  const DB::Credentials credentials = DB::ReadCredentials();
+  static int files = 0;
+  for (auto _ : st) {
+    const std::string file = TestEnv::Root() + "/tmp/bare" + std::to_string(++files) + ".fdb";
+    IBPP::Database db = IBPP::DatabaseFactory("", file, credentials.user, credentials.password, "", "UTF8",
+                                              "PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8");
+    db->Create(3);
+    db->Connect();
+    db->Disconnect();
+  }
+}
+
 void RegisterMeasures() {
   const Bench::Goal rowGoal{Bench::Goal::AtLeast, 0.8};
   Bench::Add({"db_insert_5000_row_api_vs_one_transaction", [](benchmark::State& st) { Inserts(st, 1, RowApi); },
@@ -205,6 +230,7 @@ void RegisterMeasures() {
               [](benchmark::State& st) { Inserts(st, 6, OneTransaction); }, "/s", rowGoal, 1});
   Bench::Add({"db_history_10000_rows", HistoryOurs, HistoryRaw, "/s", {Bench::Goal::AtLeast, 0.8}, 3});
   Bench::Add({"db_open_at_login_vs_attach", OpenOurs, OpenBare, "ms", {}, 5});
+  Bench::Add({"db_create_at_first_login_vs_create", CreateOurs, CreateBare, "ms", {}, 2});
   Bench::Note("localdb: rows per second; the row API is LocalDB::Insert of a tMessage (its own transaction, a "
               "look-up of the key first), the rows in one transaction each row's Insert on one statement, the "
               "baselines the same INSERT through the kit");
