@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kUser = 900;
-constexpr int kRows = 5000;
+// Rows of the insert measures (a smoke run only shows that they work).
+int Rows() { return Bench::Smoke() ? 100 : 5000; }
 constexpr int kHistoryRows = 10000;
 constexpr int kHistoryPeer = 77;
 constexpr int kFriendConversation = 3;
@@ -71,7 +72,7 @@ void BindRaw(IBPP::Statement& st, int peer, int n) {
   st->Execute();
 }
 
-// Each body stores kRows rows of a peer of its own and removes them again outside the timing.
+// Each body stores Rows() rows of a peer of its own and removes them again outside the timing.
 template <class Store>
 void Inserts(benchmark::State& st, int peer, Store store) {
   Db();
@@ -85,11 +86,11 @@ void Inserts(benchmark::State& st, int peer, Store store) {
     Exec("delete from tMessage where peer_id=" + std::to_string(peer));
     st.ResumeTiming();
   }
-  st.SetItemsProcessed(st.iterations() * kRows);
+  st.SetItemsProcessed(st.iterations() * Rows());
 }
 
 void RowApi(int peer) {
-  for (int n = 0; n < kRows; ++n) {
+  for (int n = 0; n < Rows(); ++n) {
     DB::tMessage row = Row(peer, n);
     Db().Insert(row);
   }
@@ -100,7 +101,7 @@ void RowApi(int peer) {
 void RowsInOneTransaction(int peer) {
   IBPP::Transaction tr = Db().BeginTransaction(0);
   IBPP::Statement st = Db().CreateStatement(tr);
-  for (int n = 0; n < kRows; ++n) {
+  for (int n = 0; n < Rows(); ++n) {
     DB::tMessage row = Row(peer, n);
     row.Insert(st);
   }
@@ -111,12 +112,12 @@ void OneTransaction(int peer) {
   IBPP::Transaction tr = Db().BeginTransaction(0);
   IBPP::Statement st = Db().CreateStatement(tr);
   st->Prepare(kInsert);
-  for (int n = 0; n < kRows; ++n) BindRaw(st, peer, n);
+  for (int n = 0; n < Rows(); ++n) BindRaw(st, peer, n);
   tr->Commit();
 }
 
 void CommitPerRow(int peer) {
-  for (int n = 0; n < kRows; ++n) {
+  for (int n = 0; n < Rows(); ++n) {
     IBPP::Transaction tr = Db().BeginTransaction(0);
     IBPP::Statement st = Db().CreateStatement(tr);
     st->Prepare(kInsert);

@@ -164,7 +164,11 @@ std::vector<std::function<void()>>& Cleanups() {
   return cleanups;
 }
 
+bool g_smoke = false;
+
 }  // namespace
+
+bool Smoke() { return g_smoke; }
 
 void AtEnd(const std::function<void()>& cleanup) { Cleanups().push_back(cleanup); }
 
@@ -190,6 +194,7 @@ int Main(int argc, char** argv, const char* area, const std::function<void()>& r
       rest.push_back(argv[i]);
     }
   }
+  g_smoke = smoke;
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   registerMeasures();

@@ -41,6 +41,8 @@ void Add(const Measure& measure);
 // Runs after the last round, before the program ends (servers and engines stop there, not in
 // static destructors).
 void AtEnd(const std::function<void()>& cleanup);
+// True in the smoke run, for bodies whose full size only the table needs (thousands of commits).
+bool Smoke();
 // A line printed below the table (counts, growth, what a figure means).
 void Note(const std::string& text);
 
