@@ -232,8 +232,8 @@ void RegisterMeasures() {
   Bench::Add({"db_history_10000_rows", HistoryOurs, HistoryRaw, "/s", {Bench::Goal::AtLeast, 0.8}, 3});
   Bench::Add({"db_open_at_login_vs_attach", OpenOurs, OpenBare, "ms", {}, 5});
   Bench::Add({"db_create_at_first_login_vs_create", CreateOurs, CreateBare, "ms", {}, 2});
-  Bench::Note("localdb: rows per second; the row API is LocalDB::Insert of a tMessage (its own transaction, a "
-              "look-up of the key first), the rows in one transaction each row's Insert on one statement, the "
+  Bench::Note("localdb: rows per second; the row API is LocalDB::Insert of a tMessage (a transaction and commit of its own), "
+              "the rows in one transaction each row's Insert on one statement, the "
               "baselines the same INSERT through the kit");
 }
 
