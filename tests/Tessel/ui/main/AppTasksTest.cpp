@@ -273,8 +273,10 @@ TEST_F(AppLaunchTask, RefusesNamesOutsideTheProgramFolderAndOffersTheDownloadPag
   }
   Launch("../x");
   Launch("Missing", "http://127.0.0.1:9/get?app=1");
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return TestEnv::FileExists(OpenLog()); }));
-  EXPECT_NE(TestEnv::ReadFile(OpenLog()).find("[http://127.0.0.1:9/get?app=1"), std::string::npos);
+  EXPECT_TRUE(TestEnv::WaitFor([&] {
+    return TestEnv::FileExists(OpenLog()) &&
+           TestEnv::ReadFile(OpenLog()).find("[http://127.0.0.1:9/get?app=1") != std::string::npos;
+  })) << (TestEnv::FileExists(OpenLog()) ? TestEnv::ReadFile(OpenLog()) : "no call");
   EXPECT_FALSE(TestEnv::FileExists(record_));
 }
 
