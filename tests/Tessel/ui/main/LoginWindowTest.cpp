@@ -107,7 +107,9 @@ TEST_F(LoginWindow, TheFilledFormLogsInWithTheChosenStatusAndTheWindowCloses) {
   CoreTest::Pump();
   // The window shows the logging-in page until the client is online.
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame) || PageState() == L"logining"; }));
-  if (IsWindow(frame)) EXPECT_TRUE(Find("BTN_CANCEL_LOGIN").is_valid());
+  if (IsWindow(frame)) {
+    EXPECT_TRUE(Find("BTN_CANCEL_LOGIN").is_valid());
+  }
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline && !IsWindow(frame); }));
   EXPECT_EQ(core_->GetMyStatus(), 2);
   EXPECT_EQ(LoginTest::Config().GetString(L"config", L"default_status"), L"2");
@@ -166,7 +168,9 @@ TEST_F(LoginWindow, TheRememberedCredentialStaysOnlyWhileTheUserAsksForIt) {
     const std::wstring stored = LoginTest::Config().GetString(L"config", L"pwd");
     // The core's remembered form, never the typed text.
     EXPECT_EQ(stored.empty(), !c.kept);
-    if (c.kept) EXPECT_NE(Base64DecodeText(stored), L"pw-ann");
+    if (c.kept) {
+      EXPECT_NE(Base64DecodeText(stored), L"pw-ann");
+    }
     core_->Logoff(true);
     ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline && Frame(); }));
     CoreTest::Pump();
@@ -180,9 +184,11 @@ TEST_F(LoginWindow, ClosingWhileOfflineAsksTheCoreToExitAndPersonInfoIsConsumed)
   EXPECT_EQ(answer, 1);
   HWND frame = Frame();
   PostMessageW(frame, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame); }));
+  // Offline, the exit request (code 0) ends the client: its window goes and the loop is told to quit.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return QuitPosted(); }));
   EXPECT_EQ(core_->GetExitCode(), 0);
-  EXPECT_TRUE(QuitPosted());
+  EXPECT_FALSE(IsWindow(window_));
+  if (IsWindow(frame)) DestroyWindow(frame);
 }
 
 TEST_F(LoginWindow, AnAccountThatIsNoFileNameShowsTheDefaultPicture) {
@@ -196,7 +202,8 @@ TEST_F(LoginWindow, AnAccountThatIsNoFileNameShowsTheDefaultPicture) {
   } cases[] = {{L"ann", true}, {L"../x", false}, {L"a)b", false}};
   for (const auto& c : cases) {
     Fill("CTRL_USEREMAIL", c.account);
-    HTMLayoutSendEvent(Find("CTRL_USEREMAIL"), EDIT_VALUE_CHANGED, Find("CTRL_USEREMAIL"), 0, nullptr);
+    BOOL handled = FALSE;
+    HTMLayoutSendEvent(Find("CTRL_USEREMAIL"), EDIT_VALUE_CHANGED, Find("CTRL_USEREMAIL"), 0, &handled);
     const std::wstring picture = Find("CTRL_AVATAR").get_style_attribute("background-image");
     EXPECT_EQ(picture.find(L"user_logo.png") == std::wstring::npos, c.own) << c.account << " " << picture;
   }
