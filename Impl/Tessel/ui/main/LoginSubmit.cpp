@@ -46,6 +46,12 @@ std::wstring StripInstitutionSuffix(const std::wstring& account, const std::wstr
   return account.substr(0, account.size() - tail.size());
 }
 
+std::wstring OutsideServiceUrl(const wchar_t* key) {
+  std::wstring url = GetAppConfig()->GetString(L"url", key);
+  if (!url.empty()) CTools::ExpandUrl(url, 0, nullptr, false);
+  return url;
+}
+
 LoginSubmission SubmitLogin(const LoginForm& form) {
   LoginSubmission out;
   Tessel* core = Tessel::Instance();

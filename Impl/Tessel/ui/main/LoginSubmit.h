@@ -36,6 +36,10 @@ std::wstring MakeLoginName(const std::wstring& account, const std::wstring& suff
 // The account with a trailing "@<suffix>" removed (at least one character must stay).
 std::wstring StripInstitutionSuffix(const std::wstring& account, const std::wstring& suffix);
 
+// The page of an outside account service ([url] `key`) with its placeholders filled in, never with
+// the user's secrets: they are the system's, and the service is not. Empty when not configured.
+std::wstring OutsideServiceUrl(const wchar_t* key);
+
 // Validates the form and hands the login to the core. On a validation failure nothing is written
 // to the configuration.
 LoginSubmission SubmitLogin(const LoginForm& form);

@@ -174,10 +174,8 @@ BOOL CLoginView::OnCommand(const std::wstring& id, int code, HELEMENT element_) 
 }
 
 void CLoginView::OpenOutsideService(const wchar_t* key) {
-  std::wstring url = GetAppConfig()->GetString(L"url", key);
+  const std::wstring url = OutsideServiceUrl(key);
   if (url.empty()) return;
-  // An outside service never gets the user's secrets.
-  CTools::ExpandUrl(url, 0, nullptr, false);
   CWebFrame::OpenFrame(GetParent(m_hWnd), 0, 0, url.c_str(), SW_SHOW);
 }
 

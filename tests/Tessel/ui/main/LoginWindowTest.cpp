@@ -191,6 +191,16 @@ TEST_F(LoginWindow, ClosingWhileOfflineAsksTheCoreToExitAndPersonInfoIsConsumed)
   if (IsWindow(frame)) DestroyWindow(frame);
 }
 
+TEST_F(LoginWindow, OutsideServicesGetNoSecrets) {
+  ASSERT_TRUE(LogIn());
+  ASSERT_FALSE(core_->GetPassword().empty());
+  LoginTest::Config().SetString(L"url", L"qq", L"http://127.0.0.1:9/qq?p=%pwd%&t=%token%&u=%uid%");
+  const std::wstring url = OutsideServiceUrl(L"qq");
+  EXPECT_NE(url.find(L"p=&t=&u=" + std::to_wstring(annId_)), std::wstring::npos) << url;
+  LoginTest::Config().SetString(L"url", L"qq", L"");
+  EXPECT_EQ(OutsideServiceUrl(L"qq"), L"");
+}
+
 TEST_F(LoginWindow, AnAccountThatIsNoFileNameShowsTheDefaultPicture) {
   const std::wstring folder = GetUserDataFolder(0, L"Users");
   CreateFolderPath(folder.c_str());
