@@ -120,6 +120,7 @@ BOOL CLoginView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
     case UI::ClientStateChangedT<UI::UiData>::kType: {
       const auto* changed = dynamic_cast<const UI::ClientStateChangedT<UI::UiData>*>(
           reinterpret_cast<SmartData::IData*>(wParam));
+      frame_ = window;  // the frame's own handle, also when the view has no window
       if (changed) OnClientStateChanged(changed->state, changed->code);
       return FALSE;  // the broadcast goes on to the other frames
     }
@@ -220,6 +221,8 @@ void CLoginView::LoadLoginSettings(int code) {
   htmlayout::named_values values;
   htmlayout::get_values(root, values);
   FillInstitutions();
+  // The institution was just chosen; the value read before must not undo it.
+  values.erase(L"SELECT_INS");
   Tessel* core = Tessel::Instance();
   CConfigMgr* config = GetAppConfig();
   if (account_.empty()) account_ = core->GetAccount();
@@ -373,7 +376,9 @@ void CLoginView::OnClientOnline() {
   if (chosenStatus_ != -1 && chosenStatus_ != core->GetMyStatus()) {
     core->ChangeMyInfo(nullptr, nullptr, nullptr, chosenStatus_, -1);
   }
-  core->CloseFrame(GetParent(m_hWnd));
+  // Never a null handle: that would close every frame.
+  HWND frame = frame_ ? frame_ : GetParent(m_hWnd);
+  if (frame) core->CloseFrame(frame);
 }
 
 void CLoginView::ShowAvatar(const std::wstring& account) {

@@ -56,6 +56,7 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   void RunPendingLogin();
   htmlayout::dom::element Find(const char* id) const;
 
+  HWND frame_ = nullptr;
   int attempts_ = 0;
   std::wstring password_;
   bool passwordRemembered_ = false;  // password_ is the core's remembered form
