@@ -25,3 +25,10 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 }  // namespace TestEnv
+
+// A field of a packed wire header by value: the assertion macros take their arguments by
+// reference, which a packed field cannot give where it is misaligned.
+template <class T>
+T Unpacked(T value) {
+  return value;
+}
