@@ -7,6 +7,11 @@
 
 namespace TestEnv {
 
+// Makes the fresh folder of this program and points HOME, the XDG folders and TMPDIR at it (and
+// the desktop handler at the recording stand-in, with no display); the cleanup removes it.
+void PrepareEnvironment();
+void CleanupEnvironment();
+
 // The fresh temporary folder of this test program (no trailing '/').
 const std::string& Root();
 // build/bin: the runnable program folder.
