@@ -216,6 +216,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
 
   BOOL CheckUpdate();
   void ClientOnline();
+  void RememberPassword();
   void ClientOffline();
   bool StartUdpTransport();
   bool StartUdtTransport();
