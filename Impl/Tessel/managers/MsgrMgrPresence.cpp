@@ -206,7 +206,8 @@ LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
   if (!added) return 0;
   Tessel* core = Tessel::Instance();
   if (added->user == core->GetUserId()) {
-    // Storing the new group and its members comes with the group commands.
+    // The join is announced also when the group's rows could not be stored.
+    Guarded(L"MsgrMgr::OnMsgrData_AddGroupMember()", [&] { LoadGroup(added->group); });
     auto join = boost::make_shared<UI::JoinGroupT<UI::UiData>>();
     join->group_id = added->group;
     join->user_id = added->user;
