@@ -4,26 +4,9 @@
 #include "Platform/htmlayout/Behavior.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
-#include "Platform/kernel/Modules.h"
-#include "Platform/resources/Resources.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Tessel/net/UiEvents.h"
-
-namespace {
-
-// A file of the resource library by its name ("cfgInfo.htm": name and type); false when missing.
-bool FindFile(const std::wstring& file, LPCBYTE& bytes, DWORD& size) {
-  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
-  const size_t dot = file.rfind(L'.');
-  if (!resources || dot == std::wstring::npos) return false;
-  HRSRC found = FindResourceW(resources, file.substr(0, dot).c_str(), file.substr(dot + 1).c_str());
-  if (!found) return false;
-  bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
-  size = SizeofResource(resources, found);
-  return true;
-}
-
-}  // namespace
 
 CCfgPage::CCfgPage() : htmlayout::event_handler(HANDLE_BEHAVIOR_EVENT) {}
 
@@ -77,18 +60,14 @@ void CCfgPage::OnCreate(HWND window) {
   window_ = window;
   setup_callback(window);
   attach_window(window);
-  LPCBYTE bytes = nullptr;
-  DWORD size = 0;
-  if (FindFile(GetHtmlFile(), bytes, size)) HTMLayoutLoadHtml(window, bytes, size);
+  WTL::LoadPageResource(window, GetHtmlFile());
 }
 
 // Style sheets and pictures of the page come from the resource library too, by their file name.
 LRESULT CCfgPage::on_load_data(LPNMHL_LOAD_DATA request) {
-  const std::wstring uri = request->uri ? request->uri : L"";
-  const size_t slash = uri.find_last_of(L"/\\");
-  LPCBYTE bytes = nullptr;
+  const BYTE* bytes = nullptr;
   DWORD size = 0;
-  if (FindFile(slash == std::wstring::npos ? uri : uri.substr(slash + 1), bytes, size)) {
+  if (WTL::FindPageResource(request->uri ? request->uri : L"", bytes, size)) {
     HTMLayoutDataReady(window_, request->uri, const_cast<LPBYTE>(bytes), size);
   }
   return LOAD_OK;
@@ -118,16 +97,15 @@ BOOL CCfgPage::handle_event(HELEMENT, BEHAVIOR_EVENT_PARAMS& params) {
 
 LRESULT CCfgPage::on_document_complete() {
   Reload();
-  SelectPanel();
+  SelectStartPanel();
   return 0;
 }
 
+htmlayout::dom::element CCfgPage::GetRootElement() {
+  return window_ ? htmlayout::dom::element::root_element(window_) : htmlayout::dom::element();
+}
+
 // Without a panel, or with one the strip lacks, the page stays on the tab its file marks current.
-void CCfgPage::SelectPanel() {
-  if (panelId_.empty()) return;
-  htmlayout::dom::element root = htmlayout::dom::element::root_element(window_);
-  htmlayout::dom::element strip = root.is_valid() ? root.find_first("[id='config']") : htmlayout::dom::element();
-  if (!strip.is_valid()) return;
-  htmlayout::dom::element tab = strip.find_first(":root>.strip>[panel=\"%S\"]", panelId_.c_str());
-  if (tab.is_valid()) htmlayout::select_tab(strip, tab);
+void CCfgPage::SelectStartPanel() {
+  if (!panelId_.empty()) SelectPanel(L"config", panelId_.c_str());
 }

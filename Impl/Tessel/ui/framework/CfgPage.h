@@ -8,11 +8,13 @@
 
 #include "Platform/htmlayout/EventHandler.h"
 #include "Platform/htmlayout/NotificationHandler.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CCfgPage : public htmlayout::CHTMLView<CCfgPage>,
                  public htmlayout::notification_handler<CCfgPage>,
-                 public htmlayout::event_handler {
+                 public htmlayout::event_handler,
+                 public htmlayout::CHTMLHelper {
  public:
   CCfgPage();
   ~CCfgPage() override = default;
@@ -45,11 +47,12 @@ class CCfgPage : public htmlayout::CHTMLView<CCfgPage>,
   BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;
 
   HWND GetPageWindow() const { return window_; }
+  htmlayout::dom::element GetRootElement() override;
 
  private:
   void OnCreate(HWND window);
   bool OnButton(const std::wstring& id);
-  void SelectPanel();
+  void SelectStartPanel();
 
   HWND window_ = nullptr;
   std::wstring panelId_;

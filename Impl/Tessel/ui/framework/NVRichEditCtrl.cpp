@@ -17,8 +17,11 @@ NVRichEditCtrl::NVRichEditCtrl() : format_() {
 bool NVRichEditCtrl::GetText(std::wstring& text) const {
   if (text_.empty()) return false;
   wchar_t header[160];
-  std::swprintf(header, 160, L"#S|%u|%u|%d|%d|%u|%u|%u|%ls|#E|", format_.dwMask, format_.dwEffects, format_.yHeight,
-                format_.yOffset, format_.crTextColor, format_.bCharSet, format_.bPitchAndFamily, format_.szFaceName);
+  // Signed decimals, as every reader of the header parses them.
+  std::swprintf(header, 160, L"#S|%d|%d|%d|%d|%d|%d|%d|%ls|#E|", static_cast<int>(format_.dwMask),
+                static_cast<int>(format_.dwEffects), static_cast<int>(format_.yHeight),
+                static_cast<int>(format_.yOffset), static_cast<int>(format_.crTextColor),
+                static_cast<int>(format_.bCharSet), static_cast<int>(format_.bPitchAndFamily), format_.szFaceName);
   text = header + text_;
   return true;
 }
