@@ -109,6 +109,9 @@ class NVChatCtrl : public htmlayout::CHTMLView<NVChatCtrl>,
   void OnSend();
   void OnAutoReply();
   void OnSendFile(const wchar_t* path);
+  // "CMD_IMAGE": a picture file chosen by the user, then sent (message 8704).
+  void OnChooseImage();
+  void OnImageFile(const std::wstring& path);
   void OnBanTimer();
 
   BOOL OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record);

@@ -324,7 +324,7 @@ TEST_F(ChatCtrl, UploadEventsMarkTheirItem) {
   ASSERT_TRUE(item.is_valid());
   EXPECT_EQ(item.attribute("proc"), L"1");
   EXPECT_EQ(item.attribute("zip"), L"true");
-  EXPECT_EQ(item.find_first(".title").text(), L"report-of-the-ye....docx (40000)");
+  EXPECT_EQ(item.find_first(".title").text(), L"report-of-the-ye....docx (39.06KB)");
 
   struct Step {
     int done, total;
