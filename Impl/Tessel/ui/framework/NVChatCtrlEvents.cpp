@@ -152,6 +152,8 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
         OnChatSwitch(!chatSwitch_);
       } else if (id == L"CMD_IMAGE") {
         OnChooseImage();
+      } else if (id == L"CMD_FONTS") {
+        sendBox_.ShowFontDialog();
       } else if (id == L"CMD_MATH") {
         SendText(EditMathFormula(m_hWnd));
       } else {

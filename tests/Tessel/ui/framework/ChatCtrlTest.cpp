@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Common/Paths.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/Kernel.h"
+#include "Platform/user/FontDialog.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
@@ -306,6 +308,43 @@ TEST_F(ChatCtrl, PageCommandsAndAlerts) {
   Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_QUICKMSG_3']"));
   ASSERT_EQ(owner_.sent.size(), 1u);
   EXPECT_NE(owner_.sent[0].xml.find(L"#E|:DThank you.\r\n]]>"), std::wstring::npos) << owner_.sent[0].xml;
+}
+
+// The font command of the page: the send box's format, and so the header of what it sends.
+class ChatCommandsFonts : public ChatCtrl {};
+
+TEST_F(ChatCommandsFonts, TheChosenFontBecomesTheSendBoxHeaderAndACancelKeepsIt) {
+  NVChatCtrl& chat = Make();
+  const std::wstring before = [&] {
+    std::wstring text;
+    chat.SendBox().AppendText(L"", 0);
+    chat.SendBox().GetText(text);
+    chat.SendBox().Clear();
+    return text;
+  }();
+  {
+    Platform::ScopedFontDialogHook cancel([](CHOOSEFONTW&) { return false; });
+    Driver::Click(Root().find_first("[id='CMD_FONTS']"));
+  }
+  std::wstring text;
+  chat.SendBox().AppendText(L"", 0);
+  ASSERT_TRUE(chat.SendBox().GetText(text));
+  EXPECT_EQ(text, before);
+  chat.SendBox().Clear();
+  Platform::ScopedFontDialogHook choose([&](CHOOSEFONTW& dialog) {
+    EXPECT_EQ(dialog.hwndOwner, chat.SendBox().m_hWnd);
+    std::wcsncpy(dialog.lpLogFont->lfFaceName, L"Serif", 31);
+    dialog.lpLogFont->lfWeight = 700;
+    dialog.iPointSize = 140;
+    dialog.rgbColors = 0x0000FF;
+    return true;
+  });
+  Driver::Click(Root().find_first("[id='CMD_FONTS']"));
+  Type(L"hi");
+  ASSERT_TRUE(chat.SendBox().GetText(text));
+  // Mask with bold, italic and underline, bold, 14 points in twips, no offset, red; signed decimals.
+  EXPECT_EQ(text.substr(0, text.find(L"|#E|")), L"#S|-536870905|1|280|0|255|1|0|Serif");
+  EXPECT_EQ(text.substr(text.find(L"|#E|") + 4), L"hi");
 }
 
 TEST_F(ChatCtrl, UploadEventsMarkTheirItem) {
