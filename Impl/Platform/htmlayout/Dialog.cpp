@@ -123,6 +123,7 @@ unsigned dialog::show(const BYTE* html, size_t length, named_values* values) {
 void dialog::OnCreate() {
   attach_window(hwnd);
   setup_callback(hwnd);
+  if (!media_type.empty()) HTMLayoutSetMediaType(hwnd, media_type.c_str());
   if (length_) {
     HTMLayoutLoadHtmlEx(hwnd, html_, static_cast<UINT>(length_), base_url.empty() ? nullptr : base_url.c_str());
   } else if (html_) {

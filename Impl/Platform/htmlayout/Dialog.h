@@ -41,6 +41,8 @@ struct dialog : event_handler, notification_handler<dialog> {
   // 1 centred on the screen's work area, 2 centred on the owner, anything else at `position`.
   int alignment = 1;
   std::wstring base_url;
+  // The media type the page is rendered for; empty leaves the engine's own.
+  std::wstring media_type;
   HWND hwnd = nullptr;
   unsigned result = 2;
 

@@ -14,9 +14,11 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/ole/MathFormulaControl.h"
 #include "Platform/user/CommonDialogs.h"
+#include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/MathEditor.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
@@ -274,6 +276,7 @@ class MathEditor : public ChatCommands {
   // Runs the formula command, typing `typed` into the editor and pressing `button`.
   void EditAndPress(const std::wstring& typed, const char* button) {
     InDialog actor([&](HWND dialog) {
+      media = Platform::Html::EngineOf(dialog)->mediaType();
       HWND editor = FormulaEditor(dialog);
       EXPECT_TRUE(editor) << "the editor control is in place";
       for (wchar_t c : typed) SendMessageW(editor, WM_CHAR, c, 0);
@@ -282,6 +285,13 @@ class MathEditor : public ChatCommands {
     Command(L"CMD_MATH");
     EXPECT_TRUE(actor.ran);
   }
+  static void SetHighContrast(bool on) {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    contrast.dwFlags = on ? HCF_HIGHCONTRASTON : 0;
+    SystemParametersInfoW(SPI_SETHIGHCONTRAST, contrast.cbSize, &contrast, 0);
+  }
+  std::wstring media;  // the formula dialog's, while it was open
 };
 
 TEST_F(MathEditor, TheFormulaComesBackFromItsReversedBytes) {
@@ -301,13 +311,17 @@ TEST_F(MathEditor, WithoutTheControlRegisteredTheEditorStaysEmpty) {
 }
 
 TEST_F(MathEditor, ACancelledFormulaSendsNothing) {
+  SetHighContrast(true);
   EditAndPress(L"x+1", "CANCEL");
+  SetHighContrast(false);
   PumpUntil([] { return true; });
   EXPECT_TRUE(owner_.sent.empty());
+  EXPECT_EQ(media, L"contrast-screen");
 }
 
 TEST_F(MathEditor, TheTypedFormulaIsSentAndShownAsAMathBlock) {
   EditAndPress(L"x^2 + 10", "OK");
+  EXPECT_EQ(media, L"screen");
   ASSERT_EQ(owner_.sent.size(), 1u);
   const std::wstring markup = L"<m:math><mrow><mi>x</mi><mo>^</mo><mn>2</mn><mo>+</mo><mn>10</mn></mrow></m:math>";
   TiXmlDocument body;
