@@ -5,12 +5,14 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../managers/FileTaskFixture.h"
+#include "Common/Paths.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -58,6 +60,15 @@ std::string Attribute(const std::wstring& xml, const char* name) {
   const TiXmlElement* root = document.RootElement();
   const char* value = root ? root->Attribute(name) : nullptr;
   return value ? value : "<none>";
+}
+
+// The temporary copies of pictures made so far.
+int TempCopies() {
+  int copies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(N(GetTempFolder(nullptr)))) {
+    if (entry.path().filename().string().rfind("wqpd", 0) == 0) ++copies;
+  }
+  return copies;
 }
 
 class RecordingOwner : public chat_event {
@@ -131,6 +142,7 @@ TEST_F(ChatCommands, ACancelledChoiceOrAnEmptyPictureSendsNothing) {
   const std::string empty = Temp("empty.bmp");
   TestEnv::WriteFile(empty, "");
   int asked = 0;
+  const int copies = TempCopies();
   for (bool choose : {false, true}) {
     Platform::ScopedFileDialogHook hook([&](const Platform::FileDialogRequest&, std::wstring& chosen) {
       ++asked;
@@ -138,8 +150,9 @@ TEST_F(ChatCommands, ACancelledChoiceOrAnEmptyPictureSendsNothing) {
       return choose;
     });
     Command(L"CMD_IMAGE");
-    PumpUntil([] { return true; });
   }
+  // The chosen empty picture comes back through the core's queue and is copied, then dropped.
+  EXPECT_TRUE(PumpUntil([&] { return TempCopies() == copies + 1; }));
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(owner_.sent.empty());
   EXPECT_TRUE(http_.Requests().empty());
