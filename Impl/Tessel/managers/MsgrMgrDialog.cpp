@@ -3,17 +3,26 @@
 #include <string>
 
 #include "Platform/htmlayout/Dialog.h"
+#include "Platform/kernel/Modules.h"
+#include "Platform/resources/Resources.h"
 #include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 namespace MsgrDialog {
 
 unsigned Show(const wchar_t* page, HWND owner, htmlayout::named_values& values) {
-  const BYTE* bytes = nullptr;
-  DWORD size = 0;
-  if (!page || !WTL::FindPageResource(page, bytes, size)) return 0;
+  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
+  std::wstring name = page;
+  const size_t dot = name.rfind(L'.');
+  if (!resources || dot == std::wstring::npos) return 0;
+  HRSRC found = FindResourceW(resources, name.substr(0, dot).c_str(), name.substr(dot + 1).c_str());
+  if (!found) return 0;
+  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(resources, found)));
+  const DWORD size = SizeofResource(resources, found);
+  if (!bytes || size == 0) return 0;
   htmlayout::dialog dialog(owner);
+  dialog.resources = resources;
+  dialog.media = WTL::DisplayMediaType();
   dialog.alignment = owner ? 2 : 1;
-  dialog.media_type = WTL::DisplayMediaType();
   return dialog.show(bytes, size, &values);
 }
 

@@ -3,13 +3,16 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/htmlayout/ResourceHost.h"
+#include "Platform/kernel/Modules.h"
+#include "Platform/resources/Resources.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/meeting/MeetView.h"
 
@@ -18,6 +21,21 @@ namespace {
 const UINT kProgress = 2026;
 const UINT kClose = 2025;
 const WPARAM kEscape = 27;
+
+bool LoadPage(HWND window, const wchar_t* page) {
+  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
+  HRSRC found = resources ? FindResourceW(resources, page, L"htm") : nullptr;
+  if (!found) return false;
+  HTMLayoutSetCallback(window, &htmlayout::resource_callback, resources);
+  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
+  return WTL::LoadPageHtml(window, bytes, SizeofResource(resources, found), nullptr);
+}
+
+// The page name without its extension, as the resource library names pages.
+std::wstring ResourceName(const wchar_t* page) {
+  std::wstring name(page);
+  return name.substr(0, name.rfind(L'.'));
+}
 
 }  // namespace
 
@@ -80,7 +98,7 @@ BOOL CNVSplashWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
 }
 
 void CNVSplashWindow::OnCreate() {
-  WTL::LoadPageResource(m_hWnd, GetPageName());
+  LoadPage(m_hWnd, ResourceName(GetPageName()).c_str());
   if (AnimateWindow(m_hWnd, 500, AW_BLEND)) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
   SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
   SetLayeredWindowAttributes(m_hWnd, 0, kOpacity, LWA_ALPHA);

@@ -3,16 +3,20 @@
 #include <string>
 
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/ResourceHost.h"
+#include "Platform/kernel/Modules.h"
+#include "Platform/resources/Resources.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Platform/user/WindowShape.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
-const wchar_t kPage[] = L"notify.htm";
+const wchar_t kPageName[] = L"notify";
+const wchar_t kPageType[] = L"htm";
 
 const DWORD kShowAnimation = AW_BLEND | AW_ACTIVATE | AW_CENTER;
 const DWORD kHideAnimation = AW_HIDE | AW_CENTER;
@@ -20,6 +24,15 @@ const DWORD kAnimationMs = 200;
 
 // Touched on the user-interface thread only.
 int g_stackSlot = 0;
+
+bool LoadPage(HWND window) {
+  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
+  HRSRC found = resources ? FindResourceW(resources, kPageName, kPageType) : nullptr;
+  if (!found) return false;
+  HTMLayoutSetCallback(window, &htmlayout::resource_callback, resources);
+  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
+  return WTL::LoadPageHtml(window, bytes, SizeofResource(resources, found), nullptr);
+}
 
 }  // namespace
 
@@ -78,7 +91,7 @@ BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
 
 void CNotifyWnd::OnCreate() {
   attach_window(m_hWnd);
-  if (WTL::LoadPageResource(m_hWnd, kPage)) ShowTexts();
+  if (LoadPage(m_hWnd)) ShowTexts();
   AnimateWindow(m_hWnd, kAnimationMs, kShowAnimation);
   if (secondsToLive_ > 0) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
 }

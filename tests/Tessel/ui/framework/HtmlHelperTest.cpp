@@ -1,10 +1,11 @@
-// The element access functions on a page of the resource library.
+// The element access functions on a loaded page.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/kernel/Kernel.h"
+#include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
 #include "Tessel/ui/framework/HTMLayoutCtrl.h"
@@ -26,7 +27,12 @@ class HtmlHelper : public ::testing::Test {
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
     page_.window =
         CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_POPUP, 0, 0, 320, 480, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(WTL::LoadPageResource(page_.window, L"enginetest.htm"));
+    // The engine's test page, with every kind of element the functions reach.
+    static HMODULE pages = LoadLibraryW((Platform::Utf8ToWide(TestEnv::BinDir()) + L"/EngineTestRes.dll").c_str());
+    HRSRC found = pages ? FindResourceW(pages, L"enginetest", L"htm") : nullptr;
+    ASSERT_TRUE(found);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(pages, found)));
+    ASSERT_TRUE(WTL::LoadPageHtml(page_.window, bytes, SizeofResource(pages, found), nullptr));
   }
   void TearDown() override { DestroyWindow(page_.window); }
   element ById(const char* id) { return page_.GetRootElement().find_first("#%s", id); }
