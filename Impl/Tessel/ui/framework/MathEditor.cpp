@@ -172,6 +172,6 @@ std::wstring EditMathFormula(HWND parent) {
   if (!WTL::FindPageResource(CMathEditorDialog::kPage, page, size)) return std::wstring();
   CMathEditorDialog dialog(parent);
   dialog.alignment = 2;
-  dialog.media_type = WTL::DisplayMediaType();
+  dialog.media = WTL::DisplayMediaType();
   return dialog.show(page, size) == 1 ? dialog.Formula() : std::wstring();
 }
