@@ -13,7 +13,7 @@ class CHTMLHelper {
  public:
   virtual ~CHTMLHelper() = default;
   // The root element of the view's page; empty while no page is loaded.
-  virtual dom::element GetRootElement() = 0;
+  virtual dom::element GetRootElement() const = 0;
 
   // True when the element's value reads as a non-zero integer (yes/no counts as 0 or 1).
   bool GetElementBool(const wchar_t* id);

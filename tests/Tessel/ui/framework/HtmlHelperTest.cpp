@@ -17,7 +17,7 @@ using htmlayout::dom::element;
 
 class PageHelper : public htmlayout::CHTMLHelper {
  public:
-  element GetRootElement() override { return window ? element::root_element(window) : element(); }
+  element GetRootElement() const override { return window ? element::root_element(window) : element(); }
   HWND window = nullptr;
 };
 
