@@ -1,7 +1,6 @@
 #include "Tessel/ui/framework/CfgPage.h"
 
 #include "Common/LogHelper.h"
-#include "Platform/htmlayout/Behavior.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
