@@ -405,16 +405,16 @@ TEST_F(PageMediaType, SettingsPagesAndNoticesTakeTheMediaOfTheirLoad) {
   SetHighContrast(true);
   HWND settings = Open<CountingPage>();
   ASSERT_TRUE(settings);
-  EXPECT_EQ(MediaOf(settings), L"contrast-screen");
+  EXPECT_EQ(MediaOf(View(settings)), L"contrast-screen");
   HWND notice = (new CNotifyWnd)->Create(L"Hello", L"Notice", nullptr, 0);
   ASSERT_TRUE(notice);
   EXPECT_EQ(MediaOf(notice), L"contrast-screen");
   DestroyWindow(notice);
   SetHighContrast(false);
-  EXPECT_EQ(MediaOf(settings), L"contrast-screen");  // shown pages keep theirs until loaded again
+  EXPECT_EQ(MediaOf(View(settings)), L"contrast-screen");  // shown pages keep theirs until loaded again
   DestroyWindow(settings);
   settings = Open<CountingPage>();
-  EXPECT_EQ(MediaOf(settings), L"screen");
+  EXPECT_EQ(MediaOf(View(settings)), L"screen");
   DestroyWindow(settings);
 }
 
