@@ -42,6 +42,8 @@ HWND Tessel::Create() {
   loginCancel_.store(false);
   CConfigMgr* config = GetAppConfig();
   transportKind_ = config->GetInt(L"config", L"msgrnet", 0);
+  localVersion_ = InstalledVersion();
+  localVersionText_ = localVersion_.ToString();
   eventTimingLog_ = IsTrue(config->GetString(L"config", L"eable_static"));
   const int idleMinutes =
       IsTrue(config->GetString(L"config", L"change2leave")) ? config->GetInt(L"config", L"ideltime", 0) : 0;
@@ -52,10 +54,10 @@ HWND Tessel::Create() {
       config->GetInt(L"config", L"msgr_max_transfer", static_cast<int>(MsgrTraffic::kDefaultTransferLimit))));
   autoAway_ = false;
   state_.store(kOffline);
-  // CommonMgr and MeetMgr exist before MsgrMgr, so the messenger manager is offered events first.
+  // Each module links itself in front of the others: the walks visit MeetMgr, MsgrMgr, CommonMgr.
   CommonMgr::Instance();
-  MeetMgr::Instance();
   MsgrMgr::Instance();
+  MeetMgr::Instance();
   return CWindowImpl::Create(nullptr, RECT{0, 0, 0, 0});
 }
 

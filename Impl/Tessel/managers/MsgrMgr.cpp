@@ -10,8 +10,7 @@ namespace {
 const int kAlertSound = 1;
 
 // The records the manager takes, in the order they are tested. Directory replies go to the
-// database, messenger records to their event handlers; a record whose handler is not built yet is
-// consumed as a handler that ignores it would consume it. FileTransReq goes to the chat window
+// database, messenger records to their event handlers. FileTransReq goes to the chat window
 // when the file-transfer window leaves it.
 const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {7413, &MsgrMgr::OnRootData_GetFriends, nullptr},  // GetFriends
@@ -19,9 +18,9 @@ const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {7506, &MsgrMgr::OnRootData_GetGroupMembersByUser, nullptr},  // GetGroupMembersByUser
     {7503, &MsgrMgr::OnRootData_GetGroup, nullptr},  // GetGroup
     {7504, &MsgrMgr::OnRootData_GetGroupMembers, nullptr},  // GetGroupMembers
-    {7655, nullptr, nullptr},  // department list
-    {7656, nullptr, nullptr},  // department member list
-    {7428, nullptr, nullptr},  // information list
+    {7655, &MsgrMgr::OnRootData_GetDepartmentsByUser, nullptr},  // GetDepartmentsByUser
+    {7656, &MsgrMgr::OnRootData_GetDepartmentMembersByUser, nullptr},  // GetDepartmentMembersByUser
+    {7428, &MsgrMgr::OnRootData_GetInfos, nullptr},  // GetInfos
     {7431, &MsgrMgr::OnRootData_GetMessages2, nullptr},  // GetMessages2
     {7430, &MsgrMgr::OnRootData_GetMessages, nullptr},  // GetMessages
     {7434, &MsgrMgr::OnRootData_GetFriendMessagesCount, nullptr},  // GetFriendMessagesCount
