@@ -18,6 +18,7 @@
 
 #include "Platform/user/AtlWindow.h"
 #include "Tessel/core/EventQueue.h"
+#include "Tessel/core/EventRegistry.h"
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/RootServerList.h"
@@ -66,6 +67,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   LRESULT PerformDataToSelf(SmartData::IData* data);
   // Offers the event to every registered frame, lowest handle first, until one answers 1.
   LRESULT BroadcastData(SmartData::IData* data, int* answer);
+  // Who handles each event type besides the frames; owners add their handlers at start-up.
+  Core::EventRegistry& Events() { return events_; }
   // Offers a message to the modules, newest first; nothing while the client is offline.
   BOOL OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -93,11 +96,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void ClientReload();
   // Login by user id and token; refused unless the client is offline.
   BOOL BindUser(int userId, const wchar_t* token);
-  // Password login from the login windows: FALSE unless the client is offline; the result arrives
-  // as the directory server's user record (user 0: refused).
+  // Password login from the login windows: FALSE unless the client is offline; the authentication
+  // task starts on an engine worker, and the result arrives as the directory server's user record
+  // (user 0: refused).
   BOOL Login(const LoginCredential& credential, const std::wstring& domain);
-  // The login thread: starts the authentication task on an engine worker and ends.
-  void StartAuth(const LoginCredential& credential);
   // The authentication exchange of a password login, on an engine worker.
   BOOL AuthUser(const LoginCredential& credential);
   // Rebuilds the directory-server list for a login; always TRUE.
@@ -192,8 +194,11 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void OnExitRequest(int code);
   void OnShowMainWindow();
   void OnTimer(UINT_PTR id);
+  void RegisterOwnEvents();
+  // An event of the queue or a message of the window: the registry's stages and the frames, or
+  // for any other message the modules.
+  BOOL DeliverEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   BOOL DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  BOOL HandleOwnEvent(UINT message, SmartData::IData* data, LRESULT& result);
   void LogSlowEvent(const Core::QueueEntry& entry, DWORD started);
 
   // Handlers of the kinds the core owns; TRUE when the core claimed the event.
@@ -230,6 +235,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
 
   std::atomic<HWND> hiddenWindow_{nullptr};  // what PostData reads on any thread
   Core::EventQueue queue_;
+  Core::EventRegistry events_;
   std::set<HWND> frames_;  // ordered by handle value
   std::atomic<int> state_{kOffline};
   std::atomic<bool> loginCancel_{false};

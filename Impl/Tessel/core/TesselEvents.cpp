@@ -4,9 +4,10 @@
 
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Threads.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/managers/Manager.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ LRESULT Tessel::PerformData(HWND target, SmartData::IData* data, int* answer) {
   const int type = data->GetType();
   try {
     if (!::IsWindow(target)) return 0;
+    // The core's own events take one pass through the hidden window: on its thread they are
+    // delivered here, not sent to it again.
+    if (target == m_hWnd && GetWindowThreadProcessId(m_hWnd, nullptr) == GetCurrentThreadId()) {
+      LRESULT result = 0;
+      DeliverEvent(m_hWnd, static_cast<UINT>(type), reinterpret_cast<WPARAM>(data), reinterpret_cast<LPARAM>(answer),
+                   result);
+      return result;
+    }
     return SendMessageW(target, static_cast<UINT>(type), reinterpret_cast<WPARAM>(data),
                         reinterpret_cast<LPARAM>(answer));
   } catch (const std::exception& e) {

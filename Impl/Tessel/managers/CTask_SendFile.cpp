@@ -8,11 +8,11 @@
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/meeting/FtpTransfer.h"
 #include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 
 namespace ROOT {
 class RootData;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/net/UiData.h"
 #include "Tessel/net/UiMeetEvents.h"
 

@@ -1,13 +1,9 @@
 #include "Tessel/managers/MsgrMgr.h"
 
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/managers/MsgrMgrMap.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/NotifyWnd.h"
 
 namespace {
-
-// Kind 1 of the notification sounds.
-const int kAlertSound = 1;
 
 // The records the manager takes, in the order they are tested. Directory replies go to the
 // database, messenger records to their event handlers; a record whose handler is not built yet is
@@ -61,8 +57,5 @@ BOOL MsgrMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void MsgrMgr::ShowNotify(const std::wstring& text, int seconds) {
-  auto* popup = new CNotifyWnd();
-  // A pop-up without a window never gets the message that deletes it.
-  if (!popup->Create(text.c_str(), nullptr, nullptr, seconds)) delete popup;
-  CTools::PlaySoundEx(kAlertSound);
+  FrameOpeners::Notify(text, seconds);
 }

@@ -11,7 +11,7 @@
 
 #include "Common/SysSection.h"
 #include "Platform/kernel/CrtTime.h"
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/net/MsgrData.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RefCounter.h"

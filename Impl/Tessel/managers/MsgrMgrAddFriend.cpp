@@ -6,8 +6,8 @@
 #include "Platform/kernel/OleAuto.h"
 #include "Platform/kernel/SystemInfo.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Platform/kernel/CodePages.h"
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tMessage.h"
@@ -19,9 +21,6 @@
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/MainView.h"
 
 namespace {
 
@@ -170,7 +169,7 @@ void MsgrMgr::OnMsgrData_AddFriendReq(int requester, const std::wstring& name, b
       {L"invite_message", json::value(message)},
       {L"invite_addpeer", json::value(1)},
   };
-  HWND main = Tessel::Instance()->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
+  HWND main = Tessel::Instance()->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
   const bool accepted = MsgrDialog::Show(L"dlgaddfriendrecvreq.htm", main, values) == 1;
   SendAddFriendAck(requester, 0, accepted);
   if (!accepted || !acceptsBack) return;
@@ -212,7 +211,7 @@ void MsgrMgr::OnMsgrData_AddFriend(int userId, const std::wstring& name) {
 
 void MsgrMgr::OnMsgrData_RemoveFriend(int userId, const std::wstring&) {
   Tessel* core = Tessel::Instance();
-  if (HWND chat = core->QueryFrame(CChatView::kFrameKind, userId, 0, nullptr)) core->CloseFrame(chat);
+  if (HWND chat = core->QueryFrame(FrameKind::kChat, userId, 0, nullptr)) core->CloseFrame(chat);
   pendingRequests_.erase(userId);
   DB::tFriend row;
   row.friend_id = userId;

@@ -4,6 +4,8 @@
 
 #include "Common/LanguageTable.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
@@ -12,8 +14,6 @@
 #include "Tessel/net/RootMessagesContacts.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/main/MainView.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int MsgrMgr::RequestAddFriend(const DB::tFriend& row) {
         {L"invite_accept", json::value(1)},
         {L"invite_message", json::value(NamedText(L"MSG_ADDFRIEND_REQ_DEF", DisplayName(core)))},
     };
-    HWND main = core->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
+    HWND main = core->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
     if (MsgrDialog::Show(L"dlgaddfriendsendreq.htm", main, values) != 1) return 0;
     const std::wstring message = MsgrDialog::Text(values, L"invite_message");
     SendAddFriendRequest(row.friend_id, nullptr, MsgrDialog::Flag(values, L"invite_accept"), message.c_str());
@@ -75,7 +75,7 @@ int MsgrMgr::funcMsgr_AddFriend(DB::tFriend& row) {
   SendAddFriendMsg(row.friend_id, row.fullname.c_str());
   // The new friend's list shows the user online without waiting for the next announcement.
   core->SendOnline(row.friend_id);
-  HWND chat = CChatFrame::OpenFrame(nullptr, row.friend_id, 0, nullptr, kShowNormal);
+  HWND chat = FrameOpeners::Open(FrameType::kChat, nullptr, row.friend_id, 0, nullptr, kShowNormal);
   if (chat) {
     auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();
     notice->user_id = row.friend_id;

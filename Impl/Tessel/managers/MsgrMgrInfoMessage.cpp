@@ -10,10 +10,10 @@
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

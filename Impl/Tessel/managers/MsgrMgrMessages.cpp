@@ -13,7 +13,11 @@
 #include "Common/MD5.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/RichEdit.h"
+#include "Tessel/core/ChatMessageXml.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroupMember.h"
@@ -22,14 +26,6 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/MsgrHeader.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/chat/FileTransView.h"
-#include "Tessel/ui/chat/GroupView.h"
-#include "Tessel/ui/framework/ChatMessageXml.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/NotifyWnd.h"
-#include "Tessel/ui/meeting/InviteRecvView.h"
-#include "Tessel/ui/meeting/MeetView.h"
 
 using MsgrEvents::Guarded;
 
@@ -74,8 +70,7 @@ void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
   Replace(text, L"%USERNAME%", row.fullname);
   Replace(text, L"%FILENAME%", offer.file_name);
   Replace(text, L"%FILESIZE%", SizeText(offer.file_size));
-  auto* popup = new CNotifyWnd();
-  if (!popup->Create(text.c_str(), nullptr, nullptr, kOfferSeconds)) delete popup;
+  FrameOpeners::Popup(text.c_str(), nullptr, nullptr, kOfferSeconds);
   CTools::PlaySoundEx(kOfferSound);
 }
 
@@ -135,7 +130,7 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
   Tessel* core = Tessel::Instance();
   if (record.msg_tp == kChatMessage) {
     const int peer = record.from_id == core->GetUserId() ? record.to_id : record.from_id;
-    HWND window = core->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr);
+    HWND window = core->QueryFrame(FrameKind::kChat, peer, 0, nullptr);
     if (!window) return;
     auto message = boost::make_shared<MSGR::ChatMessageT<MSGR::MsgrData>>();
     FillMsgrHeader(MSGR::kMsgrReliable, record.from_id, record.to_id, message.get());
@@ -144,7 +139,7 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
     message->sent = record.msg_time;
     core->PostData(window, message);
   } else if (record.msg_tp == kGroupMessageType) {
-    HWND window = core->QueryFrame(CGroupView::kFrameKind, record.to_id, 0, nullptr);
+    HWND window = core->QueryFrame(FrameKind::kGroup, record.to_id, 0, nullptr);
     if (!window) return;
     auto message = boost::make_shared<MSGR::GroupMessageT<MSGR::MsgrData>>();
     message->sender = record.from_id;
@@ -174,7 +169,7 @@ LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
   row.friend_id = peer;
   HWND window = nullptr;
   if (CommonMgr::Instance()->funcDB_FindFriend(row, 0) || FindUser(row) > 0) {
-    window = CChatFrame::OpenFrame(nullptr, peer, 0, nullptr, SW_SHOW);
+    window = FrameOpeners::Open(FrameType::kChat, nullptr, peer, 0, nullptr, SW_SHOW);
   }
   HandTo(window, data, handled);
   return 0;
@@ -192,14 +187,14 @@ LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) 
   CommonMgr::Instance()->funcDB_SaveMessage(message->group, kGroupMessageType, sender.user_id, sender.fullname,
                                             self.user_id, self.fullname, 0, message->body, false);
   if (self.settings != 0) return 0;
-  return HandTo(CGroupFrame::OpenFrame(nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
+  return HandTo(FrameOpeners::Open(FrameType::kGroup, nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
 }
 
 LRESULT MsgrMgr::OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled) {
   const auto* offer = dynamic_cast<const MSGR::FileTransReqT<MSGR::MsgrData>*>(data);
   if (!offer) return 0;
   AnnounceOffer(*offer);
-  HWND window = CFileTransFrame::OpenFrame(nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
+  HWND window = FrameOpeners::Open(FrameType::kFileTrans, nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
   if (!window) return 0;
   PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
   PostMessageW(window, kFrameFlash, 0, 0);
@@ -211,8 +206,8 @@ LRESULT MsgrMgr::OnMsgrData_InviteReq2(SmartData::IData* data, BOOL& handled) {
   const auto* invite = dynamic_cast<const MSGR::InviteReq2T<MSGR::MsgrData>*>(data);
   if (!invite) return 0;
   Tessel* core = Tessel::Instance();
-  if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) return 0;
-  HWND window = CInviteRecvFrame::OpenFrame(nullptr, invite->id, 0, nullptr, SW_SHOW);
+  if (core->QueryFrame(FrameKind::kMeeting, 0, 0, nullptr)) return 0;
+  HWND window = FrameOpeners::Open(FrameType::kInviteRecv, nullptr, invite->id, 0, nullptr, SW_SHOW);
   if (!window) return 0;
   PostMessageW(window, Tessel::kFrameBringToFront, 0, 0);
   PostMessageW(window, kFrameFlash, 0, 0);
@@ -227,8 +222,7 @@ LRESULT MsgrMgr::OnMsgrData_InfoMessage(SmartData::IData* data, BOOL&) {
       info->info_id, info->value1, MSGR::HeaderOf(*info).target, info->kind, info->text1, info->text2, info->link,
       MsgrEvents::OleDateToTime(info->created), now);
   if (!isNew) return 0;
-  auto* popup = new CNotifyWnd();
-  if (!popup->Create(info->text2.c_str(), info->text1.c_str(), info->link.c_str(), kInfoSeconds)) delete popup;
+  FrameOpeners::Popup(info->text2.c_str(), info->text1.c_str(), info->link.c_str(), kInfoSeconds);
   return 0;
 }
 

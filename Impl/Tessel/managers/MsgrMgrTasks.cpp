@@ -3,6 +3,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CTask_GetAvatar2.h"
@@ -10,7 +11,6 @@
 #include "Tessel/managers/CTask_Reload.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

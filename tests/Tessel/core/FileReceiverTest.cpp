@@ -9,6 +9,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/NVAdapter.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/net/UiMeetEvents.h"
 #include "support/TestSupport.h"
@@ -116,6 +117,7 @@ LRESULT CALLBACK MeetingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 TEST_F(FileReceiver, WithoutACallbackTheMeetingWindowShowsTheFile) {
   Tessel* core = Tessel::Instance();
+  WireClient();
   HWND coreWindow = core->Create();
   ASSERT_NE(coreWindow, nullptr);
   WNDCLASSEXW wc{};

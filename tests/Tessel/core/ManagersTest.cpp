@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
 #include "LoginSupport.h"
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"

@@ -5,6 +5,7 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/net/UiMeetEvents.h"
@@ -88,6 +89,7 @@ void FileTaskTest::SetUp() {
   SetConfig(L"config", L"file_protocol", L"");
   Platform::SetModuleFolder(W(TestEnv::TestBinDir() + "/Tessel/managers/"));
   Netlib::TaskEngine::Instance().Start(0);
+  WireClient();
   core_ = Tessel::Instance()->Create();
   ASSERT_NE(core_, nullptr);
   WNDCLASSEXW wc{};

@@ -1,12 +1,13 @@
 // The login window (frame kind 3008): the window the client shows while nobody is logged in.
 #pragma once
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CLoginView : public htmlayout::CHTMLView<CLoginView> {
  public:
-  static constexpr int kFrameKind = 3008;
+  static constexpr int kFrameKind = FrameKind::kLogin;
 };
 
 // Near the top right corner of the work area, always on top, at its one size.

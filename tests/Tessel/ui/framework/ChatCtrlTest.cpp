@@ -18,6 +18,7 @@
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/db/tQuickText.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"
@@ -442,6 +443,7 @@ class ChatCtrlTasks : public ChatCtrl {
   void SetUp() override {
     ChatCtrl::SetUp();
     Netlib::TaskEngine::Instance().Start(0);
+    WireClient();
     core_ = Tessel::Instance()->Create();
     ASSERT_NE(core_, nullptr);
   }

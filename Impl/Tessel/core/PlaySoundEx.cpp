@@ -2,7 +2,7 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/Debug.h"
 #include "Platform/media/PlaySound.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

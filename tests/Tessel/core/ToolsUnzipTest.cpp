@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 #include "support/TestSupport.h"
 
 namespace {

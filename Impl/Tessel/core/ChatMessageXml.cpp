@@ -1,4 +1,4 @@
-#include "Tessel/ui/framework/ChatMessageXml.h"
+#include "Tessel/core/ChatMessageXml.h"
 
 #include <tinyxml.h>
 
@@ -8,7 +8,7 @@
 #include <cwchar>
 
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Tessel/ui/framework/ChatMessageXml.h"
+#include "Tessel/core/ChatMessageXml.h"
 
 namespace {
 

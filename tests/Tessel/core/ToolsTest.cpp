@@ -11,7 +11,7 @@
 #include "Common/UrlEscape.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
 #include "Platform/wininet/ConnectedState.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

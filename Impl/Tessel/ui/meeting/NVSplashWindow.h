@@ -39,3 +39,7 @@ class CNVSplashWindow : public htmlayout::CHTMLView<CNVSplashWindow>,
   HWND parent_ = nullptr;
   std::wstring progress_;
 };
+
+// The meeting window of the meeting, opened with `show`, with the splash shown while it is
+// prepared (joining fetches the meeting's information first).
+HWND OpenMeetingBehindSplash(HWND owner, int meetingId, int key2, const wchar_t* text, int show);

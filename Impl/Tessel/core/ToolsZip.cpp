@@ -7,7 +7,7 @@
 
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

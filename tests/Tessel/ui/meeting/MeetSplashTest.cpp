@@ -1,11 +1,11 @@
 // The meeting splash window: its place, its progress line and its lifetime.
 #include <gtest/gtest.h>
 
-#include "MeetMgrFixture.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/User.h"
-#include "Tessel/managers/NVSplashWindow.h"
+#include "Tessel/managers/MeetMgrFixture.h"
+#include "Tessel/ui/meeting/NVSplashWindow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Platform/kernel/OleAuto.h"
 #include "Platform/media/WaveIn.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "Common/TextUtil.h"
 #include "Platform/media/WaveIn.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

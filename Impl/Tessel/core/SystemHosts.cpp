@@ -1,4 +1,4 @@
-#include "Tessel/ui/framework/SystemHosts.h"
+#include "Tessel/core/SystemHosts.h"
 
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"

@@ -1,7 +1,7 @@
 #include <map>
 
 #include "Common/LanguageTable.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 std::wstring CTools::GetShareFileErrorText(int code) {
   static const std::map<int, const wchar_t*> kKeys = {

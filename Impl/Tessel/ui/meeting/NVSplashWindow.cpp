@@ -1,4 +1,4 @@
-#include "Tessel/managers/NVSplashWindow.h"
+#include "Tessel/ui/meeting/NVSplashWindow.h"
 
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
@@ -9,9 +9,9 @@
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/meeting/MeetView.h"
 
 namespace {
@@ -124,4 +124,11 @@ void CNVSplashWindow::OnMeetInfo(SmartData::IData* data, int* handled) {
   if (HWND meeting = CMeetFrame::OpenFrame(nullptr, info->meet_id, info->kind, nullptr, SW_HIDE)) {
     Tessel::Instance()->PerformData(meeting, info, nullptr);
   }
+}
+
+HWND OpenMeetingBehindSplash(HWND owner, int meetingId, int key2, const wchar_t* text, int show) {
+  // The splash goes with this function.
+  CNVSplashWindow splash;
+  splash.Show(nullptr, 300);
+  return CMeetFrame::OpenFrame(owner, meetingId, key2, text, show);
 }

@@ -6,7 +6,7 @@
 
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/CommonDialogs.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 #include "support/TestSupport.h"
 
 namespace {

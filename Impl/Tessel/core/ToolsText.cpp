@@ -8,7 +8,7 @@
 #include "Common/Adapters.h"
 #include "Platform/kernel/OleAuto.h"
 #include "Platform/kernel/OsVersion.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 std::wstring CTools::CreateGuidString() {
   // Shared by every caller, as the last GUID is what a failed creation hands out again.

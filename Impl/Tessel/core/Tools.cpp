@@ -1,4 +1,4 @@
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
@@ -9,8 +9,8 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/Dialogs.h"
+#include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/ui/framework/SystemHosts.h"
 
 namespace {
 

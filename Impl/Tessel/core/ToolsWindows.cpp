@@ -10,7 +10,7 @@
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/wininet/ConnectedState.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

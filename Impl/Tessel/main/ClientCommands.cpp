@@ -10,11 +10,12 @@
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/TesselCommands.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/chat/GroupView.h"
-#include "Tessel/ui/framework/Tools.h"
 #include "Tessel/ui/main/MainView.h"
 #include "Tessel/ui/main/ProfilePage.h"
 #include "Tessel/ui/main/WebView.h"
@@ -115,19 +116,8 @@ void Popup(Tessel& core, const UrlCommand& command) {
   CWebFrame::OpenFrame(main, 0, 0, url.c_str(), SW_SHOW);
 }
 
-void BringMainToFront(Tessel& core) {
-  if (HWND main = core.QueryFrame(CMainView::kFrameKind, 0, 0, nullptr)) {
-    PostMessageW(main, Tessel::kFrameBringToFront, 1, 0);
-  }
-}
-
-struct CommandRow {
-  const wchar_t* name;
-  void (*run)(Tessel&, const UrlCommand&);
-};
-
 // Matched by substring in this order; the first row that matches wins.
-const CommandRow kCommands[] = {
+const TesselCommands::Row kCommands[] = {
     {L"dopellamme", OpenChat}, {L"dojoinconf", JoinMeeting}, {L"doaddfriend", AddFriend},
     {L"dojoingroup", JoinGroup}, {L"friendinfo", FriendInfo}, {L"kivoexit", Exit},
     {L"logoff", Logoff},         {L"exec", Exec},               {L"popup", Popup},
@@ -135,15 +125,4 @@ const CommandRow kCommands[] = {
 
 }  // namespace
 
-namespace TesselCommands {
-
-void Run(Tessel& core, const UrlCommand& command, const std::wstring& text) {
-  for (const CommandRow& row : kCommands) {
-    if (text.find(row.name) == std::wstring::npos) continue;
-    row.run(core, command);
-    return;
-  }
-  BringMainToFront(core);
-}
-
-}  // namespace TesselCommands
+void RegisterClientCommands() { TesselCommands::SetTable(kCommands, sizeof(kCommands) / sizeof(kCommands[0])); }

@@ -4,7 +4,7 @@
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Platform/user/CommonDialogs.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

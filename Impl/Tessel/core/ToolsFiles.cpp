@@ -3,7 +3,7 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Files.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "Platform/kernel/Shell.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 void CTools::OpenUrl(const wchar_t* url) {
   if (!url || !*url) return;

@@ -6,7 +6,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/OleAuto.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 
