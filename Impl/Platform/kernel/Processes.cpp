@@ -176,8 +176,17 @@ HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>
   posix_spawn_file_actions_init(&actions);
   std::string cwd = WideToUtf8(currentDirectory);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  // A program starts as from a shell, with no signal blocked: the client blocks the termination
+  // signals in all its threads and waits for them itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     SetLastErrorFromErrno(rc);

@@ -10,6 +10,7 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Sync.h"
+#include "Platform/user/TerminationSignals.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
@@ -50,7 +51,13 @@ int Run(const wchar_t*, int) {
   }
   // No window means the client must not run (a required update has taken over).
   int exitCode = 0;
-  if (::IsWindow(Tessel::Instance()->Create())) exitCode = loop.Run();
+  HWND core = Tessel::Instance()->Create();
+  if (::IsWindow(core)) {
+    // A termination signal asks what the updater's 1128 asks: log off when online, then end.
+    Platform::PostOnTerminationSignal(core, Tessel::kMsgExit, Tessel::kExitEnd);
+    exitCode = loop.Run();
+    Platform::PostOnTerminationSignal(nullptr, 0, 0);
+  }
   tray.reset();
   return exitCode;
 }

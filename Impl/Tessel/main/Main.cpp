@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Platform/kernel/CodePages.h"
+#include "Platform/user/TerminationSignals.h"
 #include "Platform/user/UserTypes.h"
 #include "Tessel/main/Client.h"
 
@@ -41,6 +42,8 @@ std::wstring JoinArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread exists, so that every thread started later blocks them too.
+  Platform::BlockTerminationSignals();
   setlocale(LC_ALL, "C.UTF-8");
   std::wstring commandLine = JoinArguments(argc, argv);
   return wWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +87,22 @@ TEST(KernelProcesses, ExitCodeAndArgumentsWithoutShell) {
   SetLastError(0);
   EXPECT_EQ(Platform::StartProcess(L"/no/such/program", {}), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(KernelProcesses, AStartedProgramHasNoSignalBlocked) {
+  // The client blocks the termination signals in its threads; what it starts must still end on them.
+  sigset_t term, before;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &term, &before);
+  HANDLE process = Platform::StartProcess(L"sh", {L"-c", L"kill -TERM $$; exit 7"});
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ASSERT_NE(process, nullptr);
+  ASSERT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeProcess(process, &code));
+  EXPECT_NE(code, 7u);
+  CloseHandle(process);
 }
 
 TEST(KernelProcesses, CommandLineSplitsByWindowsRules) {
