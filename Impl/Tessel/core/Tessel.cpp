@@ -137,7 +137,6 @@ BOOL Tessel::DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     result = BroadcastData(data, answer);
     handled = *answer != 0;
   }
-  if (!handled && session) handled = events_.Run(type, Stage::kManagers, data, result);
   if (!handled) handled = OfferToManagers(window, message, wParam, reinterpret_cast<LPARAM>(answer), result);
   *answer = handled ? 1 : 0;
   return TRUE;

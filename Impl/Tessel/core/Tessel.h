@@ -69,7 +69,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   LRESULT BroadcastData(SmartData::IData* data, int* answer);
   // Who handles each event type besides the frames; owners add their handlers at start-up.
   Core::EventRegistry& Events() { return events_; }
-  // Offers a message to the modules, newest first; nothing while the client is offline.
+  // Offers a message to the managers: their handlers of its type in the event registry, then
+  // the modules that take window messages, newest first; nothing while the client is offline.
   BOOL OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   // The frame registry: every frame window registers while it exists.
@@ -139,8 +140,6 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // Texts given (not null) and a status other than -1 change the profile; flags of 0 or more are
   // stored and always announced.
   void ChangeMyInfo(const wchar_t* fullname, const wchar_t* personmsg, const wchar_t* extra, int status, int flags);
-  // A call, file transfer or meeting window is open.
-  BOOL IsServiceActive();
   // The keep-alive of timer 10001, while online.
   void SendKeep();
   // Where the UDP transport is bound, and whether it joined the LAN group.
@@ -156,14 +155,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // server with a readable address gets the record reliably from there; anyone else through the
   // own server, sent once. 0 for a user nobody knows or without a transport.
   int SendToUser(int userId, MSGR::MsgrData* record);
-  void SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received);
-  // The transport's callbacks: datagrams, its errors (event 8601) and time-outs (event 8602).
-  void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
-  void ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size);
-  bool IsRepeatedMessage(int sender, uint32_t sequence);
-  void OnTransportError(int errorCode);
-  void OnTransportTimeout(int sequence);
-  // A transport, UDP or over the TCP relay, with the three callbacks bound to the core, in the
+  // A transport, UDP or over the TCP relay, with the traffic's three callbacks, in the
   // order the transports take them; not yet attached.
   boost::shared_ptr<MSGR::MsgrNet> NewMsgrNet(bool relay);
   // Going online hands over the attached transport and the messenger server; offline, none.

@@ -71,7 +71,13 @@ LRESULT Tessel::BroadcastData(SmartData::IData* data, int* answer) {
 
 BOOL Tessel::OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (state_.load() == kOffline) return FALSE;
+  if (wParam && events_.Run(static_cast<int>(message), Core::EventRegistry::Stage::kManagers,
+                            reinterpret_cast<SmartData::IData*>(wParam), result)) {
+    if (auto* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
+    return TRUE;
+  }
   for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) {
+    if (manager->IsRegistered()) continue;
     if (manager->ProcessWindowMessage(window, message, wParam, lParam, result, 0)) return TRUE;
   }
   return FALSE;

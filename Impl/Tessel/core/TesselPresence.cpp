@@ -13,8 +13,6 @@
 
 namespace {
 
-// Frames that run a call, a file transfer or a meeting: one at a time.
-const int kServiceFrameKinds[] = {2003, 1004, 4};
 // The system's code for an aborted request: the transport's own closed socket.
 const int kErrorOperationAborted = 1235;
 const int kKeepTimeoutsTolerated = 3;
@@ -192,9 +190,3 @@ BOOL Tessel::OnUiData_MsgrNetError(SmartData::IData* data) {
   return TRUE;
 }
 
-BOOL Tessel::IsServiceActive() {
-  for (int kind : kServiceFrameKinds) {
-    if (QueryFrame(kind, 0, 0, nullptr)) return TRUE;
-  }
-  return FALSE;
-}

@@ -2,6 +2,7 @@
 
 #include "Tessel/core/CoreHooks.h"
 #include "Tessel/core/FrameOpeners.h"
+#include "Tessel/core/Tessel.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
@@ -28,11 +29,17 @@ HWND OpenNotice(const wchar_t* content, const wchar_t* caption, const wchar_t* l
   return window;
 }
 
+// CommonMgr and MeetMgr exist before MsgrMgr, so the walks at start-up, reload and shut-down
+// visit the messenger manager first; events of a type go to their managers in the order these
+// register.
 void CreateManagers() {
-  // CommonMgr and MeetMgr exist before MsgrMgr, so the messenger manager is offered events first.
   CommonMgr::Instance();
   MeetMgr::Instance();
   MsgrMgr::Instance();
+  Core::EventRegistry& events = Tessel::Instance()->Events();
+  CommonMgr::Instance()->Register(events);
+  MsgrMgr::Instance()->Register(events);
+  MeetMgr::Instance()->Register(events);
 }
 
 void RegisterFrames() {

@@ -37,6 +37,8 @@ class CommonMgr : public Manager {
  public:
   static CommonMgr* Instance();
 
+  void RegisterEvents(Core::EventRegistry& registry) override;
+
   // Takes the directory's server-entry reply (7410) of map 0; everything else is left to the
   // other modules.
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
