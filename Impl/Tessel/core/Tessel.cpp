@@ -4,9 +4,9 @@
 #include "Common/ConfigMgr.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

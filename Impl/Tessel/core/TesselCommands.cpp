@@ -58,10 +58,8 @@ void KeepPending(const UrlCommand& command) {
 
 // OK to log the current user off for the one the command names.
 bool ConfirmSwitch(const CommandUser& user) {
-  std::wstring text = GetLanguageTable().GetText(L"MSGBOX_SWITCHUSER");
   const std::wstring name = user.account.empty() ? std::to_wstring(user.userId) : user.account;
-  const size_t at = text.find(L"%USERNAME%");
-  if (at != std::wstring::npos) text.replace(at, 10, name);
+  const std::wstring text = GetFilledText(L"MSGBOX_SWITCHUSER", L"%USERNAME%", name);
   return CTools::MsgBox(nullptr, text.c_str(), nullptr, MB_OKCANCEL) == IDOK;
 }
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 class Tessel;
 

@@ -8,7 +8,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

@@ -69,16 +69,23 @@ LRESULT Tessel::BroadcastData(SmartData::IData* data, int* answer) {
   return result;
 }
 
+// The modules newest first; the registry's managers answer where the first of them stands in
+// that walk (they are made together), each module that takes window messages where it stands.
 BOOL Tessel::OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (state_.load() == kOffline) return FALSE;
-  if (wParam && events_.Run(static_cast<int>(message), Core::EventRegistry::Stage::kManagers,
-                            reinterpret_cast<SmartData::IData*>(wParam), result)) {
-    if (auto* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
-    return TRUE;
-  }
+  bool registryAsked = false;
   for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) {
-    if (manager->IsRegistered()) continue;
-    if (manager->ProcessWindowMessage(window, message, wParam, lParam, result, 0)) return TRUE;
+    if (!manager->IsRegistered()) {
+      if (manager->ProcessWindowMessage(window, message, wParam, lParam, result, 0)) return TRUE;
+      continue;
+    }
+    if (registryAsked || !wParam) continue;
+    registryAsked = true;
+    if (events_.Run(static_cast<int>(message), Core::EventRegistry::Stage::kManagers,
+                    reinterpret_cast<SmartData::IData*>(wParam), result)) {
+      if (auto* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
+      return TRUE;
+    }
   }
   return FALSE;
 }

@@ -19,11 +19,11 @@
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

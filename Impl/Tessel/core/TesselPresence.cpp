@@ -6,10 +6,10 @@
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 
@@ -19,11 +19,7 @@ const int kKeepTimeoutsTolerated = 3;
 
 // The notice that the network went down, naming the error code.
 void ShowNetDown(int error, int kind) {
-  std::wstring text = GetLanguageTable().GetText(L"ERROR_NETDOWN");
-  const std::wstring placeholder = L"%ERROR%";
-  const size_t at = text.find(placeholder);
-  if (at != std::wstring::npos) text.replace(at, placeholder.size(), std::to_wstring(error));
-  FrameOpeners::Notify(text, kind);
+  FrameOpeners::Notify(GetFilledText(L"ERROR_NETDOWN", L"%ERROR%", std::to_wstring(error)), kind);
 }
 
 template <class Record>

@@ -14,12 +14,6 @@
 
 namespace {
 
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
-  for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 std::wstring TickParameter(const wchar_t* separator) {
   return separator + std::wstring(L"tid=") + std::to_wstring(static_cast<int>(GetTickCount()));
 }

@@ -7,7 +7,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/UserTypes.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 class TiXmlElement;
 class TiXmlNode;
@@ -20,8 +20,9 @@ class CTools {
 
   // Local time as "YYYY/MM/DD hh:mm"; empty for a time the system cannot break down.
   static std::wstring FormatTime(__time64_t time);
-  // "1.50MB" above a megabyte, "2.00KB" above a kilobyte, else "512Byte" (1024 bytes stay bytes).
-  static std::wstring FormatFileSize(DWORD bytes);
+  // "1.50MB" above a megabyte, "2.00KB" above a kilobyte, else "512Byte" (1024 bytes stay bytes;
+  // the unit of bytes as given).
+  static std::wstring FormatFileSize(DWORD bytes, const wchar_t* byteUnit = L"Byte");
   // "hh:mm:ss", the hours growing past two digits when they must.
   static std::wstring FormatDuration(DWORD seconds);
   // The number that the first two characters make (0 when they make none).

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "Common/OleDate.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/OleAuto.h"
 #include "Tessel/core/Tools.h"
@@ -28,13 +29,13 @@ std::wstring CTools::FormatTime(__time64_t time) {
                 local.tm_min);
 }
 
-std::wstring CTools::FormatFileSize(DWORD bytes) {
+std::wstring CTools::FormatFileSize(DWORD bytes, const wchar_t* byteUnit) {
   const float count = static_cast<float>(bytes);
   const float megabytes = count / 1048576.0f;
   if (megabytes > 1.0f) return Printf(L"%1.2fMB", megabytes);
   const float kilobytes = count / 1024.0f;
   if (kilobytes > 1.0f) return Printf(L"%1.2fKB", kilobytes);
-  return Printf(L"%dByte", static_cast<int>(bytes));
+  return Printf(L"%d%ls", static_cast<int>(bytes), byteUnit);
 }
 
 std::wstring CTools::FormatDuration(DWORD seconds) {
@@ -70,16 +71,5 @@ __time64_t CTools::ParseTime(const wchar_t* text, const wchar_t* format) {
 
 __time64_t CTools::VariantTimeToTime(DATE date) {
   if (date == 0) return static_cast<__time64_t>(std::time(nullptr));
-  SYSTEMTIME local{};
-  if (!VariantTimeToSystemTime(date, &local) || local.wYear < 1900) return 0;
-  struct tm parts {};
-  parts.tm_year = local.wYear - 1900;
-  parts.tm_mon = local.wMonth - 1;
-  parts.tm_mday = local.wDay;
-  parts.tm_hour = local.wHour;
-  parts.tm_min = local.wMinute;
-  parts.tm_sec = local.wSecond;
-  parts.tm_isdst = -1;
-  const __time64_t time = _mktime64(&parts);
-  return time < 0 ? 0 : time;
+  return OleDateToLocalTime(date);
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Tessel/core/Manager.h"
-#include "Tessel/net/UiData.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/core/events/UiData.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 
 namespace DB {
 class tMeeting;

@@ -15,10 +15,10 @@
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_StoreMeet.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

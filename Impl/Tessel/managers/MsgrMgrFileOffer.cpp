@@ -9,13 +9,13 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

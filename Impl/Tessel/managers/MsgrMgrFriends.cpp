@@ -7,13 +7,13 @@
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
 #include "Tessel/net/RootMessagesContacts.h"
 #include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 
@@ -23,13 +23,6 @@ const UINT kFrameFlash = 4015;
 // The user's flags: how others may add the user.
 const int kNobodyMayAdd = 1;
 const int kRequestMustBeAccepted = 2;
-
-std::wstring NamedText(const wchar_t* key, const std::wstring& name) {
-  std::wstring text = GetLanguageTable().GetText(key);
-  const size_t at = text.find(L"%USERNAME%");
-  if (at != std::wstring::npos) text.replace(at, 10, name);
-  return text;
-}
 
 const std::wstring& DisplayName(const Tessel* core) {
   return core->GetFullname().empty() ? core->GetAccount() : core->GetFullname();
@@ -42,12 +35,12 @@ int MsgrMgr::RequestAddFriend(const DB::tFriend& row) {
   if (row.friend_id == core->GetUserId()) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_CANNOT_ADDMYSELF"), kNoticeSeconds);
   } else if (row.flags == kNobodyMayAdd) {
-    ShowNotify(NamedText(L"MSG_ADDFRIEND_ACK_REFUSED_2", row.fullname), kNoticeSeconds);
+    ShowNotify(GetFilledText(L"MSG_ADDFRIEND_ACK_REFUSED_2", L"%USERNAME%", row.fullname), kNoticeSeconds);
   } else if (row.flags == kRequestMustBeAccepted) {
     htmlayout::named_values values = {
         {L"invite_email", json::value(row.email)},
         {L"invite_accept", json::value(1)},
-        {L"invite_message", json::value(NamedText(L"MSG_ADDFRIEND_REQ_DEF", DisplayName(core)))},
+        {L"invite_message", json::value(GetFilledText(L"MSG_ADDFRIEND_REQ_DEF", L"%USERNAME%", DisplayName(core)))},
     };
     HWND main = core->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
     if (MsgrDialog::Show(L"dlgaddfriendsendreq.htm", main, values) != 1) return 0;
@@ -79,7 +72,7 @@ int MsgrMgr::funcMsgr_AddFriend(DB::tFriend& row) {
   if (chat) {
     auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();
     notice->user_id = row.friend_id;
-    notice->text = NamedText(L"NOTIFY_ADDFRIEND_MSG_1", row.fullname);
+    notice->text = GetFilledText(L"NOTIFY_ADDFRIEND_MSG_1", L"%USERNAME%", row.fullname);
     core->PostDataToSelf(notice);
     PostMessageW(chat, Tessel::kFrameBringToFront, 0, 0);
     PostMessageW(chat, kFrameFlash, 0, 0);

@@ -1,5 +1,6 @@
 // Conversation events: one-to-one and group messages handed to their windows, notices stored and
 // shown, and the message history fetched from the directory servers.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <cwchar>
@@ -11,6 +12,8 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/MD5.h"
+#include "Common/OleDate.h"
+#include "Common/TextUtil.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/RichEdit.h"
 #include "Tessel/core/ChatMessageXml.h"
@@ -38,27 +41,6 @@ const UINT kFrameFlash = 4015;
 const int kOfferSound = 1;
 const int kOfferSeconds = 3;
 
-void Replace(std::wstring& text, const wchar_t* key, const std::wstring& value) {
-  const std::wstring wanted(key);
-  const size_t at = text.find(wanted);
-  if (at != std::wstring::npos) text.replace(at, wanted.size(), value);
-}
-
-// "1.00MB" above a megabyte, "1024.00KB" above a kilobyte, else "1024Bytes".
-std::wstring SizeText(int bytes) {
-  const float megabytes = static_cast<float>(bytes) / 1048576.0f;
-  const float kilobytes = static_cast<float>(bytes) / 1024.0f;
-  wchar_t text[260];
-  if (megabytes > 1) {
-    std::swprintf(text, 260, L"%1.2fMB", megabytes);
-  } else if (kilobytes > 1) {
-    std::swprintf(text, 260, L"%1.2fKB", kilobytes);
-  } else {
-    std::swprintf(text, 260, L"%dBytes", bytes);
-  }
-  return text;
-}
-
 // The offer of a stored friend is announced; anyone's opens the transfer window.
 void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
   DB::tFriend row;
@@ -66,10 +48,11 @@ void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
   bool known = false;
   Guarded(L"MsgrMgr::OnMsgrData_FileTransReq()", [&] { known = LocalDB::Instance().Find(row); });
   if (!known) return;
-  std::wstring text = GetLanguageTable().GetText(L"MSG_RECVFILEREQ");
-  Replace(text, L"%USERNAME%", row.fullname);
-  Replace(text, L"%FILENAME%", offer.file_name);
-  Replace(text, L"%FILESIZE%", SizeText(offer.file_size));
+  std::wstring text = GetFilledText(L"MSG_RECVFILEREQ", L"%USERNAME%", row.fullname);
+  ReplaceAll(text, L"%FILENAME%", offer.file_name);
+  // A peer's size below zero shows as 0.
+  const DWORD size = static_cast<DWORD>(std::max(offer.file_size, 0));
+  ReplaceAll(text, L"%FILESIZE%", CTools::FormatFileSize(size, L"Bytes"));
   FrameOpeners::Popup(text.c_str(), nullptr, nullptr, kOfferSeconds);
   CTools::PlaySoundEx(kOfferSound);
 }
@@ -117,7 +100,7 @@ void StoreHistory(const std::vector<MsgrMgr::HistoryRecord>& records) {
       row.peer_id = toSelf ? record.from_id : record.to_id;
       row.from_id = record.from_id;
       row.to_id = record.to_id;
-      row.msg_time = MsgrEvents::OleDateToTime(record.msg_time);
+      row.msg_time = OleDateToLocalTime(record.msg_time);
       row.context = record.context;
       row.is_read = false;
       row.Insert(st);
@@ -194,7 +177,8 @@ LRESULT MsgrMgr::OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled) 
   const auto* offer = dynamic_cast<const MSGR::FileTransReqT<MSGR::MsgrData>*>(data);
   if (!offer) return 0;
   AnnounceOffer(*offer);
-  HWND window = FrameOpeners::Open(FrameType::kFileTrans, nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
+  HWND window =
+      FrameOpeners::Open(FrameType::kFileTrans, nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
   if (!window) return 0;
   PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
   PostMessageW(window, kFrameFlash, 0, 0);
@@ -220,7 +204,7 @@ LRESULT MsgrMgr::OnMsgrData_InfoMessage(SmartData::IData* data, BOOL&) {
   const __time64_t now = static_cast<__time64_t>(std::time(nullptr));
   const bool isNew = CommonMgr::Instance()->funcDB_AppendInfo(
       info->info_id, info->value1, MSGR::HeaderOf(*info).target, info->kind, info->text1, info->text2, info->link,
-      MsgrEvents::OleDateToTime(info->created), now);
+      OleDateToLocalTime(info->created), now);
   if (!isNew) return 0;
   FrameOpeners::Popup(info->text2.c_str(), info->text1.c_str(), info->link.c_str(), kInfoSeconds);
   return 0;

@@ -13,6 +13,7 @@
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
@@ -22,7 +23,6 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/UiEvents.h"
 
 using MsgrEvents::Guarded;
 
@@ -143,9 +143,7 @@ LRESULT MsgrMgr::OnMsgrData_Online2(SmartData::IData* data, BOOL&) {
   if (!IsOnline()) return 0;
   StorePresence(L"MsgrMgr::OnMsgrData_Online2()", p);
   if (GetAppConfig()->GetInt(L"config", L"notify", 0) & kNotifyOnline) {
-    std::wstring text = GetLanguageTable().GetText(L"MSG_FRD_ONLINE");
-    const size_t at = text.find(L"%USERNAME%");
-    if (at != std::wstring::npos) text.replace(at, 10, online->fullname);
+    const std::wstring text = GetFilledText(L"MSG_FRD_ONLINE", L"%USERNAME%", online->fullname);
     FrameOpeners::Popup(text.c_str(), nullptr, nullptr, kOnlineSeconds);
     CTools::PlaySoundEx(kOnlineSound);
   }

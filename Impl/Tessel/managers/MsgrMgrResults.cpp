@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Common/LogHelper.h"
+#include "Common/OleDate.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
@@ -16,7 +18,6 @@
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/RootMessagesContacts.h"
 #include "Tessel/net/RootMessagesGroups.h"
-#include "Tessel/net/UiEvents.h"
 
 using CommonMgrQuery::kWrite;
 using CommonMgrQuery::Run;
@@ -59,7 +60,7 @@ void ApplyOwnEntry(Row& row) {
   row.status = static_cast<int16_t>(core->GetClientState() == Tessel::kOnline ? 0 : 3);
   row.msgrsvr_id = core->GetMsgrServerId();
   row.entry_addr = Platform::Utf8ToWide(core->GetMsgrServer().ToString());
-  row.login_time = MsgrEvents::NowAsOleDate();
+  row.login_time = NowAsOleDate();
 }
 
 DB::tGroupMember MemberRow(const MemberRecord& record, const MemberIndex& before) {

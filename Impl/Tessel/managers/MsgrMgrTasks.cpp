@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Common/ConfigMgr.h"
+#include "Common/OleDate.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/db/tFriend.h"

@@ -108,10 +108,7 @@ int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
   if (found < 0) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_USERNOTEXIST"), kNoticeSeconds);
   } else if (found == 0) {
-    std::wstring text = GetLanguageTable().GetText(L"ERROR_ALREADYFRD");
-    const size_t at = text.find(L"%USERNAME%");
-    if (at != std::wstring::npos) text.replace(at, 10, row.fullname);
-    ShowNotify(text, kNoticeSeconds);
+    ShowNotify(GetFilledText(L"ERROR_ALREADYFRD", L"%USERNAME%", row.fullname), kNoticeSeconds);
   } else {
     return RequestAddFriend(row);
   }

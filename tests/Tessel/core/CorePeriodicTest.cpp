@@ -4,9 +4,9 @@
 #include <set>
 
 #include "Platform/user/User.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace CoreTest {
 namespace {

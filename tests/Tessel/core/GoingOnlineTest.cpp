@@ -4,11 +4,11 @@
 
 #include "OnlineFixture.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace CoreTest {
 namespace {

@@ -7,8 +7,8 @@
 #include "CoreFixture.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/main/ClientWiring.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace CoreTest {
 namespace {

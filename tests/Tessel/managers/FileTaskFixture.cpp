@@ -5,10 +5,10 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/main/ClientWiring.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/net/UiMeetEvents.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

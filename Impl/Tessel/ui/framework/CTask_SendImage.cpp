@@ -15,7 +15,7 @@
 #include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

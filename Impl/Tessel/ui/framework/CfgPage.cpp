@@ -7,7 +7,7 @@
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Platform/user/AtlWindow.h"
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace htmlayout {
 

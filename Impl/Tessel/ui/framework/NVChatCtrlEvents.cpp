@@ -10,10 +10,10 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tQuickText.h"
 #include "Tessel/managers/CTask_PlayFile.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 
 using htmlayout::dom::element;

@@ -7,7 +7,7 @@
 #include "Common/TextUtil.h"
 #include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

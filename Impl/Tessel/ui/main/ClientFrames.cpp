@@ -7,7 +7,7 @@
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/LoginView.h"
 #include "Tessel/ui/main/MainView.h"
 #include "Tessel/ui/main/WebView.h"

@@ -5,8 +5,8 @@
 #include "Common/ConfigMgr.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/main/ClientWiring.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace WebCoreTest {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Tessel/core/events/UiData.h"
 #include "Tessel/net/SmartFields.h"
-#include "Tessel/net/UiData.h"
 
 namespace UI {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "RecordProbes.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/net/RecordProbes.h"
 
 namespace {
 

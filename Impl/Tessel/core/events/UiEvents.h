@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Tessel/core/events/UiData.h"
 #include "Tessel/net/SmartFields.h"
-#include "Tessel/net/UiData.h"
 
 namespace UI {
 
