@@ -1,5 +1,7 @@
 #include "Platform/htmlayout/Dialog.h"
 
+#include "Platform/htmlayout/ResourceHost.h"
+
 #include <cwctype>
 #include <mutex>
 
@@ -123,6 +125,7 @@ unsigned dialog::show(const BYTE* html, size_t length, named_values* values) {
 void dialog::OnCreate() {
   attach_window(hwnd);
   setup_callback(hwnd);
+  if (!media.empty()) HTMLayoutSetMediaType(hwnd, media.c_str());
   if (length_) {
     HTMLayoutLoadHtmlEx(hwnd, html_, static_cast<UINT>(length_), base_url.empty() ? nullptr : base_url.c_str());
   } else if (html_) {
@@ -194,17 +197,7 @@ BOOL dialog::handle_key(HELEMENT, KEY_PARAMS& params) {
 }
 
 LRESULT dialog::on_load_data(LPNMHL_LOAD_DATA request) {
-  std::wstring name = request->uri;
-  size_t slash = name.find_last_of(L"/\\");
-  if (slash != std::wstring::npos) name.erase(0, slash + 1);
-  size_t dot = name.rfind(L'.');
-  if (dot == std::wstring::npos) return LOAD_OK;
-  std::wstring type = Lower(name.substr(dot + 1));
-  name.erase(dot);
-  HRSRC found = FindResourceW(nullptr, name.c_str(), type == L"html" ? RT_HTML : type.c_str());
-  if (!found) return LOAD_OK;
-  HTMLayoutDataReady(hwnd, request->uri, static_cast<LPBYTE>(LockResource(LoadResource(nullptr, found))),
-                     SizeofResource(nullptr, found));
+  serve_resource(resources, hwnd, request);
   return LOAD_OK;
 }
 

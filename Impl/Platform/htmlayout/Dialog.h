@@ -27,8 +27,8 @@ struct dialog : event_handler, notification_handler<dialog> {
   BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;
   BOOL handle_key(HELEMENT he, KEY_PARAMS& params) override;
 
-  // Page resources: by default from the program's own resources (the type is the extension;
-  // "html" is RT_HTML); derived kits look elsewhere.
+  // Page resources: from `resources` by file name (the type is the extension; "html" is RT_HTML);
+  // derived kits may look elsewhere.
   virtual LRESULT on_load_data(LPNMHL_LOAD_DATA request);
 
   HWND owner;
@@ -38,6 +38,10 @@ struct dialog : event_handler, notification_handler<dialog> {
   // 1 centred on the screen's work area, 2 centred on the owner, anything else at `position`.
   int alignment = 1;
   std::wstring base_url;
+  // The module whose resources the page's style sheets and pictures are; null: the program.
+  HMODULE resources = nullptr;
+  // The media type the page is laid out for ("screen", "contrast-screen"); empty: the engine's.
+  std::wstring media;
   HWND hwnd = nullptr;
   unsigned result = 2;
 

@@ -280,10 +280,19 @@ void Layout::Build() {
 }
 
 ElementPtr Layout::Make(Node* node) {
-  ElementPtr el = doc_->create_element(node->tag().c_str(), AttributesOf(node, false));
+  litehtml::string_map attributes = AttributesOf(node, false);
+  // An empty edit without the focus shows its "novalue" hint, and is :empty for style sheets.
+  const std::wstring* hint = ShowsValue(node) ? node->FindAttribute("novalue") : nullptr;
+  const bool showHint = hint && !hint->empty() && EditText(node).empty() && !(node->state & STATE_FOCUS);
+  if (showHint) attributes["hl-empty"] = "";
+  ElementPtr el = doc_->create_element(node->tag().c_str(), attributes);
   elements_[node] = el;
   nodes_[el.get()] = node;
-  if (ShowsValue(node)) AddText(ShownValue(node), el);
+  if (showHint) {
+    AddText(WideToUtf8(*hint), el);
+  } else if (ShowsValue(node)) {
+    AddText(ShownValue(node), el);
+  }
   AddChildren(node, el);
   return el;
 }

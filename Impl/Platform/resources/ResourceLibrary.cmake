@@ -1,11 +1,28 @@
-# tessel_resource_library(<target> DIRECTORY <folder>)
+# tessel_resource_library(<target> DIRECTORY <folder> [EXCLUDE <regex>...] [GENERATED <file>...])
 # A shared object that carries every file under <folder> as a resource found by FindResourceW: the
 # resource's name is the file name before its last dot, its type the extension ("login.htm" is
 # login of type htm). Folders only sort the sources; names must be unique without regard to case.
+# Files whose path below <folder> matches an EXCLUDE pattern are sources the build turns into
+# resources (drawings, templates) and are not embedded themselves; GENERATED files are outputs
+# of custom commands, embedded like the others and made before the library.
 # The files are embedded by the assembler (.incbin), so images of any size cost no generated text.
 function(tessel_resource_library target)
-  cmake_parse_arguments(A "" "DIRECTORY" "" ${ARGN})
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${A_DIRECTORY}/*)
+  cmake_parse_arguments(A "" "DIRECTORY" "EXCLUDE;GENERATED" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${A_DIRECTORY}/*)
+  set(files "")
+  foreach(path IN LISTS found)
+    file(RELATIVE_PATH rel ${A_DIRECTORY} ${path})
+    set(skip FALSE)
+    foreach(pattern IN LISTS A_EXCLUDE)
+      if(rel MATCHES "${pattern}")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(NOT skip)
+      list(APPEND files ${path})
+    endif()
+  endforeach()
+  list(APPEND files ${A_GENERATED})
   list(SORT files)
   set(asm "")
   set(decls "")
@@ -59,7 +76,7 @@ function(tessel_resource_library target)
   file(WRITE ${out}.new "${text}")
   configure_file(${out}.new ${out} COPYONLY)
 
-  add_library(${target} SHARED ${out})
+  add_library(${target} SHARED ${out} ${A_GENERATED})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/Impl)
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()

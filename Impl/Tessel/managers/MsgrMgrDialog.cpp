@@ -5,6 +5,7 @@
 #include "Platform/htmlayout/Dialog.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 namespace MsgrDialog {
 
@@ -19,6 +20,8 @@ unsigned Show(const wchar_t* page, HWND owner, htmlayout::named_values& values) 
   const DWORD size = SizeofResource(resources, found);
   if (!bytes || size == 0) return 0;
   htmlayout::dialog dialog(owner);
+  dialog.resources = resources;
+  dialog.media = WTL::DisplayMediaType();
   dialog.alignment = owner ? 2 : 1;
   return dialog.show(bytes, size, &values);
 }

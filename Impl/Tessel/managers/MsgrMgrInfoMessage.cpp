@@ -8,6 +8,7 @@
 #include "Platform/htmlayout/Dialog.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
@@ -37,6 +38,8 @@ boost::shared_ptr<InfoMessage> Compose(HWND owner, const std::wstring& recipient
   const auto* page = static_cast<const BYTE*>(LockResource(LoadResource(resources, found)));
   htmlayout::named_values values = {{L"msg_to", json::value(recipients)}};
   htmlayout::dialog dialog(owner);
+  dialog.resources = resources;
+  dialog.media = WTL::DisplayMediaType();
   if (dialog.show(page, SizeofResource(resources, found), &values) != 1) return nullptr;
   auto message = boost::make_shared<InfoMessage>();
   message->info_id = CTools::CreateGuidString();

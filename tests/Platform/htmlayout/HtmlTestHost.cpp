@@ -11,7 +11,7 @@
 namespace {
 
 HMODULE Library() {
-  static HMODULE module = LoadLibraryW((Platform::Utf8ToWide(TestEnv::BinDir()) + L"/ResDll.dll").c_str());
+  static HMODULE module = LoadLibraryW((Platform::Utf8ToWide(TestEnv::BinDir()) + L"/EngineTestRes.dll").c_str());
   return module;
 }
 

@@ -12,8 +12,8 @@ namespace {
 class ResourcesLibrary : public testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryW((Platform::Utf8ToWide(TestEnv::BinDir()) + L"/ResDll.dll").c_str());
-    ASSERT_NE(module_, nullptr) << "libResDll.so is not in " << TestEnv::BinDir();
+    module_ = LoadLibraryW((Platform::Utf8ToWide(TestEnv::BinDir()) + L"/EngineTestRes.dll").c_str());
+    ASSERT_NE(module_, nullptr) << "libEngineTestRes.so is not in " << TestEnv::BinDir();
   }
   void TearDown() override {
     if (module_) FreeLibrary(module_);
@@ -28,7 +28,7 @@ class ResourcesLibrary : public testing::Test {
 };
 
 TEST_F(ResourcesLibrary, FindsAFileByNameAndTypeWithoutRegardToCase) {
-  std::string source = TestEnv::ReadFile(TestEnv::SourceDir() + "/Impl/Tessel/res/enginetest.png");
+  std::string source = TestEnv::ReadFile(TestEnv::SourceDir() + "/tests/Platform/htmlayout/res/enginetest.png");
   ASSERT_FALSE(source.empty());
   for (auto [name, type] : {std::pair{L"enginetest", L"png"}, {L"EngineTest", L"PNG"}}) {
     EXPECT_EQ(Bytes(name, type), source) << Platform::WideToUtf8(name);

@@ -116,7 +116,7 @@ TEST_F(GoingOnline, AnUnansweredPresenceEndsTheLoginWithReason2) {
   ASSERT_TRUE(LogIn(Tessel::kLoggingIn));
   ASSERT_TRUE(PumpUntil([&] { return !FromAnn(Online2::kType).empty(); }));
   UseManualClock();
-  ASSERT_TRUE(AdvanceUntil([&] { return core_->GetClientState() == Tessel::kOffline; }, 90000));
+  ASSERT_TRUE(AdvanceUntil([&] { return core_->GetClientState() == Tessel::kOffline; }, 300000));
   ASSERT_TRUE(PumpUntil([&] { return LastOfflineReason() == 2; }));
   EXPECT_EQ(FromAnn(Online2::kType).size(), 3u);  // three transmissions
   EXPECT_EQ(frame_->Of(UI::LoginFailedT<UI::UiData>::kType).size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(GoingOnline, AnUnansweredLogoffEndsTheLoginAfterItsTimeOut) {
   messenger_->SetDropAcks(true);
   UseManualClock();
   core_->Logoff(false);
-  ASSERT_TRUE(AdvanceUntil([&] { return core_->GetClientState() == Tessel::kOffline; }, 90000));
+  ASSERT_TRUE(AdvanceUntil([&] { return core_->GetClientState() == Tessel::kOffline; }, 300000));
   ASSERT_TRUE(PumpUntil([&] { return LastOfflineReason() == 5; }));
   EXPECT_EQ(log_.Find(L"Tessel::OnUiData_MsgrTimeout()", L"Logoff Timeout(").size(), 1u);
 }

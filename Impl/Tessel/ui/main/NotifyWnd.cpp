@@ -3,8 +3,10 @@
 #include <string>
 
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/ResourceHost.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
@@ -27,8 +29,9 @@ bool LoadPage(HWND window) {
   static HMODULE resources = LoadLibraryW(L"ResDll.dll");
   HRSRC found = resources ? FindResourceW(resources, kPageName, kPageType) : nullptr;
   if (!found) return false;
+  HTMLayoutSetCallback(window, &htmlayout::resource_callback, resources);
   const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
-  return HTMLayoutLoadHtml(window, bytes, SizeofResource(resources, found)) != FALSE;
+  return WTL::LoadPageHtml(window, bytes, SizeofResource(resources, found), nullptr);
 }
 
 }  // namespace

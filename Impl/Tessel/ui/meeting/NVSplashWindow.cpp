@@ -3,8 +3,10 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/htmlayout/ResourceHost.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
+#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
@@ -24,8 +26,9 @@ bool LoadPage(HWND window, const wchar_t* page) {
   static HMODULE resources = LoadLibraryW(L"ResDll.dll");
   HRSRC found = resources ? FindResourceW(resources, page, L"htm") : nullptr;
   if (!found) return false;
+  HTMLayoutSetCallback(window, &htmlayout::resource_callback, resources);
   const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
-  return HTMLayoutLoadHtml(window, bytes, SizeofResource(resources, found)) != FALSE;
+  return WTL::LoadPageHtml(window, bytes, SizeofResource(resources, found), nullptr);
 }
 
 // The page name without its extension, as the resource library names pages.

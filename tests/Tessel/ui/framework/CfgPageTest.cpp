@@ -32,8 +32,8 @@ struct TestPolicy {
   static bool RegisterWithCore() { return true; }
 };
 
-// A settings page on the engine's test page, whose strip "config" has the panels "panel-id1" (the
-// current one) and "panel-id2".
+// A settings page on the user settings page, whose strip "config" has the panels "panel-id1" (the
+// current one) to "panel-id5".
 class CountingPage : public CCfgPage {
  public:
   static constexpr int kFrameKind = 3901;
@@ -43,7 +43,7 @@ class CountingPage : public CCfgPage {
     last = this;
     return CCfgPage::Init(id, param, panel);
   }
-  std::wstring GetHtmlFile() const override { return L"enginetest.htm"; }
+  std::wstring GetHtmlFile() const override { return L"cfguser.htm"; }
   void Update() override { ++updates; }
   int Reload() override {
     ++reloads;
@@ -66,11 +66,11 @@ class InfoPage : public CCfgInfo {
 };
 InfoPage* InfoPage::last = nullptr;
 
-// The information page on a page whose only widget is none of its three.
+// The information page on a page whose widgets are none of its three.
 class InfoOnOtherPage : public InfoPage {
  public:
   static constexpr int kFrameKind = 3903;
-  std::wstring GetHtmlFile() const override { return L"enginetest.htm"; }
+  std::wstring GetHtmlFile() const override { return L"cfguser.htm"; }
 };
 
 class CfgPages : public ::testing::Test {
@@ -107,13 +107,13 @@ TEST_F(CfgPages, ReloadsOnceOnLoadAndOpensOnTheNamedPanel) {
   const struct {
     const wchar_t* panel;
     const char* current;
-  } cases[] = {{L"panel-id2", "TAB_2"}, {nullptr, "TAB_1"}, {L"panel-missing", "TAB_1"}, {L"no-such", "TAB_1"}};
+  } cases[] = {{L"panel-id2", "panel-id2"}, {nullptr, "panel-id1"}, {L"no-such", "panel-id1"}};
   for (const auto& c : cases) {
     HWND window = Open<CountingPage>(c.panel);
     ASSERT_TRUE(window);
     EXPECT_EQ(CountingPage::last->reloads, 1);
     htmlayout::dom::element root = htmlayout::dom::element::root_element(window);
-    htmlayout::dom::element current = root.find_first("[id='%s']", c.current);
+    htmlayout::dom::element current = root.find_first(".strip > [panel='%s']", c.current);
     ASSERT_TRUE(current.is_valid()) << c.current;
     EXPECT_TRUE(current.get_state(STATE_CURRENT)) << c.current;
     DestroyWindow(window);
@@ -196,7 +196,7 @@ TEST_F(CfgPages, AnotherWidgetGetsNoBrowserAndThePageStillLoads) {
   InfoPage* page = InfoPage::last;
   EXPECT_FALSE(page->Request().m_hWnd);
   EXPECT_FALSE(page->News().m_hWnd);
-  EXPECT_TRUE(htmlayout::dom::element::root_element(window).find_first("[id='CTRL_VIDEO']").is_valid());
+  EXPECT_TRUE(htmlayout::dom::element::root_element(window).find_first("[id='CTRL_EDITINFO']").is_valid());
   EXPECT_EQ(GetWindow(window, GW_CHILD), nullptr);
   DestroyWindow(window);
 }

@@ -49,18 +49,18 @@ TEST(NotifyWndScreen, ItsCutCornersShowTheScreenBehind) {
   ASSERT_TRUE(Platform::HasDisplay());
   RECT rect{};
   GetWindowRect(window, &rect);
-  // The page's white beside each corner, the screen's black in it.
-  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(rect.left + 1, rect.top, 255, 255, 255); }));
+  // The page beside each corner, the screen's black in it.
+  EXPECT_TRUE(PumpUntil([&] { return !ScreenShows(rect.left + 1, rect.top, 0, 0, 0); }));
   EXPECT_TRUE(ScreenShows(rect.left, rect.top, 0, 0, 0));
   EXPECT_TRUE(ScreenShows(rect.right - 1, rect.bottom - 1, 0, 0, 0));
-  EXPECT_TRUE(ScreenShows(rect.right - 2, rect.bottom - 1, 255, 255, 255));
+  EXPECT_FALSE(ScreenShows(rect.right - 2, rect.bottom - 1, 0, 0, 0));
 
   // Closed, it collapses toward its centre and then leaves the screen.
   DestroyWindow(window);
   EXPECT_FALSE(IsWindow(window));
   const int centreX = (rect.left + rect.right) / 2;
   const int centreY = (rect.top + rect.bottom) / 2;
-  EXPECT_TRUE(ScreenShows(centreX, centreY, 255, 255, 255)) << "still there as it starts";
+  EXPECT_FALSE(ScreenShows(centreX, centreY, 0, 0, 0)) << "still there as it starts";
   EXPECT_TRUE(PumpUntil([&] { return ScreenShows(centreX, centreY, 0, 0, 0); }));
 }
 

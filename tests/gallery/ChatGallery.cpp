@@ -1,0 +1,52 @@
+// The chat window's control, showing what a conversation holds: texts sent and received, a notice,
+// a file and a picture, each through the control's own calls.
+#include <memory>
+
+#include "Common/ConfigMgr.h"
+#include "Gallery.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/ui/framework/NVChatCtrl.h"
+
+namespace {
+
+const int kBob = 7;
+const __time64_t kMorning = 1798362724;  // a fixed day, so every run shows the same times
+
+class Owner : public chat_event {
+ public:
+  void OnSendMessage(int, const wchar_t*) override {}
+  void OnChatSwitch(bool) override {}
+};
+
+std::unique_ptr<NVChatCtrl>& Control() {
+  static std::unique_ptr<NVChatCtrl> control;
+  return control;
+}
+
+HWND Chat(bool items, const wchar_t* alert) {
+  static Owner owner;
+  Tessel::Instance()->ChangeMyInfo(L"Ann", nullptr, nullptr, -1, -1);
+  Control().reset(new NVChatCtrl(NVChatCtrl::kChat, &owner));
+  NVChatCtrl& chat = *Control();
+  RECT rect{0, 0, 480, 560};
+  if (!chat.Create(nullptr, rect, nullptr, WS_POPUP)) return nullptr;
+  chat.SetMemberValue(kBob, L"Bob");
+  const int me = Tessel::Instance()->GetUserId();
+  if (items) {
+    chat.AppendMessage(kBob, L"Bob", L"", me, L"Ann", L"<text id=\"m1\"><![CDATA[Hi Ann, are you coming to the class today?]]></text>", kMorning);
+    chat.AppendMessage(me, L"Ann", L"", kBob, L"Bob", L"<text id=\"m2\"><![CDATA[Yes! I will bring the slides. 我们十点见。]]></text>", kMorning + 27);
+    chat.AppendTextFormat(L"%ls", L"Bob is busy.");
+    chat.AppendMessage(kBob, L"Bob", L"", me, L"Ann", L"<file id=\"f1\" url=\"http://127.0.0.1/files/f1\" name=\"homework.pdf\" size=\"48213\"/>", kMorning + 126);
+    chat.AppendMessage(me, L"Ann", L"", kBob, L"Bob", L"<image id=\"i1\" url=\"CAMERA_L.png\" md5=\"0\"/>", kMorning + 220);
+  }
+  if (alert) chat.ShowAlert(alert);
+  return chat.m_hWnd;
+}
+
+const bool registered = Gallery::Register({"richchat", {
+    Gallery::Shown("empty", [] { return Chat(false, nullptr); }),
+    Gallery::Shown("conversation", [] { return Chat(true, nullptr); }),
+    Gallery::Shown("alert", [] { return Chat(true, L"Bob is offline: messages reach him when he logs in."); }),
+}});
+
+}  // namespace
