@@ -6,9 +6,9 @@
 
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dialog.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"

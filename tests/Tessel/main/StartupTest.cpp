@@ -214,15 +214,8 @@ TEST_F(StartupProgram, ASecondClientPostsOne1125AndTouchesNothing) {
 TEST_F(StartupProgram, ClientWithoutItsLanguageFailsTheStart) {
   const std::string program = TestEnv::Root() + "/program";
   std::filesystem::create_directories(program);
-  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg"}) {
+  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg", "libTracewell.so"}) {
     std::filesystem::copy_file(TestEnv::BinDir() + "/" + file, program + "/" + file);
-  }
-  // The shared objects of the program folder (the log library, the platform layer, the common
-  // library), all but the resource library.
-  for (const auto& entry : std::filesystem::directory_iterator(TestEnv::BinDir())) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".so" || name == "libResDll.so") continue;
-    std::filesystem::copy_file(entry.path(), program + "/" + name);
   }
   struct Case {
     const char* what;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/htmlayout/ResourceHost.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"

@@ -4,10 +4,10 @@
 
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/user/SystemSettings.h"
