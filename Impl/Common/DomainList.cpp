@@ -4,6 +4,7 @@
 
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -17,7 +18,8 @@ bool CDomainList::Load(const wchar_t* url, const wchar_t* path) {
     }
   }
   // No fresh list: the copy that an earlier fetch left serves.
-  if (url && *url) CLogHelper::Log(1, L"CDomainList::Load()", L"No list from %ls, reading %ls", url, path);
+  if (url && *url)
+    CLogHelper::Log(1, L"CDomainList::Load()", L"No list from %ls, reading %ls", MaskUrlQuery(url).c_str(), path);
   TiXmlDocument document;
   if (!LoadXmlDocument(document, path, false) || !Parse(document)) {
     CLogHelper::Log(1, L"CDomainList::Load()", L"No domain list in %ls", path);

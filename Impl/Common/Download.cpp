@@ -6,6 +6,7 @@
 
 #include "Common/InetHttpSocket.h"
 #include "Common/LogHelper.h"
+#include "Common/UrlEscape.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Threads.h"
 
@@ -40,9 +41,9 @@ void LogIncomplete(const wchar_t* url, CInetHttpSocket::BodyEnd end) {
   }
 }
 
-// The body of a 200 answer, or null (logged) when there is none to keep.
-const char* ReadAnswer(CInetHttpSocket& http, const wchar_t* url, DWORD* length) {
-  if (!http.OpenUrl(url)) {
+// The body of a 200 answer from `address`, or null (logged as `url`) when there is none to keep.
+const char* ReadAnswer(CInetHttpSocket& http, const wchar_t* address, const wchar_t* url, DWORD* length) {
+  if (!http.OpenUrl(address)) {
     CLogHelper::Log(1, kFunction, L"%ls failed, ec=%u", url, http.LastError());
     return nullptr;
   }
@@ -70,13 +71,15 @@ bool DownloadToFile(const wchar_t* url, const wchar_t* path, const DownloadCheck
   if (!url || !*url || !path || !*path) return false;
   CInetHttpSocket http;
   DWORD length = 0;
-  const char* body = ReadAnswer(http, url, &length);
+  // Logged without its query: the address may carry the user's secrets.
+  const std::wstring shown = MaskUrlQuery(url);
+  const char* body = ReadAnswer(http, url, shown.c_str(), &length);
   if (!body) return false;
   if (accept && !accept(body, length)) {
-    CLogHelper::Log(1, kFunction, L"%ls: body of %u bytes refused", url, length);
+    CLogHelper::Log(1, kFunction, L"%ls: body of %u bytes refused", shown.c_str(), length);
     return false;
   }
   if (ReplaceFile(path, body, length)) return true;
-  CLogHelper::Log(1, kFunction, L"%ls: cannot write %ls", url, path);
+  CLogHelper::Log(1, kFunction, L"%ls: cannot write %ls", shown.c_str(), path);
   return false;
 }

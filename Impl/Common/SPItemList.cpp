@@ -7,6 +7,7 @@
 
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
@@ -53,7 +54,9 @@ bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
       return true;
     }
   }
-  if (url && *url) CLogHelper::Log(1, L"CSPItemList::Load()", L"No list from %ls, reading %ls", url, path ? path : L"");
+  if (url && *url)
+    CLogHelper::Log(1, L"CSPItemList::Load()", L"No list from %ls, reading %ls", MaskUrlQuery(url).c_str(),
+                    path ? path : L"");
   if (LoadLocalCopy(path)) return true;
   CLogHelper::Log(1, L"CSPItemList::Load()", L"No institution list in %ls", path ? path : L"");
   return false;

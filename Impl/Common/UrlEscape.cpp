@@ -48,3 +48,29 @@ std::wstring UrlDecode(const std::wstring& text) {
   }
   return Platform::Utf8ToWide(out);
 }
+
+std::wstring MaskUrlQuery(const std::wstring& url) {
+  std::wstring masked = url.substr(0, url.find(L'#'));
+  const size_t query = masked.find(L'?');
+  std::wstring address = masked.substr(0, query);
+  const size_t scheme = address.find(L"://");
+  const size_t hostStart = scheme == std::wstring::npos ? 0 : scheme + 3;
+  const size_t at = address.find(L'@', hostStart);
+  const size_t colon = address.find(L':', hostStart);
+  if (at != std::wstring::npos && address.find(L'/', hostStart) > at && colon < at)
+    address.replace(colon + 1, at - colon - 1, L"***");
+  if (query == std::wstring::npos) return address;
+  std::wstring out = address + L"?";
+  const std::wstring pairs = masked.substr(query + 1);
+  for (size_t start = 0; start <= pairs.size();) {
+    size_t end = pairs.find(L'&', start);
+    if (end == std::wstring::npos) end = pairs.size();
+    const std::wstring pair = pairs.substr(start, end - start);
+    const size_t equals = pair.find(L'=');
+    if (equals != std::wstring::npos) out += pair.substr(0, equals + 1) + L"***";
+    else if (!pair.empty()) out += L"***";
+    if (end < pairs.size()) out += L'&';
+    start = end + 1;
+  }
+  return out;
+}

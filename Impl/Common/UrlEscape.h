@@ -9,3 +9,7 @@ std::wstring UrlEncode(const std::wstring& text);
 // "+" is a space.
 std::wstring UrlDecode(const std::wstring& text);
 char HexDigitUpper(int value);
+// The URL as it may be logged: every value of its query replaced by "***" (an address expanded
+// from a template may carry the user's password or token under any name), and a password of its
+// authority as well. The fragment goes.
+std::wstring MaskUrlQuery(const std::wstring& url);

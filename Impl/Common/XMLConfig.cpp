@@ -6,6 +6,7 @@
 
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -45,9 +46,10 @@ CXMLConfig::~CXMLConfig() { Save(); }
 bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly) {
   if (!path || !*path) return false;
   if (url && *url) {
-    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"URL:%ls", url);
+    const std::wstring shown = MaskUrlQuery(url);
+    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"URL:%ls", shown.c_str());
     if (!DownloadToFile(url, path, IsXmlDocumentText)) {
-      CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"No document from %ls: %ls not loaded", url, path);
+      CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"No document from %ls: %ls not loaded", shown.c_str(), path);
       return false;
     }
   }

@@ -11,6 +11,7 @@
 #include "Common/InetHttpSocket.h"
 #include "Common/Paths.h"
 #include "Common/SPItemList.h"
+#include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/Kernel.h"
 #include "Tessel/db/RecordedLog.h"
@@ -226,6 +227,42 @@ TEST(ConfigRemote, ATricklingServerIsGivenUpOn) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(TestEnv::ReadFile(path), kDiskList);
   EXPECT_EQ(log.Find(L"DownloadToFile()", L"body not complete within 120000 ms").size(), 1u);
+}
+
+// Addresses expanded from templates carry the user's password and token: the log shows them
+// with their query values masked.
+TEST(SecretsInLog, ARemoteConfigurationLoadLogsNeitherPasswordNorToken) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  TestHttp::Server server;
+  server.SetRoute("/usersettings.xml", Ok("<Root><Section value=\"config\"/></Root>"));
+  const std::string remote = TestEnv::Root() + "/fetched/usersettings.xml";
+  TestEnv::WriteFile(remote, "<Root/>");
+  const std::string query = "?uid=5&pwd=pw-secret-1&token=tk-secret-2";
+  CConfigMgr config;
+  ASSERT_TRUE(config.AddFile(W(remote).c_str(), W(server.Url("/usersettings.xml" + query)).c_str(), 1));
+  EXPECT_FALSE(config.AddFile(W(remote).c_str(), W(server.Url("/status/503" + query)).c_str(), 1));
+  EXPECT_EQ(log.Find(L"CXMLConfig::LoadFile()", W("URL:" + server.Url("/usersettings.xml?uid=***&pwd=***&token=***")))
+                .size(),
+            1u);
+  EXPECT_FALSE(log.Find(L"DownloadToFile()", L"status 503").empty());
+  for (const RecordedLog::Record& record : log.Records()) {
+    EXPECT_EQ(record.text.find(L"secret"), std::wstring::npos) << Platform::WideToUtf8(record.text);
+  }
+}
+
+TEST(SecretsInLog, MaskedAddressesKeepTheirPlaceButNoValue) {
+  struct Case {
+    const wchar_t* url;
+    const wchar_t* logged;
+  } cases[] = {
+      {L"http://h.test/a/b.xml", L"http://h.test/a/b.xml"},
+      {L"http://h.test/a?pwd=x&uid=5&t", L"http://h.test/a?pwd=***&uid=***&***"},
+      {L"https://h.test/?token=abc#frag", L"https://h.test/?token=***"},
+      {L"ftp://user:pw@h.test/f?a=", L"ftp://user:***@h.test/f?a=***"},
+      {L"http://h.test/p@x/y", L"http://h.test/p@x/y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskUrlQuery(c.url), c.logged) << Platform::WideToUtf8(c.url);
 }
 
 }  // namespace

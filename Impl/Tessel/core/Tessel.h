@@ -163,6 +163,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   boost::shared_ptr<MSGR::MsgrNet> GetMsgrNet() { return traffic_.GetTransport(); }
   const Netlib::SocketAddress& GetMsgrServer() const { return msgrServer_; }
   int GetMsgrServerId() const { return msgrServerId_; }
+  // Records that only the messenger server may send: those from elsewhere are forged.
+  bool FromMsgrServer(const SmartData::IData* data) const;
   // The duplicate filter's prune (every entry older than 180 seconds).
   void PruneRepeatedMessages() { traffic_.Prune(); }
 
@@ -218,8 +220,6 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void StopTransport();
   void AnnounceOnLan();
   void KeepOuterAddress(const MSGR::MsgrHeader& ack);
-  // Records that only the messenger server may send: those from elsewhere are forged.
-  bool FromMsgrServer(const SmartData::IData* data) const;
   void OnKeepTimeout();
   void CheckAutoAway();
   void AnnounceStatus(int status);

@@ -1,5 +1,7 @@
 // Commands handed in from outside: the command line, the URL-protocol loader and web pages. The
 // core never claims the event, so the frames see it after the core.
+#include <algorithm>
+
 #include "Common/CmdLine.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
@@ -109,6 +111,21 @@ void Run(Tessel& core, const UrlCommand& command, const std::wstring& text) {
     return;
   }
   BringMainToFront(core);
+}
+
+void DropOrigin(UrlCommand& command) {
+  auto& params = command.params;
+  params.erase(std::remove_if(params.begin(), params.end(),
+                              [](const auto& param) { return SameTextNoCase(param.name, L"origin"); }),
+               params.end());
+}
+
+// The parse lowers the keys.
+void DropOrigin(CCmdLine& command) {
+  CCmdLine::Params params = command.GetParams();
+  if (params.erase(L"origin") == 0) return;
+  command.Clear();
+  for (const auto& param : params) command.SetValue(param.first, param.second);
 }
 
 }  // namespace TesselCommands

@@ -7,6 +7,7 @@
 
 #include "Tessel/core/events/UiEvents.h"
 
+class CCmdLine;
 class Tessel;
 
 namespace TesselCommands {
@@ -25,5 +26,11 @@ void SetTable(const Row* rows, size_t count);
 // The first row of the table whose name `text` (lower case) contains, or the main window brought
 // to the front when none does.
 void Run(Tessel& core, const UI::UrlCommandT<UI::UiData>& command, const std::wstring& text);
+
+// Only the script bridge hands a command its caller's origin ("origin"), which decides whether a
+// program may start or the user's files may be taken. Commands from anywhere else (the command
+// line, links, other programs) lose an "origin" of their own, in any case, before they are kept.
+void DropOrigin(UI::UrlCommandT<UI::UiData>& command);
+void DropOrigin(CCmdLine& command);
 
 }  // namespace TesselCommands

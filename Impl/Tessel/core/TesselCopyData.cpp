@@ -8,6 +8,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/events/UiEvents.h"
 
 namespace {
@@ -48,5 +49,8 @@ void Tessel::OnCopyData(const COPYDATASTRUCT* copy) {
   }
   if (copy->dwData != kCopyUrlCommand) return;
   // Data that is not a list of terminated strings within its length is not a loader's command.
-  if (auto command = ParseUrlCommand(*copy)) PostDataToSelf(command);
+  auto command = ParseUrlCommand(*copy);
+  if (!command) return;
+  TesselCommands::DropOrigin(*command);
+  PostDataToSelf(command);
 }

@@ -85,7 +85,8 @@ class CTools {
   static bool FileDialog(HWND owner, std::wstring& path, bool open, DWORD filterFlags);
   // The folder picker (no owner); the chosen folder with a trailing separator, false when cancelled.
   static bool BrowseFolder(HWND owner, std::wstring& folder);
-  // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; the last one made when none can be.
+  // A new GUID as "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" (upper-case hex, no braces), by value;
+  // empty when none can be made.
   static std::wstring CreateGuidString();
   // The id the client announces with its presence: 16 lower-case hex digits of eight bytes, 1,
   // the system's major and minor version (0 and 0 when unknown), the client type and the first

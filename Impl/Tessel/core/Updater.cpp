@@ -4,6 +4,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LogHelper.h"
+#include "Common/UrlEscape.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/kernel/Shell.h"
@@ -34,8 +35,10 @@ bool Load_Updrift(int type, const UrlExpander& expandUrl) {
   if (GetFileLength(Platform::MapModuleName(updater).c_str()) == 0) return false;
   std::wstring server = GetAppConfig()->GetString(L"update", L"server");
   if (!server.empty() && expandUrl) expandUrl(server);
-  const std::wstring commandLine = L"#^#type=" + std::to_wstring(type) + L"#^#server=" + server + L"#^#";
-  CLogHelper::Log(8, L"Load_Updrift()", L"Load Updater:%ls", commandLine.c_str());
+  const std::wstring head = L"#^#type=" + std::to_wstring(type) + L"#^#server=";
+  const std::wstring commandLine = head + server + L"#^#";
+  // The expanded address may carry the user's password or token: its query stays out of the log.
+  CLogHelper::Log(8, L"Load_Updrift()", L"Load Updater:%ls", (head + MaskUrlQuery(server) + L"#^#").c_str());
   HINSTANCE result = ShellExecuteW(nullptr, L"open", updater.c_str(), commandLine.c_str(), nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<intptr_t>(result) > 32;
 }

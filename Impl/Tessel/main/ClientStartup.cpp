@@ -11,6 +11,7 @@
 #include "Platform/kernel/Files.h"
 #include "Platform/winsock/Sockets.h"
 #include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/main/Client.h"
 #include "Tessel/net/NetHelper.h"
@@ -61,6 +62,7 @@ void TakeCommandLine(const wchar_t* commandLine) {
   const std::wstring text = commandLine ? commandLine : L"";
   const std::wstring shown = MaskCommandSecrets(text);
   if (GetPendingCommand().Parse(text) != 0) {
+    TesselCommands::DropOrigin(GetPendingCommand());
     CLogHelper::Log(8, L"InitClient()", L"CommandLine:%ls", shown.c_str());
   } else {
     CLogHelper::Log(8, L"InitClient()", L"Invalid Command:%ls", shown.c_str());

@@ -14,6 +14,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tFriendPhoto.h"
+#include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/managers/MsgrMgr.h"
 
 namespace {
@@ -73,7 +74,17 @@ void CTask_GetAvatar2::DownloadFace(const std::wstring& url) {
   DebugPrintf(L"----------New Face File(%d)(%ls)-----------\r\n", userId_, stored.c_str());
 }
 
+// A database error is logged and ends only the storing: the task completes all the same.
 int CTask_GetAvatar2::SaveFace(int userId, const std::wstring& path, const std::wstring& url) {
+  try {
+    return StoreFace(userId, path, url);
+  } catch (const IBPP::Exception& e) {
+    CommonMgrQuery::LogError(L"CTask_GetAvatar2::SaveFace()", e);
+    return 0;
+  }
+}
+
+int CTask_GetAvatar2::StoreFace(int userId, const std::wstring& path, const std::wstring& url) {
   if (GetFileLength(path.c_str()) == 0) return 0;
   const std::wstring digest = MD5FileHexString(path.c_str());
   LocalDB& db = LocalDB::Instance();

@@ -18,7 +18,8 @@ class CTask_GetAvatar2 : public Netlib::TaskBase {
   void DoComplete() override;
 
   void DownloadFace(const std::wstring& url);
-  // 0 when the file is missing or empty, else 1 once it is recorded.
+  // 0 when the file is missing or empty or the database fails (logged), else 1 once it is
+  // recorded.
   int SaveFace(int userId, const std::wstring& path, const std::wstring& url);
   // The destination, or the empty text when the copy failed.
   static std::wstring CopyFaceFile(const std::wstring& source, const std::wstring& destination);
@@ -29,6 +30,8 @@ class CTask_GetAvatar2 : public Netlib::TaskBase {
   static std::wstring SafeFileName(const std::wstring& account);
 
  private:
+  int StoreFace(int userId, const std::wstring& path, const std::wstring& url);
+
   int userId_ = 0;
   std::wstring url_;
   Netlib::CompletionRecord record_{};

@@ -8,6 +8,7 @@
 #include "Common/InetHttpSocket.h"
 #include "Common/MD5.h"
 #include "Common/Paths.h"
+#include "Common/ReceivedFiles.h"
 #include "Common/TextUtil.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Shell.h"
@@ -66,12 +67,24 @@ void CTask_PlayFile::DoComplete() {
   Progress(1, 100);
   auto event = boost::make_shared<UI::PlayFileT<UI::UiData>>();
   event->item_id = itemId_;
-  event->path = HasExpectedDigest(localPath_) ? localPath_ : Fetch();
+  const std::wstring present = PresentCopy();
+  event->path = present.empty() ? Fetch() : present;
   Tessel::Instance()->PostData(notify_, event);
 }
 
 bool CTask_PlayFile::HasExpectedDigest(const std::wstring& path) const {
   return GetFileLength(path.c_str()) > 0 && SameTextNoCase(MD5FileHexString(path.c_str()), digest_);
+}
+
+// The local name, or one of its numbered forms, already holding the file.
+std::wstring CTask_PlayFile::PresentCopy() const {
+  const std::wstring folder = GetParentFolder(localPath_.c_str()) + L"/";
+  const std::wstring name = GetFileNameFromPath(localPath_.c_str());
+  for (int n = 1;; ++n) {
+    const std::wstring path = folder + NumberedFileName(name, n);
+    if (!FileExists(path.c_str())) return std::wstring();
+    if (HasExpectedDigest(path)) return path;
+  }
 }
 
 std::wstring CTask_PlayFile::Fetch() {
@@ -107,13 +120,14 @@ bool CTask_PlayFile::Download(const std::wstring& target) {
   return http.GetFile(web.c_str(), target.c_str(), false, nullptr, -1);
 }
 
+// A file of the same name that is there already is never replaced: the copy takes the next
+// free numbered name.
 std::wstring CTask_PlayFile::Deliver(const std::wstring& target) {
-  if (packed_) {
-    std::wstring out = localPath_;
-    return UnpackReceivedFile(target, out) == 0 ? out : std::wstring();
-  }
   if (target == localPath_) return target;
-  return CopyFileW(target.c_str(), localPath_.c_str(), FALSE) ? localPath_ : std::wstring();
+  std::wstring out =
+      UniqueFilePath(GetParentFolder(localPath_.c_str()) + L"/", GetFileNameFromPath(localPath_.c_str()));
+  if (packed_) return UnpackReceivedFile(target, out) == 0 ? out : std::wstring();
+  return CopyFileW(target.c_str(), out.c_str(), TRUE) ? out : std::wstring();
 }
 
 void CTask_PlayFile::Progress(int done, int total) {

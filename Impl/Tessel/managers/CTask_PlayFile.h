@@ -1,7 +1,8 @@
 // Makes a file of a chat message present in the user's message folder and hands its path to the
 // window that wants to open it (UI::PlayFile). A copy whose digest matches is used as it is;
 // otherwise the file is fetched from its address into the temporary folder (packed files are
-// unpacked) and checked against the digest again.
+// unpacked) and checked against the digest again. A file already there under the local name is
+// never replaced: the fetched copy takes the name with " (2)", " (3)"... before its extension.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ class CTask_PlayFile : public Netlib::SimpleTask {
   void DoComplete() override;
 
  private:
+  std::wstring PresentCopy() const;
   // The path to open, empty when no copy with the expected digest could be had.
   std::wstring Fetch();
   bool Download(const std::wstring& target);

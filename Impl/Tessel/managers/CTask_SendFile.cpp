@@ -6,6 +6,7 @@
 #include "Common/MD5.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Files.h"
 #include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
@@ -42,19 +43,24 @@ void CTask_SendFile::DoComplete() {
       folder.empty() ? filePath_
                      : CTools::CopyToTempFile(filePath_.c_str(), (folder + GetFileNameFromPath(filePath_.c_str())).c_str());
   std::wstring url;
-  if (Upload(copy, url) != 0) return;
-  const std::wstring sent = MessageText(copy, WebFormOfUrl(url));
+  const std::wstring sent = Upload(copy, url) == 0 ? MessageText(copy, WebFormOfUrl(url)) : std::wstring();
+  // The temporary copy served the upload only, whatever came of it.
+  if (copy != filePath_) DeleteFileW(copy.c_str());
   if (sent.empty()) return;
   PostMessageText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
   Progress(100, 100);
 }
 
 int CTask_SendFile::Upload(const std::wstring& file, std::wstring& url) {
-  std::wstring upload = file;
-  if (packed_) {
-    upload = CTools::MakeTempFile(L"zip");
-    if (upload.empty() || PackFileForSend(file, upload) != 0) return kPackFailed;
-  }
+  if (!packed_) return UploadAs(file, url);
+  std::wstring upload = CTools::MakeTempFile(L"zip");
+  if (upload.empty()) return kPackFailed;
+  const int result = PackFileForSend(file, upload) == 0 ? UploadAs(upload, url) : kPackFailed;
+  DeleteFileW(upload.c_str());  // the pack is made for this upload alone
+  return result;
+}
+
+int CTask_SendFile::UploadAs(const std::wstring& upload, std::wstring& url) {
   const std::wstring server = GetAppConfig()->GetString(L"domain", L"file");
   if (server.empty()) return kNoServer;
   url = FtpUploadFile(server.c_str(), upload.c_str(), &CTask_SendFile::OnUploadProgress, this);

@@ -20,7 +20,9 @@ class CTask_SendFile : public Netlib::SimpleTask {
 
  private:
   // 0 with the uploaded file's address, or a share-file code.
+  // Packs the file first when asked to (the pack removed afterwards); 0 or a share-file code.
   int Upload(const std::wstring& file, std::wstring& url);
+  int UploadAs(const std::wstring& upload, std::wstring& url);
   static void OnUploadProgress(double done, double total, void* task);
   void Progress(int done, int total);
 

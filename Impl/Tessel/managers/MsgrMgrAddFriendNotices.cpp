@@ -19,6 +19,7 @@
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/RootMessagesUser.h"
@@ -27,10 +28,13 @@ namespace {
 
 const int kNoticeSeconds = 3;
 
+// A database error counts as not stored (logged): the notice is still handled.
 bool IsStoredFriend(int userId) {
   DB::tFriend row;
   row.friend_id = userId;
-  return LocalDB::Instance().Find(row);
+  bool stored = false;
+  MsgrEvents::Guarded(L"MsgrMgr::OnMsgrData_AddFriend2()", [&] { stored = LocalDB::Instance().Find(row); });
+  return stored;
 }
 
 void AnnounceFriend(int friendId) {
@@ -107,7 +111,7 @@ LRESULT MsgrMgr::OnMsgrData_AddFriend2(SmartData::IData* data, BOOL&) {
   }
   if (row.msg_id.empty()) return 0;
   row.is_read = true;
-  LocalDB::Instance().Update(row);
+  MsgrEvents::Guarded(L"MsgrMgr::OnMsgrData_AddFriend2()", [&] { LocalDB::Instance().Update(row); });
   return 0;
 }
 
@@ -197,6 +201,6 @@ void MsgrMgr::OnMsgrData_RemoveFriend(int userId, const std::wstring&) {
   pendingRequests_.erase(userId);
   DB::tFriend row;
   row.friend_id = userId;
-  LocalDB::Instance().Delete(row);
+  MsgrEvents::Guarded(L"MsgrMgr::OnMsgrData_RemoveFriend()", [&] { LocalDB::Instance().Delete(row); });
   AnnounceFriend(0);
 }

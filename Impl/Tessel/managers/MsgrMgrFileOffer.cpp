@@ -15,6 +15,7 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/RootMessages.h"
 
 namespace {
@@ -35,7 +36,9 @@ int NewLinkId() {
 bool MsgrMgr::funcMsgr_SendFile(int peerId, const wchar_t* path) {
   DB::tFriend peer;
   peer.friend_id = peerId;
-  if (LocalDB::Instance().Find(peer) && !peer.online) {
+  bool stored = false;
+  MsgrEvents::Guarded(L"MsgrMgr::funcMsgr_SendFile()", [&] { stored = LocalDB::Instance().Find(peer); });
+  if (stored && !peer.online) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_PEEROFFLINE"), kNoticeSeconds);
     return false;
   }

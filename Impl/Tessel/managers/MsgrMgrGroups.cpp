@@ -30,6 +30,34 @@ bool Stored(DB::ITable& row) {
   }
 }
 
+// One transaction: a database error is logged under the command's name and leaves nothing of it.
+template <class Work>
+bool Write(const wchar_t* method, Work work) {
+  return CommonMgrQuery::Run(method, CommonMgrQuery::kWrite, work);
+}
+
+// The member rows of a group as the directory server lists them.
+template <class Members>
+void StoreMembers(IBPP::Statement& st, int groupId, const Members& members) {
+  for (const auto& m : members) {
+    DB::tGroupMember row;
+    row.group_id = groupId;
+    row.user_id = m.user_id;
+    row.email = m.email;
+    row.fullname = m.fullname;
+    row.personmsg = m.personmsg;
+    row.showname = m.showname;
+    row.moreinfo = m.moreinfo;
+    row.group_role = m.group_role;
+    row.settings = m.settings;
+    row.online = m.online != 0;
+    row.status = m.status;
+    row.msgrsvr_id = m.msgrsvr_id;
+    row.entry_addr = m.entry_addr;
+    row.Insert(st);
+  }
+}
+
 void AnnounceGroup(int groupId) {
   UI::GroupInfoChangedT<UI::UiData> changed;
   changed.group_id = groupId;
@@ -47,7 +75,8 @@ void PostMembership(int groupId, int userId) {
 // Stores the new member and tells the group's other members through the messenger server.
 void StoreAndAnnounceMember(const DB::tGroupMember& member) {
   DB::tGroupMember row = member;
-  LocalDB::Instance().Insert(row);
+  // The server has the member whatever the local copy does: the others are told all the same.
+  Write(L"MsgrMgr::funcRoot_AddGroupMember()", [&](IBPP::Statement& st) { row.Insert(st); });
   MSGR::AddGroupMemberT<MSGR::MsgrData> added;
   added.Reset();
   added.group = member.group_id;
@@ -142,7 +171,7 @@ void MsgrMgr::funcRoot_RemoveGroupMember(int groupId, int userId) {
   DB::tGroupMember member;
   member.group_id = groupId;
   member.user_id = userId;
-  if (Stored(member)) LocalDB::Instance().Delete(member);
+  if (Stored(member)) Write(L"MsgrMgr::funcRoot_RemoveGroupMember()", [&](IBPP::Statement& st) { member.Delete(st); });
   AnnounceGroup(groupId);
 }
 
@@ -169,27 +198,14 @@ void MsgrMgr::LoadGroup(int groupId) {
   group.group_name = fetched.info.group_name;
   group.group_descp = fetched.info.group_descp;
   group.group_flags = fetched.info.group_flags;
-  LocalDB::Instance().Insert(group);
   ROOT::GetGroupMembersT<ROOT::RootData> members;
   members.key = groupId;
-  if (!core->RootExecute(members)) return;
-  for (const auto& m : members.members) {
-    DB::tGroupMember row;
-    row.group_id = groupId;
-    row.user_id = m.user_id;
-    row.email = m.email;
-    row.fullname = m.fullname;
-    row.personmsg = m.personmsg;
-    row.showname = m.showname;
-    row.moreinfo = m.moreinfo;
-    row.group_role = m.group_role;
-    row.settings = m.settings;
-    row.online = m.online != 0;
-    row.status = m.status;
-    row.msgrsvr_id = m.msgrsvr_id;
-    row.entry_addr = m.entry_addr;
-    LocalDB::Instance().Insert(row);
-  }
+  if (!core->RootExecute(members)) members.members.clear();
+  // The group with its members, or nothing: a group stored without them would never be loaded again.
+  Write(L"MsgrMgr::LoadGroup()", [&](IBPP::Statement& st) {
+    group.Insert(st);
+    StoreMembers(st, groupId, members.members);
+  });
 }
 
 bool MsgrMgr::funcRoot_ModifyGroup(int groupId, const wchar_t* name, const wchar_t* description) {
@@ -210,7 +226,7 @@ bool MsgrMgr::funcRoot_ModifyGroup(int groupId, const wchar_t* name, const wchar
   if (Stored(group)) {
     group.group_name = change.group_name;
     group.group_descp = change.group_descp;
-    LocalDB::Instance().Update(group);
+    Write(L"MsgrMgr::funcRoot_ModifyGroup()", [&](IBPP::Statement& st) { group.Update(st); });
   }
   AnnounceGroup(groupId);
   return true;
@@ -232,7 +248,7 @@ bool MsgrMgr::funcRoot_ModifyGroupMember(int groupId, int userId, const wchar_t*
   member.showname = change.showname;
   member.group_role = groupRole;
   member.settings = settings;
-  LocalDB::Instance().Update(member);
+  Write(L"MsgrMgr::funcRoot_ModifyGroupMember()", [&](IBPP::Statement& st) { member.Update(st); });
   AnnounceGroup(groupId);
   return true;
 }
@@ -256,13 +272,14 @@ void MsgrMgr::funcRoot_QuitGroup(int groupId) {
   quit.group_id = groupId;
   quit.user_id = core->GetUserId();
   if (!core->RootExecute(quit) || !quit.result) return;
-  CommonMgrQuery::Run(L"MsgrMgr::funcRoot_QuitGroup()", CommonMgrQuery::kWrite, [&](IBPP::Statement& st) {
+  DB::tGroup group;
+  group.group_id = groupId;
+  const bool stored = Stored(group);
+  Write(L"MsgrMgr::funcRoot_QuitGroup()", [&](IBPP::Statement& st) {
     st->Prepare("delete from tGroupMember where group_id=? ");
     st->Set(1, static_cast<int32_t>(groupId));
     st->Execute();
+    if (stored) group.Delete(st);
   });
-  DB::tGroup group;
-  group.group_id = groupId;
-  if (Stored(group)) LocalDB::Instance().Delete(group);
   PostMembership<UI::QuitGroupT<UI::UiData>>(groupId, core->GetUserId());
 }

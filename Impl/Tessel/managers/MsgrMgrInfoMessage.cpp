@@ -15,6 +15,8 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/managers/MsgrMgrEvents.h"
 
 namespace {
 
@@ -58,7 +60,9 @@ void MsgrMgr::PostInfoMessageTo(HWND owner, const std::vector<int>& friendIds) {
   for (int id : friendIds) {
     DB::tFriend row;
     row.friend_id = id;
-    if (!LocalDB::Instance().Find(row) || !row.online) continue;
+    bool stored = false;
+    MsgrEvents::Guarded(L"MsgrMgr::PostInfoMessageTo()", [&] { stored = LocalDB::Instance().Find(row); });
+    if (!stored || !row.online) continue;
     recipients.push_back(id);
     names += (names.empty() ? L"" : L",") + row.fullname;
   }

@@ -122,7 +122,8 @@ LRESULT MsgrMgr::OnMsgrData_Online(SmartData::IData* data, BOOL&) {
   const auto* online = dynamic_cast<const Online*>(data);
   if (!online) return 0;
   CLogHelper::Log(1, L"Tessel::OnMsgrData_Online()", L"m_UserId=%d", online->user);
-  if (!IsOnline()) return 0;
+  // Presence comes through the server: anybody else's would rewrite the user's contacts.
+  if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(online)) return 0;
   Presence p;
   p.profile = online;
   StorePresence(L"MsgrMgr::OnMsgrData_Online()", p);
@@ -140,7 +141,7 @@ LRESULT MsgrMgr::OnMsgrData_Online2(SmartData::IData* data, BOOL&) {
   p.device = LeadingNumber(p.mac.substr(0, 2));
   CLogHelper::Log(1, L"Tessel::OnMsgrData_Online()", L"m_UserId=%d, name=%ls, dev=%d", online->user,
                   online->fullname.c_str(), p.device);
-  if (!IsOnline()) return 0;
+  if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(online)) return 0;
   StorePresence(L"MsgrMgr::OnMsgrData_Online2()", p);
   if (GetAppConfig()->GetInt(L"config", L"notify", 0) & kNotifyOnline) {
     const std::wstring text = GetFilledText(L"MSG_FRD_ONLINE", L"%USERNAME%", online->fullname);
@@ -156,7 +157,7 @@ LRESULT MsgrMgr::OnMsgrData_Offline(SmartData::IData* data, BOOL&) {
   if (!record) return 0;
   const int user = record->user;
   CLogHelper::Log(1, L"Tessel::OnMsgrData_offline()", L"m_UserId=%d", user);
-  if (!IsOnline()) return 0;
+  if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(record)) return 0;
   // The three tables go offline together or not at all.
   Guarded(L"MsgrMgr::OnMsgrData_Offline()", [&] {
     IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(0);
@@ -200,8 +201,9 @@ LRESULT MsgrMgr::OnMsgrData_Multicast(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
   const auto* added = dynamic_cast<const MSGR::AddGroupMemberT<MSGR::MsgrData>*>(data);
-  if (!added) return 0;
   Tessel* core = Tessel::Instance();
+  // Group changes come from the server only: anybody else's would rewrite the user's groups.
+  if (!added || !core->FromMsgrServer(added)) return 0;
   if (added->user == core->GetUserId()) {
     // Storing the new group and its members comes with the group commands.
     auto join = boost::make_shared<UI::JoinGroupT<UI::UiData>>();
@@ -240,7 +242,7 @@ LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL&) {
   const auto* removed = dynamic_cast<const MSGR::RemoveGroupMemberT<MSGR::MsgrData>*>(data);
-  if (!removed) return 0;
+  if (!removed || !Tessel::Instance()->FromMsgrServer(removed)) return 0;
   bool deleted = false;
   Guarded(L"MsgrMgr::OnMsgrData_RemoveGroupMember()", [&] {
     DB::tGroupMember row;
@@ -255,7 +257,7 @@ LRESULT MsgrMgr::OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL&) {
 
 LRESULT MsgrMgr::OnMsgrData_GroupInfoChange(SmartData::IData* data, BOOL&) {
   const auto* change = dynamic_cast<const MSGR::GroupInfoChangeT<MSGR::MsgrData>*>(data);
-  if (!change) return 0;
+  if (!change || !Tessel::Instance()->FromMsgrServer(change)) return 0;
   bool updated = false;
   Guarded(L"MsgrMgr::OnMsgrData_GroupInfoChange()", [&] {
     DB::tGroup row;

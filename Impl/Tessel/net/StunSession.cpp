@@ -19,6 +19,9 @@ constexpr DWORD kPeerSilenceMs = 90000;     // connected without a keep-alive
 constexpr int kKeepAliveTicks = 15;         // a keep-alive leaves on the tick after this count
 constexpr int kBurstCopies = 10;
 constexpr int kFirstEcho = 3;               // the first ShakeAck carries one less
+constexpr size_t kMaxOutstanding = 1024;    // task ids rise: the lowest is the oldest
+constexpr int kErrorMessageSize = 10040;
+constexpr int kErrorConnectionReset = 10054;
 
 // A datagram buffer of exactly `length` bytes, which the send task keeps alive.
 Netlib::Buffer NewDatagram(size_t length) {
@@ -91,6 +94,9 @@ void StunSession::ChangeState(int next, int reason) {
 
 void StunSession::OnReceiveError(int socket, int error) {
   CLogHelper::Log(kTrace, L"StunClient::OnRecv()", L"Socket %d Error %d", socket, error);
+  // A datagram too long for the buffer, or a reset some host's ICMP answer caused, says nothing
+  // about this socket: anyone can send one. The datagram is dropped and the receive goes on.
+  if (error == kErrorMessageSize || error == kErrorConnectionReset) return;
   ChangeState(STUN_CLOSE, kReasonRecvFailed);
 }
 
@@ -116,6 +122,9 @@ void StunSession::OnDatagram(const Endpoint& from, const uint8_t* data, size_t l
   const StunHeader h = StunHeader::Read(data);
   if (!Accepts(h)) return;
   if (h.mode == kModeAck) {
+    // The sequence is an engine task id: only a send of this session, answered from where it
+    // went, may be ended by it, never another task of the engine.
+    if (!TakeOutstanding(static_cast<int>(h.sequence), from)) return;
     Netlib::TaskEngine::Instance().CancelTask(static_cast<LONG>(h.sequence));
     if (onSent_) onSent_(static_cast<int>(h.sequence), 0);
     return;
@@ -332,6 +341,10 @@ void StunSession::SendKeepAlive() {
 }
 
 bool StunSession::OnSent(const SentReport& report) {
+  if (report.error != 0) {
+    CAutoLock lock(&sendsLock_);
+    outstanding_.erase(report.id);
+  }
   switch (state_.load()) {
     case STUN_JOIN:
       if (report.id == joinTask_.load() && report.done == report.limit) ChangeState(STUN_CLOSE, kReasonTimeout);
@@ -364,13 +377,37 @@ int StunSession::SendData(const void* data, int length, uint16_t mode) {
   h.session = session_.load();
   h.Write(Bytes(datagram));
   if (length > 0) std::memcpy(Bytes(datagram) + kStunHeaderSize, data, static_cast<size_t>(length));
-  return link_.SendDatagram(peer_.Load(), datagram);
+  return Transmit(peer_.Load(), datagram);
 }
 
 int StunSession::SendTo(const Endpoint& to, StunData& record) {
   const Netlib::Buffer datagram = NewDatagram(static_cast<size_t>(record.GetSize()) + kStunHeaderSize);
   if (!SaveData(record, Bytes(datagram), datagram.length)) return 0;
-  return link_.SendDatagram(to, datagram);
+  return Transmit(to, datagram);
+}
+
+// A reliable datagram is awaited under its task id until it is acknowledged (also after its
+// last transmission: that one's answer may still come) or fails; the oldest go first beyond
+// kMaxOutstanding. An acknowledgement arriving before the id is known is dropped; the re-send
+// five seconds later is acknowledged in its turn.
+int StunSession::Transmit(const Endpoint& to, const Netlib::Buffer& datagram) {
+  // Read first: the send task marks the datagram with its id in place.
+  const bool reliable = StunHeader::Read(Bytes(datagram)).mode == kModeReliable;
+  const int id = link_.SendDatagram(to, datagram);
+  if (id != 0 && reliable) {
+    CAutoLock lock(&sendsLock_);
+    outstanding_[id] = to;
+    if (outstanding_.size() > kMaxOutstanding) outstanding_.erase(outstanding_.begin());
+  }
+  return id;
+}
+
+bool StunSession::TakeOutstanding(int sequence, const Endpoint& from) {
+  CAutoLock lock(&sendsLock_);
+  const auto sent = outstanding_.find(sequence);
+  if (sent == outstanding_.end() || !(sent->second == from)) return false;
+  outstanding_.erase(sent);
+  return true;
 }
 
 void StunSession::SendAck(const Endpoint& to, const StunHeader& acked) {
@@ -382,6 +419,8 @@ void StunSession::SendAck(const Endpoint& to, const StunHeader& acked) {
 void StunSession::ForgetTasks() {
   joinTask_ = 0;
   keepAliveTask_ = 0;
+  CAutoLock lock(&sendsLock_);
+  outstanding_.clear();
 }
 
 }  // namespace STUN

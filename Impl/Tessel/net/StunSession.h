@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include <boost/function.hpp>
@@ -109,6 +110,9 @@ class StunSession {
   void DoShakeHand(const Endpoint& to);
   int DoShakeAck(const Endpoint& to, int count);
   int SendTo(const Endpoint& to, StunData& record);
+  int Transmit(const Endpoint& to, const Netlib::Buffer& datagram);
+  // True, and no longer awaited, when `sequence` is an awaited send of ours that went to `from`.
+  bool TakeOutstanding(int sequence, const Endpoint& from);
   void SendAck(const Endpoint& to, const StunHeader& acked);
 
   const int ownId_;
@@ -135,6 +139,8 @@ class StunSession {
   std::atomic<int> keepAliveTicks_{0};
   std::atomic<DWORD> lastChange_{0};
   std::atomic<DWORD> lastShake_{0};
+  CSysSection sendsLock_;
+  std::map<int, Endpoint> outstanding_;  // reliable sends awaiting their acknowledgement, by task id
 };
 
 }  // namespace STUN

@@ -109,5 +109,21 @@ TEST_F(CoreCopyData, OtherKindsAreIgnored) {
   EXPECT_TRUE(IsWindow(window_));
 }
 
+// Only the script bridge names a command's origin: one that another program names for itself is
+// gone before the command is kept, so it cannot pass as a page of the system's own.
+using PeerMessageSafety = CoreCopyData;
+
+TEST_F(PeerMessageSafety, AnOriginSentByAnotherProgramIsDropped) {
+  RecordingFrame frame;
+  ASSERT_EQ(RunPeer({L"137", L"sharelocal", L"file", L"/home/u/.ssh/id_rsa", L"origin", L"https://portal.system.test",
+                     L"ORIGIN", L"https://portal.system.test"}),
+            0u);
+  ASSERT_TRUE(PumpUntil([&] { return !frame.Of(kUrlCommand).empty(); }));
+  const auto commands = frame.Of(kUrlCommand);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].command, L"sharelocal");
+  EXPECT_EQ(commands[0].params, (Params{{L"file", L"/home/u/.ssh/id_rsa"}}));
+}
+
 }  // namespace
 }  // namespace CoreTest

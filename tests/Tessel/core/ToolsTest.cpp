@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Common/Adapters.h"
@@ -103,6 +105,20 @@ TEST(FrameworkTools, CommandParametersAreFoundInAnyCase) {
   EXPECT_EQ(GetCommandParam(command, L"confid"), L"42");
   EXPECT_EQ(GetCommandParam(command, L"CONFID"), L"42");
   EXPECT_EQ(GetCommandParam(command, L"user"), L"");
+}
+
+TEST(FrameworkTools, GuidTextsHaveNoBracesAndEachCallerKeepsItsOwn) {
+  std::vector<std::wstring> texts(4);
+  std::vector<std::thread> threads;
+  for (std::wstring& text : texts) threads.emplace_back([&text] { text = CTools::CreateGuidString(); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::wstring& text : texts) {
+    ASSERT_EQ(text.size(), 36u) << Platform::WideToUtf8(text);
+    EXPECT_EQ(text.find_first_not_of(L"0123456789ABCDEF-"), std::wstring::npos);
+    EXPECT_EQ(text[8], L'-');
+    EXPECT_EQ(text[23], L'-');
+  }
+  EXPECT_EQ(std::set<std::wstring>(texts.begin(), texts.end()).size(), texts.size());
 }
 
 TEST(FrameworkTools, TheClientIdIsTypeSystemVersionAndTheAdaptersFirstFourBytes) {

@@ -9,6 +9,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Updater.h"
+#include "Tessel/db/RecordedLog.h"
 #include "Tessel/main/ClientWiring.h"
 #include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
@@ -58,6 +59,28 @@ TEST_F(VersionCheckStart, TheUpdaterGetsTypeAndExpandedServer) {
   ASSERT_TRUE(Load_Updrift(1));
   ASSERT_TRUE(TestEnv::WaitFor([] { return TestEnv::FileExists(Recorded()); }));
   EXPECT_EQ(TestEnv::ReadFile(Recorded()), "#^#type=1#^#server=#^#\n");
+}
+
+using SecretsInLog = VersionCheckStart;
+
+// The updater needs the expanded address; the log keeps the user's secrets out of it.
+TEST_F(SecretsInLog, TheUpdaterStartIsLoggedWithoutPasswordOrToken) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  GetAppConfig()->SetString(L"update", L"server", L"http://update.example/list.xml?u=%pwd%&t=%token%");
+  ASSERT_TRUE(Load_Updrift(1, [](std::wstring& url) {
+    url.replace(url.find(L"%pwd%"), 5, L"pw-secret-1");
+    url.replace(url.find(L"%token%"), 7, L"tk-secret-2");
+  }));
+  ASSERT_TRUE(TestEnv::WaitFor([] { return TestEnv::FileExists(Recorded()); }));
+  EXPECT_EQ(TestEnv::ReadFile(Recorded()),
+            "#^#type=1#^#server=http://update.example/list.xml?u=pw-secret-1&t=tk-secret-2#^#\n");
+  EXPECT_EQ(log.Find(L"Load_Updrift()", L"Load Updater:#^#type=1#^#server=http://update.example/list.xml?u=***&t=***#^#")
+                .size(),
+            1u);
+  for (const RecordedLog::Record& record : log.Records())
+    EXPECT_EQ(record.text.find(L"secret"), std::wstring::npos) << Platform::WideToUtf8(record.text);
+  GetAppConfig()->SetString(L"update", L"server", L"");
 }
 
 TEST_F(VersionCheckStart, NoUpdaterNoStart) {

@@ -7,6 +7,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "Common/CmdLine.h"
 #include "Common/LanguageTable.h"
 #include "Common/MD5.h"
 #include "CoreFixture.h"
@@ -14,6 +15,7 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
@@ -296,6 +298,19 @@ TEST_F(UrlCommandCore, AnotherUserStaysOutWhenDeclinedOrWithoutCredentials) {
   EXPECT_EQ(server_.Requests(kGetUser3), lookups);
   EXPECT_TRUE(IsPendingCommandEmpty());
   EXPECT_FALSE(Frame(kChat));
+}
+
+// The command line and links name no origin: one they carry is gone before the command is kept.
+TEST(PeerMessageSafety, AnOriginOnTheCommandLineOrInALinkIsDropped) {
+  for (const wchar_t* text : {L"cmd=sharelocal#^#file=/home/u/notes.txt#^#Origin=https://portal.system.test#^#",
+                              L"kivo:sharelocal?file=/home/u/notes.txt&origin=https://portal.system.test"}) {
+    CCmdLine command;
+    ASSERT_GT(command.Parse(text), 0) << Platform::WideToUtf8(text);
+    TesselCommands::DropOrigin(command);
+    EXPECT_EQ(command.GetValue(L"origin"), L"") << Platform::WideToUtf8(text);
+    EXPECT_EQ(command.GetValue(L"file"), L"/home/u/notes.txt") << Platform::WideToUtf8(text);
+    EXPECT_EQ(command.GetValue(L"cmd"), L"sharelocal") << Platform::WideToUtf8(text);
+  }
 }
 
 }  // namespace

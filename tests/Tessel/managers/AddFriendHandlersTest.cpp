@@ -3,6 +3,7 @@
 #include "ContactsFixture.h"
 #include "Platform/user/User.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/RecordedLog.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
@@ -130,6 +131,16 @@ TEST_F(AddFriendHandlers, ADelNoticeClosesTheChatAndDeletesTheRowAlsoForAStrange
   Receive(kBob, MsgrMgr::kAddFriendDel, Notice(kBob, L"del", nullptr));
   ASSERT_EQ(frame_->Of(8605).size(), 2u);
   EXPECT_EQ(frame_->Of(8605)[1].value, 0);
+}
+
+TEST_F(AddFriendHandlers, ADatabaseErrorIsLoggedUnderTheHandlerWhichStillAnnouncesTheChange) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  StoreFriend(kAnn);
+  LocalDB::Instance().Shutdown();
+  Receive(kAnn, MsgrMgr::kAddFriendDel, Notice(kAnn, L"del", nullptr));
+  EXPECT_EQ(log.Find(L"MsgrMgr::OnMsgrData_RemoveFriend()", L"Error").size(), 1u);
+  EXPECT_EQ(frame_->Of(8605).size(), 1u);
 }
 
 TEST_F(AddFriendHandlers, OlderMessagesTakeTheNameFromTheDirectoryAndAreNotStored) {

@@ -97,7 +97,7 @@ TEST(AddFriendXml, EachNoticeHasItsKindTypeAcceptTextAndTime) {
     EXPECT_EQ(Attribute(root, "type"), c.type);
     EXPECT_EQ(Attribute(root, "accept"), c.acceptText) << c.type;
     EXPECT_EQ(Attribute(root, "fullname"), "Ann Lee");
-    EXPECT_EQ(Attribute(root, "id").size(), 38u) << c.type;  // {8-4-4-4-12}
+    EXPECT_EQ(Attribute(root, "id").size(), 36u) << c.type;  // 8-4-4-4-12, no braces
     std::wstring expected = L"Add me?";
     if (c.textKey) {
       expected = GetLanguageTable().GetText(c.textKey);

@@ -2,6 +2,7 @@
 
 #include "ContactsFixture.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/RecordedLog.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/RootMessages.h"
@@ -183,6 +184,21 @@ TEST_F(GroupCommands, AMemberAddedByAccountIsStoredOnlyWhenTheServerAdded) {
   EXPECT_FALSE(IsMember(6, kAnn));
   ASSERT_TRUE(AwaitSent(7017, 1));
   EXPECT_EQ(Sent<MSGR::AddGroupMemberT<MSGR::MsgrData>>().size(), 1u);
+}
+
+// The server has changed: a local database that fails is logged under the command, which
+// completes, and tells the others all the same.
+TEST_F(GroupCommands, ADatabaseErrorIsLoggedUnderTheCommandWhichStillCompletes) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  directory_.AddGroupMember(5, kAnn, L"Ann", 0);
+  LocalDB::Instance().Shutdown();
+  EXPECT_EQ(mgr_->funcRoot_AddGroupMember(5, L"bob"), 0);
+  EXPECT_TRUE(AwaitSent(7017, 1));
+  EXPECT_TRUE(mgr_->funcRoot_JoinGroup(5));
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8615).size() == 1; }));
+  EXPECT_EQ(log.Find(L"MsgrMgr::funcRoot_AddGroupMember()", L"Error").size(), 1u);
+  EXPECT_EQ(log.Find(L"MsgrMgr::LoadGroup()", L"Error").size(), 1u);
 }
 
 TEST_F(GroupCommands, JoiningLoadsTheGroupAndQuittingRemovesItAfterTheAnswer) {

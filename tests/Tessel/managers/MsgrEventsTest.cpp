@@ -6,6 +6,7 @@
 #include "Tessel/core/LoginSupport.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Platform/user/Window.h"
 #include "Platform/winsock/Winsock.h"
@@ -52,6 +53,23 @@ void StoreMember(int group, int user, int settings = 0) {
   LocalDB::Instance().Insert(row);
 }
 
+// Stamped as the core stamps what arrives: from the messenger server, or from somewhere else.
+template <class Record>
+Record& FromServer(Record& record) {
+  const Netlib::SocketAddress server = Tessel::Instance()->GetMsgrServer();
+  record.from_mark = 0xFFFFFFFF;
+  record.from_ip = server.NetAddress();
+  record.from_port = server.NetPort();
+  return record;
+}
+template <class Record>
+Record& FromStranger(Record& record) {
+  record.from_mark = 0xFFFFFFFF;
+  record.from_ip = Netlib::SocketAddress(0xC0000263, 7001).NetAddress();
+  record.from_port = Netlib::SocketAddress(0xC0000263, 7001).NetPort();
+  return record;
+}
+
 DB::tGroupMember StoredMember(int group, int user) {
   DB::tGroupMember row;
   row.group_id = group;
@@ -67,10 +85,10 @@ TEST_F(MsgrEvents, PresenceBeforeTheClientIsOnlineIsOnlyLogged) {
   Online online;
   online.user = 42;
   online.fullname = L"Ann";
-  EXPECT_EQ(1, Deliver(online, Tessel::kLoggingIn));
+  EXPECT_EQ(1, Deliver(FromServer(online), Tessel::kLoggingIn));
   MSGR::OfflineT<MSGR::MsgrData> offline;
   offline.user = 42;
-  EXPECT_EQ(1, Deliver(offline, Tessel::kLoggingIn));
+  EXPECT_EQ(1, Deliver(FromServer(offline), Tessel::kLoggingIn));
   EXPECT_EQ(L"old", StoredFriend(42).fullname);
   EXPECT_FALSE(StoredFriend(42).online);
   EXPECT_TRUE(frame_.Of(8605).empty());
@@ -90,7 +108,7 @@ TEST_F(MsgrEvents, AGroupOnlyMemberIsUpdatedWithTheServerEntryAndAnnounced) {
   online.fullname = L"Ann";
   online.status = 0xFF;  // a signed byte on the wire
   online.msgrsvr_id = 3;
-  EXPECT_EQ(1, Deliver(online));
+  EXPECT_EQ(1, Deliver(FromServer(online)));
   const DB::tGroupMember member = StoredMember(5, 42);
   EXPECT_TRUE(member.online);
   EXPECT_EQ(L"Ann", member.fullname);
@@ -102,7 +120,7 @@ TEST_F(MsgrEvents, AGroupOnlyMemberIsUpdatedWithTheServerEntryAndAnnounced) {
 
   MSGR::OfflineT<MSGR::MsgrData> offline;
   offline.user = 42;
-  EXPECT_EQ(1, Deliver(offline));
+  EXPECT_EQ(1, Deliver(FromServer(offline)));
   EXPECT_FALSE(StoredMember(5, 42).online);
   EXPECT_EQ(-1, StoredMember(5, 42).status);
   EXPECT_EQ(2u, frame_.Of(8605).size());
@@ -112,10 +130,10 @@ TEST_F(MsgrEvents, ADatabaseErrorIsLoggedUnderTheHandlerAndTheEventStillAnnounce
   LocalDB::Instance().Shutdown();
   Online online;
   online.user = 42;
-  EXPECT_EQ(1, Deliver(online));
+  EXPECT_EQ(1, Deliver(FromServer(online)));
   MSGR::OfflineT<MSGR::MsgrData> offline;
   offline.user = 42;
-  EXPECT_EQ(1, Deliver(offline));
+  EXPECT_EQ(1, Deliver(FromServer(offline)));
   EXPECT_EQ(2u, frame_.Of(8605).size());
   EXPECT_EQ(1u, log_.Find(L"MsgrMgr::OnMsgrData_Online()", L"Error").size());
   EXPECT_EQ(1u, log_.Find(L"MsgrMgr::OnMsgrData_Offline()", L"Error").size());
@@ -126,7 +144,7 @@ TEST_F(MsgrEvents, Online2StoresTheMacAndDeviceOfItsDeviceText) {
   Online2 online;
   online.user = 42;
   online.device = L"0112AB34CD56EF7890";
-  EXPECT_EQ(1, Deliver(online));
+  EXPECT_EQ(1, Deliver(FromServer(online)));
   EXPECT_EQ(L"0112AB34CD56EF78", StoredFriend(42).mac_addr);
   EXPECT_EQ(1, StoredFriend(42).device);
   EXPECT_TRUE(StoredFriend(42).online);
@@ -146,7 +164,7 @@ TEST_F(MsgrEvents, TheNotifySettingChoosesWhenTheOnlinePopupShows) {
     Online2 online;
     online.user = 43;  // no stored friend: the pop-up shows all the same
     online.fullname = L"Bob";
-    Deliver(online);
+    Deliver(FromServer(online));
     EXPECT_EQ(c.shown ? before + 1 : before, CNotifyWnd::StackSlot());
   }
   GetAppConfig()->SetInt(L"config", L"notify", 0);
@@ -173,7 +191,7 @@ TEST_F(MsgrEvents, GroupChangesReachTheGroupRowsAndTheGroupWindow) {
   added.user = 42;
   added.fullname = L"Ann";
   added.showname = L"ann";
-  EXPECT_EQ(1, Deliver(added));
+  EXPECT_EQ(1, Deliver(FromServer(added)));
   EXPECT_EQ(L"ann", StoredMember(5, 42).showname);
   // Told twice: updated, not refused.
   added.showname = L"annie";
@@ -182,8 +200,49 @@ TEST_F(MsgrEvents, GroupChangesReachTheGroupRowsAndTheGroupWindow) {
   MSGR::RemoveGroupMemberT<MSGR::MsgrData> removed;
   removed.group = 5;
   removed.user = 42;
-  EXPECT_EQ(1, Deliver(removed));
+  EXPECT_EQ(1, Deliver(FromServer(removed)));
   EXPECT_EQ(0, Count("select count(*) from tGroupMember"));
+}
+
+class PeerMessageSafety : public EventsFixture {};
+
+// Anybody can send a datagram that claims any sender: group and presence changes count only from
+// the server.
+TEST_F(PeerMessageSafety, GroupAndPresenceChangesFromAStrangersAddressChangeNothing) {
+  StoreMember(5, 42);
+  DB::tGroup group;
+  group.group_id = 5;
+  group.group_name = L"Class 5";
+  LocalDB::Instance().Insert(group);
+  const int members = Count("select count(*) from tGroupMember");
+
+  MSGR::RemoveGroupMemberT<MSGR::MsgrData> removed;
+  removed.group = 5;
+  removed.user = 42;
+  Deliver(FromStranger(removed));
+  MSGR::AddGroupMemberT<MSGR::MsgrData> added;
+  added.group = 5;
+  added.user = 66;
+  Deliver(FromStranger(added));
+  MSGR::GroupInfoChangeT<MSGR::MsgrData> change;
+  change.group = 5;
+  change.group_name = L"Renamed";
+  Deliver(FromStranger(change));
+  Deliver(change);  // not stamped at all
+  Online online;
+  online.user = 42;
+  online.fullname = L"Forged";
+  Deliver(FromStranger(online));
+  MSGR::OfflineT<MSGR::MsgrData> offline;
+  offline.user = 42;
+  Deliver(FromStranger(offline));
+
+  EXPECT_EQ(members, Count("select count(*) from tGroupMember"));
+  EXPECT_EQ(1, Count("select count(*) from tGroupMember where group_id=5 and user_id=42"));
+  EXPECT_EQ(1, Count("select count(*) from tGroup where group_id=5 and group_name='Class 5'"));
+  EXPECT_TRUE(frame_.Of(8606).empty());
+  EXPECT_NE(L"Forged", StoredMember(5, 42).fullname);
+  EXPECT_TRUE(frame_.Of(8605).empty());
 }
 
 TEST_F(MsgrEvents, AHistoryWithADuplicateIsStoredOnceAndPostedNewestFirst) {

@@ -1,7 +1,9 @@
 #include <tinyxml.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "Common/MD5.h"
@@ -104,6 +106,27 @@ TEST_F(SendFileTask, WithoutAFileServerOnlyTheOutgoingMessageIsShown) {
   EXPECT_EQ(Attribute(seen_[0].text, "name"), "讲义.doc");
   EXPECT_EQ(seen_[1].type, kProgress);
   EXPECT_TRUE(ftp_.Commands().empty());
+}
+
+// The temporary copy and the pack exist for the upload alone: gone once it ends, sent or not.
+TEST_F(SendFileTask, NoTemporaryFileOutlivesTheUpload) {
+  for (const bool server : {true, false}) {
+    SCOPED_TRACE(server ? "uploaded" : "no file server");
+    SetConfig(L"domain", L"file", server ? W(ftp_.Host()).c_str() : L"");
+    const std::string file = UserFile("plan.doc", "the plan");
+    const auto names = [&] {
+      std::set<std::string> found;
+      for (const auto& entry : std::filesystem::directory_iterator(Temp("")))
+        found.insert(entry.path().filename().string());
+      return found;
+    };
+    const std::set<std::string> before = names();
+    SendTask task;
+    task.Init(window_, 5, L"MSG-5", W(file), 1);
+    task.DoComplete();
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(TestEnv::ReadFile(file), "the plan");
+  }
 }
 
 TEST_F(SendFileTask, AMissingFileGivesOnlyTheFirstReport) {

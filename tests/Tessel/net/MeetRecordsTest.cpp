@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -262,7 +264,15 @@ TEST(MeetRecords, TryforMicFrameHasHeaderFieldsInWireOrder) {
   EXPECT_EQ(leave.header[12], 9);
 }
 
-TEST(MeetRecords, FillMeetHeaderIgnoresANullRecord) { FillMeetHeader(1, 2, 3, nullptr); }
+TEST(MeetRecords, FillMeetHeaderIgnoresANullRecord) {
+  // In a child process, so that a null record written to fails the test instead of ending it.
+  EXPECT_EXIT(
+      {
+        FillMeetHeader(1, 2, 3, nullptr);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(MeetRecords, MemberJoinHasTheMemberRightAfterTheHeader) {
   MEET::MemberJoinT<MeetData> join;

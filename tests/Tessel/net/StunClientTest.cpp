@@ -2,6 +2,10 @@
 // with the engine and every protocol timer on the manual clock, which a pump moves on.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -81,7 +85,7 @@ class StunClientLink : public ::testing::Test {
     a_ = std::make_unique<Side>(1001, 2002, 1);
     b_ = std::make_unique<Side>(2002, 1001, 2);
     for (Side* s : {a_.get(), b_.get()}) {
-      SocketAddress local;
+      SocketAddress& local = s == a_.get() ? localA_ : localB_;
       ASSERT_TRUE(s->client.JoinSession(&local, server_->Address(), 55, lan));
       EXPECT_NE(local.NetPort(), 0);
     }
@@ -134,6 +138,7 @@ class StunClientLink : public ::testing::Test {
   uint64_t joined_ = 0;
   std::unique_ptr<TestServers::StunServer> server_;
   std::unique_ptr<Side> a_, b_;
+  SocketAddress localA_, localB_;
 };
 
 TEST_F(StunClientLink, TwoClientsConnectDirectlyThroughTheServer) {
@@ -205,6 +210,29 @@ TEST_F(StunClientLink, APeerThatGoesAwayLeavesDataUnacknowledgedAndThenIsLost) {
   ASSERT_TRUE(TestEnv::WaitFor([&] { return a_->Reached(STUN::STUN_CLOSE); }));
   EXPECT_EQ(a_->Copy(a_->states).back(), StateChange(4, 0, 2));
   EXPECT_EQ(b_->Copy(b_->states), closed);  // no callback after Close
+}
+
+// Whatever a stranger sends to a call's socket, the call goes on.
+using StunReceiveErrors = StunClientLink;
+
+TEST_F(StunReceiveErrors, AnOversizeDatagramFromAStrangerLeavesTheSessionInItsState) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  Start({});
+  ASSERT_TRUE(BothConnected()) << History();
+  const int stranger = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(stranger, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(0x7F000001);
+  to.sin_port = localA_.NetPort();
+  const std::vector<char> big(5000, 'x');
+  EXPECT_EQ(::sendto(stranger, big.data(), big.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5000);
+  ::close(stranger);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return !log.Find(L"StunClient::OnRecv()", L"Error 10040").empty(); }));
+  EXPECT_EQ(a_->client.State(), STUN::STUN_HOLE) << History();
+  // The receives are still armed.
+  Exchange(*b_, *a_, true);
 }
 
 }  // namespace

@@ -281,9 +281,14 @@ TEST_F(StunClientSession, PeerDatagramsFromUnannouncedAddressesOrSendersAreIgnor
 }
 
 TEST_F(StunClientSession, EchoesAreAnsweredOnceEachAndNeverBelowZero) {
-  Make();
+  // A stray echo from the peer's announced address after the session ended (silence).
+  Connected();
+  Tick(91);
+  ASSERT_EQ(session_->State(), STUN_CLOSE);
+  link.Take();
   STUN::ShakeAck ack;
-  Receive(peerPublic, Wire(ack, STUN::kModePlain, kPeer, kOwn, 0));  // stray, in state 0
+  ack.echo = 2;
+  Receive(peerPublic, Wire(ack, STUN::kModePlain, kPeer, kOwn, kSession));
   EXPECT_EQ(session_->State(), STUN_CLOSE);
   EXPECT_TRUE(link.Take().empty());
 
@@ -340,13 +345,69 @@ TEST_F(StunClientSession, DatagramsFailingTheHeaderChecksGetNoAnswer) {
   EXPECT_EQ(session_->State(), STUN_JOIN);
 }
 
-TEST_F(StunClientSession, ReceiveErrorEndsTheSessionWithReasonOne) {
+using StunReceiveErrors = SessionTest;
+
+// An oversize datagram (10040) or a reset caused by an ICMP answer (10054) can come from anyone:
+// logged and dropped. An error of the socket itself ends the session with reason 1.
+TEST_F(StunReceiveErrors, OnlyErrorsOfTheSocketItselfEndTheSession) {
   RecordedLog log;
   ASSERT_TRUE(log.Loaded());
+  struct Case {
+    int error;
+    bool ends;
+  } cases[] = {{10040, false}, {10054, false}, {10050, true}, {10038, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    states.clear();
+    Joined();
+    session_->OnReceiveError(12, c.error);
+    EXPECT_EQ(session_->State(), c.ends ? STUN_CLOSE : STUN_JOIN);
+    if (c.ends) EXPECT_EQ(states.back(), StateChange(1, 0, 1));
+    EXPECT_EQ(log.Find(L"StunClient::OnRecv()", L"Socket 12 Error " + std::to_wstring(c.error)).size(), 1u);
+  }
+}
+
+using StunAcks = SessionTest;
+
+// An acknowledgement ends only a reliable send of this session, and only when it comes from where
+// that send went: its sequence is an engine task id, which anyone who can guess it could name.
+TEST_F(StunAcks, OnlyTheSessionsOwnSendsAreAcknowledged) {
+  Connected();
+  const uint8_t payload[1] = {1};
+  const int id = session_->SendData(payload, 1, STUN::kModeReliable);
+  const int plain = session_->SendData(payload, 1, STUN::kModePlain);
+  const Endpoint stranger = Ep(192, 0, 2, 44, 62000);
+  const auto ack = [&](int sequence) {
+    StunHeader h;
+    h.magic = STUN::kStunMagic;
+    h.length = 26;
+    h.mode = STUN::kModeAck;
+    h.sequence = static_cast<uint32_t>(sequence);
+    h.sender = kPeer;
+    h.receiver = kOwn;
+    h.type = 7805;
+    h.session = kSession;
+    Bytes wire(26);
+    h.Write(wire.data());
+    return wire;
+  };
+  Receive(stranger, ack(id));
+  Receive(server, ack(id));
+  Receive(peerPublic, ack(plain));
+  Receive(peerPublic, ack(4242));  // another task of the engine
+  EXPECT_TRUE(results.empty());
+  Receive(peerPublic, ack(id));
+  Receive(peerPublic, ack(id));  // a copy
+  EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{id, 0}}));
+
+  // The join went to the server: its acknowledgement comes from there.
+  results.clear();
   Joined();
-  session_->OnReceiveError(12, 10054);
-  EXPECT_EQ(states.back(), StateChange(1, 0, 1));
-  EXPECT_EQ(log.Find(L"StunClient::OnRecv()", L"Socket 12 Error 10054").size(), 1u);
+  const int join = link.nextId - 1;
+  Receive(peerPublic, ack(join));
+  EXPECT_TRUE(results.empty());
+  Receive(server, ack(join));
+  EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{join, 0}}));
 }
 
 // Two sessions whose datagrams reach each other from their public addresses.

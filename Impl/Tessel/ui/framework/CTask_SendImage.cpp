@@ -7,6 +7,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/FileReader.h"
+#include "Common/LogHelper.h"
 #include "Common/MD5.h"
 #include "Common/Paths.h"
 #include "Platform/imgkit/CxImage.h"
@@ -56,6 +57,11 @@ void CTask_SendImage::DoComplete() {
   if (!shown.empty()) PostMessageText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
   std::wstring address;
   if (!Upload(path_, address)) return;
+  // A message without an address would show the receiver nothing: the upload failed after all.
+  if (address.empty()) {
+    CLogHelper::Log(1, L"CTask_SendImage::DoComplete()", L"No address for %ls: not sent", messageId_.c_str());
+    return;
+  }
   PostProgress(100, 100);
   const std::wstring sent = BuildImageXml(messageId_, path_, address);
   if (!sent.empty()) PostMessageText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);

@@ -139,7 +139,9 @@ void NVChatCtrl::Notice(const wchar_t* key) { AppendTextFormat(L"%ls", GetLangua
 void NVChatCtrl::ShowChatNotify(const std::wstring& text) {
   element notify = Root().find_first("[id='chat_notify']");
   if (!notify) return;
-  notify.set_html(Platform::WideToUtf8(L"<p>" + text + L"</p>"));
+  // The text may name other users or come from them: it is shown as it stands, never as markup.
+  notify.clear();
+  notify.append(element::create("p", text.c_str()));
   notify.update();
 }
 

@@ -4,9 +4,9 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
+#include "Common/ReceivedFiles.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
-#include "Platform/kernel/Shell.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
@@ -198,7 +198,9 @@ bool NVChatCtrl::OnItemClick(const element& clicked) {
   const bool file = NumberOf(name, L"file_%d") != 0;
   if (!file && !NumberOf(name, L"image_%d") && !NumberOf(name, L"voice_%d") && !NumberOf(name, L"weike_%d")) return false;
   const int own = Tessel::Instance()->GetUserId();
-  const std::wstring local = GetUserDataFolder(own, file ? L"Files" : L"Message") + item.attribute("file_name");
+  // The name comes from the sender: it names a file inside the folder and nothing else.
+  const std::wstring local =
+      GetUserDataFolder(own, file ? L"Files" : L"Message") + SafeAttachmentName(item.attribute("file_name"));
   const int packed = file && item.attribute("zip") == L"true" ? 1 : 0;
   CTask_PlayFile::Start(m_hWnd, item.attribute("uuid"), item.attribute("url"), local, item.attribute("md5"), packed);
   return true;
@@ -227,7 +229,7 @@ BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
     const std::wstring extension = LowerText(GetFileExtension(ready->path.c_str()));
     // Voice clips and micro-lectures are played elsewhere; a failed fetch has no path to open.
     const bool skip = extension == L"wxr" || extension == L"mp3" || extension == L"aac" || ready->path.empty();
-    if (!skip) ShellExecuteW(nullptr, L"open", ready->path.c_str(), nullptr, nullptr, 1);
+    if (!skip) OpenReceivedFile(ready->path);
     SetMessageAttr(ready->item_id, "proc", L"100");
   }
   return TRUE;

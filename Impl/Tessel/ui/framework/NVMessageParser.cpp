@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <filesystem>
+#include <system_error>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
@@ -116,6 +118,25 @@ std::wstring StoredFriendName(int friendId) {
   return std::wstring();
 }
 
+bool IsWebAddress(const std::wstring& url) {
+  return StartsWithNoCase(url, L"http://") || StartsWithNoCase(url, L"https://");
+}
+
+// A picture file of the user's own data folder (links and ".." resolved first).
+bool IsOwnPictureFile(const std::wstring& path) {
+  namespace fs = std::filesystem;
+  if (!CTools::IsImageFile(path.c_str()) || GetFileLength(path.c_str()) == 0) return false;
+  std::error_code error;
+  const fs::path file = fs::weakly_canonical(fs::path(path), error);
+  if (error) return false;
+  const fs::path folder = fs::weakly_canonical(fs::path(GetUserDataFolder(Tessel::Instance()->GetUserId())), error);
+  if (error) return false;
+  const std::wstring inside = file.wstring();
+  const std::wstring root = folder.wstring();
+  return inside.size() > root.size() && inside.compare(0, root.size(), root) == 0 &&
+         (root.back() == L'/' || inside[root.size()] == L'/');
+}
+
 }  // namespace
 
 const std::vector<std::wstring>& NVMessageParser::FaceCodes() {
@@ -148,7 +169,10 @@ element NVMessageParser::BuildMessageItem(int fromId, const std::wstring& fromNa
   picture.set_attribute("style", hasAvatar ? (L"background-image:url(" + avatar + L")").c_str()
                                            : L"background-image:url(user_logo.png)");
   content.append(picture);
+  // Only the user's own messages may show files of this computer.
+  ownMessage_ = own;
   RenderBody(body, content);
+  ownMessage_ = false;
   item.append(content);
 
   std::wstring name = fromName;
@@ -206,7 +230,8 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
              {"file_name", id + L".jpg"}})
       item.set_attribute(a.first, a.second.c_str());
     element image = LtrDiv("image");
-    image.set_attribute("style", (L"background-image:url(" + Replace(url, L"origin", L"small") + L")").c_str());
+    if (ownMessage_ || IsWebAddress(url))
+      image.set_attribute("style", (L"background-image:url(" + Replace(url, L"origin", L"small") + L")").c_str());
     image.set_attribute("title", GetLanguageTable().GetText(L"MSG_OPEN_IMAGE").c_str());
     tag.append(image);
     item.append(tag);
@@ -234,7 +259,9 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
              {"md5", md5}, {"duration", duration}, {"file_name", id + L".wxr"}})
       item.set_attribute(a.first, a.second.c_str());
     element image = LtrDiv("image");
-    image.set_attribute("style", (L"background-image:url(" + Attr(*root, "coverurl") + L")").c_str());
+    const std::wstring cover = Attr(*root, "coverurl");
+    if (ownMessage_ || IsWebAddress(cover))
+      image.set_attribute("style", (L"background-image:url(" + cover + L")").c_str());
     image.set_attribute("title", GetLanguageTable().GetText(L"MSG_OPEN_WEIKE").c_str());
     tag.append(image);
     if (!title.empty()) tag.append(LtrDiv("title", (title + L"(" + duration + L"\")").c_str()));
@@ -345,7 +372,7 @@ size_t NVMessageParser::AppendToken(const std::wstring& rest, element& parent) {
     } else {
       const std::wstring path = token.substr(7);
       element picture = element::create("div");
-      if (GetFileLength(path.c_str()) > 0) {
+      if (ownMessage_ && IsOwnPictureFile(path)) {
         picture.set_attribute("class", L"image");
         picture.set_attribute("style", (L"foreground-image:url(" + GetShortPath(path.c_str()) + L")").c_str());
       }

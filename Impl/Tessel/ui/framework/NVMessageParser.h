@@ -1,7 +1,9 @@
 // Turns chat message bodies (ChatMessageXml.h) into the elements of a conversation list: message
 // items with avatar, name and date, notices, and the body itself: text with emoticons, line
 // breaks, links, local pictures and math, or a picture, voice, micro-lecture or file item. Items
-// are built detached; the caller inserts them.
+// are built detached; the caller inserts them. Other users' messages show pictures from web
+// addresses only; a local picture shows only in the user's own message, from the user's data
+// folder.
 #pragma once
 
 #include <string>
@@ -38,6 +40,8 @@ class NVMessageParser {
   size_t NextMarkup(const std::wstring& rest, bool links, bool math) const;
 
   const std::vector<std::wstring>& faces_;
+  // While the body of a message of the user's own is rendered: only then may local files show.
+  bool ownMessage_ = false;
 };
 
 // The CSS text of a character format; false when it says nothing.

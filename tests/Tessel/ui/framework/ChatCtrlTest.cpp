@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +25,9 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
+#include "Tessel/ui/framework/NVMessageParser.h"
 #include "Tessel/ui/main/NotifyWnd.h"
+#include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
 
 using htmlayout::dom::element;
@@ -127,7 +131,8 @@ TEST_F(ChatCtrl, TheSendBoxTextGoesToTheOwnerAsATextBodyAndIsShown) {
   ASSERT_EQ(owner_.sent.size(), 1u);
   EXPECT_EQ(owner_.sent[0].target, 42);
   const std::wstring& xml = owner_.sent[0].xml;
-  EXPECT_EQ(xml.find(L"<text id=\"{"), 0u) << xml;
+  EXPECT_EQ(xml.find(L"<text id=\""), 0u) << xml;
+  EXPECT_EQ(xml.find(L'{'), std::wstring::npos) << xml;  // the id has no braces
   EXPECT_NE(xml.find(L"from=\"Ann &lt;A&amp;B&gt;\""), std::wstring::npos) << xml;
   EXPECT_NE(xml.find(L"#E|hi :) there]]></text>"), std::wstring::npos) << xml;
   EXPECT_TRUE(chat.SendBox().Text().empty());
@@ -499,6 +504,149 @@ TEST_F(ChatCtrlTasks, AFileIsSentUnlessEmptyOrOver100MiB) {
   element item = List().find_first("[name^='file_']");
   EXPECT_EQ(item.attribute("file_name"), L"small.txt");
   EXPECT_FALSE(item.attribute("proc").empty());
+}
+
+// Files other users send: where a clicked file item is stored, and what opening it starts.
+class ReceivedFileNames : public ChatCtrlTasks {
+ protected:
+  void SetUp() override {
+    ChatCtrlTasks::SetUp();
+    http_.ServeFolder(served_);
+  }
+  // Shows a file item of Bob's named `name`, served with `contents`, clicks it and waits until the
+  // fetched file (or its folder) was handed to the desktop.
+  void Fetch(const std::wstring& name, const std::string& contents) {
+    static int items = 0;
+    const std::string file = "f" + std::to_string(++items) + ".bin";
+    TestEnv::WriteFile(served_ + file, contents);
+    const std::wstring id = L"R" + std::to_wstring(items);
+    const std::wstring body = L"<file id=\"" + id + L"\" url=\"" + Platform::Utf8ToWide(http_.Url("/" + file)) +
+                              L"\" md5=\"" + MD5HexOfBytes(contents.data(), contents.size()) + L"\" name=\"" + name +
+                              L"\" size=\"" + std::to_wstring(contents.size()) + L"\" zip=\"false\"/>";
+    control_->AppendMessage(7, L"Bob", L"", 0, L"", body, 0);
+    element item = List().find_first(("[id='" + Platform::WideToUtf8(id) + "']").c_str());
+    EXPECT_TRUE(item.is_valid());
+    const size_t opened = Opened();
+    if (!item.is_valid() || !Driver::Click(item.find_first(".tag"))) return;
+    EXPECT_TRUE(PumpUntil([&] { return Opened() > opened; }));
+  }
+  // The calls of the desktop's handler so far, each one line.
+  static size_t Opened() {
+    const std::string log = TestEnv::FileExists(OpenLog()) ? TestEnv::ReadFile(OpenLog()) : std::string();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+  }
+  static std::string OpenLog() { return TestEnv::Root() + "/home/xdg-open.log"; }
+  std::string Downloads() const { return Platform::WideToUtf8(GetUserDataFolder(0, L"Files")); }
+
+  const std::string served_ = TestEnv::Root() + "/served/";
+  TestHttp::Server http_;
+};
+
+TEST_F(ReceivedFileNames, EveryOfferedNameIsStoredInsideTheDownloadFolder) {
+  Make();
+  const std::string outside = TestEnv::Root() + "/home/Documents/Quarne/x";
+  struct Case {
+    std::wstring offered;
+    std::string stored;
+  } cases[] = {
+      {L"../../x.txt", "x.txt"},
+      {L"/home/u/.profile.txt", "profile.txt"},
+      {L"..\\..\\y.txt", "y.txt"},
+      {L".hidden.txt", "hidden.txt"},
+      {std::wstring(300, L'l') + L".txt", std::string(196, 'l') + ".txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.substr(0, 20));
+    const std::string contents = "contents of " + c.stored;
+    Fetch(c.offered, contents);
+    EXPECT_EQ(TestEnv::ReadFile(Downloads() + c.stored), contents);
+  }
+  EXPECT_FALSE(TestEnv::FileExists(outside + ".txt"));
+  EXPECT_FALSE(TestEnv::FileExists(TestEnv::Root() + "/home/u/.profile.txt"));
+}
+
+TEST_F(ReceivedFileNames, AnExistingFileIsNeverReplaced) {
+  Make();
+  TestEnv::WriteFile(Downloads() + "plan.txt", "the user's own plan");
+  Fetch(L"plan.txt", "a peer's plan");
+  EXPECT_EQ(TestEnv::ReadFile(Downloads() + "plan.txt"), "the user's own plan");
+  EXPECT_EQ(TestEnv::ReadFile(Downloads() + "plan (2).txt"), "a peer's plan");
+  // Clicked again, the copy that is there serves without a second download.
+  const size_t requests = http_.Requests().size();
+  Fetch(L"plan.txt", "a peer's plan");
+  EXPECT_FALSE(TestEnv::FileExists(Downloads() + "plan (3).txt"));
+  EXPECT_EQ(http_.Requests().size(), requests);
+}
+
+class OpenedFiles : public ReceivedFileNames {};
+
+TEST_F(OpenedFiles, ProgramsAndScriptsShowTheirFolderWhileDocumentsOpen) {
+  Make();
+  const std::string folder = Downloads();
+  struct Case {
+    const wchar_t* name;
+    std::string opened;
+  } cases[] = {
+      {L"install.sh", folder},
+      {L"launcher.desktop", folder},
+      {L"tool", folder},
+      {L"paper.pdf", folder + "paper.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Platform::WideToUtf8(c.name));
+    std::remove(OpenLog().c_str());
+    Fetch(c.name, "#!/bin/sh\necho owned\n");
+    EXPECT_EQ(TestEnv::ReadFile(OpenLog()), "[" + c.opened + "]\n");
+  }
+}
+
+// What other users send is shown, never obeyed: markup stays text, and their messages show no
+// file of this computer.
+class PeerMessageSafety : public ChatCtrl {};
+
+TEST_F(PeerMessageSafety, ANoticeTextShowsAsItsCharacters) {
+  NVChatCtrl& chat = Make();
+  chat.ShowChatNotify(L"<b>x</b>");
+  element notify = Root().find_first("[id='chat_notify']");
+  EXPECT_EQ(notify.find_first("p").text(), L"<b>x</b>");
+  EXPECT_FALSE(notify.find_first("b").is_valid());
+}
+
+TEST_F(PeerMessageSafety, OnlyTheUsersOwnMessagesShowLocalPictures) {
+  const int own = Tessel::Instance()->GetUserId();
+  const std::string data = Platform::WideToUtf8(GetUserDataFolder(own));
+  const std::string inside = data + "Message/shot.png";
+  const std::string outside = TestEnv::Root() + "/home/private.png";
+  TestEnv::WriteFile(inside, "png bytes");
+  TestEnv::WriteFile(outside, "png bytes");
+  TestEnv::WriteFile(data + "notes.txt", "text");
+  struct Case {
+    int from;
+    std::string path;
+    bool shown;
+  } cases[] = {
+      {own, inside, true},
+      {7, inside, false},
+      {7, outside, false},
+      {own, outside, false},
+      {own, data + "Message/../../../private.png", false},
+      {own, data + "notes.txt", false},
+  };
+  NVMessageParser parser;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + c.path);
+    const std::wstring body = L"<text id=\"T1\"><![CDATA[look file://" + Platform::Utf8ToWide(c.path) + L"]]></text>";
+    element item = parser.BuildMessageItem(c.from, L"Someone", L"", body, 0);
+    element picture = item.find_first(".text .image");
+    EXPECT_EQ(picture.is_valid(), c.shown);
+  }
+  // A picture item of another user's shows web addresses only.
+  for (const std::wstring& url : {L"file://" + Platform::Utf8ToWide(outside), Platform::Utf8ToWide(outside),
+                                  std::wstring(L"http://f.test/small/P1.jpg")}) {
+    element item = parser.BuildMessageItem(7, L"Bob", L"", L"<image id=\"P1\" url=\"" + url + L"\"/>", 0);
+    const std::wstring style = item.find_first(".tag .image").attribute("style");
+    EXPECT_EQ(style.empty(), url.rfind(L"http", 0) != 0) << Platform::WideToUtf8(url);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Common/Base64.h"
 #include "Common/MD5.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/db/RecordedLog.h"
 #include "Tessel/net/TaskImpl.h"
 #include "Tessel/ui/framework/CTask_SendImage.h"
 #include "support/TestSupport.h"
@@ -147,7 +148,13 @@ TEST_F(SendImageTask, UploadsTheJpegFormAnnouncedAtMostFourHundredEightyWide) {
   }
 }
 
-TEST_F(SendImageTask, WithoutAServiceAddressTheMessageIsStillSentWithAnEmptyUrl) {
+using PeerMessageSafety = SendImageTask;
+
+// A picture message without an address would show the receiver nothing: it is not sent, and the
+// failure is logged; the item stays as shown.
+TEST_F(PeerMessageSafety, APictureUploadWithoutAnAddressSendsNothing) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
   struct Case {
     const char* what;
     TestHttp::Response answer;
@@ -161,9 +168,12 @@ TEST_F(SendImageTask, WithoutAServiceAddressTheMessageIsStillSentWithAnEmptyUrl)
     SCOPED_TRACE(c.what);
     seen_.clear();
     http_.SetRoute(kService, c.answer);
+    const size_t logged = log.Find(L"CTask_SendImage::DoComplete()", L"No address for IMG-1").size();
     RunHere(Picture(Temp("p.png"), 40, 30, FIF_PNG));
-    ASSERT_TRUE(Has(kSend));
-    EXPECT_EQ(Attribute(Of(kSend).back().text, "url"), "");
+    EXPECT_TRUE(Has(kAppend));
+    EXPECT_FALSE(Has(kSend));
+    EXPECT_FALSE(Has(kProgress));
+    EXPECT_EQ(log.Find(L"CTask_SendImage::DoComplete()", L"No address for IMG-1").size(), logged + 1);
   }
 }
 
