@@ -5,8 +5,11 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "Common/LanguageTable.h"
+#include "Common/LibResource.h"
 #include "Gallery.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/Paint.h"
@@ -37,6 +40,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());
     return 1;
   }
+  // As the client at its start: the resource library every view loads its page from.
+  SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));
+  // In English, so captions and texts read as a user sees them rather than as their keys.
+  const CLibResource::Data table = GetLibResource()->LoadFileResource(L"ENG.xml");
+  if (table) GetLanguageTable().LoadXml(table.bytes, static_cast<int>(table.size));
   Platform::ScopedClock scoped{Gallery::Clock()};
   RECT area{0, 0, 1280, 800};
   SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0);

@@ -4,7 +4,9 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "Platform/htmlayout/CaretBlink.h"
 #include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/EditClipboard.h"
 #include "Platform/htmlayout/Layout.h"
 
 namespace Platform {
@@ -25,8 +27,6 @@ std::wstring BehaviorOf(const Node* edit) {
   const Engine* engine = edit->engine();
   return engine ? engine->Style(edit, "behavior") : std::wstring();
 }
-
-bool IsMultiline(const Node* edit) { return edit->tag() == "textarea" || HasWord(BehaviorOf(edit), L"textarea"); }
 
 bool IsWordChar(wchar_t c) { return iswalnum(c) || c == L'_' || c > 0x7F; }
 
@@ -113,14 +113,14 @@ bool MoveTarget(const Node* edit, const std::wstring& text, UINT key, bool ctrl,
       *to = ctrl ? WordRight(text, caret) : collapse ? end : std::min(caret + 1, text.size());
       return true;
     case VK_HOME:
-      *to = ctrl || !IsMultiline(edit) ? 0 : LineStart(text, caret);
+      *to = ctrl || !IsMultilineEdit(edit) ? 0 : LineStart(text, caret);
       return true;
     case VK_END:
-      *to = ctrl || !IsMultiline(edit) ? text.size() : LineEnd(text, caret);
+      *to = ctrl || !IsMultilineEdit(edit) ? text.size() : LineEnd(text, caret);
       return true;
     case VK_UP:
     case VK_DOWN:
-      if (!IsMultiline(edit)) return false;
+      if (!IsMultilineEdit(edit)) return false;
       *to = LineMove(text, caret, key == VK_UP);
       return true;
     default:
@@ -130,6 +130,7 @@ bool MoveTarget(const Node* edit, const std::wstring& text, UINT key, bool ctrl,
 
 bool Done(Engine* engine, Node* edit) {
   if (engine && !edit->dead()) engine->KeepCaretInView(edit);
+  CaretActivity(engine);
   return true;
 }
 
@@ -161,6 +162,10 @@ void ReplaceEditSelection(Node* edit, const std::wstring& text) {
   Engine::SendBehaviorEvent(edit, EDIT_VALUE_CHANGED, edit, edit, 0);
 }
 
+bool IsMultilineEdit(const Node* edit) {
+  return edit->tag() == "textarea" || HasWord(BehaviorOf(edit), L"textarea");
+}
+
 std::wstring EditSelectionText(const Node* edit) {
   if (IsPasswordEdit(edit)) return std::wstring();
   size_t start = 0, end = 0;
@@ -174,12 +179,13 @@ bool EditKey(Engine* engine, Node* edit, const KEY_PARAMS& key) {
   const bool writable = !(edit->state & STATE_READONLY);
   if (key.cmd == KEY_CHAR) {
     wchar_t c = static_cast<wchar_t>(key.key_code);
-    if (c == L'\r' && IsMultiline(edit)) c = L'\n';
+    if (c == L'\r' && IsMultilineEdit(edit)) c = L'\n';
     if ((c < 0x20 && c != L'\n') || c == 0x7F || !writable) return false;
     ReplaceEditSelection(edit, std::wstring(1, c));
     return Done(engine, edit);
   }
   if (key.cmd != KEY_DOWN) return false;
+  if (EditClipboardKey(engine, edit, key)) return Done(engine, edit);
   const std::wstring text = EditText(edit);
   if (key.key_code == 'A' && ctrl) {
     SetEditSelection(edit, 0, text.size());

@@ -5,8 +5,7 @@
 // or a Shift+click selects. A typed character replaces the selection; Backspace and Delete take
 // the selection, else one character (Ctrl: one word). Each change of the text raises
 // EDIT_VALUE_CHANGED, as the engine always did; moving the caret raises nothing. Read-only
-// edits move and select but do not change. There is no clipboard on this platform, so Ctrl+C,
-// Ctrl+X and Ctrl+V do nothing (a password edit would never give its text to it anyway).
+// edits move and select but do not change. The clipboard keys are EditClipboard.h's.
 #pragma once
 
 #include <string>
@@ -24,6 +23,8 @@ void SetEditSelection(Node* edit, size_t anchor, size_t caret);
 void ReplaceEditSelection(Node* edit, const std::wstring& text);
 // A password edit shows bullets and never gives its text away.
 bool IsPasswordEdit(const Node* edit);
+// A text area (or an element with the "textarea" behaviour): several lines.
+bool IsMultilineEdit(const Node* edit);
 // The text between the selection's ends; nothing for a password edit.
 std::wstring EditSelectionText(const Node* edit);
 

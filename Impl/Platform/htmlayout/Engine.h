@@ -22,6 +22,7 @@ namespace Html {
 
 class Layout;
 struct CaretStop;
+struct ScrollMetrics;
 
 // What an element does by itself, before and besides any behaviour the host attaches.
 enum class Builtin { kNone, kButton, kCheckbox, kRadio, kEdit, kHyperlink, kSelect, kMenu, kWidget };
@@ -97,6 +98,11 @@ class Engine {
   bool OnWheel(POINT point, int delta);
   // Scrolls an edit so that its caret shows.
   void KeepCaretInView(Node* edit);
+  // What a scrolling element shows (ScrollBars.cpp); false for one that does not clip.
+  bool ScrollMetricsOf(const Node* node, ScrollMetrics* out) const;
+  // The element whose scroll bar's thumb the main button drags, and where on the thumb it holds.
+  NodeRef scrollDrag;
+  LONG scrollDragOffset = 0;
 
   // Window-level handlers see every event first (sinking) and last (bubbling).
   void AttachWindowHandler(ElementEventProc* proc, LPVOID tag, UINT subscription);
@@ -111,6 +117,8 @@ class Engine {
   bool OnMouse(UINT message, POINT point);
   // The modifier keys held (KEYBOARD_STATES), as the window's key and mouse messages tell.
   UINT keyboardState = 0;
+  // The blinking caret's phase (CaretBlink.h): whether it is drawn now.
+  bool caretShown = true;
   static BOOL SendBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   void PostBehaviorEvent(Node* from, UINT code, Node* heTarget, Node* he, UINT_PTR reason);
   // Delivers the posted events; the window does so when its wake-up message arrives.

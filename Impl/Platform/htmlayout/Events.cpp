@@ -3,6 +3,7 @@
 // handler returned TRUE the rest see HANDLED in cmd, and the built-in default action is skipped.
 #include <algorithm>
 
+#include "Platform/htmlayout/CaretBlink.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/htmlayout/WindowLink.h"
 
@@ -83,6 +84,7 @@ void Engine::SetFocus(Node* node, bool byMouse) {
   if (node == focus_.get()) return;
   NodeRef old = focus_;
   focus_ = NodeRef(node);
+  CaretActivity(this);
   if (old && !old->dead()) {
     old->state &= ~STATE_FOCUS;
     FOCUS_PARAMS lost{FOCUS_LOST, old.get(), byMouse, FALSE};

@@ -11,6 +11,7 @@
 #include "Platform/htmlayout/Controls.h"
 #include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/ScrollBars.h"
 #include "Platform/kernel/CodePages.h"
 
 namespace Platform {
@@ -395,6 +396,7 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     PaintForeground(cr, doc_->root());
     PaintEditing(cr);
+    PaintScrollBars(*this, engine_, cr);
   }
   cairo_restore(cr);
 }
@@ -407,7 +409,7 @@ std::string Layout::EditingSignature() const {
   const Node* edit = engine_->focus();
   if (!edit || BuiltinKind(engine_, edit) != Builtin::kEdit) return std::string();
   return std::to_string(reinterpret_cast<uintptr_t>(edit)) + ':' + std::to_string(edit->caret) + ':' +
-         std::to_string(edit->anchor);
+         std::to_string(edit->anchor) + (engine_->caretShown ? "|" : "");
 }
 
 // The focused edit's selection as a translucent band over its text, and its caret.
@@ -432,9 +434,11 @@ void Layout::PaintEditing(cairo_t* cr) {
   }
   cairo_fill(cr);
   const CaretStop& at = stops[caret];
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, at.x, at.top, 1, std::max(1, at.bottom - at.top));
-  cairo_fill(cr);
+  if (engine_->caretShown) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, at.x, at.top, 1, std::max(1, at.bottom - at.top));
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/ScrollBars.h"
 #include "Platform/htmlayout/WindowLink.h"
 #include "Platform/user/Messages.h"
 
@@ -33,6 +34,7 @@ BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint
 }
 
 bool Engine::OnMouse(UINT message, POINT point) {
+  if (ScrollBarMouse(this, message, point)) return true;
   NodeRef target(capture_ ? capture_.get() : NodeAt(point));
   if (message == WM_MOUSEMOVE) {
     if (target.get() != hover_.get()) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Platform/htmlayout/CaretBlink.h"
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/WindowLink.h"
@@ -166,6 +167,11 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL*
       break;
     case WM_SIZE:
       engine->PlaceControls();
+      break;
+    case WM_TIMER:
+      if (wParam != Platform::Html::kCaretTimer) break;
+      Platform::Html::CaretTick(engine);
+      handled = TRUE;
       break;
     case WM_DESTROY:
       engine->Unload();

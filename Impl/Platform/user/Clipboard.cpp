@@ -1,12 +1,17 @@
 #include "Platform/user/Clipboard.h"
 
+#include <cstring>
+#include <cwchar>
 #include <map>
+#include <string>
 #include <mutex>
 
 #include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/GlobalMemory.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
+#include "Platform/user/Display.h"
+#include "Platform/user/DisplayClipboard.h"
 
 namespace {
 
@@ -33,6 +38,35 @@ bool OpenHereLocked(const Clipboard& c) {
   if (c.openThread == GetCurrentThreadId()) return true;
   SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
   return false;
+}
+
+// What goes to the desktop's clipboard with the data: the text of a text block.
+std::wstring TextOf(HANDLE block) {
+  const auto* chars = static_cast<const wchar_t*>(GlobalLock(block));
+  if (!chars) return std::wstring();
+  std::wstring text(chars, wcsnlen(chars, GlobalSize(block) / sizeof(wchar_t)));
+  GlobalUnlock(block);
+  return text;
+}
+
+HANDLE TextBlock(const std::wstring& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* chars = block ? static_cast<wchar_t*>(GlobalLock(block)) : nullptr;
+  if (!chars) return nullptr;
+  std::memcpy(chars, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(block);
+  return block;
+}
+
+// With a display, the desktop's clipboard (another program's, or ours through it) is the one to
+// read: its content replaces the process's copy of that format. Null when it has none.
+HANDLE FromDesktop(UINT format) {
+  if (!Platform::IsDisplayThread()) return nullptr;
+  if (format == CF_UNICODETEXT) {
+    std::wstring text;
+    return Platform::user::ReadClipboardText(&text) ? TextBlock(text) : nullptr;
+  }
+  return format == CF_BITMAP ? reinterpret_cast<HANDLE>(Platform::user::ReadClipboardBitmap()) : nullptr;
 }
 
 }  // namespace
@@ -86,18 +120,35 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     slot = data;
   }
   if (replaced) Free(format, replaced);
+  if (format == CF_UNICODETEXT) Platform::user::OfferClipboardText(TextOf(data));
+  if (format == CF_BITMAP) Platform::user::OfferClipboardBitmap(reinterpret_cast<HBITMAP>(data));
   return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
   Clipboard& c = TheClipboard();
+  {
+    std::lock_guard<std::mutex> guard(c.lock);
+    if (!OpenHereLocked(c)) return nullptr;
+  }
+  HANDLE desktop = FromDesktop(format);
+  HANDLE replaced = nullptr;
   std::lock_guard<std::mutex> guard(c.lock);
-  if (!OpenHereLocked(c)) return nullptr;
+  if (desktop) {
+    HANDLE& slot = c.data[format];
+    replaced = slot;
+    slot = desktop;
+  }
+  if (replaced) Free(format, replaced);
   const auto found = c.data.find(format);
   return found == c.data.end() ? nullptr : found->second;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
+  if (Platform::IsDisplayThread()) {
+    if (format == CF_UNICODETEXT && Platform::user::DesktopHasText()) return TRUE;
+    if (format == CF_BITMAP && Platform::user::DesktopHasBitmap()) return TRUE;
+  }
   Clipboard& c = TheClipboard();
   std::lock_guard<std::mutex> guard(c.lock);
   return c.data.count(format) ? TRUE : FALSE;

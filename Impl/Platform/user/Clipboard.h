@@ -1,6 +1,8 @@
-// The clipboard of the user's session, kept in this process: a bitmap (CF_BITMAP) and a wide text
-// (CF_UNICODETEXT, a global memory block). One thread at a time has it open; what is set on it
-// belongs to it until it is emptied, and its owner then frees it.
+// The clipboard of the user's session: a bitmap (CF_BITMAP) and a wide text (CF_UNICODETEXT, a
+// global memory block). One thread at a time has it open; what is set on it belongs to it until
+// it is emptied, and its owner then frees it. Headless it lives in this process; with a display,
+// on the display's thread, what is set is offered to the other programs of the desktop and what
+// is read comes from the desktop's clipboard, another program's text or picture included.
 #pragma once
 
 #include "Platform/user/UserTypes.h"

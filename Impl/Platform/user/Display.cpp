@@ -20,6 +20,7 @@
 #include "Platform/user/Messages.h"
 #include "Platform/user/Paint.h"
 #include "Platform/user/ThreadQueue.h"
+#include "Platform/user/WindowIcon.h"
 #include "Platform/user/WindowShape.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/user/WindowTable.h"
@@ -45,6 +46,8 @@ struct Native {
   std::vector<RECT> region;  // the window's own, as last applied; empty: none
   std::vector<RECT> shape;   // what shows; empty: the whole window
   GdkPixbuf* last = nullptr;  // a leaving window's last picture
+  HICON icon = nullptr;        // as last applied
+  bool urgent = false;
 };
 
 // Touched on the display's thread only.
@@ -106,6 +109,8 @@ struct Record {
   RECT rect{};
   std::wstring title;
   HWND root = nullptr;
+  HICON icon = nullptr;
+  bool urgent = false;
 };
 
 Record Read(HWND window) {
@@ -122,6 +127,8 @@ Record Read(HWND window) {
   r.topMost = (w->exStyle & WS_EX_TOPMOST) != 0;
   r.rect = w->rect;
   r.title = w->title;
+  r.icon = w->icon;
+  r.urgent = w->urgent;
   Window* top = w;
   while (top->parent) {
     Window* up = FindLocked(top->parent);
@@ -193,7 +200,25 @@ void PostMouse(HWND root, UINT message, WPARAM keys, double x, double y) {
   PostMessageW(target, message, keys, MAKELPARAM(point.x, point.y));
 }
 
+// A press of the main button that the window under it places outside its client area (its
+// WM_NCHITTEST answers a caption or border code) becomes WM_NCLBUTTONDOWN, whose default
+// processing lets the desktop move or size the native window.
+bool NonClientPress(HWND root, double x, double y) {
+  if (CurrentQueue()->capture) return false;
+  POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
+  HWND target = ChildAt(root, point);
+  RECT rect{};
+  GetWindowRect(root, &rect);
+  const LPARAM screen = MAKELPARAM(rect.left + static_cast<LONG>(x), rect.top + static_cast<LONG>(y));
+  const LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, screen);
+  if (hit < HTCAPTION) return false;
+  PostMessageW(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), screen);
+  return true;
+}
+
 gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+  if (event->button == 1 && event->type == GDK_BUTTON_PRESS && NonClientPress(FromWidget(data), event->x, event->y))
+    return TRUE;
   const bool down = event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS;
   UINT message = 0;
   if (event->button == 1) {
@@ -482,6 +507,30 @@ void Destroy(HWND window) {
   gtk_widget_destroy(native);
 }
 
+// The picture of the icon (PNG, SVG or any format GDK reads) as the window's icon; none for null.
+void ApplyIcon(GtkWindow* native, HICON icon) {
+  const std::string* bytes = icon ? IconBytes(icon) : nullptr;
+  GdkPixbuf* picture = nullptr;
+  if (bytes && !bytes->empty()) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+      picture = gdk_pixbuf_loader_get_pixbuf(loader);
+      if (picture) g_object_ref(picture);
+    } else {
+      gdk_pixbuf_loader_close(loader, nullptr);
+    }
+    g_object_unref(loader);
+  }
+  gtk_window_set_icon(native, picture);
+  if (picture) g_object_unref(picture);
+}
+
+void Present(HWND window) {
+  auto it = Natives().find(window);
+  if (it != Natives().end() && it->second.shown) gtk_window_present(GTK_WINDOW(it->second.window));
+}
+
 void Apply(HWND window) {
   const Record r = Read(window);
   auto foreign = Foreign().find(window);
@@ -506,6 +555,10 @@ void Apply(HWND window) {
   GtkWindow* native = GTK_WINDOW(n.window);
   gtk_window_set_title(native, WideToUtf8(r.title).c_str());
   gtk_window_set_keep_above(native, r.topMost);
+  if (r.icon != n.icon) ApplyIcon(native, r.icon);
+  n.icon = r.icon;
+  if (r.urgent != n.urgent) gtk_window_set_urgency_hint(native, r.urgent);
+  n.urgent = r.urgent;
   const RECT& p = n.placed;
   if (r.rect.left != p.left || r.rect.top != p.top || r.rect.right != p.right || r.rect.bottom != p.bottom) {
     n.placed = r.rect;
@@ -547,6 +600,35 @@ void DropDisplay(HWND window) {
   if (display && display != kNoDisplay) OnDisplay(window, &Destroy);
 }
 
+bool BeginDisplayDrag(HWND window, int hit, POINT screen) {
+  if (!OnDisplayThread()) return false;
+  auto it = Natives().find(window);
+  if (it == Natives().end() || !it->second.shown) return false;
+  GtkWindow* native = GTK_WINDOW(it->second.window);
+  if (hit == HTCAPTION) {
+    gtk_window_begin_move_drag(native, 1, screen.x, screen.y, GDK_CURRENT_TIME);
+    return true;
+  }
+  static const struct {
+    int hit;
+    GdkWindowEdge edge;
+  } edges[] = {{HTLEFT, GDK_WINDOW_EDGE_WEST},         {HTRIGHT, GDK_WINDOW_EDGE_EAST},
+               {HTTOP, GDK_WINDOW_EDGE_NORTH},         {HTTOPLEFT, GDK_WINDOW_EDGE_NORTH_WEST},
+               {HTTOPRIGHT, GDK_WINDOW_EDGE_NORTH_EAST}, {HTBOTTOM, GDK_WINDOW_EDGE_SOUTH},
+               {HTBOTTOMLEFT, GDK_WINDOW_EDGE_SOUTH_WEST}, {HTBOTTOMRIGHT, GDK_WINDOW_EDGE_SOUTH_EAST}};
+  for (const auto& e : edges) {
+    if (e.hit != hit) continue;
+    gtk_window_begin_resize_drag(native, e.edge, 1, screen.x, screen.y, GDK_CURRENT_TIME);
+    return true;
+  }
+  return false;
+}
+
+void PresentDisplay(HWND window) {
+  const DWORD display = g_displayThread.load();
+  if (display && display != kNoDisplay) OnDisplay(window, &Present);
+}
+
 void InvalidateDisplay(HWND window) {
   const DWORD display = g_displayThread.load();
   if (display && display != kNoDisplay) OnDisplay(window, &QueueDraw);
@@ -568,6 +650,8 @@ bool OpenDisplay() {
   if (display == user::kNoDisplay) return false;
   return user::StartDisplay();
 }
+
+bool IsDisplayThread() { return HasDisplay() && user::OnDisplayThread(); }
 
 bool HasDisplay() {
   const DWORD display = user::g_displayThread.load();

@@ -13,6 +13,8 @@ namespace Platform {
 
 // Whether this process shows its windows on a display.
 bool HasDisplay();
+// Whether the calling thread is the display's, the one that may call GTK.
+bool IsDisplayThread();
 // Makes the calling thread the display's when no thread is yet; false without a display or when
 // another thread has it.
 bool OpenDisplay();
@@ -34,6 +36,11 @@ const LPARAM kDisplayKeyFlag = LPARAM(1) << 25;
 void SyncDisplay(HWND window);
 // A window is destroyed: its native window goes with it.
 void DropDisplay(HWND window);
+// Display's thread only: the desktop moves (HTCAPTION) or sizes (a border code) the shown
+// top-level window while the main button stays down; false when it does not.
+bool BeginDisplayDrag(HWND window, int hit, POINT screen);
+// The top-level window is raised and given the input focus by the desktop. From any thread.
+void PresentDisplay(HWND window);
 // The window (or a child) needs painting again.
 void InvalidateDisplay(HWND window);
 // Display's thread only: the child window shows `widget` (a GtkWidget) at its place in its

@@ -14,3 +14,5 @@
 #include "Platform/user/UserTypes.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowState.h"
+#include "Platform/user/WindowAttention.h"
+#include "Platform/user/WindowIcon.h"

@@ -11,6 +11,7 @@
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/WindowState.h"
+#include "Platform/user/WindowIcon.h"
 #include "Platform/user/WindowTable.h"
 
 using namespace Platform::user;
@@ -240,6 +241,21 @@ LRESULT SystemCommand(HWND window, WPARAM command) {
   return 0;
 }
 
+// The big icon is the one the native window shows; the small one is not kept.
+HICON SetIcon(HWND window, WPARAM kind, HICON icon) {
+  if (kind != ICON_BIG) return nullptr;
+  HICON previous = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    Window* w = FindLocked(window);
+    if (!w || w->remote) return nullptr;
+    previous = w->icon;
+    w->icon = icon;
+  }
+  Platform::user::SyncDisplay(window);
+  return previous;
+}
+
 }  // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -259,6 +275,11 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_NCHITTEST:
       return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+      if (!GetParent(window)) Platform::user::BeginDisplayDrag(window, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_SETICON:
+      return reinterpret_cast<LRESULT>(SetIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
     case WM_SYSCOMMAND:
       return SystemCommand(window, wParam);
     default:

@@ -45,6 +45,8 @@ struct Window {
   std::vector<BYTE> extra;
   std::map<std::wstring, HANDLE> props;
   HRGN region = nullptr;  // the window's own once SetWindowRgn gave it; null is the whole window
+  HICON icon = nullptr;   // WM_SETICON's big icon, the caller's
+  bool urgent = false;    // FlashWindowEx asked for the user's attention
   uint64_t zOrder = 0;  // higher is nearer the top
   DWORD threadId = 0;
   std::shared_ptr<ThreadQueue> queue;

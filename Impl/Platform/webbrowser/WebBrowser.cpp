@@ -7,6 +7,7 @@
 
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/Messages.h"
 #include "Platform/user/Window.h"
 #include "Platform/webbrowser/WebBrowserSignals.h"
 #include "Platform/webbrowser/WebScript.h"
@@ -122,6 +123,12 @@ void WebBrowser::put_FullScreen(bool fullScreen) {
 bool WebBrowser::CallFunction(const std::wstring& name, const std::vector<std::wstring>& args) {
   if (name.empty()) return false;
   return RunScript(web::FunctionCall(name, args));
+}
+
+bool WebBrowser::TookInput(UINT message) const {
+  const bool input = (message >= WM_KEYDOWN && message <= WM_SYSCHAR) ||
+                     (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
+  return input && view_ && gtk_widget_has_focus(GTK_WIDGET(view_));
 }
 
 bool WebBrowser::ExecScript(const std::wstring& statement) {

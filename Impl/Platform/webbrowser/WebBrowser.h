@@ -101,6 +101,11 @@ class WebBrowser {
   // Runs a statement in the page; false when it could not run or threw.
   bool ExecScript(const std::wstring& statement);
 
+  // A key or mouse message the host's loop forwards: the page has the input focus on the desktop,
+  // so the desktop gave the page the input itself (its typing, its clipboard keys); false when
+  // the page does not have the focus or the message is no key or mouse message.
+  bool TookInput(UINT message) const;
+
   // The GtkWidget (a WebKitWebView), for tests.
   void* Widget() const { return view_; }
 

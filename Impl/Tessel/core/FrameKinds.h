@@ -13,9 +13,10 @@ constexpr int kTrayIcon = 1008;
 constexpr int kWeb = 2001;
 constexpr int kCall = 2003;
 constexpr int kInviteRecv = 2005;
-constexpr int kCfgInfo = 3001;
-// The user's profile page and the own information page share their kind.
-constexpr int kProfile = 3007;
+constexpr int kCfgInfo = 3002;
+constexpr int kProfile = 3005;
+// The own information page.
+constexpr int kMyInfo = 3007;
 constexpr int kLogin = 3008;
 // The notice left by a session that went offline.
 constexpr int kClosedOffline = 3009;

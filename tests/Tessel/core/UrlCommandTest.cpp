@@ -178,7 +178,7 @@ TEST_F(UrlCommandCore, FriendInfoAndJoinGroupOpenTheirWindowsOrSayTheParametersA
   server_.Handle(7509, [](ROOT::RootData&) { return true; });  // any group may be joined
   LogInAsLin();
   Send(L"friendinfo", {{L"email", L"ann"}});
-  EXPECT_TRUE(Frame(3007, 88));
+  EXPECT_TRUE(Frame(3005, 88));  // the profile frame, a kind apart from the own settings' 3007
   Send(L"dojoingroup", {{L"groupid", L"5"}});
   EXPECT_TRUE(Frame(1003, 5));
   EXPECT_TRUE(asked_.empty());

@@ -2,6 +2,7 @@
 
 
 #include "Common/LanguageTable.h"
+#include "Common/LibResource.h"
 #include "Common/MD5.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/Drivers.h"
@@ -28,6 +29,7 @@ void LoadEnglish() {
   static const bool loaded = [] {
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
     HMODULE resources = LoadLibraryW(L"ResDll.dll");
+    SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));  // the windows' pages
     HRSRC table = resources ? FindResourceW(resources, L"ENG", L"xml") : nullptr;
     if (!table) return false;
     GetLanguageTable().LoadXml(LockResource(LoadResource(resources, table)), SizeofResource(resources, table));

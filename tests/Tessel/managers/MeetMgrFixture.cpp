@@ -1,6 +1,7 @@
 #include "MeetMgrFixture.h"
 
 #include "Common/LanguageTable.h"
+#include "Common/LibResource.h"
 #include "Common/MD5.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/Kernel.h"
@@ -18,6 +19,7 @@ void LoadEnglish() {
   static bool loaded = [] {
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
     HMODULE resources = LoadLibraryW(L"ResDll.dll");
+    SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));  // the windows' pages
     HRSRC table = resources ? FindResourceW(resources, L"ENG", L"xml") : nullptr;
     if (table) GetLanguageTable().LoadXml(LockResource(LoadResource(resources, table)), SizeofResource(resources, table));
     return table != nullptr;
@@ -64,9 +66,12 @@ void MeetMgrFixture::LogIn(const std::wstring& account) {
 std::vector<std::wstring> MeetMgrFixture::TakeNotices() {
   CoreTest::Pump();
   std::vector<std::wstring> texts;
+  // Every top-level page is taken down; the notices are those with a content line (the splash
+  // is a page too).
   while (HWND popup = FindWindowW(L"HTML_PAGE", nullptr)) {
-    const htmlayout::dom::element root = htmlayout::dom::element::root_element(popup);
-    texts.push_back(root.find_first("[id='CTRL_CONTENT']").text());
+    const htmlayout::dom::element content =
+        htmlayout::dom::element::root_element(popup).find_first("[id='CTRL_CONTENT']");
+    if (content.is_valid()) texts.push_back(content.text());
     DestroyWindow(popup);
     CoreTest::Pump();
   }

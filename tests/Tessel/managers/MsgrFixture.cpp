@@ -2,6 +2,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/LibResource.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
@@ -25,6 +26,7 @@ void LoadTextsAndSettings() {
   static bool loaded = [] {
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
     HMODULE resources = LoadLibraryW(L"ResDll.dll");
+    SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));  // the windows' pages
     HRSRC table = resources ? FindResourceW(resources, L"ENG", L"xml") : nullptr;
     if (table) GetLanguageTable().LoadXml(LockResource(LoadResource(resources, table)), SizeofResource(resources, table));
     TestEnv::WriteFile(TestEnv::Root() + "/cfg/Default.cfg", "<Root/>");

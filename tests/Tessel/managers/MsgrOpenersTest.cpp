@@ -8,6 +8,7 @@
 #include "Tessel/core/Tools.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/main/CfgUser.h"
+#include "Tessel/ui/main/ProfilePage.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "Tessel/ui/main/WebView.h"
 #include "support/TestSupport.h"
@@ -69,7 +70,8 @@ TEST_F(MsgrOpeners, AProfileIsFoundAgainByItsUser) {
   HWND bob = mgr_->ShowUserProfile(43);
   ASSERT_TRUE(bob);
   EXPECT_NE(bob, ann);
-  EXPECT_EQ(core_->QueryFrame(CCfgUser::kFrameKind, 42, 0, nullptr), ann);
+  EXPECT_EQ(core_->QueryFrame(CProfilePage::kFrameKind, 42, 0, nullptr), ann);
+  EXPECT_EQ(core_->QueryFrame(CCfgUser::kFrameKind, 42, 0, nullptr), nullptr);  // a kind of its own
 }
 
 TEST_F(MsgrOpeners, TheOwnInformationPageOpensOnlyWhenThereIsOne) {

@@ -227,9 +227,7 @@ TEST_F(StunReceiveErrors, AnOversizeDatagramFromAStrangerLeavesTheSessionInItsSt
   to.sin_addr.s_addr = htonl(0x7F000001);
   to.sin_port = localA_.NetPort();
   const std::vector<char> big(5000, 'x');
-  // The system's own call, not the platform layer's of the same name.
-  const void* bytes = big.data();
-  EXPECT_EQ(::sendto(stranger, bytes, big.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5000);
+  EXPECT_EQ(::sendto(stranger, static_cast<const void*>(big.data()), big.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 5000);
   ::close(stranger);
   EXPECT_TRUE(TestEnv::WaitFor([&] { return !log.Find(L"StunClient::OnRecv()", L"Error 10040").empty(); }));
   EXPECT_EQ(a_->client.State(), STUN::STUN_HOLE) << History();

@@ -19,14 +19,4 @@ class CGroupView : public htmlayout::CHTMLView<CGroupView> {
   int groupId_ = 0;
 };
 
-class CGroupFramePolicy {
- public:
-  static constexpr int kDefaultWidth = 610;
-  static constexpr int kDefaultHeight = 520;
-  static BOOL GetFrameRect(RECT& rect);
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
-  static bool RegisterWithCore() { return true; }
-};
-
 typedef htmlayout::CHTMLFrameT<CGroupView, CGroupFramePolicy> CGroupFrame;

@@ -7,7 +7,7 @@
 
 std::wstring CCfgInfo::GetCaption() const { return GetLanguageTable().GetText(L"CAPTION_INFO"); }
 
-LRESULT CCfgInfo::on_create_control(LPNMHL_CREATE_CONTROL request) {
+LRESULT CCfgInfo::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
   const std::wstring id = htmlayout::dom::element(request->helement).attribute("id");
   NVWebCtrl* browser = id == L"CTRL_REQUEST" ? &request_ : id == L"CTRL_SYSTEM" ? &system_ : id == L"CTRL_NEWS" ? &news_ : nullptr;
   if (!browser) return 0;
@@ -16,7 +16,7 @@ LRESULT CCfgInfo::on_create_control(LPNMHL_CREATE_CONTROL request) {
   return 0;
 }
 
-LRESULT CCfgInfo::on_destroy_control(LPNMHL_DESTROY_CONTROL notice) {
+LRESULT CCfgInfo::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
   PageBrowsers::DestroyControl(notice, {&request_, &system_, &news_});
   return 0;
 }

@@ -1,4 +1,4 @@
-// The information settings page (frame kind 3001): the user's web information panels (requests,
+// The information settings page (frame kind 3002, apart from the audio and video page's 3001): the user's web information panels (requests,
 // system notices, news) in three embedded browsers, all on the messenger home page ([im] home).
 #pragma once
 
@@ -14,11 +14,11 @@ class CCfgInfo : public CCfgPage {
   std::wstring GetCaption() const override;
   // Nothing to apply or load.
   void Update() override {}
-  int Reload() override { return 0; }
+  BOOL Reload() override { return FALSE; }
   BOOL PreTranslateMessage(MSG* msg) override;
 
-  LRESULT on_create_control(LPNMHL_CREATE_CONTROL request) override;
-  LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL notice) override;
+  LRESULT OnCreateControl(LPNMHL_CREATE_CONTROL request) override;
+  LRESULT OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) override;
 
   const NVWebCtrl& Request() const { return request_; }
   const NVWebCtrl& System() const { return system_; }

@@ -1,20 +1,20 @@
-// The base of every settings page: one behaviour for the buttons "BTN_OK", "BTN_CANCEL",
-// "BTN_APPLY" and "BTN_REFRESH", one answer to the frame's close query, and opening on a named panel
-// of the page's tab strip (the element "config"). Derived pages give the page file, the caption, and
-// what applying (Update) and loading (Reload) mean.
+// The base of every settings page: the content view of a "skindialog.htm" frame with one
+// behaviour for the buttons "BTN_OK", "BTN_CANCEL", "BTN_APPLY" and "BTN_REFRESH", one answer to
+// the frame's close query, and opening on a named panel of the page's tab strip (the element
+// "config"). Derived pages give the page file, the caption, and what applying (Update) and
+// loading (Reload) mean.
 #pragma once
 
 #include <string>
 
-#include "Platform/htmlayout/EventHandler.h"
-#include "Platform/htmlayout/NotificationHandler.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
-class CCfgPage : public htmlayout::CHTMLView<CCfgPage>,
-                 public htmlayout::notification_handler<CCfgPage>,
-                 public htmlayout::event_handler {
+class CCfgPage : public htmlayout::CHTMLView<CCfgPage> {
  public:
-  CCfgPage();
+  // Sent to a settings frame (wParam the panel's name): its page shows that panel.
+  static constexpr UINT kMsgSelectPanel = 2260;
+
+  CCfgPage() = default;
   ~CCfgPage() override = default;
 
   // Before the window exists: the page's keys and the panel to show once the page has loaded.
@@ -22,36 +22,26 @@ class CCfgPage : public htmlayout::CHTMLView<CCfgPage>,
 
   int GetFrameKey1() const override { return id_; }
   int GetFrameKey2() const override { return param_; }
-  // The panel is not a key: a query that names one never finds a settings frame.
+  // The panel is not a key.
   std::wstring GetFrameKeyText() const override { return std::wstring(); }
+  // So an open settings frame is found whatever panel is asked for, and shows the one asked.
+  static const wchar_t* FrameQueryText(const wchar_t*) { return nullptr; }
+  static void OnFrameFound(HWND frame, const wchar_t* panelId);
 
-  virtual std::wstring GetHtmlFile() const { return std::wstring(); }
-  virtual std::wstring GetCaption() const { return std::wstring(); }
   virtual void Update();
-  virtual int Reload();
+  virtual BOOL Reload();
   LRESULT CloseFrame();
-  // A message of the thread's loop before it is dispatched; TRUE when the page translated it.
-  virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
+  LRESULT OnDocumentComplete() override;
 
-  // The engine's host notifications; pages that hold child controls replace the first two.
-  virtual LRESULT on_create_control(LPNMHL_CREATE_CONTROL) { return 0; }
-  virtual LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL) { return 0; }
-  LRESULT on_document_complete();
-  LRESULT on_load_data(LPNMHL_LOAD_DATA request);
-
-  BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;
-
-  HWND GetPageWindow() const { return window_; }
+  HWND GetPageWindow() const { return m_hWnd; }
 
  private:
-  void OnCreate(HWND window);
   bool OnButton(const std::wstring& id);
   void SelectPanel();
 
-  HWND window_ = nullptr;
   std::wstring panelId_;
   int id_ = 0;
   int param_ = 0;

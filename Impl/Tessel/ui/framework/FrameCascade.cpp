@@ -21,4 +21,15 @@ RECT CFrameCascade::Next(const RECT& area) {
   return RECT{area.left + x_, area.top + y_, area.left + x_ + width_, area.top + y_ + height_};
 }
 
+RECT CCornerCascade::Next(const RECT& area) {
+  if (area.right < x_ + width_ + 30 || area.bottom < y_ + height_ + 30) {
+    x_ = 30;
+    y_ = 30;
+  } else {
+    x_ += 30;
+    y_ += 30;
+  }
+  return RECT{area.left + x_, area.top + y_, area.left + x_ + width_, area.top + y_ + height_};
+}
+
 }  // namespace htmlayout

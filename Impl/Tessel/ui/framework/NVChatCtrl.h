@@ -15,7 +15,6 @@
 #include "Platform/htmlayout/NotificationHandler.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/AtlWindow.h"
-#include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/framework/NVMessageParser.h"
 #include "Tessel/ui/framework/NVRichEditCtrl.h"
 
@@ -38,8 +37,7 @@ class chat_event {
   ~chat_event() = default;
 };
 
-class NVChatCtrl : public htmlayout::CHTMLView<NVChatCtrl>,
-                   public ATL::CWindowImpl<NVChatCtrl>,
+class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
                    public htmlayout::event_handler,
                    public htmlayout::notification_handler<NVChatCtrl> {
  public:

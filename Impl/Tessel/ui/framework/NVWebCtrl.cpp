@@ -29,6 +29,12 @@ BOOL NVWebCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM l
       if (wParam == VK_F11) ToggleFullScreen();
       result = 0;
       return TRUE;
+    case WM_FORWARDMSG: {
+      // A key or mouse message of the loop while the page has the focus: the page's own.
+      const MSG* forwarded = reinterpret_cast<const MSG*>(lParam);
+      result = forwarded && browser_ && browser_->TookInput(forwarded->message) ? 1 : 0;
+      return TRUE;
+    }
     default:
       return FALSE;
   }

@@ -33,7 +33,7 @@ int IntegerOf(const json::value& value) {
 
 std::wstring CCfgUser::GetCaption() const { return GetLanguageTable().GetText(L"CAPTION_USERINF"); }
 
-LRESULT CCfgUser::on_create_control(LPNMHL_CREATE_CONTROL request) {
+LRESULT CCfgUser::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
   static const BrowserSlot kSlots[] = {
       {L"CTRL_EDITINFO", L"user_info", "div[panel='panel-id1']", &CCfgUser::info_},
       {L"CTRL_EDITPWD", L"user_pwd", "div[panel='panel-id4']", &CCfgUser::password_},
@@ -46,7 +46,7 @@ LRESULT CCfgUser::on_create_control(LPNMHL_CREATE_CONTROL request) {
     if (id != slot.widget) continue;
     std::wstring url = GetAppConfig()->GetString(L"im", slot.key);
     if (url.empty()) {
-      htmlayout::dom::element root = htmlayout::dom::element::root_element(GetPageWindow());
+      htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
       if (htmlayout::dom::element tab = root.find_first(slot.tab)) tab.set_style_attribute("display", L"none");
       return 0;
     }
@@ -57,7 +57,7 @@ LRESULT CCfgUser::on_create_control(LPNMHL_CREATE_CONTROL request) {
   return 0;
 }
 
-LRESULT CCfgUser::on_destroy_control(LPNMHL_DESTROY_CONTROL notice) {
+LRESULT CCfgUser::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
   PageBrowsers::DestroyControl(notice, {&info_, &password_, &head_, &more_});
   return 0;
 }
@@ -66,8 +66,8 @@ BOOL CCfgUser::PreTranslateMessage(MSG* msg) {
   return PageBrowsers::ForwardToFocused(msg, {&info_, &more_, &head_, &password_});
 }
 
-int CCfgUser::Reload() {
-  htmlayout::dom::element root = htmlayout::dom::element::root_element(GetPageWindow());
+BOOL CCfgUser::Reload() {
+  htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
   htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
   if (auth.is_valid()) htmlayout::set_value(auth, json::value(Tessel::Instance()->GetFlags()));
   return 1;
@@ -92,7 +92,7 @@ void CCfgUser::RefreshProfile() {
 
 void CCfgUser::SendFriendAuth() {
   Tessel* core = Tessel::Instance();
-  htmlayout::dom::element root = htmlayout::dom::element::root_element(GetPageWindow());
+  htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
   htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
   const int value = auth.is_valid() ? IntegerOf(htmlayout::get_value(auth)) : 0;
   ROOT::ChangeUserInfoT<ROOT::RootData> change;

@@ -3,10 +3,6 @@
 #include <string>
 
 #include "Platform/htmlayout/Dom.h"
-#include "Platform/htmlayout/HTMLayoutCtrl.h"
-#include "Platform/htmlayout/ResourceHost.h"
-#include "Platform/kernel/Modules.h"
-#include "Platform/resources/Resources.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
@@ -15,9 +11,6 @@
 
 namespace {
 
-const wchar_t kPageName[] = L"notify";
-const wchar_t kPageType[] = L"htm";
-
 const DWORD kShowAnimation = AW_BLEND | AW_ACTIVATE | AW_CENTER;
 const DWORD kHideAnimation = AW_HIDE | AW_CENTER;
 const DWORD kAnimationMs = 200;
@@ -25,18 +18,7 @@ const DWORD kAnimationMs = 200;
 // Touched on the user-interface thread only.
 int g_stackSlot = 0;
 
-bool LoadPage(HWND window) {
-  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
-  HRSRC found = resources ? FindResourceW(resources, kPageName, kPageType) : nullptr;
-  if (!found) return false;
-  HTMLayoutSetCallback(window, &htmlayout::resource_callback, resources);
-  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
-  return WTL::LoadPageHtml(window, bytes, SizeofResource(resources, found), nullptr);
-}
-
 }  // namespace
-
-CNotifyWnd::CNotifyWnd() : htmlayout::event_handler(HANDLE_BEHAVIOR_EVENT) {}
 
 int CNotifyWnd::StackSlot() { return g_stackSlot; }
 
@@ -55,7 +37,7 @@ HWND CNotifyWnd::Create(const wchar_t* content, const wchar_t* caption, const wc
   rect.left = rect.right - kWidth;
   rect.bottom = area.bottom - kSlotStep * (slot - 1);
   rect.top = rect.bottom - kHeight;
-  return CWindowImpl::Create(nullptr, rect, nullptr, 0x90000000, 0x88);
+  return CHTMLViewBase::Create(nullptr, rect, nullptr, 0x90000000, 0x88);
 }
 
 BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
@@ -63,35 +45,30 @@ BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
   if (mapId != 0) return FALSE;
   // The shape follows every size before the page sees it; the page sizes itself too.
   if (message == WM_SIZE) RoundCorners();
-  BOOL engineHandled = FALSE;
-  result = HTMLayoutProcND(window, message, wParam, lParam, &engineHandled);
+  if (CHTMLView<CNotifyWnd>::ProcessWindowMessage(window, message, wParam, lParam, result, mapId)) return TRUE;
   switch (message) {
     case WM_CREATE:
       OnCreate();
-      result = 0;
-      return TRUE;
+      return FALSE;
     case WM_TIMER:
       OnTimer(wParam);
       result = 0;
       return TRUE;
     case WM_CLOSE:
       KillTimer(window, kCountdownTimer);
-      DestroyWindow();
+      ::DestroyWindow(window);
       result = 0;
       return TRUE;
     case WM_DESTROY:
-      detach_window(window);
       AnimateWindow(window, kAnimationMs, kHideAnimation);
       --g_stackSlot;
-      result = 0;
-      return TRUE;
+      return FALSE;
   }
-  return engineHandled;
+  return FALSE;
 }
 
 void CNotifyWnd::OnCreate() {
-  attach_window(m_hWnd);
-  if (LoadPage(m_hWnd)) ShowTexts();
+  ShowTexts();
   AnimateWindow(m_hWnd, kAnimationMs, kShowAnimation);
   if (secondsToLive_ > 0) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
 }
@@ -123,16 +100,14 @@ void CNotifyWnd::OnTimer(UINT_PTR id) {
   if (--secondsToLive_ == 0) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 
-BOOL CNotifyWnd::handle_event(HELEMENT, BEHAVIOR_EVENT_PARAMS& params) {
-  if (params.cmd != BUTTON_CLICK) return FALSE;
-  const std::wstring id = htmlayout::dom::element(params.heTarget).attribute("id");
+int CNotifyWnd::OnButtonClick(HELEMENT target) {
+  const std::wstring id = htmlayout::dom::element(target).attribute("id");
   if (id == L"BTN_MORE") {
     CTools::OpenUrl(link_.c_str());  // the pop-up stays open
-    return TRUE;
-  }
-  if (id == L"BTN_CLOSE2") {
+  } else if (id == L"BTN_CLOSE2") {
     PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
-    return TRUE;
+  } else {
+    return CHTMLView<CNotifyWnd>::OnButtonClick(target);
   }
-  return FALSE;
+  return 0;
 }

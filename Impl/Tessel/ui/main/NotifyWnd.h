@@ -5,24 +5,19 @@
 
 #include <string>
 
-#include "Platform/htmlayout/EventHandler.h"
-#include "Platform/user/AtlWindow.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
-class CNotifyWnd : public htmlayout::CHTMLView<CNotifyWnd>,
-                   public ATL::CWindowImpl<CNotifyWnd, ATL::CWindow, ATL::CWinTraits<0x90000000, 0x88>>,
-                   public htmlayout::event_handler {
+class CNotifyWnd : public htmlayout::CHTMLView<CNotifyWnd> {
  public:
-  DECLARE_WND_CLASS_EX(L"HTML_PAGE", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW + 1)
-
   static constexpr int kWidth = 260;
   static constexpr int kHeight = 160;
   static constexpr int kSlotStep = 162;
   static constexpr int kRightMargin = 8;
   static constexpr UINT_PTR kCountdownTimer = 1001;
 
-  CNotifyWnd();
+  CNotifyWnd() = default;
 
+  std::wstring GetHtmlFile() const override { return L"notify.htm"; }
   // The texts may be null. Seconds of 0 or less keep the pop-up until the user closes it. Null
   // when no window could be made; the object is then the caller's.
   HWND Create(const wchar_t* content, const wchar_t* caption, const wchar_t* link, int seconds);
@@ -33,7 +28,7 @@ class CNotifyWnd : public htmlayout::CHTMLView<CNotifyWnd>,
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   void OnFinalMessage(HWND) override { delete this; }
-  BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;
+  int OnButtonClick(HELEMENT target) override;
 
  private:
   void OnCreate();

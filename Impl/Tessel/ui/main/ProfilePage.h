@@ -1,5 +1,5 @@
-// The profile frame of a user (frame kind 3007, like the user-information frame): found again by
-// the user it shows.
+// The profile frame of a user (frame kind 3005, apart from the user-information frame's 3007):
+// found again by the user it shows.
 #pragma once
 
 #include <string>
@@ -26,15 +26,6 @@ class CProfilePage : public htmlayout::CHTMLView<CProfilePage> {
   int userId_ = 0;
   int param_ = 0;
   std::wstring panel_;
-};
-
-// Placed as the settings frames are.
-class CProfileFramePolicy {
- public:
-  static BOOL GetFrameRect(RECT& rect);
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
-  static bool RegisterWithCore() { return true; }
 };
 
 typedef htmlayout::CHTMLFrameT<CProfilePage, CProfileFramePolicy> CProfileFrame;

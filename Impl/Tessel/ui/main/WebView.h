@@ -23,15 +23,4 @@ class CWebView : public htmlayout::CHTMLView<CWebView> {
   std::wstring url_;
 };
 
-// Centred in the work area, always on top.
-class CWebFramePolicy {
- public:
-  static constexpr int kDefaultWidth = 400;
-  static constexpr int kDefaultHeight = 300;
-  static BOOL GetFrameRect(RECT& rect);
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return WS_EX_TOPMOST; }
-  static bool RegisterWithCore() { return true; }
-};
-
 typedef htmlayout::CHTMLFrameT<CWebView, CWebFramePolicy> CWebFrame;

@@ -20,15 +20,4 @@ class CMeetView_InviteRecv : public htmlayout::CHTMLView<CMeetView_InviteRecv> {
   int meetingId_ = 0;
 };
 
-class CInviteRecvFramePolicy {
- public:
-  static constexpr int kDefaultWidth = 280;
-  static constexpr int kDefaultHeight = 160;
-  // 10 pixels inside the bottom right corner of the work area; every invitation at the same place.
-  static BOOL GetFrameRect(RECT& rect);
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return WS_EX_TOPMOST; }
-  static bool RegisterWithCore() { return true; }
-};
-
 typedef htmlayout::CHTMLFrameT<CMeetView_InviteRecv, CInviteRecvFramePolicy> CInviteRecvFrame;

@@ -26,15 +26,4 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   int meetingId_ = 0;
 };
 
-// The whole work area.
-class CMeetFramePolicy {
- public:
-  static constexpr int kDefaultWidth = 800;
-  static constexpr int kDefaultHeight = 600;
-  static BOOL GetFrameRect(RECT& rect);
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return WS_EX_APPWINDOW | WS_EX_WINDOWEDGE; }
-  static bool RegisterWithCore() { return true; }
-};
-
 typedef htmlayout::CHTMLFrameT<CMeetView, CMeetFramePolicy> CMeetFrame;

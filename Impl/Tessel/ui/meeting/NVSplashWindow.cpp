@@ -3,10 +3,6 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HTMLayout.h"
-#include "Platform/htmlayout/HTMLayoutCtrl.h"
-#include "Platform/htmlayout/ResourceHost.h"
-#include "Platform/kernel/Modules.h"
-#include "Platform/resources/Resources.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
@@ -22,25 +18,10 @@ const UINT kProgress = 2026;
 const UINT kClose = 2025;
 const WPARAM kEscape = 27;
 
-bool LoadPage(HWND window, const wchar_t* page) {
-  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
-  HRSRC found = resources ? FindResourceW(resources, page, L"htm") : nullptr;
-  if (!found) return false;
-  HTMLayoutSetCallback(window, &htmlayout::resource_callback, resources);
-  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(resources, found)));
-  return WTL::LoadPageHtml(window, bytes, SizeofResource(resources, found), nullptr);
-}
-
-// The page name without its extension, as the resource library names pages.
-std::wstring ResourceName(const wchar_t* page) {
-  std::wstring name(page);
-  return name.substr(0, name.rfind(L'.'));
-}
-
 }  // namespace
 
 CNVSplashWindow::~CNVSplashWindow() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
+  if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
 }
 
 HWND CNVSplashWindow::Show(HWND parent, int seconds) {
@@ -53,7 +34,7 @@ HWND CNVSplashWindow::Show(HWND parent, int seconds) {
   rect.top = (area.bottom - area.top - kHeight) / 2;
   rect.right = rect.left + kWidth;
   rect.bottom = rect.top + kHeight;
-  HWND window = CWindowImpl::Create(parent, rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+  HWND window = CHTMLViewBase::Create(parent, rect, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
   if (window) ::ShowWindow(window, SW_SHOW);
   return window;
 }
@@ -62,27 +43,27 @@ BOOL CNVSplashWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
                                            DWORD mapId) {
   if (mapId != 0) return FALSE;
   if (message == WM_TIMER && wParam == kCountdownTimer) {
-    if (--remaining_ < 1 && ::IsWindow(window)) DestroyWindow();
+    if (--remaining_ < 1 && ::IsWindow(window)) ::DestroyWindow(window);
     result = 0;
     return TRUE;
   }
-  BOOL engineHandled = FALSE;
-  result = HTMLayoutProcND(window, message, wParam, lParam, &engineHandled);
+  if (CHTMLView<CNVSplashWindow>::ProcessWindowMessage(window, message, wParam, lParam, result, mapId)) return TRUE;
   switch (message) {
     case WM_CREATE:
       OnCreate();
-      break;
+      return FALSE;
     case WM_DESTROY:
       if (AnimateWindow(window, 500, AW_BLEND | AW_HIDE)) KillTimer(window, kCountdownTimer);
-      break;
+      return FALSE;
     case WM_KEYDOWN:
-      if (wParam == kEscape) DestroyWindow();
+      if (wParam != kEscape) return FALSE;
+      ::DestroyWindow(window);
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       break;
     case kClose:
-      DestroyWindow();
+      ::DestroyWindow(window);
       break;
     case kProgress:
       OnProgress(static_cast<int>(wParam), static_cast<int>(lParam));
@@ -91,14 +72,13 @@ BOOL CNVSplashWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
       OnMeetInfo(reinterpret_cast<SmartData::IData*>(wParam), reinterpret_cast<int*>(lParam));
       break;
     default:
-      return engineHandled;
+      return FALSE;
   }
   result = 0;
   return TRUE;
 }
 
 void CNVSplashWindow::OnCreate() {
-  LoadPage(m_hWnd, ResourceName(GetPageName()).c_str());
   if (AnimateWindow(m_hWnd, 500, AW_BLEND)) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
   SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
   SetLayeredWindowAttributes(m_hWnd, 0, kOpacity, LWA_ALPHA);

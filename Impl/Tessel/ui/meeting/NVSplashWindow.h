@@ -5,15 +5,11 @@
 
 #include <string>
 
-#include "Platform/user/AtlWindow.h"
 #include "Tessel/net/SmartData.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
-class CNVSplashWindow : public htmlayout::CHTMLView<CNVSplashWindow>,
-                        public ATL::CWindowImpl<CNVSplashWindow, ATL::CWindow, ATL::CWinTraits<0x90000000, 0x88>> {
+class CNVSplashWindow : public htmlayout::CHTMLView<CNVSplashWindow> {
  public:
-  DECLARE_WND_CLASS_EX(L"HTML_SPLASH", CS_HREDRAW | CS_VREDRAW, COLOR_WINDOW + 1)
-
   static constexpr int kWidth = 520;
   static constexpr int kHeight = 390;
   static constexpr UINT_PTR kCountdownTimer = 1001;
@@ -24,7 +20,7 @@ class CNVSplashWindow : public htmlayout::CHTMLView<CNVSplashWindow>,
   // Shown centred on the work area, owned by `parent`, for that many seconds.
   HWND Show(HWND parent, int seconds);
 
-  const wchar_t* GetPageName() const { return L"splash.htm"; }
+  std::wstring GetHtmlFile() const override { return L"splash.htm"; }
   const std::wstring& ProgressText() const { return progress_; }
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Common/ConfigMgr.h"
+#include "Common/LibResource.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
@@ -22,14 +23,11 @@
 
 namespace {
 
-struct TestPolicy {
+struct TestPolicy : htmlayout::CFramePolicyT<htmlayout::kSkinDialog, 500, 350, false> {
   static BOOL GetFrameRect(RECT& rect) {
     rect = RECT{0, 0, 500, 350};
     return TRUE;
   }
-  static DWORD GetWndStyle() { return 0x06CF0000; }
-  static DWORD GetWndExStyle() { return 0; }
-  static bool RegisterWithCore() { return true; }
 };
 
 // A settings page on the user settings page, whose strip "config" has the panels "panel-id1" (the
@@ -45,7 +43,7 @@ class CountingPage : public CCfgPage {
   }
   std::wstring GetHtmlFile() const override { return L"cfguser.htm"; }
   void Update() override { ++updates; }
-  int Reload() override {
+  BOOL Reload() override {
     ++reloads;
     return 0;
   }
@@ -76,8 +74,16 @@ class InfoOnOtherPage : public InfoPage {
 class CfgPages : public ::testing::Test {
  protected:
   // The pages come from the resource library of the program folder.
-  static void SetUpTestSuite() { Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir())); }
-  static void TearDownTestSuite() { Platform::SetModuleFolder(L""); }
+  static void SetUpTestSuite() {
+    Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()));
+    SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));
+  }
+  static void TearDownTestSuite() {
+    SetLibResource(nullptr);
+    Platform::SetModuleFolder(L"");
+  }
+  // The page is the frame's content view.
+  static HWND View(HWND frame) { return GetWindow(frame, GW_CHILD); }
 
   template <class Page>
   HWND Open(const wchar_t* panel = nullptr) {
@@ -112,7 +118,7 @@ TEST_F(CfgPages, ReloadsOnceOnLoadAndOpensOnTheNamedPanel) {
     HWND window = Open<CountingPage>(c.panel);
     ASSERT_TRUE(window);
     EXPECT_EQ(CountingPage::last->reloads, 1);
-    htmlayout::dom::element root = htmlayout::dom::element::root_element(window);
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(View(window));
     htmlayout::dom::element current = root.find_first(".strip > [panel='%s']", c.current);
     ASSERT_TRUE(current.is_valid()) << c.current;
     EXPECT_TRUE(current.get_state(STATE_CURRENT)) << c.current;
@@ -158,18 +164,6 @@ TEST_F(CfgPages, TheCloseQueryAppliesAndLetsTheFrameClose) {
   DestroyWindow(window);
 }
 
-TEST_F(CfgPages, AFrameIsFoundByItsKeysButNotByAPanel) {
-  HWND first = Open<CountingPage>();
-  ASSERT_TRUE(first);
-  CountingPage* page = CountingPage::last;
-  EXPECT_EQ(Open<CountingPage>(), first);
-  EXPECT_EQ(CountingPage::last, page);  // no second Init
-  HWND withPanel = Open<CountingPage>(L"panel-id2");
-  EXPECT_NE(withPanel, first);
-  DestroyWindow(withPanel);
-  DestroyWindow(first);
-}
-
 TEST_F(CfgPages, TheInformationBrowsersAllShowTheHomePage) {
   const struct {
     const wchar_t* home;
@@ -182,7 +176,7 @@ TEST_F(CfgPages, TheInformationBrowsersAllShowTheHomePage) {
     InfoPage* page = InfoPage::last;
     for (const NVWebCtrl* browser : {&page->Request(), &page->System(), &page->News()}) {
       ASSERT_TRUE(browser->m_hWnd);
-      EXPECT_EQ(GetParent(browser->m_hWnd), window);
+      EXPECT_EQ(GetParent(browser->m_hWnd), View(window));
       EXPECT_EQ(Text(browser->m_hWnd).substr(0, wcslen(c.shown)), c.shown);
     }
     EXPECT_EQ(page->GetCaption(), L"CAPTION_INFO");
@@ -196,8 +190,8 @@ TEST_F(CfgPages, AnotherWidgetGetsNoBrowserAndThePageStillLoads) {
   InfoPage* page = InfoPage::last;
   EXPECT_FALSE(page->Request().m_hWnd);
   EXPECT_FALSE(page->News().m_hWnd);
-  EXPECT_TRUE(htmlayout::dom::element::root_element(window).find_first("[id='CTRL_EDITINFO']").is_valid());
-  EXPECT_EQ(GetWindow(window, GW_CHILD), nullptr);
+  EXPECT_TRUE(htmlayout::dom::element::root_element(View(window)).find_first("[id='CTRL_EDITINFO']").is_valid());
+  EXPECT_EQ(GetWindow(View(window), GW_CHILD), nullptr);
   DestroyWindow(window);
 }
 
@@ -244,7 +238,7 @@ TEST_F(CfgPages, TheUserPageShowsABrowserPerConfiguredPageAndHidesTheOthersTabs)
     HWND window = Open<UserPage>();
     ASSERT_TRUE(window);
     UserPage* page = UserPage::last;
-    htmlayout::dom::element root = htmlayout::dom::element::root_element(window);
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(View(window));
     for (size_t i = 0; i < 4; ++i) {
       HWND browser = (page->*slots[i].browser)().m_hWnd;
       htmlayout::dom::element tab = root.find_first("div[panel='%s']", slots[i].tab);
@@ -265,7 +259,7 @@ TEST_F(CfgPages, TheUserPageShowsTheFriendAuthenticationValueOfTheCore) {
     web_.core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
     HWND window = Open<UserPage>();
     ASSERT_TRUE(window);
-    htmlayout::dom::element auth = htmlayout::dom::element::root_element(window).find_first("[id='CTRL_FRIENDAUTH']");
+    htmlayout::dom::element auth = htmlayout::dom::element::root_element(View(window)).find_first("[id='CTRL_FRIENDAUTH']");
     ASSERT_TRUE(auth.is_valid());
     EXPECT_EQ(htmlayout::get_value(auth).get(-1), value);
     DestroyWindow(window);
@@ -294,7 +288,7 @@ TEST_F(CfgPages, ApplyingSendsTheFriendAuthenticationValueAndKeepsItOnceTheServe
     ASSERT_TRUE(web_.core->InitRootAddr(L""));
     HWND window = Open<UserPage>();
     ASSERT_TRUE(window);
-    htmlayout::dom::element auth = htmlayout::dom::element::root_element(window).find_first("[id='CTRL_FRIENDAUTH']");
+    htmlayout::dom::element auth = htmlayout::dom::element::root_element(View(window)).find_first("[id='CTRL_FRIENDAUTH']");
     htmlayout::set_value(auth, json::value(c.entered));
     Click(window, HTMLCMD_BUTTON_CLICK, L"BTN_APPLY");
     EXPECT_EQ(directory.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType), 1) << c.entered;

@@ -64,7 +64,7 @@ TEST(FramePolicies, FileFramesShareOneCascadeForTheProcess) {
   EXPECT_EQ(second.top - first.top, 30);
   EXPECT_EQ(second.right - second.left, 340);
   EXPECT_EQ(second.bottom - second.top, 200);
-  EXPECT_EQ(CFileFramePolicy::GetWndExStyle(), DWORD{WS_EX_TOPMOST});
+  EXPECT_EQ(CFileFramePolicy::GetExStyle(), DWORD{WS_EX_TOPMOST});
 }
 
 TEST(FramePolicies, InvitationsStandInTheBottomRightCorner) {
@@ -81,7 +81,7 @@ TEST(FramePolicies, InvitationsStandInTheBottomRightCorner) {
     ASSERT_TRUE(CInviteRecvFramePolicy::GetFrameRect(got));
     EXPECT_EQ(got, c.want);
   }
-  EXPECT_EQ(CInviteRecvFramePolicy::GetWndExStyle(), DWORD{WS_EX_TOPMOST});
+  EXPECT_EQ(CInviteRecvFramePolicy::GetExStyle(), DWORD{WS_EX_TOPMOST});
 }
 
 }  // namespace
