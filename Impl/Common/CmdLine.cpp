@@ -64,7 +64,7 @@ std::string CCmdLine::Serialize() {
     bytes += Platform::WideToUtf8(text);
     bytes += '\0';
   };
-  append(params_[L"cmd"]);
+  append(GetValue(L"cmd"));  // looked up, not added: serialising leaves the entries as they are
   for (const auto& entry : params_) {
     if (entry.first == L"cmd") continue;
     append(entry.first);
@@ -72,6 +72,23 @@ std::string CCmdLine::Serialize() {
   }
   return bytes;
 }
+
+namespace {
+
+// Where the value of the first secret key of a token starts; npos for none. Every "=" is tried,
+// since what stands before a key on the line (an earlier "=", the link's command and its "?", a
+// quote, a space) is not part of it: the last word before the "=" counts.
+size_t SecretValueStart(const std::wstring& token) {
+  for (size_t equals = token.find(L'='); equals != std::wstring::npos; equals = token.find(L'=', equals + 1)) {
+    const size_t word = equals == 0 ? std::wstring::npos : token.find_last_of(L" \t\"?=", equals - 1);
+    const size_t keyStart = word == std::wstring::npos ? 0 : word + 1;
+    const std::wstring key = LowerAscii(token.substr(keyStart, equals - keyStart));
+    if (key == L"password" || key == L"pwd" || key == L"token") return equals + 1;
+  }
+  return std::wstring::npos;
+}
+
+}  // namespace
 
 std::wstring MaskCommandSecrets(const std::wstring& text) {
   // Split as Parse would: a hash list at "#" and "^", a link's pairs at "&".
@@ -82,15 +99,8 @@ std::wstring MaskCommandSecrets(const std::wstring& text) {
     size_t end = text.find_first_of(separators, at);
     if (end == std::wstring::npos) end = text.size();
     std::wstring token = text.substr(at, end - at);
-    const size_t equals = token.find(L'=');
-    if (equals != std::wstring::npos && equals + 1 < token.size()) {
-      // What stands before a key on the line (the link's command and its "?", a quote, a
-      // space) is not part of it: the last word counts.
-      std::wstring key = LowerAscii(token.substr(0, equals));
-      const size_t word = key.find_last_of(L" \t\"?");
-      if (word != std::wstring::npos) key.erase(0, word + 1);
-      if (key == L"password" || key == L"pwd" || key == L"token") token.replace(equals + 1, std::wstring::npos, L"***");
-    }
+    const size_t value = SecretValueStart(token);
+    if (value < token.size()) token.replace(value, std::wstring::npos, L"***");
     masked += token;
     if (end < text.size()) masked += text[end];
     at = end + 1;

@@ -9,6 +9,7 @@
 #include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Files.h"
 
 namespace Common {
 namespace {
@@ -57,14 +58,27 @@ bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly)
   path_ = path;
   readOnly_ = readOnly;
   byteOrderMark_ = false;
-  if (LoadXmlDocument(*document_, path_, true, &byteOrderMark_)) return true;
+  // A document without a root element would take no setting and be written back empty.
+  if (LoadXmlDocument(*document_, path_, true, &byteOrderMark_) && document_->RootElement()) return true;
   byteOrderMark_ = false;
   if (readOnly_) return false;
+  KeepUnreadableFile();
   document_.reset(new TiXmlDocument);
   document_->InsertEndChild(TiXmlDeclaration("1.0", "utf-8", ""));
   document_->InsertEndChild(TiXmlElement("Root"));
   SaveXmlDocument(*document_, path_);
   return true;
+}
+
+void CXMLConfig::KeepUnreadableFile() {
+  if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  const std::wstring aside = path_ + L".broken";
+  if (MoveFileExW(path_.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"%ls is no usable document: kept as %ls, starting afresh",
+                    path_.c_str(), aside.c_str());
+  } else {
+    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"%ls is no usable document: starting afresh", path_.c_str());
+  }
 }
 
 void CXMLConfig::Save() {

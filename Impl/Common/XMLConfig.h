@@ -21,9 +21,9 @@ class CXMLConfig {
   CXMLConfig& operator=(const CXMLConfig&) = delete;
 
   // Reads the file at path, first fetched from url when one is given (a failed fetch fails the
-  // call; only a document that parses replaces the copy on disk). A missing or malformed file
-  // fails a read-only source; a writable one starts afresh with a declaration and an empty
-  // "Root", written at once.
+  // call; only a document that parses replaces the copy on disk). A missing or malformed file, or
+  // one without a root element, fails a read-only source; a writable one starts afresh with a
+  // declaration and an empty "Root", written at once, the unusable file kept as "<path>.broken".
   virtual bool LoadFile(const wchar_t* path, const wchar_t* url, int readOnly);
   // Writes the document back; nothing for a read-only source.
   virtual void Save();
@@ -42,6 +42,8 @@ class CXMLConfig {
   int IsReadOnly() const { return readOnly_; }
 
  private:
+  void KeepUnreadableFile();
+
   std::unique_ptr<TiXmlDocument> document_;
   std::wstring path_;
   int readOnly_ = 1;

@@ -80,6 +80,9 @@ void AllocateBeyondTheLimit() {
 }
 
 TEST(LocksBufferListDeathTest, FailedAllocationEndsTheProcessWithAnError) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's own memory does not fit in the address space this test leaves";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(AllocateBeyondTheLimit(), ::testing::ExitedWithCode(8), "");
 }

@@ -62,6 +62,7 @@ TEST(CmdLine, SerializesCommandFirstThenKeysInOrder) {
   CCmdLine noCommand;
   noCommand.Parse(L"a=\u4e2d#^#");
   EXPECT_EQ(noCommand.Serialize(), std::string("\0a\0\xe4\xb8\xad\0", 7));
+  EXPECT_EQ(noCommand.Count(), 1u);
   CCmdLine empty;
   EXPECT_EQ(empty.Serialize(), "");
 }
@@ -77,6 +78,10 @@ TEST(CmdLine, MaskedForTheLogWithoutPasswordsOrTokens) {
       {L"kivo:dologin?password=s3cret", L"kivo:dologin?password=***"},
       {L"\"cmd=go#^#token=abc\"", L"\"cmd=go#^#token=***"},
       {L"cmd=go#^#password=#^#passwords=keep", L"cmd=go#^#password=#^#passwords=keep"},
+      {L"kivo:x:=?pwd=s3cret", L"kivo:x:=?pwd=***"},
+      {L"--x=1 kivo:dologin?password=s3cret&user=a", L"--x=1 kivo:dologin?password=***&user=a"},
+      {L"--x=1 cmd=go#^#token=abc", L"--x=1 cmd=go#^#token=***"},
+      {L"=pwd=s", L"=pwd=***"},
       {L"-silent", L"-silent"},
       {L"", L""},
   };

@@ -158,6 +158,24 @@ TEST_F(ConfigStore, MissingDefaultIsRecreatedAndTakesWrites) {
   EXPECT_EQ(config.SetString(L"config", L"x", L"y"), 1);
 }
 
+TEST_F(ConfigStore, DefaultWithoutRootIsKeptAsideAndStartedAfresh) {
+  const char rootless[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- no root -->\n";
+  TestEnv::WriteFile(userFile_, rootless);
+  {
+    CConfigMgr readOnly;
+    EXPECT_FALSE(readOnly.AddFile(W(userFile_).c_str(), L"", 1));
+  }
+  {
+    CConfigMgr config;
+    ASSERT_TRUE(config.AddFile(W(userFile_).c_str(), L"", 0));
+    EXPECT_EQ(config.SetString(L"config", L"firstrun", L"false"), 1);
+  }
+  EXPECT_EQ(TestEnv::ReadFile(userFile_ + ".broken"), rootless);
+  CConfigMgr reread;
+  ASSERT_TRUE(reread.AddFile(W(userFile_).c_str(), L"", 0));
+  EXPECT_EQ(reread.GetString(L"config", L"firstrun"), L"false");
+}
+
 TEST_F(ConfigStore, ByteOrderMarkIsKept) {
   TestEnv::WriteFile(userFile_, std::string("\xEF\xBB\xBF") + kUserConfig);
   CConfigMgr config;

@@ -59,9 +59,15 @@ const bool reg = Gallery::Register({"register", {
                    }),
 }});
 
+// The meeting opener keeps its splash on the stack; the gallery's goes with its window.
+class GallerySplash : public CNVSplashWindow {
+  void OnFinalMessage(HWND) override { delete this; }
+};
+
 HWND Splash(const wchar_t* progress) {
-  auto* splash = new CNVSplashWindow;
+  auto* splash = new GallerySplash;
   HWND window = splash->Show(nullptr, 300);
+  if (!window) delete splash;
   if (window && progress) {
     Gallery::Settle();
     htmlayout::dom::element root = htmlayout::dom::element::root_element(window);

@@ -7,6 +7,11 @@
 
 namespace TestEnv {
 
+// Makes the fresh folder of this program and points HOME, the XDG folders and TMPDIR at it (and
+// the desktop handler at the recording stand-in, with no display); the cleanup removes it.
+void PrepareEnvironment();
+void CleanupEnvironment();
+
 // The fresh temporary folder of this test program (no trailing '/').
 const std::string& Root();
 // build/bin: the runnable program folder.
@@ -25,3 +30,10 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 }  // namespace TestEnv
+
+// A field of a packed wire header by value: the assertion macros take their arguments by
+// reference, which a packed field cannot give where it is misaligned.
+template <class T>
+T Unpacked(T value) {
+  return value;
+}

@@ -1,14 +1,17 @@
 #include "Common/com/ComManager.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "Common/LogHelper.h"
+#include "Common/com/NetwireTcp.h"
 #include "Platform/winsock/Sockets.h"
 
 namespace {
 
 std::mutex g_lock;
 int g_starts = 0;
+std::atomic<int> g_savedError{0};
 
 }  // namespace
 
@@ -32,3 +35,14 @@ void CCom_Manager::IO_ReleaseManager() {
   if (g_starts == 0) return;
   if (--g_starts == 0) WSACleanup();
 }
+
+ICom_Base* CCom_Manager::IO_CreateInstace(int type) {
+  if (type == kTcpClient || type == kTcpClient2) return new NetwireTcp(type);
+  return nullptr;
+}
+
+void CCom_Manager::IO_DestroyInstace(ICom_Base* socket) { delete socket; }
+
+int CCom_Manager::ST_GetSavedError() { return g_savedError.load(); }
+
+void CCom_Manager::SaveError(int error) { g_savedError = error; }

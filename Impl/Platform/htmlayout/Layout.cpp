@@ -392,7 +392,11 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
   if (Update(width, height)) {
     painted_ = signature_;
     paintedEditing_ = EditingSignature();
-    litehtml::position clip(0, 0, width, height);
+    // Only what the target shows: a strip of a tall page, or the part of a window being redrawn.
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    const int left = static_cast<int>(x1), top = static_cast<int>(y1);
+    litehtml::position clip(left, top, static_cast<int>(x2 + 0.999) - left, static_cast<int>(y2 + 0.999) - top);
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     PaintForeground(cr, doc_->root());
     PaintEditing(cr);

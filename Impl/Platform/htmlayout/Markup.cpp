@@ -38,8 +38,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+// The end of a tag name that starts at `from`, as the tokenizer reads it: at a space, '/' or '>'
+// ("<col<>" names an element "col<", no column).
+size_t EndOfTagName(const std::string& s, size_t from) {
+  const size_t end = s.find_first_of(" \t\n\f\r/>", from);
+  return end == std::string::npos ? s.size() : end;
 }
 
 // The end of a tag that starts at `from` (just after its name): past its '>', quotes respected
@@ -70,6 +73,16 @@ size_t FindNoCase(const std::string& s, const std::string& what, size_t from) {
   return std::string::npos;
 }
 
+// Where the content of a raw-text element that starts at `from` ends: at its end tag, whose name
+// is followed by a space, '/' or '>' ("</style" alone at the end is text).
+size_t EndOfRawText(const std::string& s, const std::string& name, size_t from) {
+  for (size_t at = FindNoCase(s, "</" + name, from); at != std::string::npos; at = FindNoCase(s, "</" + name, at + 1)) {
+    const size_t after = at + 2 + name.size();
+    if (after < s.size() && EndOfTagName(s, after) == after) return at;
+  }
+  return s.size();
+}
+
 std::string PrefixElementNames(const std::string& s) {
   std::string out;
   out.reserve(s.size() + s.size() / 8);
@@ -89,6 +102,11 @@ std::string PrefixElementNames(const std::string& s) {
       i = end;
       continue;
     }
+    // "</>" is no tag and HTML ignores it; gumbo would count it into the next tag's text.
+    if (s.compare(i, 3, "</>") == 0) {
+      i += 3;
+      continue;
+    }
     size_t nameStart = i + 1;
     bool closing = nameStart < s.size() && s[nameStart] == '/';
     if (closing) ++nameStart;
@@ -96,8 +114,7 @@ std::string PrefixElementNames(const std::string& s) {
       out += s[i++];
       continue;
     }
-    size_t nameEnd = nameStart;
-    while (nameEnd < s.size() && IsNameChar(s[nameEnd])) ++nameEnd;
+    const size_t nameEnd = EndOfTagName(s, nameStart);
     const std::string name = Lower(s.substr(nameStart, nameEnd - nameStart));
     out.append(s, i, nameStart - i);
     if (!KeepsItsName(name)) out += kPrefix;
@@ -107,8 +124,7 @@ std::string PrefixElementNames(const std::string& s) {
     // A void element that had to be renamed is closed at once, as gumbo would not.
     if (!closing && !KeepsItsName(name) && IsVoidElement(name)) out += "</" + std::string(kPrefix) + name + ">";
     if (!closing && RawTextElements().count(name)) {
-      size_t end = FindNoCase(s, "</" + name, i);
-      if (end == std::string::npos) end = s.size();
+      const size_t end = EndOfRawText(s, name, i);
       out.append(s, i, end - i);
       i = end;
     }
@@ -118,9 +134,16 @@ std::string PrefixElementNames(const std::string& s) {
 
 std::string TagNameOf(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  std::string name = Lower(std::string(piece.data, piece.length));
+  // The name as the tokenizer read it: after "<" (or "</"), up to a space, "/" or ">". gumbo's own
+  // helper also stops at a vertical tab, which the tokenizer takes into the name ("<hr\v>" is no
+  // rule, but an element of its own).
+  const GumboStringPiece piece = element.original_tag;
+  std::string name;
+  if (piece.data && piece.length >= 2) {
+    const std::string tag(piece.data, piece.length);
+    const size_t start = tag.compare(0, 2, "</") == 0 ? 2 : 1;
+    name = Lower(tag.substr(start, EndOfTagName(tag, start) - start));
+  }
   if (name.compare(0, kPrefixLength, kPrefix) == 0) name.erase(0, kPrefixLength);
   return name;
 }
@@ -148,6 +171,8 @@ Node* Convert(const GumboNode* source) {
       Node* node = Node::NewElement(TagNameOf(element));
       for (unsigned i = 0; i < element.attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        // gumbo names an attribute that is only a NUL with nothing: it is no attribute.
+        if (!*attribute->name) continue;
         node->SetAttribute(attribute->name, Utf8ToWide(attribute->value));
       }
       ConvertChildren(element.children, node);
@@ -179,6 +204,13 @@ void AppendEscaped(std::string& out, const std::string& text, bool attribute) {
 
 void AppendOuter(std::string& out, const Node* node, bool rawParent);
 
+// Whether an attribute name reads back as itself and as one name: written raw, an empty one or one
+// holding a space, '/', '>' or a later '=' would change the element's attributes.
+bool IsWritableName(const std::string& name) {
+  return !name.empty() && name.find_first_of(" \t\n\f\r/>") == std::string::npos &&
+         name.find('=', 1) == std::string::npos;
+}
+
 void AppendInner(std::string& out, const Node* node) {
   const bool raw = node->tag() == "style" || node->tag() == "script";
   for (const Node* child : node->nodes()) AppendOuter(out, child, raw);
@@ -196,6 +228,7 @@ void AppendOuter(std::string& out, const Node* node, bool rawParent) {
   out += '<';
   out += node->tag();
   for (const Attribute& a : node->attributes()) {
+    if (!IsWritableName(a.name)) continue;
     out += ' ';
     out += a.name;
     out += "=\"";
@@ -204,6 +237,12 @@ void AppendOuter(std::string& out, const Node* node, bool rawParent) {
   }
   out += '>';
   if (IsVoidElement(node->tag())) return;
+  // The parser drops a line break that opens a text area, so one that belongs to the text is
+  // written after such a break.
+  if (node->tag() == "textarea" && !node->nodes().empty() && !node->nodes().front()->IsElement() &&
+      node->nodes().front()->Text().compare(0, 1, L"\n") == 0) {
+    out += '\n';
+  }
   AppendInner(out, node);
   out += "</";
   out += node->tag();

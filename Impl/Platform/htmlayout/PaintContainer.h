@@ -24,7 +24,7 @@ class Engine;
 // ARGB surface; null when the bytes are no image.
 cairo_surface_t* DecodeImage(const std::string& bytes);
 
-class PaintContainer : public litehtml::document_container {
+class PaintContainer final : public litehtml::document_container {
  public:
   explicit PaintContainer(Engine* engine);
   ~PaintContainer();

@@ -32,6 +32,7 @@ DatabaseImpl::DatabaseImpl(const std::string& server, const std::string& databas
 
 DatabaseImpl::~DatabaseImpl() {
   if (!handle_ || Closed()) return;
+  DropPrepared();
   ISC_STATUS_ARRAY status;
   Client().detach_database(status, &handle_);
 }
@@ -87,6 +88,7 @@ void DatabaseImpl::Connect() {
 void DatabaseImpl::Disconnect() {
   if (Closed()) handle_ = 0;
   if (!handle_) return;
+  DropPrepared();
   ISC_STATUS_ARRAY status;
   if (Client().detach_database(status, &handle_)) Raise("Database::Disconnect", status);
   handle_ = 0;
@@ -95,6 +97,40 @@ void DatabaseImpl::Disconnect() {
 isc_db_handle* DatabaseImpl::Handle(const char* origin) {
   if (!handle_) throw LogicException(origin, "the database is not connected");
   return &handle_;
+}
+
+isc_stmt_handle DatabaseImpl::TakePrepared(const std::string& sql) {
+  std::lock_guard<std::mutex> hold(preparedLock_);
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) return 0;
+  const isc_stmt_handle statement = it->second;
+  prepared_.erase(it);
+  return statement;
+}
+
+void DatabaseImpl::KeepPrepared(const std::string& sql, isc_stmt_handle statement) {
+  {
+    std::lock_guard<std::mutex> hold(preparedLock_);
+    if (handle_ && prepared_.size() < kMaxPrepared) {
+      prepared_.emplace(sql, statement);
+      return;
+    }
+  }
+  ISC_STATUS_ARRAY status;
+  if (handle_) Client().dsql_free_statement(status, &statement, DSQL_drop);
+}
+
+void DatabaseImpl::DropPrepared() {
+  std::multimap<std::string, isc_stmt_handle> kept;
+  {
+    std::lock_guard<std::mutex> hold(preparedLock_);
+    kept.swap(prepared_);
+  }
+  if (Closed()) return;
+  for (auto& entry : kept) {
+    ISC_STATUS_ARRAY status;
+    Client().dsql_free_statement(status, &entry.second, DSQL_drop);
+  }
 }
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 
 #include <ibase.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,13 +43,27 @@ class DatabaseImpl : public IDatabase {
   // The attachment; raises a LogicException when there is none.
   isc_db_handle* Handle(const char* origin);
 
+  // Statements that no statement object uses at the moment, kept prepared by their text:
+  // preparing a text again takes one of them instead of compiling it anew, which is most of what
+  // a row's single operation costs. Take gives 0 when none is kept; Keep frees the handle instead
+  // when the store is full or the attachment is gone (its cursor must be closed).
+  isc_stmt_handle TakePrepared(const std::string& sql);
+  void KeepPrepared(const std::string& sql, isc_stmt_handle handle);
+  // Frees every kept statement: before data definition, which a prepared statement on a table it
+  // changes would make fail, and before the attachment goes.
+  void DropPrepared();
+
  private:
+  static constexpr size_t kMaxPrepared = 32;
+
   std::string ConnectionString() const;
   std::vector<char> ParameterBlock() const;
 
   std::string server_, database_, user_, password_, role_, charSet_, createParams_;
   int dialect_ = 3;
   isc_db_handle handle_ = 0;
+  std::mutex preparedLock_;
+  std::multimap<std::string, isc_stmt_handle> prepared_;
 };
 
 class TransactionImpl : public ITransaction {

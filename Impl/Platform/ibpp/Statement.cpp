@@ -83,6 +83,11 @@ class StatementImpl : public IStatement {
 
 StatementImpl::~StatementImpl() {
   if (!handle_ || Closed() || !Impl(db_)->Connected()) return;
+  CloseCursor();
+  if (prepared_) {
+    Impl(db_)->KeepPrepared(sql_, handle_);
+    return;
+  }
   ISC_STATUS_ARRAY status;
   Client().dsql_free_statement(status, &handle_, DSQL_drop);
 }
@@ -119,12 +124,24 @@ void StatementImpl::Prepare(const std::string& sql) {
   const Api& api = Client();
   ISC_STATUS_ARRAY status;
   CloseCursor();
+  DatabaseImpl* db = Impl(db_);
+  if (handle_ && prepared_) {
+    db->KeepPrepared(sql_, handle_);
+    handle_ = 0;
+  }
   prepared_ = false;
   sql_ = sql;
-  if (!handle_ && api.dsql_allocate_statement(status, DbHandle(origin), &handle_)) Raise(origin, status);
   out_.Resize(1);
-  if (api.dsql_prepare(status, TrHandle(origin), &handle_, 0, sql.c_str(), Dialect(), out_.get())) {
-    Raise(origin, status, sql_);
+  // A handle left unprepared by a failed prepare is prepared again rather than given up.
+  const isc_stmt_handle kept = handle_ ? 0 : db->TakePrepared(sql);
+  if (kept) {
+    handle_ = kept;
+    if (api.dsql_describe(status, &handle_, SQLDA_VERSION1, out_.get())) Raise(origin, status, sql_);
+  } else {
+    if (!handle_ && api.dsql_allocate_statement(status, DbHandle(origin), &handle_)) Raise(origin, status);
+    if (api.dsql_prepare(status, TrHandle(origin), &handle_, 0, sql.c_str(), Dialect(), out_.get())) {
+      Raise(origin, status, sql_);
+    }
   }
   Describe(out_, false, origin);
   Describe(in_, true, origin);
@@ -165,6 +182,7 @@ void StatementImpl::Execute(const std::string& sql) {
 void StatementImpl::ExecuteImmediate(const std::string& sql) {
   const char* origin = "Statement::ExecuteImmediate";
   CloseCursor();
+  Impl(db_)->DropPrepared();
   ISC_STATUS_ARRAY status;
   if (Client().dsql_execute_immediate(status, DbHandle(origin), TrHandle(origin), 0, sql.c_str(), Dialect(),
                                       nullptr)) {

@@ -1,5 +1,6 @@
 #include "Platform/kernel/CodePages.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Platform/kernel/LastError.h"
@@ -84,42 +85,96 @@ std::wstring Utf8ToWide(const std::string& text) { return DecodeBytes(text.data(
 std::string WideToUtf8(const std::wstring& text) { return EncodeWide(text.data(), text.size()); }
 
 std::u16string WideToUtf16(const std::wstring& text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (wchar_t w : text) {
-    char32_t c = static_cast<char32_t>(w);
-    if (!IsScalar(c)) c = kReplacement;
-    if (c < 0x10000) {
-      out += static_cast<char16_t>(c);
-    } else {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    }
-  }
+  std::u16string out(Utf16Length(text), u'\0');
+  WideToUtf16Bytes(text.data(), text.size(), &out[0]);
   return out;
 }
 
 std::wstring Utf16ToWide(const std::u16string& text) {
   std::wstring out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      out += static_cast<wchar_t>(kReplacement);
-    } else {
-      out += static_cast<wchar_t>(u);
-    }
-  }
+  Utf16BytesToWide(text.data(), text.size(), out);
   return out;
 }
 
+// Texts go in blocks of kBlock characters where no block member needs a second unit or a
+// replacement (the common case, which the compiler turns into vector code), one by one otherwise.
+// The cursors are plain locals: byte stores may alias anything, and the compiler would otherwise
+// reload them after each one.
+constexpr size_t kBlock = 8;
+
+void WideToUtf16Bytes(const wchar_t* text, size_t chars, void* out) {
+  unsigned char* to = static_cast<unsigned char*>(out);
+  const wchar_t* const end = text + chars;
+  while (text != end) {
+    if (static_cast<size_t>(end - text) >= kBlock) {
+      char32_t widest = 0;
+      for (size_t i = 0; i < kBlock; ++i) widest |= static_cast<char32_t>(text[i]);
+      if (widest < 0xD800) {
+        uint16_t units[kBlock];
+        for (size_t i = 0; i < kBlock; ++i) units[i] = static_cast<uint16_t>(text[i]);
+        std::memcpy(to, units, sizeof units);  // little-endian, like the wire
+        to += sizeof units;
+        text += kBlock;
+        continue;
+      }
+    }
+    char32_t c = static_cast<char32_t>(*text++);
+    if (c >= 0xD800 && !IsScalar(c)) c = kReplacement;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      const char32_t high = 0xD800 + (c >> 10);
+      to[0] = static_cast<unsigned char>(high);
+      to[1] = static_cast<unsigned char>(high >> 8);
+      to += 2;
+      c = 0xDC00 + (c & 0x3FF);
+    }
+    to[0] = static_cast<unsigned char>(c);
+    to[1] = static_cast<unsigned char>(c >> 8);
+    to += 2;
+  }
+}
+
+void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out) {
+  const unsigned char* from = static_cast<const unsigned char*>(bytes);
+  const unsigned char* const end = from + 2 * units;
+  out.resize(units);  // a pair makes one character: never more characters than units
+  wchar_t* const first = &out[0];
+  wchar_t* to = first;
+  while (from != end) {
+    if (static_cast<size_t>(end - from) >= 2 * kBlock) {
+      uint16_t block[kBlock];
+      std::memcpy(block, from, sizeof block);
+      bool plain = true;
+      for (size_t i = 0; i < kBlock; ++i) plain &= (block[i] & 0xF800) != 0xD800;
+      if (plain) {
+        for (size_t i = 0; i < kBlock; ++i) to[i] = static_cast<wchar_t>(block[i]);
+        to += kBlock;
+        from += sizeof block;
+        continue;
+      }
+    }
+    const char32_t u = static_cast<char32_t>(from[0] | (from[1] << 8));
+    from += 2;
+    if (u < 0xD800 || u > 0xDFFF) {
+      *to++ = static_cast<wchar_t>(u);
+      continue;
+    }
+    const char32_t low = from != end ? static_cast<char32_t>(from[0] | (from[1] << 8)) : 0;
+    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+      *to++ = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+      from += 2;
+    } else {
+      *to++ = static_cast<wchar_t>(kReplacement);
+    }
+  }
+  out.resize(static_cast<size_t>(to - first));
+}
+
+// Branch-free, so that it runs as vector code: a character above the BMP (and below the end of
+// Unicode) takes a second unit.
 size_t Utf16Length(const std::wstring& text) {
-  size_t n = 0;
-  for (wchar_t w : text) n += static_cast<char32_t>(w) >= 0x10000 && IsScalar(static_cast<char32_t>(w)) ? 2 : 1;
+  size_t n = text.size();
+  for (wchar_t w : text) n += static_cast<char32_t>(w) - 0x10000u < 0x100000u ? 1 : 0;
   return n;
 }
 

@@ -24,5 +24,10 @@ std::u16string WideToUtf16(const std::wstring& text);
 std::wstring Utf16ToWide(const std::u16string& text);
 // Number of UTF-16 code units the text takes.
 size_t Utf16Length(const std::wstring& text);
+// The bulk forms that wire formats use, on little-endian UTF-16 bytes at any alignment: `out`
+// has room for Utf16Length units (2 bytes each); the decoded text replaces `out`'s, which is
+// sized once.
+void WideToUtf16Bytes(const wchar_t* text, size_t chars, void* out);
+void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out);
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #include "Platform/kernel/Handles.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -18,11 +19,6 @@ struct HandleTable {
 HandleTable& Table() {
   static HandleTable* table = new HandleTable;  // lives until exit, also for exit-time closes
   return *table;
-}
-
-std::condition_variable& WaitCondition() {
-  static std::condition_variable* cv = new std::condition_variable;
-  return *cv;
 }
 
 }  // namespace
@@ -48,10 +44,32 @@ std::mutex& WaitLock() {
   return *lock;
 }
 
-void NotifyWaiters() {
-  { std::lock_guard<std::mutex> guard(WaitLock()); }
-  WaitCondition().notify_all();
+void NotifyWaiters(KernelObject& object) {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  for (std::condition_variable* waiter : object.waiters_) waiter->notify_one();
 }
+
+// One thread's wait: its own condition, listed with each object it waits on for as long as it
+// waits (WaitLock() held throughout, but while the condition releases it).
+class ObjectWait {
+ public:
+  explicit ObjectWait(const std::vector<std::shared_ptr<KernelObject>>& objects) : objects_(objects) {
+    for (auto& o : objects_) o->waiters_.push_back(&condition_);
+  }
+  ~ObjectWait() {
+    for (auto& o : objects_) {
+      auto& list = o->waiters_;
+      list.erase(std::find(list.begin(), list.end(), &condition_));
+    }
+  }
+  ObjectWait(const ObjectWait&) = delete;
+  ObjectWait& operator=(const ObjectWait&) = delete;
+  std::condition_variable& Condition() { return condition_; }
+
+ private:
+  const std::vector<std::shared_ptr<KernelObject>>& objects_;
+  std::condition_variable condition_;
+};
 
 }  // namespace Platform
 
@@ -113,7 +131,10 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     }
     return false;
   };
-  if (!Platform::TimedWait(Platform::WaitCondition(), lock, timeoutMs, ready)) return WAIT_TIMEOUT;
+  if (!ready()) {
+    Platform::ObjectWait wait(objects);
+    if (!Platform::TimedWait(wait.Condition(), lock, timeoutMs, ready)) return WAIT_TIMEOUT;
+  }
   if (waitAll) {
     for (auto& o : objects) o->Acquire();
   } else {

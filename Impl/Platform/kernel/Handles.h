@@ -1,11 +1,12 @@
 // Kernel handles: numbers that rise and are never reused within the process, each naming a shared
 // kernel object. Waitable objects keep their signalled state under one process-wide lock, so a wait
-// on several objects is a plain condition wait.
+// on several objects sees them all at one moment; each object wakes only the threads waiting on it.
 #pragma once
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Platform/kernel/WinTypes.h"
 
@@ -26,6 +27,12 @@ class KernelObject {
   virtual bool IsSignaled() const { return false; }
   // The wait that saw the object signalled takes it (auto-reset events reset, mutexes are owned).
   virtual void Acquire() {}
+
+ private:
+  friend void NotifyWaiters(KernelObject& object);
+  friend class ObjectWait;
+  // The conditions of the threads waiting on this object, under WaitLock().
+  std::vector<std::condition_variable*> waiters_;
 };
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
@@ -36,9 +43,9 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
   return std::dynamic_pointer_cast<T>(LookupHandle(handle));
 }
 
-// The lock that guards every waitable object's state, and the condition its waiters wait on.
+// The lock that guards every waitable object's state.
 std::mutex& WaitLock();
-// Wakes every waiter; call after changing a signalled state (the lock need not be held).
-void NotifyWaiters();
+// Wakes the threads waiting on `object`; call after making it signalled (without WaitLock held).
+void NotifyWaiters(KernelObject& object);
 
 }  // namespace Platform

@@ -36,7 +36,7 @@ class ProcessObject : public KernelObject {
       exitCode_ = requested_ >= 0 ? static_cast<DWORD>(requested_) : code;
       done_ = true;
     }
-    NotifyWaiters();
+    NotifyWaiters(*this);
   }
   void RequestExitCode(UINT code) { requested_ = static_cast<int64_t>(code); }
 

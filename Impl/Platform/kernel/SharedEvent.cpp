@@ -120,7 +120,7 @@ class NamedEvent : public SettableEvent {
     if (!value) return;
     __atomic_add_fetch(&state_->generation, 1, __ATOMIC_SEQ_CST);
     WakeAll(&state_->generation);
-    NotifyWaiters();
+    NotifyWaiters(*this);
   }
 
  private:
@@ -135,7 +135,7 @@ class NamedEvent : public SettableEvent {
       if (stop_) return;
       syscall(SYS_futex, &state_->generation, FUTEX_WAIT, seen, nullptr, nullptr, 0);
       if (stop_) return;
-      NotifyWaiters();
+      NotifyWaiters(*this);
     }
   }
 

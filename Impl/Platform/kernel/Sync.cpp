@@ -27,7 +27,7 @@ class EventObject : public SettableEvent {
       std::lock_guard<std::mutex> guard(WaitLock());
       signaled_ = value;
     }
-    if (value) NotifyWaiters();
+    if (value) NotifyWaiters(*this);
   }
 
  private:
@@ -54,7 +54,7 @@ class MutexObject : public KernelObject {
       if (count_ == 0 || owner_ != std::this_thread::get_id()) return false;
       if (--count_ == 0) owner_ = std::thread::id();
     }
-    NotifyWaiters();
+    NotifyWaiters(*this);
     return true;
   }
   // Returns true when another process already holds the name.

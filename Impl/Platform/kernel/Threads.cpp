@@ -35,7 +35,7 @@ class ThreadObject : public KernelObject {
         self->exitCode_ = code;
         self->done_ = true;
       }
-      NotifyWaiters();
+      NotifyWaiters(*self);
     }).detach();
     std::unique_lock<std::mutex> lock(started);
     cv.wait(lock, [&] { return ready; });
@@ -104,6 +104,10 @@ DWORD ResumeThread(HANDLE thread) {
   return object->Resume();
 }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+// Asked twice per critical-section lock and unlock: one system call per thread, not per question.
+DWORD GetCurrentThreadId() {
+  thread_local const DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  return id;
+}
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

@@ -1,5 +1,7 @@
 #include "Platform/user/AtlWindow.h"
 
+#include <cstdint>
+
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/MessageQueue.h"
 
@@ -12,6 +14,12 @@ const wchar_t kObjectProp[] = L"ATL.CWindowImpl";
 // The object whose window CreateWindowExW is making on this thread: its first message (the
 // creation messages come before CreateWindowExW returns) binds it to the new handle.
 thread_local CWindowImplRoot* creating = nullptr;
+
+// The width or height of a rectangle, wrapping as the system's does: the default rectangle
+// {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0} gives CW_USEDEFAULT, the default size.
+int Extent(int from, int to) {
+  return static_cast<int>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
 
 }  // namespace
 
@@ -30,8 +38,8 @@ HWND CWindowImplRoot::CreateOfClass(const CWndClassInfo& info, HWND parent, cons
   wc.lpszClassName = info.name;
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
   creating = this;
-  HWND window = CreateWindowExW(exStyle, info.name, title, style, rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, parent, menu, nullptr, param);
+  HWND window = CreateWindowExW(exStyle, info.name, title, style, rect.left, rect.top, Extent(rect.left, rect.right),
+                                Extent(rect.top, rect.bottom), parent, menu, nullptr, param);
   creating = nullptr;
   return window;
 }

@@ -1,6 +1,8 @@
 // The reactor: one thread that waits on the readiness of every socket (edge-triggered) and lets
 // each socket run the operations queued on it. Events name the socket handle, not the descriptor,
-// so an event for a socket closed meanwhile finds nothing and is dropped.
+// so an event for a socket closed meanwhile finds nothing and is dropped. Write readiness is asked
+// for only while a send or connect waits: a socket that can write would otherwise wake the
+// reactor after every send.
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -20,11 +22,11 @@ class Reactor {
     std::thread([this] { Run(); }).detach();
   }
 
-  void Watch(SocketObject& socket) {
+  void Watch(SocketObject& socket, int operation, bool writes) {
     epoll_event event{};
-    event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET | (writes ? EPOLLOUT : 0);
     event.data.u64 = socket.handle;
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, socket.fd, &event);
+    epoll_ctl(epoll_, operation, socket.fd, &event);
   }
 
   void Unwatch(SocketObject& socket) { epoll_ctl(epoll_, EPOLL_CTL_DEL, socket.fd, nullptr); }
@@ -52,7 +54,14 @@ Reactor& TheReactor() {
 
 }  // namespace
 
-void WatchSocket(SocketObject& socket) { TheReactor().Watch(socket); }
+void WatchSocket(SocketObject& socket) { TheReactor().Watch(socket, EPOLL_CTL_ADD, false); }
+
+// A change re-arms the edge: a socket already writable reports so at once.
+void WatchWrites(SocketObject& socket, bool writes) {
+  if (socket.writesWatched == writes) return;
+  socket.writesWatched = writes;
+  TheReactor().Watch(socket, EPOLL_CTL_MOD, writes);
+}
 
 void UnwatchSocket(SocketObject& socket) { TheReactor().Unwatch(socket); }
 

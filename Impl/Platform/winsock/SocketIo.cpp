@@ -45,7 +45,7 @@ bool RunBlocking(SocketObject& socket, const OperationPtr& op) {
   std::deque<OperationPtr>& queue = QueueOf(socket, *op);
   if (queue.empty() && Perform(socket, *op)) return Succeeded(*op);
   if (socket.nonBlocking) return op->bytes ? true : (Fail(WSAEWOULDBLOCK), false);
-  queue.push_back(op);
+  QueueOperation(socket, queue, op);
   const DWORD timeoutMs = TimeoutOf(socket, *op);
   if (TimedWait(socket.changed, lock, timeoutMs ? timeoutMs : INFINITE, [&] { return op->done; })) {
     return Succeeded(*op);
@@ -63,7 +63,7 @@ int StartOverlapped(SOCKET s, const OperationPtr& op, LPDWORD transferred, LPDWO
   if (socket->closed) return Fail(WSAENOTSOCK);
   std::deque<OperationPtr>& queue = QueueOf(*socket, *op);
   if (!queue.empty() || !Perform(*socket, *op)) {
-    queue.push_back(op);
+    QueueOperation(*socket, queue, op);
     return Fail(WSA_IO_PENDING);
   }
   if (op->error) return Fail(op->error);

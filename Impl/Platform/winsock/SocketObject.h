@@ -53,6 +53,7 @@ class SocketObject : public KernelObject {
   DWORD receiveTimeoutMs = 0;
   std::deque<OperationPtr> receives;  // receives and accepts, oldest first
   std::deque<OperationPtr> sends;     // sends and connects
+  bool writesWatched = false;         // the reactor wakes on write readiness
 };
 using SocketPtr = std::shared_ptr<SocketObject>;
 
@@ -74,11 +75,15 @@ DWORD SocketError(int err);
 bool Perform(SocketObject& socket, SocketOperation& op);
 // Hands a finished operation to its waiter or its completion port. Called with the lock held.
 void Finish(SocketObject& socket, SocketOperation& op);
+// Queues an operation the socket is not ready for. Called with the lock held.
+void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op);
 // Runs the queued operations that the socket's readiness now allows. Takes the lock.
 void Progress(SocketObject& socket);
 
 // The reactor: one thread waiting on every socket's readiness.
 void WatchSocket(SocketObject& socket);
 void UnwatchSocket(SocketObject& socket);
+// Whether the reactor also waits for the socket to become writable. Called with the lock held.
+void WatchWrites(SocketObject& socket, bool writes);
 
 }  // namespace Platform

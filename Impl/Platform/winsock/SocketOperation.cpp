@@ -142,6 +142,11 @@ void Finish(SocketObject& socket, SocketOperation& op) {
   op.overlapped->InternalHigh = op.bytes;
 }
 
+void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op) {
+  queue.push_back(op);
+  if (&queue == &socket.sends) WatchWrites(socket, true);
+}
+
 void Progress(SocketObject& socket) {
   std::lock_guard<std::mutex> guard(socket.lock);
   if (socket.closed) return;
@@ -152,6 +157,7 @@ void Progress(SocketObject& socket) {
       Finish(socket, *op);
     }
   }
+  if (socket.sends.empty()) WatchWrites(socket, false);
 }
 
 }  // namespace Platform

@@ -95,15 +95,31 @@ bool ParseFontHeader(const std::wstring& text, CHARFORMATW& format, std::wstring
   return true;
 }
 
-bool ParseChatMessageXml(const std::wstring& body, CHARFORMATW& format, std::wstring& normalised,
+namespace {
+
+// The stored form of a text shown without a header of its own. A text whose own words would read
+// as a font header goes behind an empty one, so that a later reading keeps it whole.
+std::wstring StoredText(const std::wstring& text) {
+  CHARFORMATW format{};
+  std::wstring rest;
+  return TextBody(ParseFontHeader(text, format, rest) ? L"#S|0|0|0|0|0|0|0||#E|" + text : text);
+}
+
+}  // namespace
+
+bool ParseChatMessageXml(const std::wstring& whole, CHARFORMATW& format, std::wstring& normalised,
                          std::wstring& kind, std::wstring& id) {
+  // The XML parser reads up to the first NUL, and so does everything that stores the text.
+  const std::wstring body = whole.substr(0, whole.find(L'\0'));
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root || BreaksCData(*root)) {
-    // Not XML: a peer's plain text, kept whole.
+    // Not XML: a peer's plain text, kept whole; an empty one is no message (the reader of the
+    // stored text would refuse it).
+    if (body.empty()) return false;
     kind = L"text";
-    normalised = TextBody(body);
+    normalised = StoredText(body);
     return true;
   }
   const char* attribute = root->Attribute("id");
@@ -120,8 +136,9 @@ bool ParseChatMessageXml(const std::wstring& body, CHARFORMATW& format, std::wst
       format = CHARFORMATW{};
       format.cbSize = sizeof(CHARFORMATW);
     }
+    if (rest.empty()) return false;  // a header alone: nothing to show
     kind = name;
-    normalised = TextBody(rest);
+    normalised = StoredText(rest);
     return true;
   }
   for (const char* stored : kStoredAsIs) {

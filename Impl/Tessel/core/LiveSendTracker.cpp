@@ -35,6 +35,7 @@ void LiveSendTracker::Next(uint32_t ackedEnd) {
   CAutoLock hold(&lock_);
   if (IsCancelled() || sent_ != ackedEnd) return;  // over, or a stale acknowledgement
   if (sent_ >= total_) {
+    CLogHelper::Log(8, L"LiveSendTracker::Next()", L"m_SentLen=%u id=%d", sent_, static_cast<int>(id));
     Finish();
     return;
   }
@@ -46,18 +47,24 @@ void LiveSendTracker::Next(uint32_t ackedEnd) {
   MSGR::MsgrBuffer datagram(new char[chunk.length]);
   MSGR::WriteMsgrHeader(chunk, datagram.get());
   std::memcpy(datagram.get() + kHeaderSize, data_.get() + sent_, piece);
-  const int sequence = GetOwner()->Transmit(to_, datagram, static_cast<int>(chunk.length));
-  DebugPrintf(L"LiveSendTracker::Next() - m_SentLen=%d idx=%d\n", static_cast<int>(sent_), sequence);
+  GetOwner()->Transmit(to_, datagram, static_cast<int>(chunk.length));
   sent_ += piece;
 }
 
+// A transfer that stops moving is a failed send, told to whoever sent it as the time-out of the
+// id SendData returned.
 void LiveSendTracker::DoComplete() {
-  CAutoLock hold(&lock_);
-  if (++idle_ < kIdleTicks) {
-    Execute(kTickSeconds);
-    return;
+  {
+    CAutoLock hold(&lock_);
+    if (++idle_ < kIdleTicks) {
+      Execute(kTickSeconds);
+      return;
+    }
+    CLogHelper::Log(2, L"LiveSendTracker::DoComplete()", L"transfer id=%d stalled at %u of %u bytes", static_cast<int>(id),
+                    sent_, total_);
+    Finish();
   }
-  Finish();
+  GetOwner()->OnTransportTimeout(static_cast<int>(id));
 }
 
 void LiveSendTracker::Finish() {

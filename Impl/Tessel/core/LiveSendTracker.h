@@ -1,6 +1,7 @@
 // Sends one large reliable record as chunks of at most 1024 bytes, one at a time: the next chunk
 // leaves when the acknowledgement of the previous one arrives. Gives up after 10 ticks of 8
-// seconds without progress, or when the client leaves the online state.
+// seconds without progress, reported as the time-out of its id, or when the client leaves the
+// online state.
 #pragma once
 
 #include <cstdint>

@@ -113,12 +113,13 @@ int MsgrTraffic::Transmit(const SocketAddress& to, const MSGR::MsgrBuffer& datag
   const boost::shared_ptr<MSGR::MsgrNet> transport = GetTransport();
   if (!transport || length < kHeaderSize) return 0;
   if (MSGR::ReadMsgrHeader(datagram.get()).kind != MSGR::kMsgrReliable) return transport->Send(to, datagram, length);
-  // Held across the send: on loopback the acknowledgement can arrive before Send returns, and it
-  // must find the datagram waiting.
-  CAutoLock hold(&pendingLock_);
-  const int id = transport->Send(to, datagram, length);
-  if (id != 0) pending_[static_cast<uint32_t>(id)] = Pending{to, NowSeconds()};
-  return id;
+  // Listed before it leaves (on loopback the acknowledgement can arrive before Send returns), and
+  // no lock held across the send, so acknowledgements never wait for one.
+  const Pending waiting{to, NowSeconds()};
+  return transport->Send(to, datagram, length, [this, &waiting](int id) {
+    CAutoLock hold(&pendingLock_);
+    pending_[static_cast<uint32_t>(id)] = waiting;
+  });
 }
 
 void MsgrTraffic::SendAck(const SocketAddress& from, const MsgrHeader& received) {
@@ -195,29 +196,47 @@ void MsgrTraffic::OnData(const SocketAddress& from, const char* data, int size, 
   OnChunk(from, data, size, header);
 }
 
+// Any chunk may open the transfer: the receive threads take chunks in no fixed order.
 void MsgrTraffic::OnChunk(const SocketAddress& from, const char* data, int size, const MsgrHeader& header) {
   const LiveRecvTracker::Key key(header.transfer_id, header.sender);
-  LiveRecvTracker* tracker = nullptr;
-  if (header.length - kHeaderSize == header.transfer_end) {
-    uint32_t limit;
-    {
-      CAutoLock hold(&settingsLock_);
-      limit = transferLimit_;
-    }
-    if (header.transfer_total > limit) {
+  LiveRecvTracker* tracker = recvTrackers_.Find(key);
+  if (!tracker) {
+    if (header.transfer_total > TransferLimit()) {
       CLogHelper::Log(8, L"Tessel::OnReceive()", L"transfer refused from=%d id=%u total=%u", header.sender,
                       header.transfer_id, header.transfer_total);
       return;
     }
-    tracker = new LiveRecvTracker(this, header.transfer_id, header.sender);
-    tracker->AddRef();
-    tracker->Execute(0);
-  } else {
-    tracker = recvTrackers_.Find(key);
-    if (!tracker) return;
+    tracker = OpenRecvTracker(key, false);
   }
-  tracker->Recv(from, data, size);
+  if (tracker->Recv(from, data, size) == LiveRecvTracker::Taken::Restart) {
+    tracker->Cancel();
+    tracker->Release();
+    tracker = OpenRecvTracker(key, true);
+    tracker->Recv(from, data, size);
+  }
   tracker->Release();
+}
+
+// The tracker for `key` with a reference for the caller, a new one when `fresh` (in place of the
+// one listed). A new tracker's tick starts at once.
+LiveRecvTracker* MsgrTraffic::OpenRecvTracker(const LiveRecvTracker::Key& key, bool fresh) {
+  auto make = [&] { return new LiveRecvTracker(this, key.first, key.second); };
+  bool made = fresh;
+  LiveRecvTracker* tracker = nullptr;
+  if (fresh) {
+    tracker = make();
+    tracker->AddRef();
+    recvTrackers_.Add(key, tracker);
+  } else {
+    tracker = recvTrackers_.FindOrAdd(key, make, &made);
+  }
+  if (made) tracker->Execute(0);
+  return tracker;
+}
+
+uint32_t MsgrTraffic::TransferLimit() {
+  CAutoLock hold(&settingsLock_);
+  return transferLimit_;
 }
 
 void MsgrTraffic::ProcessRecv(const SocketAddress& from, const char* data, int size) {

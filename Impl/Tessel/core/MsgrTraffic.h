@@ -92,6 +92,8 @@ class MsgrTraffic : public Netlib::RefCounter {
   void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
   void OnData(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
   void OnChunk(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
+  LiveRecvTracker* OpenRecvTracker(const std::pair<uint32_t, int>& key, bool fresh);
+  uint32_t TransferLimit();
   // True when `sequence` was sent to `from` and is still waiting; forgets it then.
   bool TakeAcknowledged(uint32_t sequence, const Netlib::SocketAddress& from);
   static uint64_t NowSeconds();

@@ -153,6 +153,10 @@ LRESULT Tessel::OnCreate() {
 }
 
 void Tessel::OnDestroy() {
+  // Frames still open (the login window of a client that ends offline) end with the client.
+  UI::CloseFrameT<UI::UiData> close;
+  int answer = 0;
+  BroadcastData(&close, &answer);
   hiddenWindow_.store(nullptr);
   for (UINT_PTR timer : kTimers) KillTimer(m_hWnd, timer);
   // Nobody drains the queue any more: what waits in it is released now, not at process exit.

@@ -36,6 +36,22 @@ class TrackerRegistry {
     return it->second;
   }
 
+  // The tracker listed under `key`, or else the one `make` returns, listed there in the same step
+  // (so two threads asking at once share one), with a reference for the caller. `made` tells
+  // which.
+  template <class Make>
+  Tracker* FindOrAdd(const Key& key, Make make, bool* made) {
+    CAutoLock hold(&lock_);
+    Tracker*& slot = trackers_[key];
+    *made = slot == nullptr;
+    if (*made) {
+      slot = make();
+      slot->AddRef();
+    }
+    slot->AddRef();
+    return slot;
+  }
+
   // Unlists `tracker` if it is still the one listed under `key`.
   void Remove(const Key& key, Tracker* tracker) {
     {

@@ -9,4 +9,8 @@ namespace DB {
 // True, and the row filled, when the select gives a row; false, and the row untouched, otherwise.
 bool ExecuteFind(IBPP::Statement& st, ITable& row);
 
+// The engine refused a row because its key (or another unique value) is stored already; the
+// transaction goes on without it.
+bool IsDuplicateKey(const IBPP::SQLException& e);
+
 }  // namespace DB

@@ -6,7 +6,8 @@
 namespace DB {
 
 void tMessage::Insert(IBPP::Statement& st) {
-  if (Find(st)) return;
+  // Written first and looked up only when the key is taken: a history stores thousands of rows,
+  // nearly all of them new, and a look-up before each would double the work.
   st->Prepare(
       "insert into tMessage(msg_id, msg_tp, peer_id,from_id,to_id,from_name,to_name,msg_time, context, is_read)"
       "\tvalues(?,?,?,?,?,?,?,?,?,?)\t");
@@ -20,7 +21,12 @@ void tMessage::Insert(IBPP::Statement& st) {
   BindTime(st, 8, msg_time);
   BindText(st, 9, context);
   st->Set(10, is_read);
-  st->Execute();
+  try {
+    st->Execute();
+  } catch (const IBPP::SQLException& e) {
+    if (!IsDuplicateKey(e)) throw;
+    Find(st);
+  }
 }
 
 void tMessage::Update(IBPP::Statement& st) {

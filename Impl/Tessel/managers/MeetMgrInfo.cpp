@@ -251,23 +251,24 @@ bool MeetMgr::funcMeet_InitMeetInfo(MeetInfo& info) {
 
 bool MeetMgr::GetMeetInfo(MeetConnectInfo& connect) {
   MeetInfo info;
-  info.meet_id = connect.meet_id;
+  info.meet_id = static_cast<int>(connect.meetId);
   if (!InitForJoin(info)) return false;
-  connect.meet_id = info.meet_id;
-  connect.kind = info.kind;
-  connect.number = info.number;
-  connect.role = info.role;
-  connect.number4 = info.number4;
-  connect.name = info.name;
+  connect.meetId = static_cast<uint32_t>(info.meet_id);
+  connect.meetKind = static_cast<uint32_t>(info.kind);
+  connect.meetValue = static_cast<uint32_t>(info.number);
+  connect.role = static_cast<uint32_t>(info.role);
+  connect.meetNumber = static_cast<uint32_t>(info.number4);
+  connect.meetName = info.name;
   connect.text2 = info.text2;
-  connect.class_url = info.class_url;
-  connect.file_server = info.file_server;
-  connect.svrid = info.svrid;
-  connect.auth_url = info.auth_url;
-  connect.master = info.master;
-  NetHelper::ParseAddressW(info.mcu_addr.c_str(), &connect.mcu_addr);
-  NetHelper::ParseAddressW(info.audio_addr.c_str(), &connect.audio_addr);
-  NetHelper::ParseAddressW(info.video_addr.c_str(), &connect.video_addr);
-  NetHelper::ParseAddressW(info.cast_addr.c_str(), &connect.cast_addr);
+  connect.text3.clear();
+  connect.classUrl = info.class_url;
+  connect.fileServer = info.file_server;
+  connect.serverId = static_cast<uint32_t>(info.svrid);
+  connect.authUrl = info.auth_url;
+  connect.masterAccount = info.master;
+  NetHelper::ParseAddressW(info.mcu_addr.c_str(), &connect.mcuEndpoint);
+  NetHelper::ParseAddressW(info.audio_addr.c_str(), &connect.audioEndpoint);
+  NetHelper::ParseAddressW(info.video_addr.c_str(), &connect.videoEndpoint);
+  NetHelper::ParseAddressW(info.cast_addr.c_str(), &connect.castEndpoint);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "Tessel/meeting/FilePacking.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -88,7 +89,9 @@ int UnpackReceivedFile(const std::wstring& packed, std::wstring& out) {
   if (!ReadWholeFile(packed, pack) || pack.size() <= 5) return -1;
   const uint32_t nameLength = ReadU32(pack.data());
   if (nameLength > kMaxName || 4 + static_cast<size_t>(nameLength) + 1 > pack.size()) return -1;
-  const std::string stored(pack.begin() + 4, pack.begin() + 4 + nameLength);
+  // The file functions end a name at its first NUL: what follows one is no part of the name used.
+  std::string stored(pack.begin() + 4, pack.begin() + 4 + nameLength);
+  stored.resize(std::min(stored.size(), stored.find('\0')));
 
   // A pack that names a file outside its folder is refused, whatever the output.
   const std::wstring name = ReceivedName(Platform::Utf8ToWide(stored));

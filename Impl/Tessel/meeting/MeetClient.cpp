@@ -4,7 +4,7 @@ namespace MEET {
 
 void CMeetClient::SetConnectInfo(const MeetConnectInfo& info) {
   connectInfo_ = info;
-  if (info.kind == kPrivateMeeting) videoFragmentSize_ = kPrivateVideoFragmentSize;
+  if (info.meetKind == kPrivateMeeting) videoFragmentSize_ = kPrivateVideoFragmentSize;
 }
 
 }  // namespace MEET

@@ -13,6 +13,7 @@ class BinaryReader : public IReader {
  public:
   BinaryReader(const void* data, size_t length);
   void Read(void* dest, size_t length) override;
+  const void* Take(size_t length) override;
   size_t Remaining() const override { return length_ - offset_; }
   size_t Position() const { return offset_; }
 
@@ -27,6 +28,7 @@ class BinaryWriter : public IWriter {
   BinaryWriter(void* buffer, size_t capacity);
   // Throws std::runtime_error "Exception:BinaryWrite Error" when the bytes do not fit.
   void Write(const void* source, size_t length) override;
+  void* Claim(size_t length) override;
   size_t Position() const { return offset_; }
 
  private:

@@ -38,9 +38,11 @@ class MsgrLink : public MsgrNet {
     return 0;
   }
   int GetOutstanding() override { return socket_.GetOutstanding(); }
-  int Send(const Netlib::SocketAddress& to, const MsgrBuffer& buffer, int length) override {
+  using MsgrNet::Send;
+  int Send(const Netlib::SocketAddress& to, const MsgrBuffer& buffer, int length,
+           const SendStarting& starting) override {
     if (socket_.GetSocket() == INVALID_SOCKET || length <= 0) return 0;
-    return socket_.SendTo(to, Netlib::BufferList{Netlib::Buffer(buffer, static_cast<DWORD>(length))});
+    return socket_.SendTo(to, Netlib::BufferList{Netlib::Buffer(buffer, static_cast<DWORD>(length))}, starting);
   }
 
   // Received datagrams too long for a receive buffer, dropped unread.

@@ -18,6 +18,8 @@ using MsgrBuffer = boost::shared_array<char>;
 using RecvCallback = boost::function<void(const Netlib::SocketAddress& from, const char* data, int length)>;
 using TimeoutCallback = boost::function<void(int taskId)>;
 using ErrorCallback = boost::function<void(int errorCode)>;
+// Told the id of a send task before its datagram leaves.
+using SendStarting = boost::function<void(int taskId)>;
 
 class MsgrNet {
  public:
@@ -31,7 +33,13 @@ class MsgrNet {
   virtual int GetOutstanding() = 0;
   // The id of the send task, which is the sequence a reliable (kind 1) datagram leaves with and
   // the id its acknowledgement or time-out names; 0 when no socket is attached.
-  virtual int Send(const Netlib::SocketAddress& to, const MsgrBuffer& buffer, int length) = 0;
+  // `starting` learns the id before the datagram leaves, so whatever waits for its acknowledgement
+  // is in place when the acknowledgement comes.
+  virtual int Send(const Netlib::SocketAddress& to, const MsgrBuffer& buffer, int length,
+                   const SendStarting& starting) = 0;
+  int Send(const Netlib::SocketAddress& to, const MsgrBuffer& buffer, int length) {
+    return Send(to, buffer, length, SendStarting());
+  }
 };
 
 }  // namespace MSGR

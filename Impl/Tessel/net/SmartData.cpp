@@ -23,9 +23,7 @@ void IReader::ReadString(std::wstring& dest) {
     return;
   }
   Require(static_cast<size_t>(count) * 2);
-  std::u16string units(count, u'\0');
-  Read(units.data(), units.size() * 2);
-  dest = Platform::Utf16ToWide(units);
+  Platform::Utf16BytesToWide(Take(static_cast<size_t>(count) * 2), count, dest);
 }
 
 }  // namespace SmartData

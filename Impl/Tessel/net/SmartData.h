@@ -15,6 +15,8 @@ class IReader {
   virtual ~IReader() = default;
   // Copies the next `length` bytes to `dest`.
   virtual void Read(void* dest, size_t length) = 0;
+  // The next `length` bytes where they lie, passed over; throws when fewer remain.
+  virtual const void* Take(size_t length) = 0;
   // Bytes still unread. Decoders check every count against it before they allocate, so a count
   // that the input cannot hold fails at once instead of asking for the memory it announces.
   virtual size_t Remaining() const = 0;
@@ -30,6 +32,9 @@ class IWriter {
  public:
   virtual ~IWriter() = default;
   virtual void Write(const void* source, size_t length) = 0;
+  // Room for the next `length` bytes of the encoding, to be filled in place; throws when there is
+  // none.
+  virtual void* Claim(size_t length) = 0;
 };
 
 // One message or event. The type identifier is also the window message it is delivered under.

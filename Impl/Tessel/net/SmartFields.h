@@ -49,9 +49,9 @@ class FieldWriter {
   template <class T, IfNumber<T> = 0>
   void operator()(const T& value) { w_.Write(&value, sizeof value); }
   void operator()(const std::wstring& s) {
-    const std::u16string units = Platform::WideToUtf16(s);
-    Count(units.size());
-    w_.Write(units.data(), units.size() * 2);
+    const size_t units = Platform::Utf16Length(s);
+    Count(units);
+    Platform::WideToUtf16Bytes(s.data(), s.size(), w_.Claim(units * 2));
   }
   template <class T, IfNumber<T> = 0>
   void operator()(const std::vector<T>& v) {

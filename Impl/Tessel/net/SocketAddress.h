@@ -38,12 +38,18 @@ class SocketAddress {
   uint32_t HostAddress() const;
   uint16_t HostPort() const;
 
+  // A second number the endpoint carries beside its port (a media server's TCP port, host
+  // order); not part of the address, so neither equality nor the text form looks at it.
+  uint16_t SecondPort() const { return second_; }
+  void SetSecondPort(uint16_t port) { second_ = port; }
+
   bool operator==(const SocketAddress& o) const { return address_ == o.address_ && port_ == o.port_; }
   bool operator!=(const SocketAddress& o) const { return !(*this == o); }
 
  private:
   uint32_t address_ = 0;
   uint16_t port_ = 0;
+  uint16_t second_ = 0;
 };
 
 }  // namespace Netlib

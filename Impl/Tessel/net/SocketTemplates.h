@@ -65,13 +65,16 @@ class DatagramSenderT {
   typedef boost::function<void(BaseTask* task)> SentCallback;
   typedef TaskImpl<SendWrapper<BaseTask>, Socket, SocketClosed<Socket>> SendTask;
 
-  // The id of the send task, or 0 when the socket is closed.
-  LONG SendTo(const SocketAddress& to, const BufferList& buffers) {
+  // The id of the send task, or 0 when the socket is closed. `starting` (if any) is told the id
+  // before the task starts.
+  LONG SendTo(const SocketAddress& to, const BufferList& buffers,
+              const boost::function<void(int)>& starting = boost::function<void(int)>()) {
     Socket* self = static_cast<Socket*>(this);
     const SOCKET s = self->GetSocket();
     if (s == INVALID_SOCKET) return 0;
     return StartSocketTask<SendTask>(self, [&](SendTask* task) {
       task->Init(s, to, buffers, [self, task] { self->OnSent(task); });
+      if (starting) starting(static_cast<int>(task->id));
     });
   }
 

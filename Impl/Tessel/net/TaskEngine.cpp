@@ -220,38 +220,50 @@ void TaskEngine::AddDelayed(TaskBase* task, int delaySeconds) {
 }
 
 void TaskEngine::AddSearchable(LONG id, TaskBase* task) {
-  CAutoLock lock(&searchableLock_);
-  searchable_[id] = task;
+  SearchableShard& shard = ShardOf(id);
+  CAutoLock lock(&shard.lock);
+  shard.tasks[id] = task;
 }
 
 void TaskEngine::RemoveSearchable(LONG id, TaskBase* task) {
-  CAutoLock lock(&searchableLock_);
-  auto it = searchable_.find(id);
-  if (it != searchable_.end() && (!task || it->second == task)) searchable_.erase(it);
+  SearchableShard& shard = ShardOf(id);
+  CAutoLock lock(&shard.lock);
+  auto it = shard.tasks.find(id);
+  if (it != shard.tasks.end() && (!task || it->second == task)) shard.tasks.erase(it);
 }
 
+// A reference that is not the last one goes without the lock: FindTask adds references only under
+// the lock, so a count above one cannot drop to zero meanwhile.
 LONG TaskEngine::ReleaseSearchable(TaskBase* task, volatile LONG* refs) {
-  CAutoLock lock(&searchableLock_);
+  for (LONG seen = *refs; seen > 1;) {
+    const LONG was = InterlockedCompareExchange(refs, seen - 1, seen);
+    if (was == seen) return seen - 1;
+    seen = was;
+  }
+  SearchableShard& shard = ShardOf(task->id);
+  CAutoLock lock(&shard.lock);
   const LONG left = InterlockedDecrement(refs);
   if (left == 0) {
-    auto it = searchable_.find(task->id);
-    if (it != searchable_.end() && it->second == task) searchable_.erase(it);
+    auto it = shard.tasks.find(task->id);
+    if (it != shard.tasks.end() && it->second == task) shard.tasks.erase(it);
   }
   return left;
 }
 
 bool TaskEngine::CancelTask(LONG id) {
-  CAutoLock lock(&searchableLock_);
-  auto it = searchable_.find(id);
-  if (it == searchable_.end() || it->second->IsCancelled()) return true;
+  SearchableShard& shard = ShardOf(id);
+  CAutoLock lock(&shard.lock);
+  auto it = shard.tasks.find(id);
+  if (it == shard.tasks.end() || it->second->IsCancelled()) return true;
   it->second->Cancel();
   return false;
 }
 
 TaskBase* TaskEngine::FindTask(LONG id) {
-  CAutoLock lock(&searchableLock_);
-  auto it = searchable_.find(id);
-  if (it == searchable_.end()) return nullptr;
+  SearchableShard& shard = ShardOf(id);
+  CAutoLock lock(&shard.lock);
+  auto it = shard.tasks.find(id);
+  if (it == shard.tasks.end()) return nullptr;
   it->second->AddRef();
   return it->second;
 }

@@ -44,7 +44,7 @@ class TaskEngine {
   // Erases the entry of `id` when it names `task` (or any entry of `id` when task is null).
   void RemoveSearchable(LONG id, TaskBase* task = nullptr);
   // Drops one reference of a registered task and, when it was the last, its registry entry, both
-  // under the registry lock. Returns the references left.
+  // under the registry lock (which only the last reference needs). Returns the references left.
   LONG ReleaseSearchable(TaskBase* task, volatile LONG* refs);
   // False only when this call cancelled a live task; true for an unknown or cancelled id.
   bool CancelTask(LONG id);
@@ -79,8 +79,15 @@ class TaskEngine {
   std::list<Delayed> delayed_;
   CSysSection delayedLock_;
 
-  std::map<LONG, TaskBase*> searchable_;
-  CSysSection searchableLock_;
+  // The registry of findable tasks, spread over shards by id so that sends, acknowledgements and
+  // releases on different tasks do not wait for one lock.
+  struct SearchableShard {
+    std::map<LONG, TaskBase*> tasks;
+    CSysSection lock;
+  };
+  static constexpr int kSearchableShards = 16;
+  SearchableShard& ShardOf(LONG id) { return searchable_[static_cast<ULONG>(id) % kSearchableShards]; }
+  SearchableShard searchable_[kSearchableShards];
 
   volatile LONG nextId_ = 0;
   volatile LONG ticks_ = 0;

@@ -55,6 +55,11 @@ TEST_F(HtmlEngineMarkup, InnerAndOuterHtmlAreUtf8Markup) {
   main.set_attribute("title", L"x\"y&z");
   EXPECT_EQ(main.get_html(true),
             "<div name=\"main_top\" id=\"MAIN_TOP\" title=\"x&quot;y&amp;z\">a&lt;b &amp; \"c\" \xe4\xb8\xad</div>");
+  // An attribute whose name cannot stand in markup is left out rather than change the element.
+  element odd = element::create("span");
+  odd.set_attribute("a b", L"1");
+  odd.set_attribute("c", L"2");
+  EXPECT_EQ(odd.get_html(true), "<span c=\"2\"></span>");
   // Markup written out reads back as the same tree.
   element copy = element::create("div");
   copy.set_html(msg.get_html(true));

@@ -1,8 +1,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HtmlTestHost.h"
 #include "Platform/htmlayout/Drivers.h"
@@ -256,6 +258,39 @@ TEST(HtmlRenderPage, APageRendersAtTheWidthAskedAndItsOwnHeight) {
   EXPECT_EQ(Picture(fixed).height(), 50);
   page.html.clear();
   EXPECT_FALSE(Platform::Html::RenderPageToPng(page, Platform::Utf8ToWide(fixed))) << "no page";
+}
+
+// Pages taller than a cairo image can be: the picture is written in strips, every one painted.
+TEST(TallPages, APageOfFortyThousandPixelsIsRenderedWhole) {
+  Platform::Html::PageSnapshot page;
+  page.html = "<html><body style='margin: 0; background-color: white'>"
+              "<div style='height: 100px; background-color: rgb(220, 0, 0)'></div>"
+              "<div style='height: 19850px'></div>"
+              "<div style='height: 100px; background-color: rgb(0, 160, 0)'></div>"
+              "<div style='height: 19850px'></div>"
+              "<div style='height: 100px; background-color: rgb(0, 0, 220)'></div></body></html>";
+  page.width = 120;
+  const std::string path = TestEnv::Root() + "/tall.png";
+  ASSERT_TRUE(Platform::Html::RenderPageToPng(page, Platform::Utf8ToWide(path)));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+  ASSERT_EQ(image.width, 120u);
+  ASSERT_EQ(image.height, 40000u);
+  auto at = [&](int x, int y) {
+    const png_byte* p = pixels.data() + (static_cast<size_t>(y) * image.width + x) * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  struct Band {
+    int y;
+    Rgb color;
+  } bands[] = {{50, {220, 0, 0}}, {10000, {255, 255, 255}}, {19990, {0, 160, 0}}, {32766, {255, 255, 255}},
+               {32768, {255, 255, 255}}, {39950, {0, 0, 220}}};
+  for (const Band& band : bands) EXPECT_TRUE(Near(at(60, band.y), band.color)) << "at y=" << band.y;
 }
 
 }  // namespace

@@ -312,6 +312,51 @@ TEST_P(IbppKit, MisuseRaisesTheKitsLogicErrors) {
   blob->Cancel();
 }
 
+// A text prepared before is taken up again by later statements and transactions, each with its
+// own parameters and snapshot, and the statements kept prepared give way to data definition.
+TEST_P(IbppKit, PreparedTextsServeLaterStatementsAndGiveWayToDataDefinition) {
+  {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db_);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db_, tr);
+    for (int32_t id = 1; id <= 3; ++id) {
+      st->Prepare("select name from tKit where id=?");
+      st->Set(1, id);
+      st->Execute();
+      EXPECT_FALSE(st->Fetch()) << id;
+      st->Prepare("insert into tKit(id, name) values(?, ?)");
+      st->Set(1, id);
+      EXPECT_THROW(st->Execute(), IBPP::LogicException) << "a parameter of the last use counted as set";
+      st->Set(2, "n" + std::to_string(id));
+      st->Execute();
+    }
+    st->Prepare("select name from tKit where id=?");
+    st->Set(1, int32_t{2});
+    st->Execute();
+    ASSERT_TRUE(st->Fetch());
+    std::string name;
+    st->Get(1, name);
+    EXPECT_EQ("n2", name);
+    tr->Commit();
+  }  // every statement on the table released: kept prepared only
+  for (int id = 4; id <= 6; ++id) InsertName(id, "later");
+  EXPECT_EQ(6, Count());
+  EXPECT_EQ(3, Count("where name = 'later'"));
+
+  IBPP::Transaction ddl = IBPP::TransactionFactory(db_);
+  ddl->Start();
+  IBPP::Statement change = IBPP::StatementFactory(db_, ddl);
+  change->ExecuteImmediate("drop table tKit");
+  change->ExecuteImmediate("create table tKit(id int, other varchar(5))");
+  ddl->Commit();
+  IBPP::Transaction reader = IBPP::TransactionFactory(db_, IBPP::amRead);
+  reader->Start();
+  IBPP::Statement again = IBPP::StatementFactory(db_, reader);
+  again->Execute("select * from tKit");
+  EXPECT_EQ(2, again->Columns());
+  EXPECT_FALSE(again->Fetch());
+}
+
 INSTANTIATE_TEST_SUITE_P(IbppKit, IbppKit, ::testing::Values("UTF8", ""),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(*info.param ? info.param : "None");

@@ -87,6 +87,9 @@ TEST(MessageQueriesChatBody, KindsStoredAsTheyCameAndKindsRefused) {
       {L"<info>only shown</info>", false, L""},
       {L"<alert>only shown</alert>", false, L""},
       {L"<text id=\"e\"></text>", false, L""},
+      // Nothing to store: the reader of the stored text would refuse an empty one.
+      {L"", false, L""},
+      {L"<text id=\"h\"><![CDATA[#S|0|0|0|0|0|0|0|Arial|#E| \r\n]]></text>", false, L""},
       {L"<unknown id=\"u\"/>", false, L""},
   };
   for (const auto& c : cases) {
@@ -117,6 +120,20 @@ TEST(MessageQueriesChatBody, BodyThatIsNotXmlIsStoredWholeAsText) {
     const Parsed again = Parse(p.body);
     ASSERT_TRUE(again.ok) << p.body;
     EXPECT_EQ(p.body, again.body);
+  }
+}
+
+// Words of a text that read as a font header stay its words when the stored text is read again.
+TEST(MessageQueriesChatBody, TextThatLooksLikeAFontHeaderIsStoredSoThatItReadsBackWhole) {
+  const std::wstring lookalike = L"a|#S|1|2|3|4|5|6|7|f|#E|tail";
+  const std::wstring cases[] = {lookalike, L"<text id=\"4\"><![CDATA[#S|0|0|0|0|0|0|0|Arial|#E|" + lookalike + L"]]></text>"};
+  for (const std::wstring& body : cases) {
+    const Parsed p = Parse(body);
+    ASSERT_TRUE(p.ok) << p.body;
+    const Parsed again = Parse(p.body);
+    ASSERT_TRUE(again.ok) << p.body;
+    EXPECT_EQ(p.body, again.body);
+    EXPECT_EQ(again.body, L"<text><![CDATA[#S|0|0|0|0|0|0|0||#E|" + lookalike + L"]]></text>");
   }
 }
 

@@ -16,9 +16,9 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/StunClient.h"
 #include "Tessel/net/StunHeader.h"
+#include "support/TestSupport.h"
 
 namespace CoreTest {
 namespace {
@@ -69,7 +69,7 @@ class CorePeriodic : public OnlineFixture {
 TEST_F(CorePeriodic, AnAcknowledgedKeepAliveKeepsTheOuterAddressAndTheNextFollows) {
   LoginTest::Config().SetString(L"config", L"outaddr", L"");
   ASSERT_TRUE(AdvanceUntil([&] { return Keeps() >= 2; }, 40000));
-  EXPECT_EQ(FromAnn(Keep::kType).at(0).Header().target, messenger_->Id());
+  EXPECT_EQ(Unpacked(FromAnn(Keep::kType).at(0).Header().target), messenger_->Id());
   Netlib::SocketAddress seen;
   ASSERT_TRUE(messenger_->Endpoint(annId_, seen));
   EXPECT_EQ(LoginTest::Config().GetString(L"config", L"outaddr"), Platform::Utf8ToWide(seen.ToString()));

@@ -9,6 +9,7 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessages.h"
+#include "support/TestSupport.h"
 
 namespace CoreTest {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(GoingOnline, AnAcknowledgedPresenceTakesTheClientOnline) {
   ASSERT_FALSE(presence.empty());
   Online2 sent;
   ASSERT_TRUE(MSGR::LoadData(sent, presence[0].bytes.data(), presence[0].bytes.size()));
-  EXPECT_EQ(MSGR::HeaderOf(sent).target, messenger_->Id());
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(sent).target), messenger_->Id());
   EXPECT_EQ(sent.user, annId_);
   EXPECT_EQ(sent.account, L"ann");
   EXPECT_EQ(sent.fullname, L"Ann Example");
@@ -100,7 +101,7 @@ TEST_F(GoingOnline, TheMessengerServerIsTheEntryWithTheLowestServerId) {
   ASSERT_TRUE(LogIn());
   const auto presence = FromAnn(Online2::kType);
   ASSERT_FALSE(presence.empty());
-  EXPECT_EQ(presence[0].Header().target, 3);
+  EXPECT_EQ(Unpacked(presence[0].Header().target), 3);
 }
 
 TEST_F(GoingOnline, WithoutAMessengerServerEntryTheLoginEndsWithReason2) {
@@ -151,7 +152,7 @@ TEST_F(GoingOnline, LoggingOffIsAcknowledgedThenTheLoginWindowOpens) {
   EXPECT_EQ(States(), (std::vector<int>{Tessel::kLoggingIn, Tessel::kOnline, Tessel::kLoggingOff, Tessel::kOffline}));
   const auto notices = FromAnn(Offline::kType);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].Header().target, messenger_->Id());
+  EXPECT_EQ(Unpacked(notices[0].Header().target), messenger_->Id());
   EXPECT_TRUE(core_->QueryFrame(3008, 0, 0, nullptr));
   EXPECT_FALSE(core_->QueryFrame(1001, 0, 0, nullptr));
   EXPECT_EQ(companion.told, 1);

@@ -12,6 +12,7 @@
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/MsgrUdp.h"
 #include "Tessel/net/NetHelper.h"
+#include "support/TestSupport.h"
 
 namespace CoreTest {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(MainRoad, LogInKeepAliveChatAndLogOff) {
   AdvanceUntil([] { return false; }, 20000);
   ASSERT_EQ(bob.Of<Chat>().size(), 1u);
   EXPECT_EQ(bob.Of<Chat>()[0]->body, chat.body);
-  EXPECT_EQ(MSGR::HeaderOf(*bob.Of<Chat>()[0]).target, bobId_);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*bob.Of<Chat>()[0]).target), bobId_);
 
   // A logs off; the server acknowledges; offline with reason 5 and the login window open.
   core_->Logoff(false);

@@ -58,8 +58,8 @@ TEST_P(MsgrTrafficCore, RecordsGoToTheServerAndWhatArrivesReachesTheFrames) {
   ASSERT_GT(sequence, 0);
   ASSERT_TRUE(PumpUntil([&] { return frame.Of(7001).size() == 1; }));  // the server's acknowledgement
   ASSERT_EQ(FromCore(7032).size(), 1u);
-  EXPECT_EQ(FromCore(7032)[0].Header().sequence, static_cast<uint32_t>(sequence));
-  EXPECT_EQ(FromCore(7032)[0].Header().target, server_.Id());
+  EXPECT_EQ(Unpacked(FromCore(7032)[0].Header().sequence), static_cast<uint32_t>(sequence));
+  EXPECT_EQ(Unpacked(FromCore(7032)[0].Header().target), server_.Id());
 
   // The core's duplicate filter outlives each test's server, whose sequences start again at 1: a
   // sender of its own for each run.
@@ -78,9 +78,9 @@ TEST_P(MsgrTrafficCore, LoggingOffSendsTheOfflineNoticeReliably) {
   EXPECT_EQ(core_->GetClientState(), Tessel::kLoggingOff);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromCore(7003).size() == 1; }));
   const MSGR::MsgrHeader h = FromCore(7003)[0].Header();
-  EXPECT_EQ(h.kind, MSGR::kMsgrAcked);
-  EXPECT_EQ(h.target, server_.Id());
-  EXPECT_EQ(h.address, 0u);
+  EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrAcked);
+  EXPECT_EQ(Unpacked(h.target), server_.Id());
+  EXPECT_EQ(Unpacked(h.address), 0u);
 }
 
 TEST_P(MsgrTrafficCore, WithoutTransportNothingIsSent) {

@@ -9,6 +9,7 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/MsgrNetFixture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -130,10 +131,10 @@ TEST_P(MsgrTrafficOverServer, AReliableRecordLeavesAsKindFourUnderTheSequenceThe
   ASSERT_TRUE(TestEnv::WaitFor([&] { return a_.EventsOf<MSGR::SendAckT<MsgrData>>().size() == 1; }));
   const auto sent = FromA(7004);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].Header().kind, MSGR::kMsgrAcked);
-  EXPECT_EQ(sent[0].Header().sequence, static_cast<uint32_t>(sequence));
+  EXPECT_EQ(Unpacked(sent[0].Header().kind), MSGR::kMsgrAcked);
+  EXPECT_EQ(Unpacked(sent[0].Header().sequence), static_cast<uint32_t>(sequence));
   const auto ack = a_.EventsOf<MSGR::SendAckT<MsgrData>>()[0];
-  EXPECT_EQ(MSGR::HeaderOf(*ack).sequence, static_cast<uint32_t>(sequence));
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*ack).sequence), static_cast<uint32_t>(sequence));
   EXPECT_EQ(ack->from_port, server_.UdpAddress().NetPort());
 }
 
@@ -180,7 +181,7 @@ TEST_P(MsgrTrafficOverServer, ALargeRecordGoesInPiecesEachAfterTheLastIsAcknowle
   server_.SetDropAcks(true);
   a_.Traffic().SendToServer(2, record);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromA(7029).size() == 1; }));
-  ASSERT_TRUE(MsgrNetTest::WaitTransmitted(static_cast<LONG>(FromA(7029)[0].Header().sequence), 1));
+  ASSERT_TRUE(MsgrNetTest::WaitTransmitted(static_cast<LONG>(Unpacked(FromA(7029)[0].Header().sequence)), 1));
   Step(14);
   EXPECT_EQ(FromA(7029).size(), 1u) << "no second piece before the first is acknowledged";
   server_.SetDropAcks(false);
@@ -194,15 +195,15 @@ TEST_P(MsgrTrafficOverServer, ALargeRecordGoesInPiecesEachAfterTheLastIsAcknowle
   for (size_t i = 0; i < pieces.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(pieces[i].bytes.size(), lengths[i]);
-    EXPECT_EQ(pieces[i].Header().transfer_end, ends[i]);
-    EXPECT_EQ(pieces[i].Header().transfer_total, 2088u);
+    EXPECT_EQ(Unpacked(pieces[i].Header().transfer_end), ends[i]);
+    EXPECT_EQ(Unpacked(pieces[i].Header().transfer_total), 2088u);
   }
-  EXPECT_EQ(pieces[0].Header().sequence, pieces[1].Header().sequence);  // a re-send, not a new piece
+  EXPECT_EQ(Unpacked(pieces[0].Header().sequence), Unpacked(pieces[1].Header().sequence));  // a re-send, not a new piece
   const auto delivered = b_.EventsOf<MSGR::BinaryDataT<MsgrData>>();
   EXPECT_EQ(delivered[0]->data, record.data);
   EXPECT_EQ(delivered[0]->value1, 3);
-  EXPECT_EQ(MSGR::HeaderOf(*delivered[0]).sender, 1);
-  EXPECT_EQ(MSGR::HeaderOf(*delivered[0]).target, 2);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*delivered[0]).sender), 1);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*delivered[0]).target), 2);
   Step(1);
   EXPECT_EQ(b_.EventsOf<MSGR::BinaryDataT<MsgrData>>().size(), 1u);
   EXPECT_EQ(a_.Traffic().SendTrackers().Size(), 0u);

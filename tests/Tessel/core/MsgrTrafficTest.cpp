@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/make_shared.hpp>
 #include <memory>
@@ -146,12 +147,12 @@ TEST_F(MsgrTrafficTest, SendToServerStampsAReliableDatagramFromThisUser) {
   EXPECT_EQ(id, sent[0].id);
   EXPECT_EQ(sent[0].to, kServer);
   const MsgrHeader h = sent[0].Header();
-  EXPECT_EQ(h.kind, MSGR::kMsgrReliable);
-  EXPECT_EQ(h.sender, 1);
-  EXPECT_EQ(h.target, kServerId);
-  EXPECT_EQ(h.type, 7003);
-  EXPECT_EQ(h.length, 44u);
-  EXPECT_EQ(h.address, kServer.NetAddress());
+  EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrReliable);
+  EXPECT_EQ(Unpacked(h.sender), 1);
+  EXPECT_EQ(Unpacked(h.target), kServerId);
+  EXPECT_EQ(Unpacked(h.type), 7003);
+  EXPECT_EQ(Unpacked(h.length), 44u);
+  EXPECT_EQ(Unpacked(h.address), kServer.NetAddress());
   EXPECT_EQ(a_.traffic.Unacknowledged(), 1u);
 }
 
@@ -161,17 +162,17 @@ TEST_F(MsgrTrafficTest, OnlyBodiesAboveTheChunkSizeGoThroughASendTracker) {
   ASSERT_EQ(a_.net->SentSoFar().size(), 1u);
   EXPECT_EQ(a_.net->SentSoFar()[0].id, first);
   EXPECT_EQ(a_.net->SentSoFar()[0].bytes.size(), 1064u);
-  EXPECT_EQ(a_.net->SentSoFar()[0].Header().transfer_id, 0u);
+  EXPECT_EQ(Unpacked(a_.net->SentSoFar()[0].Header().transfer_id), 0u);
 
   auto large = RecordOfBody(1025);
   const int tracker = a_.traffic.SendToServer(2, large);
   const auto sent = a_.net->SentSoFar();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(tracker, sent[1].id);
-  EXPECT_EQ(sent[1].Header().transfer_id, static_cast<uint32_t>(tracker));
-  EXPECT_EQ(sent[1].Header().transfer_total, 1065u);
-  EXPECT_EQ(sent[1].Header().transfer_end, 1024u);
-  EXPECT_EQ(sent[1].Header().kind, MSGR::kMsgrReliable);
+  EXPECT_EQ(Unpacked(sent[1].Header().transfer_id), static_cast<uint32_t>(tracker));
+  EXPECT_EQ(Unpacked(sent[1].Header().transfer_total), 1065u);
+  EXPECT_EQ(Unpacked(sent[1].Header().transfer_end), 1024u);
+  EXPECT_EQ(Unpacked(sent[1].Header().kind), MSGR::kMsgrReliable);
 }
 
 // 2088 bytes serialised: pieces of 1024, 1024 and 40, each only after the acknowledgement of the
@@ -191,10 +192,10 @@ TEST_F(MsgrTrafficTest, ALargeRecordTravelsInPiecesEachAfterTheLastOneIsAcknowle
     const RecordingNet::Sent& piece = sent.back();
     const MsgrHeader h = piece.Header();
     const uint32_t begin = i == 0 ? 0 : ends[i - 1];
-    EXPECT_EQ(h.transfer_id, static_cast<uint32_t>(tracker));
-    EXPECT_EQ(h.transfer_total, 2088u);
-    EXPECT_EQ(h.transfer_end, ends[i]);
-    EXPECT_EQ(h.length, ends[i] - begin + 40);
+    EXPECT_EQ(Unpacked(h.transfer_id), static_cast<uint32_t>(tracker));
+    EXPECT_EQ(Unpacked(h.transfer_total), 2088u);
+    EXPECT_EQ(Unpacked(h.transfer_end), ends[i]);
+    EXPECT_EQ(Unpacked(h.length), ends[i] - begin + 40);
     EXPECT_EQ(Bytes(piece.bytes.begin() + 40, piece.bytes.end()), Bytes(whole.begin() + begin, whole.begin() + ends[i]));
 
     // The receiver gets the piece as the transport would hand it over: kind 4 with a sequence.
@@ -250,7 +251,7 @@ TEST_F(MsgrTrafficTest, OnlyTheAddressTheDatagramWentToCanAcknowledgeIt) {
   EXPECT_TRUE(sent.task->IsCancelled());
   const auto acks = a_.EventsOf<MSGR::SendAckT<MsgrData>>();
   ASSERT_EQ(acks.size(), 1u);
-  EXPECT_EQ(MSGR::HeaderOf(*acks[0]).sequence, static_cast<uint32_t>(sent.id));
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*acks[0]).sequence), static_cast<uint32_t>(sent.id));
   EXPECT_EQ(acks[0]->from_ip, kServer.NetAddress());
 
   Deliver(a_, kServer, AckOf(sent, kServerId));  // a repeated acknowledgement
@@ -271,15 +272,15 @@ TEST_F(MsgrTrafficTest, ARepeatedDataDatagramIsAcknowledgedEachTimeAndDeliveredO
     const MsgrHeader h = ack.Header();
     EXPECT_EQ(ack.to, kPeer);
     EXPECT_EQ(ack.bytes.size(), 40u);
-    EXPECT_EQ(h.magic, MSGR::kMsgrMagic);
-    EXPECT_EQ(h.length, 40u);
-    EXPECT_EQ(h.kind, MSGR::kMsgrAck);
-    EXPECT_EQ(h.sequence, 77u);
-    EXPECT_EQ(h.sender, 2);
-    EXPECT_EQ(h.target, 9);
-    EXPECT_EQ(h.type, 7003);
-    EXPECT_EQ(h.address, kPeer.NetAddress());
-    EXPECT_EQ(h.port, kPeer.NetPort());
+    EXPECT_EQ(Unpacked(h.magic), MSGR::kMsgrMagic);
+    EXPECT_EQ(Unpacked(h.length), 40u);
+    EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrAck);
+    EXPECT_EQ(Unpacked(h.sequence), 77u);
+    EXPECT_EQ(Unpacked(h.sender), 2);
+    EXPECT_EQ(Unpacked(h.target), 9);
+    EXPECT_EQ(Unpacked(h.type), 7003);
+    EXPECT_EQ(Unpacked(h.address), kPeer.NetAddress());
+    EXPECT_EQ(Unpacked(h.port), kPeer.NetPort());
   }
 
   clock_.Advance(181 * 1000);
@@ -385,21 +386,62 @@ TEST_F(MsgrTrafficTest, ATransferAnnouncingMoreThanTheLimitIsRefused) {
   EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
 }
 
-TEST_F(MsgrTrafficTest, PiecesOutOfOrderOrWithoutATrackerAreDropped) {
-  Bytes second = FirstPiece(50, 3000, 1);
-  MsgrHeader h = MSGR::ReadMsgrHeader(second.data());
-  h.transfer_end = 2048;
-  MSGR::WriteMsgrHeader(h, second.data());
-  Deliver(b_, kPeer, second);  // no tracker yet
-  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
-  EXPECT_EQ(b_.net->SentSoFar().size(), 1u);
+// The pieces of a whole serialised record as the transport hands them over: kind 4, sequences
+// from `sequence` on.
+std::vector<Bytes> PiecesOf(const Bytes& whole, uint32_t transfer, uint32_t sequence) {
+  std::vector<Bytes> pieces;
+  for (uint32_t begin = 0; begin < whole.size(); begin += 1024) {
+    const uint32_t end = std::min<uint32_t>(begin + 1024, static_cast<uint32_t>(whole.size()));
+    MsgrHeader h = MSGR::ReadMsgrHeader(whole.data());
+    h.kind = MSGR::kMsgrAcked;
+    h.sequence = sequence++;
+    h.length = end - begin + 40;
+    h.transfer_id = transfer;
+    h.transfer_total = static_cast<uint32_t>(whole.size());
+    h.transfer_end = end;
+    Bytes piece(40);
+    MSGR::WriteMsgrHeader(h, piece.data());
+    piece.insert(piece.end(), whole.begin() + begin, whole.begin() + end);
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
 
-  Deliver(b_, kPeer, FirstPiece(50, 3000, 2));
-  h.sequence = 3;
-  h.transfer_end = 3000;  // skips a piece
-  MSGR::WriteMsgrHeader(h, second.data());
-  Deliver(b_, kPeer, second);
-  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+// The receive threads hand pieces on in any order: each is taken at its own offset, whichever
+// comes first opens the transfer, and the record is whole once every piece is in.
+TEST_F(MsgrTrafficTest, PiecesAreTakenAtTheirOffsetsInAnyOrder) {
+  auto record = RecordOfBody(2960);
+  FillMsgrHeader(MSGR::kMsgrReliable, 9, 2, &record);
+  const std::vector<Bytes> pieces = PiecesOf(Wire(record), 50, 10);
+  ASSERT_EQ(pieces.size(), 3u);
+  for (size_t index : {2, 0, 1}) {
+    EXPECT_TRUE(b_.EventsOf<MSGR::BinaryDataT<MsgrData>>().empty());
+    Deliver(b_, kPeer, pieces[index]);
+  }
+  EXPECT_EQ(b_.net->SentSoFar().size(), 3u);  // each acknowledged
+  const auto records = b_.EventsOf<MSGR::BinaryDataT<MsgrData>>();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->data, record.data);
+  EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 0u);
+}
+
+TEST_F(MsgrTrafficTest, PiecesOffTheGridOrAnnouncingAnotherTotalAreDropped) {
+  Deliver(b_, kPeer, FirstPiece(51, 3000, 1));
+  struct Case {
+    const char* what;
+    uint32_t end;
+    uint32_t total;
+  } cases[] = {{"off the chunk grid", 1500, 3000}, {"another total", 2048, 4000}};
+  uint32_t sequence = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes piece = FirstPiece(51, c.total, ++sequence);
+    MsgrHeader h = MSGR::ReadMsgrHeader(piece.data());
+    h.transfer_end = c.end;
+    MSGR::WriteMsgrHeader(h, piece.data());
+    Deliver(b_, kPeer, piece);
+    EXPECT_EQ(b_.traffic.RecvTrackers().Size(), 1u);
+  }
   EXPECT_TRUE(b_.Events().empty());
 }
 
@@ -431,6 +473,39 @@ TEST_F(MsgrTrafficTest, IdleTrackersGiveUpAfterTheirTicks) {
   Step(1);
   EXPECT_TRUE(TestEnv::WaitFor([&] { return b_.traffic.RecvTrackers().Size() == 0; }));
   EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.RefCount() == 0 && b_.traffic.RefCount() == 0; }));
+}
+
+// A transfer whose peer stops answering half-way fails where its sender can see it: the time-out
+// event of the id SendData returned, once, when the tracker's idle ticks run out.
+using ChunkedTransferStall = MsgrTrafficTest;
+
+TEST_F(ChunkedTransferStall, ATransferWhosePeerGoesSilentIsReportedAsFailed) {
+  auto record = RecordOfBody(4096);
+  const int id = a_.traffic.SendToServer(2, record);
+  Deliver(a_, kServer, AckOf(a_.net->SentSoFar()[0], kServerId));
+  ASSERT_EQ(a_.net->SentSoFar().size(), 2u);  // the second piece is out, and nothing answers
+
+  Step(10 * 8 - 1);
+  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
+  Step(1);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return !a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty(); }));
+  const auto timeouts = a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>();
+  ASSERT_EQ(timeouts.size(), 1u);
+  EXPECT_EQ(timeouts[0]->task, id);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.SendTrackers().Size() == 0; }));
+  Step(8);
+  EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size(), 1u);
+  EXPECT_EQ(a_.net->SentSoFar().size(), 2u);
+}
+
+// A transfer that went through is never reported as failed afterwards.
+TEST_F(ChunkedTransferStall, ACompletedTransferIsNotReported) {
+  auto record = RecordOfBody(2048);
+  a_.traffic.SendToServer(2, record);
+  for (size_t i = 0; i < 3; ++i) Deliver(a_, kServer, AckOf(a_.net->SentSoFar()[i], kServerId));
+  EXPECT_EQ(a_.traffic.SendTrackers().Size(), 0u);
+  Step(10 * 8);
+  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
 }
 
 TEST_F(MsgrTrafficTest, TrackersStopOnceTheClientIsNoLongerOnline) {

@@ -6,6 +6,7 @@
 #include "OnlineFixture.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
+#include "support/TestSupport.h"
 
 namespace CoreTest {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(Presence, ChangeMyInfoAnnouncesOnlyAChange) {
   const std::vector<Online2> sent = Sent<Online2>();
   ASSERT_EQ(sent.size(), before + 2);
   EXPECT_EQ(sent[before].fullname, L"Ann New");
-  EXPECT_EQ(MSGR::HeaderOf(sent[before]).target, messenger_->Id());
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(sent[before]).target), messenger_->Id());
   EXPECT_EQ(frame_->Of(UI::PersonInfoChangedT<UI::UiData>::kType).size(), infos + 2);
 }
 
@@ -85,7 +86,7 @@ TEST_F(Presence, AnOnline2OnBehalfOfAnotherUserIsAnsweredToThatUser) {
   Pump();
   const std::vector<Online2> sent = Sent<Online2>();
   ASSERT_EQ(sent.size(), before + 1);
-  EXPECT_EQ(MSGR::HeaderOf(sent.back()).target, bobId_);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(sent.back()).target), bobId_);
   EXPECT_EQ(sent.back().user, annId_);
 }
 
@@ -107,7 +108,7 @@ TEST_F(Presence, AnOnlineRequestIsAnsweredAtTheAddressItNames) {
     ASSERT_TRUE(PumpUntil([&] { return Sent<Online>().size() == expected; })) << c.entry;
   }
   const Online answer = Sent<Online>().at(0);
-  EXPECT_EQ(MSGR::HeaderOf(answer).target, bobId_);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(answer).target), bobId_);
   EXPECT_EQ(answer.account, L"ann");
   // Asked from elsewhere, the client would aim its answer wherever the stranger says: no answer.
   Online forged;

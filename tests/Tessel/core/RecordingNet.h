@@ -31,9 +31,12 @@ class RecordingNet : public MSGR::MsgrNet {
   void Attach(SOCKET) override {}
   int Close() override { return 0; }
   int GetOutstanding() override { return 0; }
-  int Send(const Netlib::SocketAddress& to, const MSGR::MsgrBuffer& buffer, int length) override {
+  using MSGR::MsgrNet::Send;
+  int Send(const Netlib::SocketAddress& to, const MSGR::MsgrBuffer& buffer, int length,
+           const MSGR::SendStarting& starting) override {
     SendTask* task = new SendTask();
     task->AddRef();
+    if (starting) starting(task->id);
     std::lock_guard<std::mutex> hold(lock_);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(buffer.get());
     sent_.push_back(Sent{to, std::vector<uint8_t>(bytes, bytes + length), task->id, task});

@@ -7,6 +7,7 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/MsgrMessages.h"
+#include "support/TestSupport.h"
 
 namespace CoreTest {
 namespace {
@@ -58,12 +59,12 @@ TEST_F(SendToUser, AFriendOnlineAtAnotherServerGetsItReliablyThere) {
   ASSERT_GT(sequence, 0);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return Chats(friendServer_).size() == 1; }));
   const MSGR::MsgrHeader h = Chats(friendServer_)[0].Header();
-  EXPECT_EQ(h.kind, MSGR::kMsgrAcked);
-  EXPECT_EQ(h.sequence, static_cast<uint32_t>(sequence));
-  EXPECT_EQ(h.target, friendId);
+  EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrAcked);
+  EXPECT_EQ(Unpacked(h.sequence), static_cast<uint32_t>(sequence));
+  EXPECT_EQ(Unpacked(h.target), friendId);
   // Replies are to find ann at her own server.
-  EXPECT_EQ(h.address, messenger_->UdpAddress().NetAddress());
-  EXPECT_EQ(h.port, messenger_->UdpAddress().NetPort());
+  EXPECT_EQ(Unpacked(h.address), messenger_->UdpAddress().NetAddress());
+  EXPECT_EQ(Unpacked(h.port), messenger_->UdpAddress().NetPort());
   EXPECT_TRUE(Chats(*messenger_).empty());
 }
 
@@ -87,9 +88,9 @@ TEST_F(SendToUser, AnyoneElseGetsItOnceThroughTheOwnServer) {
     EXPECT_GT(Send(c.userId), 0) << c.name;
     ASSERT_TRUE(TestEnv::WaitFor([&] { return Chats(*messenger_).size() == before + 1; })) << c.name;
     const MSGR::MsgrHeader h = Chats(*messenger_).back().Header();
-    EXPECT_EQ(h.kind, MSGR::kMsgrPlain) << c.name;
-    EXPECT_EQ(h.target, c.userId) << c.name;
-    EXPECT_EQ(h.address, messenger_->UdpAddress().NetAddress()) << c.name;
+    EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrPlain) << c.name;
+    EXPECT_EQ(Unpacked(h.target), c.userId) << c.name;
+    EXPECT_EQ(Unpacked(h.address), messenger_->UdpAddress().NetAddress()) << c.name;
   }
   EXPECT_TRUE(Chats(friendServer_).empty());
 }

@@ -66,13 +66,17 @@ TEST_F(HistoryRows, AMessageInsertedTwiceIsStoredOnceAndTheRowTakesTheStoredValu
   EXPECT_TRUE(again.is_read);
   EXPECT_EQ(m.context, again.context);
 
-  // The same on one statement of a caller's own transaction.
+  // The same on one statement of a caller's own transaction, which goes on to store the rows
+  // after it, as a history does.
   InTransaction([&](IBPP::Statement& st) {
     DB::tMessage third = MakeMessage(L"dup", 9, 9);
     third.Insert(st);
     EXPECT_EQ(7, third.peer_id);
+    DB::tMessage next = MakeMessage(L"after-dup", 9, 9);
+    next.Insert(st);
   });
-  EXPECT_EQ(1, Scalar("select count(*) from tMessage"));
+  EXPECT_EQ(2, Scalar("select count(*) from tMessage"));
+  EXPECT_EQ(9, Scalar("select peer_id from tMessage where msg_id = 'after-dup'"));
 }
 
 TEST_F(HistoryRows, DeletingAMessageDeletesItsConversationAndNoOther) {

@@ -35,6 +35,10 @@ int RunHelper(const std::string& home, const Account* account, const std::string
                                   "XDG_DATA_HOME=" + home + "/.local/share",
                                   "XDG_CONFIG_HOME=" + home + "/.config",
                                   "PATH=/usr/bin:/bin"};
+  // A sanitizer build's helper reports as its test does.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
   std::vector<char*> envp, argv = {const_cast<char*>(helper.c_str()), const_cast<char*>("77"),
                                     const_cast<char*>(library.c_str()), const_cast<char*>(log.c_str()), nullptr};
   for (std::string& e : env) envp.push_back(e.data());

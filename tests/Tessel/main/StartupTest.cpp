@@ -214,7 +214,8 @@ TEST_F(StartupProgram, ASecondClientPostsOne1125AndTouchesNothing) {
 TEST_F(StartupProgram, ClientWithoutItsLanguageFailsTheStart) {
   const std::string program = TestEnv::Root() + "/program";
   std::filesystem::create_directories(program);
-  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg", "libTracewell.so"}) {
+  // Everything but the resource library: the log and the libraries the program links.
+  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg", "libTracewell.so", "libQRMessageLib.so"}) {
     std::filesystem::copy_file(TestEnv::BinDir() + "/" + file, program + "/" + file);
   }
   struct Case {

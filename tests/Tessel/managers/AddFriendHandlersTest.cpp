@@ -9,6 +9,7 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "support/TestSupport.h"
 
 namespace ContactsTest {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(AddFriendHandlers, ARequestDialogClosedWithoutOkAnswersFalseAndAddsNobody
   const auto answer = Answers()[0];
   EXPECT_EQ(answer.sender, MsgrMgr::kAddFriendAck);
   EXPECT_NE(answer.body.find(L"accept=\"false\""), std::wstring::npos);
-  EXPECT_EQ(MSGR::HeaderOf(answer).target, kBob);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(answer).target), kBob);
   EXPECT_FALSE(IsStored(kBob));
   EXPECT_TRUE(Stored(kBob, MsgrMgr::kAddFriendRequest)[0].is_read);
 }

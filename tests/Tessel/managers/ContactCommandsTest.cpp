@@ -7,6 +7,7 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/RootMessages.h"
 #include "Tessel/net/RootMessagesGroups.h"
+#include "support/TestSupport.h"
 
 namespace ContactsTest {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(ContactCommands, ARemovalDeletesTheRowSendsTheDelNoticeAndReportsTheChang
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].sender, MsgrMgr::kAddFriendDel);
   EXPECT_NE(sent[0].body.find(L"type=\"del\""), std::wstring::npos);
-  EXPECT_EQ(MSGR::HeaderOf(sent[0]).target, kAnn);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(sent[0]).target), kAnn);
   ASSERT_EQ(frame_->Of(8605).size(), 1u);
   EXPECT_EQ(frame_->Of(8605)[0].value, 0);
 }
@@ -157,7 +158,7 @@ TEST_F(GroupCommands, AMemberIsAddedOnlyWhenTheServerSaysSoAndTheOthersAreTold) 
   ASSERT_TRUE(AwaitSent(7017, 1));
   auto sent = Sent<MSGR::AddGroupMemberT<MSGR::MsgrData>>();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(MSGR::HeaderOf(sent[0]).target, 5);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(sent[0]).target), 5);
   EXPECT_EQ(sent[0].group, 5);
   EXPECT_EQ(sent[0].user, kAnn);
   EXPECT_EQ(sent[0].fullname, L"Ann Lee");

@@ -17,6 +17,14 @@ namespace {
 
 std::vector<Seen>* g_seen = nullptr;
 
+// Each event is read as the type it is: the two text events are siblings, not one type.
+template <class Event>
+void RecordText(const Event& event, Seen& seen) {
+  seen.code = event.target_id;
+  seen.id = event.msg_id;
+  seen.text = event.text;
+}
+
 Seen Record(UINT message, WPARAM wParam, LPARAM lParam) {
   Seen seen;
   seen.type = message;
@@ -32,11 +40,10 @@ Seen Record(UINT message, WPARAM wParam, LPARAM lParam) {
     seen.id = event->msg_id;
     seen.done = event->done;
     seen.total = event->total;
-  } else if (message == UI::AppendMessageT<UI::UiData>::kType || message == UI::SendMessageT<UI::UiData>::kType) {
-    auto* event = reinterpret_cast<UI::AppendMessageT<UI::UiData>*>(wParam);
-    seen.code = event->target_id;
-    seen.id = event->msg_id;
-    seen.text = event->text;
+  } else if (message == UI::AppendMessageT<UI::UiData>::kType) {
+    RecordText(*reinterpret_cast<UI::AppendMessageT<UI::UiData>*>(wParam), seen);
+  } else if (message == UI::SendMessageT<UI::UiData>::kType) {
+    RecordText(*reinterpret_cast<UI::SendMessageT<UI::UiData>*>(wParam), seen);
   } else if (message == UI::SharePageT<UI::UiData>::kType) {
     auto* event = reinterpret_cast<UI::SharePageT<UI::UiData>*>(wParam);
     seen.values[0] = event->value1;

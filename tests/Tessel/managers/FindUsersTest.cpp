@@ -5,6 +5,7 @@
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
+#include "support/TestSupport.h"
 
 namespace ContactsTest {
 namespace {
@@ -130,8 +131,8 @@ TEST_F(FindUsers, ARemovalNoticeReachesTheMessengerServerAndTellsTheUser) {
   mgr_->SendAddFriendDel(kBob, L"Bob Ray");
   ASSERT_TRUE(AwaitSent(7036, 1));
   const auto removal = Sent<MsgrMgr::AddFriendNotice>()[0];
-  EXPECT_EQ(MSGR::HeaderOf(removal).target, kBob);
-  EXPECT_EQ(MSGR::HeaderOf(removal).sender, kLin);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(removal).target), kBob);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(removal).sender), kLin);
   EXPECT_EQ(removal.sender, MsgrMgr::kAddFriendDel);
   EXPECT_NE(removal.body.find(L"type=\"del\""), std::wstring::npos);
   EXPECT_GT(removal.time, 0);

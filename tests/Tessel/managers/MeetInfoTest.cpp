@@ -89,16 +89,16 @@ TEST_F(MeetInfo, AnEntryTextWithThreeAddressesAndNoServerIdNeedsNoLocalEntry) {
   EXPECT_TRUE(TakeNotices().empty());
 
   MeetConnectInfo connect;
-  connect.meet_id = id;
+  connect.meetId = static_cast<uint32_t>(id);
   ASSERT_TRUE(Meet().GetMeetInfo(connect));
-  EXPECT_EQ(connect.role, 2);
-  EXPECT_EQ(connect.number, 9);
-  EXPECT_EQ(connect.video_addr.ToString(), "127.0.0.1:9003");
-  EXPECT_EQ(connect.cast_addr.ToString(), "0.0.0.0:0");
+  EXPECT_EQ(connect.role, 2u);
+  EXPECT_EQ(connect.meetValue, 9u);
+  EXPECT_EQ(connect.videoEndpoint.ToString(), "127.0.0.1:9003");
+  EXPECT_EQ(connect.castEndpoint.ToString(), "0.0.0.0:0");
   connect = MeetConnectInfo();
-  connect.meet_id = 999;
+  connect.meetId = 999;
   EXPECT_FALSE(Meet().GetMeetInfo(connect));
-  EXPECT_EQ(connect.number, 100);  // left as it was
+  EXPECT_EQ(connect.meetValue, 100u);  // left as it was
   TakeNotices();
 }
 

@@ -385,10 +385,10 @@ TEST_F(MsgrEventsMulticast, ALoopbackPeerIsAnsweredOnceWithTheOwnId) {
   ASSERT_TRUE(TestEnv::WaitFor([&] { return Answers().size() >= 2; }));
   const auto answers = Answers();
   ASSERT_EQ(2u, answers.size());
-  EXPECT_EQ(kSelf, answers[0].Header().sender);
-  EXPECT_EQ(42, answers[0].Header().target);
-  EXPECT_EQ(MSGR::kMsgrPlain, answers[0].Header().kind);
-  EXPECT_EQ(45, answers[1].Header().target);
+  EXPECT_EQ(kSelf, Unpacked(answers[0].Header().sender));
+  EXPECT_EQ(42, Unpacked(answers[0].Header().target));
+  EXPECT_EQ(MSGR::kMsgrPlain, Unpacked(answers[0].Header().kind));
+  EXPECT_EQ(45, Unpacked(answers[1].Header().target));
   const int loopback = static_cast<int>(Netlib::SocketAddress(0x7F000001, 0).NetAddress());
   EXPECT_EQ(loopback, Mgr().funcDB_GetNeighbor(42));
   EXPECT_EQ(loopback, Mgr().funcDB_GetNeighbor(43));

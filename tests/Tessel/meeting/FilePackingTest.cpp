@@ -114,6 +114,10 @@ TEST_F(FilePacking, MalformedAndEscapingPacksAreRefused) {
       {"absolute name", Pack("/tmp/evil.txt", 1, Compressed("evil"))},
       {"drive name", Pack("C:\\evil.txt", 1, Compressed("evil"))},
       {"dot-dot alone", Pack("..", 1, Compressed("evil"))},
+      // The name used ends at its first NUL.
+      {"dot-dot before a NUL", Pack(std::string("..\0x", 4), 1, Compressed("evil"))},
+      {"climbing before a NUL", Pack(std::string("sub/../../evil.txt\0ok", 21), 1, Compressed("evil"))},
+      {"NUL first", Pack(std::string("\0x.txt", 6), 1, Compressed("evil"))},
       {"content that does not inflate", Pack("bad.txt", 1, Le32(100) + "not a zlib stream")},
       {"nothing after the flag", Pack("nothing.txt", 0, "")},
   };

@@ -6,6 +6,7 @@
 
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/MsgrMessages.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ TEST(MsgrRecordsHeader, FillToKeepsTheAddressInNetworkOrderAndLeavesTheSequence)
   EXPECT_EQ(Bytes(wire.begin() + 2, wire.begin() + 6), (Bytes{64, 0, 0, 0}));
   EXPECT_EQ(Bytes(wire.begin() + 20, wire.begin() + 28), (Bytes{0x5E, 0x1B, 10, 0, 0, 5, 0x1E, 0x64}));
   const MSGR::MsgrHeader h = MSGR::HeaderOf(chat);
-  EXPECT_EQ(h.sequence, 77u);
-  EXPECT_EQ(h.transfer_id, 0u);
-  EXPECT_EQ(h.transfer_end, 0u);
-  EXPECT_EQ(h.kind, 1);
+  EXPECT_EQ(Unpacked(h.sequence), 77u);
+  EXPECT_EQ(Unpacked(h.transfer_id), 0u);
+  EXPECT_EQ(Unpacked(h.transfer_end), 0u);
+  EXPECT_EQ(Unpacked(h.kind), 1);
 
   FillMsgrHeader(MSGR::kMsgrPlain, 3, 4, &chat);
-  EXPECT_EQ(MSGR::HeaderOf(chat).address, 0u);
-  EXPECT_EQ(MSGR::HeaderOf(chat).port, 0u);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(chat).address), 0u);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(chat).port), 0u);
   FillMsgrHeader(MSGR::kMsgrPlain, 3, 4, nullptr);
 }
 
@@ -75,7 +76,7 @@ TEST(MsgrRecordsHeader, ADecodedDatagramKeepsTheHeaderItCameWith) {
   std::unique_ptr<MsgrData> back(MsgrMessageFactory(MSGR::ReadMsgrHeader(wire.data()).type));
   ASSERT_TRUE(back);
   ASSERT_TRUE(MSGR::LoadData(*back, wire.data(), wire.size()));
-  EXPECT_EQ(MSGR::HeaderOf(*back).sequence, 0x42u);
+  EXPECT_EQ(Unpacked(MSGR::HeaderOf(*back).sequence), 0x42u);
   EXPECT_EQ(static_cast<MSGR::OfflineT<MsgrData>&>(*back).user, 12);
   EXPECT_FALSE(MSGR::LoadData(*back, wire.data(), 39));
 }

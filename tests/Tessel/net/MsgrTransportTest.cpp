@@ -5,6 +5,7 @@
 
 #include "MsgrNetFixture.h"
 #include "Tessel/net/MsgrMessages.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ TEST_P(MsgrTransportTest, AReliableDatagramLeavesAsKindFourWithTheSequenceSendRe
   ASSERT_GT(id, 0);
   WaitAtServer(1);
   const MsgrHeader h = server_.Received()[0].Header();
-  EXPECT_EQ(h.kind, MSGR::kMsgrAcked);
-  EXPECT_EQ(h.sequence, static_cast<uint32_t>(id));
-  EXPECT_EQ(h.sender, kUser);
+  EXPECT_EQ(Unpacked(h.kind), MSGR::kMsgrAcked);
+  EXPECT_EQ(Unpacked(h.sequence), static_cast<uint32_t>(id));
+  EXPECT_EQ(Unpacked(h.sender), kUser);
   EXPECT_EQ(MSGR::ReadMsgrHeader(buffer.get()).kind, MSGR::kMsgrAcked);  // rewritten in place
 
   // The server's acknowledgement comes back from the server's address, naming the sequence.
@@ -118,7 +119,7 @@ TEST_P(MsgrTransportTest, AnUnacknowledgedDatagramIsSentThreeTimesFifteenSeconds
   }
   ASSERT_TRUE(TestEnv::WaitFor([&] { return Timeouts().size() == 1; }));
   EXPECT_EQ(Timeouts()[0], id);
-  for (const auto& d : server_.Received()) EXPECT_EQ(d.Header().sequence, static_cast<uint32_t>(id));
+  for (const auto& d : server_.Received()) EXPECT_EQ(Unpacked(d.Header().sequence), static_cast<uint32_t>(id));
 
   Step(31);
   EXPECT_EQ(AtServer(), 3u);
@@ -142,8 +143,8 @@ TEST_P(MsgrTransportTest, OtherKindsAreTransmittedOnceAndNeverTimeOut) {
   WaitAtServer(3);
   Step(46);
   EXPECT_EQ(AtServer(), 3u);
-  EXPECT_EQ(server_.Received()[0].Header().kind, MSGR::kMsgrPlain);
-  EXPECT_EQ(server_.Received()[0].Header().sequence, 0u);
+  EXPECT_EQ(Unpacked(server_.Received()[0].Header().kind), MSGR::kMsgrPlain);
+  EXPECT_EQ(Unpacked(server_.Received()[0].Header().sequence), 0u);
   EXPECT_TRUE(Timeouts().empty());
 }
 

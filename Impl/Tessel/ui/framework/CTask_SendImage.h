@@ -12,8 +12,8 @@
 class CTask_SendImage : public Netlib::SimpleTask {
  public:
   // Pictures are announced to the service at most this wide, in proportion.
-  static const int kMaxWidth = 480;
-  static const int kJpegQuality = 80;
+  static constexpr int kMaxWidth = 480;
+  static constexpr int kJpegQuality = 80;
 
   void Init(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& path);
   void DoComplete() override;

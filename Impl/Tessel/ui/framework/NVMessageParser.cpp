@@ -204,12 +204,13 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
-  if (!root) return RenderText(CTools::CreateGuidString(), body, parent);
+  // A peer's plain text is shown whole: only the send box's texts begin with a font header.
+  if (!root) return RenderText(CTools::CreateGuidString(), body, false, parent);
   std::string kind = root->Value();
   std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
   const std::wstring text = Platform::Utf8ToWide(CTools::ElementText(*root));
   if (kind == "text") {
-    if (!text.empty()) RenderText(Attr(*root, "id"), text, parent);
+    if (!text.empty()) RenderText(Attr(*root, "id"), text, true, parent);
     return;
   }
   if (kind == "info" || kind == "alert") {
@@ -295,13 +296,13 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
   parent.append(item);
 }
 
-void NVMessageParser::RenderText(const std::wstring& id, const std::wstring& text, element& parent) {
+void NVMessageParser::RenderText(const std::wstring& id, const std::wstring& text, bool header, element& parent) {
   element message = Div("message");
   message.set_attribute("uuid", id.c_str());
   message.set_attribute("type", L"message");
   CHARFORMATW format{};
-  std::wstring rest;
-  if (!ParseFontHeader(text, format, rest)) format = DefaultFormat(L"f_message", 200, kWindowText);
+  std::wstring rest = text;
+  if (!header || !ParseFontHeader(text, format, rest)) format = DefaultFormat(L"f_message", 200, kWindowText);
   element block = LtrDiv("text");
   std::wstring css;
   if (FormatFontCss(format, css)) block.set_attribute("style", css.c_str());

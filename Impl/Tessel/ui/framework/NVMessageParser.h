@@ -29,7 +29,8 @@ class NVMessageParser {
   void RenderBody(const std::wstring& body, htmlayout::dom::element& parent);
 
  private:
-  void RenderText(const std::wstring& id, const std::wstring& text, htmlayout::dom::element& parent);
+  // `header`: the text may begin with the send box's font header.
+  void RenderText(const std::wstring& id, const std::wstring& text, bool header, htmlayout::dom::element& parent);
   void RenderNotice(const std::wstring& kind, const std::wstring& text, htmlayout::dom::element& parent);
   // One element per token of the text.
   void RenderTokens(const std::wstring& text, htmlayout::dom::element& parent);

@@ -4,7 +4,7 @@
 
 bool CMeetView::LoadMeetInfo(int meetingId) {
   MeetConnectInfo connect;
-  connect.meet_id = meetingId;
+  connect.meetId = static_cast<uint32_t>(meetingId);
   if (!MeetMgr::Instance()->GetMeetInfo(connect)) return false;
   SetConnectInfo(connect);
   return true;

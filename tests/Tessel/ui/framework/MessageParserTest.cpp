@@ -56,7 +56,9 @@ TEST(MessageParser, ItemsOfEachKind) {
   parser.RenderBody(L"<file id=\"F1\" name=\"abcdefghijklmnopqrstu.docx\" size=\"12\" zip=\"TRUE\"/>", parent);
   parser.RenderBody(L"<addfriend id=\"A1\"/>", parent);
   parser.RenderBody(L"plain < text", parent);
-  ASSERT_EQ(parent.children_count(), 3u);
+  // A peer's plain text is no send-box text: what looks like a font header is part of it.
+  parser.RenderBody(L"a|#S|b|c|d|e|f|g|h|#E|tail < x", parent);
+  ASSERT_EQ(parent.children_count(), 4u);
   element image = parent.child(0);
   EXPECT_EQ(image.attribute("url"), L"http://f.test/origin/P1.jpg");
   EXPECT_EQ(image.attribute("file_name"), L"P1.jpg");
@@ -67,6 +69,7 @@ TEST(MessageParser, ItemsOfEachKind) {
   EXPECT_EQ(file.attribute("file_type"), L"docx");
   EXPECT_EQ(file.find_first(".title").text(), L"abcdefghijklmnop....docx (12)");
   EXPECT_EQ(parent.child(2).find_first(".text").text(), L"plain < text");
+  EXPECT_EQ(parent.child(3).find_first(".text").text(), L"a|#S|b|c|d|e|f|g|h|#E|tail < x");
 }
 
 TEST(MessageParser, NoticesAndFonts) {

@@ -43,16 +43,16 @@ TEST_F(MeetView, LoadingHandsTheMeetingsRecordToTheClient) {
     CMeetView view;
     ASSERT_TRUE(view.LoadMeetInfo(id));
     const MeetConnectInfo& loaded = view.GetConnectInfo();
-    EXPECT_EQ(loaded.meet_id, id);
-    EXPECT_EQ(loaded.kind, c.kind);
-    EXPECT_EQ(loaded.name, L"Physics");
-    EXPECT_EQ(loaded.number, 9);
-    EXPECT_EQ(loaded.role, 3);
-    EXPECT_EQ(loaded.master, L"42");
-    EXPECT_EQ(loaded.mcu_addr.ToString(), "127.0.0.1:9001");
-    EXPECT_EQ(loaded.audio_addr.ToString(), "127.0.0.1:9002");
-    EXPECT_EQ(loaded.video_addr.ToString(), "127.0.0.1:9003");
-    EXPECT_EQ(loaded.cast_addr.ToString(), "127.0.0.1:9004");
+    EXPECT_EQ(loaded.meetId, static_cast<uint32_t>(id));
+    EXPECT_EQ(loaded.meetKind, static_cast<uint32_t>(c.kind));
+    EXPECT_EQ(loaded.meetName, L"Physics");
+    EXPECT_EQ(loaded.meetValue, 9u);
+    EXPECT_EQ(loaded.role, 3u);
+    EXPECT_EQ(loaded.masterAccount, L"42");
+    EXPECT_EQ(loaded.mcuEndpoint.ToString(), "127.0.0.1:9001");
+    EXPECT_EQ(loaded.audioEndpoint.ToString(), "127.0.0.1:9002");
+    EXPECT_EQ(loaded.videoEndpoint.ToString(), "127.0.0.1:9003");
+    EXPECT_EQ(loaded.castEndpoint.ToString(), "127.0.0.1:9004");
     EXPECT_EQ(view.GetVideoFragmentSize(), c.fragment);
   }
   EXPECT_TRUE(TakeNotices().empty());
@@ -63,8 +63,8 @@ TEST_F(MeetView, AMeetingThatCannotBeLoadedLeavesTheClientAsItWas) {
   CMeetView view;
   EXPECT_FALSE(view.LoadMeetInfo(closed));
   EXPECT_EQ(TakeNotices(), std::vector<std::wstring>{Text(L"ERROR_JOINMEET_DENIED")});
-  EXPECT_EQ(view.GetConnectInfo().meet_id, 0);
-  EXPECT_EQ(view.GetConnectInfo().number, 100);
+  EXPECT_EQ(view.GetConnectInfo().meetId, 0u);
+  EXPECT_EQ(view.GetConnectInfo().meetValue, 100u);
   EXPECT_EQ(view.GetVideoFragmentSize(), 2097152);
 }
 

@@ -1,0 +1,41 @@
+// Every fuzz target by name, for the replay test and the corpus generator (the fuzz build makes a
+// program of each: fuzz/CMakeLists.txt).
+#pragma once
+
+#include "FuzzTarget.h"
+
+#define TESSEL_FUZZ_TARGET_LIST(X) \
+  X(CmdLine)                       \
+  X(XmlFiles)                      \
+  X(HtmlPages)                     \
+  X(ChatXml)                       \
+  X(Unpack)                        \
+  X(MsgrRecords)                   \
+  X(RelayFrames)                   \
+  X(RootReplies)                   \
+  X(MeetFrames)                    \
+  X(StunRecords)                   \
+  X(StunSession)
+
+#define TESSEL_DECLARE_FUZZ_TARGET(name) \
+  TESSEL_FUZZ_TARGET(name);              \
+  TESSEL_FUZZ_SEEDS(name);
+TESSEL_FUZZ_TARGET_LIST(TESSEL_DECLARE_FUZZ_TARGET)
+#undef TESSEL_DECLARE_FUZZ_TARGET
+
+namespace Fuzz {
+
+struct Target {
+  const char* name;
+  int (*run)(const uint8_t* data, size_t size);
+  std::vector<std::string> (*seeds)();
+};
+
+inline const std::vector<Target>& Targets() {
+#define TESSEL_FUZZ_TARGET_ENTRY(name) Target{#name, &FuzzTarget_##name, &FuzzSeeds_##name},
+  static const std::vector<Target> targets = {TESSEL_FUZZ_TARGET_LIST(TESSEL_FUZZ_TARGET_ENTRY)};
+#undef TESSEL_FUZZ_TARGET_ENTRY
+  return targets;
+}
+
+}  // namespace Fuzz

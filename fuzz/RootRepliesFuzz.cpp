@@ -1,0 +1,69 @@
+// Directory replies as a request's connection receives them: the RX frames cut from the stream,
+// each read only into a record of the type its header names, as the request socket checks.
+#include <functional>
+#include <map>
+
+#include "RecordRoundTrip.h"
+#include "Tessel/net/FrameSplitter.h"
+#include "Tessel/net/RootHeader.h"
+#include "Tessel/net/RootMessages.h"
+
+namespace {
+
+using ROOT::RootData;
+using Make = std::function<RootData*()>;
+
+template <class R>
+std::pair<const int, Make> Kind() {
+  return {R::kType, [] { return new R; }};
+}
+
+const std::map<int, Make>& Kinds() {
+  using namespace ROOT;
+  static const std::map<int, Make> kinds = {
+      Kind<GetConfigurationT<RootData>>(), Kind<SequenceT<RootData>>(), Kind<NewUserT<RootData>>(),
+      Kind<AuthUserT<RootData>>(), Kind<ChangeUserInfoT<RootData>>(), Kind<GetSvrEntrysT<RootData>>(),
+      Kind<GetFriendsT<RootData>>(), Kind<UpdateFriendT<RootData>>(), Kind<RemoveFriendT<RootData>>(),
+      Kind<UpdateFriendsCatT<RootData>>(), Kind<RenameFriendsCatT<RootData>>(), Kind<StoreMessagesT<RootData>>(),
+      Kind<GetMessagesT<RootData>>(), Kind<GetMessages2T<RootData>>(), Kind<GetGroupMessagesCountT<RootData>>(),
+      Kind<GetFriendMessagesCountT<RootData>>(), Kind<FindUser3T<RootData>>(), Kind<GetUser3T<RootData>>(),
+      Kind<NewMeetingT<RootData>>(), Kind<GetMeetingT<RootData>>(), Kind<AddMeetingDenyT<RootData>>(),
+      Kind<StoreMeetContextT<RootData>>(), Kind<LoadMeetContextT<RootData>>(), Kind<GetGroupT<RootData>>(),
+      Kind<GetGroupMembersT<RootData>>(), Kind<GetGroupsByUserT<RootData>>(),
+      Kind<GetGroupMembersByUserT<RootData>>(), Kind<NewGroupT<RootData>>(), Kind<SetGroupT<RootData>>(),
+      Kind<AppendGroupMemberT<RootData>>(), Kind<ModifyGroupMemberT<RootData>>(),
+      Kind<DeleteGroupMemberT<RootData>>(),
+  };
+  return kinds;
+}
+
+}  // namespace
+
+TESSEL_FUZZ_TARGET(RootReplies) {
+  Netlib::FrameSplitter<ROOT::RxFrameHeader> splitter;
+  auto onFrame = [](const char* frame, uint32_t total) {
+    FUZZ_CHECK(total >= ROOT::kRxHeaderSize);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frame);
+    const auto kind = Kinds().find(ROOT::ReadRxHeader(bytes).type);
+    if (kind == Kinds().end()) return;  // a reply of another type is refused unread
+    Fuzz::CheckRoundTrip<RootData>(bytes, total, kind->second);
+  };
+  const size_t half = size / 2;
+  if (splitter.Feed(reinterpret_cast<const char*>(data), half, onFrame) == 0) {
+    splitter.Feed(reinterpret_cast<const char*>(data) + half, size - half, onFrame);
+  }
+  return 0;
+}
+
+TESSEL_FUZZ_SEEDS(RootReplies) {
+  std::vector<std::string> seeds;
+  std::string stream;
+  for (const auto& kind : Kinds()) {
+    std::unique_ptr<RootData> record(kind.second());
+    const std::vector<uint8_t> frame = ROOT::EncodeRxFrame(*record);
+    seeds.emplace_back(frame.begin(), frame.end());
+    if (stream.size() < 4096) stream += seeds.back();
+  }
+  seeds.push_back(stream);
+  return seeds;
+}

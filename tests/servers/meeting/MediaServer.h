@@ -1,0 +1,62 @@
+// One media server of the meeting test server: UDP datagrams, the same datagrams in TU frames
+// over TCP connections (meeting kind 17), and socket-library connections whose blocks are the
+// packets (the other kinds). Members are learned from their control packets (4/3 and 10/9) or
+// their registration (32; 14 is a heartbeat, 33 a leave); audio and video packets are relayed to
+// the meeting's other members, each by the way it reached the server.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Tessel/net/SocketAddress.h"
+
+struct pollfd;
+
+namespace TestServers {
+
+class MediaServer {
+ public:
+  explicit MediaServer(const std::string& host);
+  ~MediaServer();
+  MediaServer(const MediaServer&) = delete;
+  MediaServer& operator=(const MediaServer&) = delete;
+
+  Netlib::SocketAddress UdpAddress() const { return udpAddress_; }
+  Netlib::SocketAddress TcpAddress() const { return tcpAddress_; }
+  Netlib::SocketAddress NetwireAddress() const { return netwireAddress_; }
+  int Relayed() const { return relayed_.load(); }
+  int Registrations() const { return registrations_.load(); }
+
+  // The owner's poll loop: the descriptors to watch, then what they reported.
+  void AddFds(std::vector<pollfd>* fds) const;
+  void Serve(const std::vector<pollfd>& fds);
+
+ private:
+  struct Member {
+    int meetId = 0;
+    int fd = -1;  // its TCP connection, or -1 for UDP
+    Netlib::SocketAddress address;
+  };
+
+  struct Stream {
+    bool netwire = false;  // blocks behind their length, else TU frames
+    std::string pending;
+  };
+
+  void ReadDatagram();
+  bool ReadStream(int fd, Stream& stream);
+  void Packet(int fd, const Netlib::SocketAddress& from, const char* data, size_t length);
+  void SendTo(const Member& member, const char* data, size_t length);
+
+  Netlib::SocketAddress udpAddress_, tcpAddress_, netwireAddress_;
+  int udp_ = -1, listener_ = -1, netwireListener_ = -1;
+  std::map<int, Stream> streams_;  // TCP connections
+  std::map<int, Member> members_;       // by user id
+  std::atomic<int> relayed_{0};
+  std::atomic<int> registrations_{0};
+};
+
+}  // namespace TestServers
