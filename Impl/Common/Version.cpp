@@ -79,8 +79,15 @@ int CheckServerVersion(const UrlExpander& expandUrl) {
   if (expandUrl) expandUrl(url);
   CVersionInfo info;
   if (!info.LoadFromUrl(url.c_str())) return 0;
+  return info.Check(InstalledVersion());
+}
+
+CVersion InstalledVersion() {
+  CConfigMgr* config = GetAppConfig();
   std::wstring installed = config->GetString(L"version", L"main");
   const std::wstring build = config->GetString(L"version", L"build");
   if (!build.empty()) installed += L"." + build;
-  return info.CheckText(installed);
+  CVersion version;
+  version.Parse(installed);
+  return version;
 }

@@ -48,3 +48,7 @@ typedef std::function<void(std::wstring& url)> UrlExpander;
 // 0 nothing to do (also when [root] debug is set, [update] version is empty or the file cannot
 // be read), 1 update required, 2 update offered.
 int CheckServerVersion(const UrlExpander& expandUrl = UrlExpander());
+
+// The installed version: [version] main, followed by "." and [version] build when that is not
+// empty.
+CVersion InstalledVersion();

@@ -2,6 +2,7 @@
 // hands them; the registration dialog; the splash window.
 #include "Gallery.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
+#include "Tessel/ui/framework/MathEditor.h"
 #include "Tessel/ui/meeting/NVSplashWindow.h"
 
 namespace {
@@ -57,6 +58,11 @@ const bool reg = Gallery::Register({"register", {
                      alert.set_text(L"The account could not be created: this e-mail address is taken.");
                      alert.set_style_attribute("display", L"block");
                    }),
+}});
+
+// The formula editor with the platform's formula control in place.
+const bool formula = Gallery::Register({"dlgmatheditor", {
+    Gallery::Modal("empty", L"Formula", [] { EditMathFormula(nullptr); }),
 }});
 
 // The meeting opener keeps its splash on the stack; the gallery's goes with its window.

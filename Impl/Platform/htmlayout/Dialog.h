@@ -30,6 +30,9 @@ struct dialog : event_handler, notification_handler<dialog> {
   // Page resources: from `resources` by file name (the type is the extension; "html" is RT_HTML);
   // derived kits may look elsewhere.
   virtual LRESULT on_load_data(LPNMHL_LOAD_DATA request);
+  // Child controls of the page's widgets: none by default; derived kits make and end theirs.
+  virtual LRESULT on_create_control(LPNMHL_CREATE_CONTROL) { return 0; }
+  virtual LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL) { return 0; }
 
   HWND owner;
   UINT style;

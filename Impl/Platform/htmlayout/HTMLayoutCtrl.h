@@ -4,6 +4,8 @@
 // setting is read afresh on every load; a page already shown keeps its look until reloaded.
 #pragma once
 
+#include <string>
+
 #include "Platform/user/AtlWindow.h"
 
 namespace WTL {
@@ -13,6 +15,11 @@ const wchar_t* DisplayMediaType();
 // Sets the display media type on `window`, then loads; see CHTMLayoutCtrlT.
 bool LoadPageFile(HWND window, const wchar_t* fileOrUrl);
 bool LoadPageHtml(HWND window, const BYTE* html, UINT size, const wchar_t* baseUrl);
+// A page, or a file a page refers to, from the resource library by its file name ("notify.htm" is
+// the resource "notify" of type "htm"; a folder part is dropped); false when it is missing.
+bool FindPageResource(const std::wstring& file, const BYTE*& bytes, DWORD& size);
+// The page of that file name from the resource library, loaded as LoadPageHtml does.
+bool LoadPageResource(HWND window, const std::wstring& file);
 
 template <class TBase = ATL::CWindow>
 class CHTMLayoutCtrlT : public TBase {

@@ -1,6 +1,7 @@
 #include "Platform/kernel/Processes.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -22,6 +23,28 @@ extern char** environ;
 
 namespace Platform {
 namespace {
+
+const size_t kLongestInput = 4096;
+
+// A pipe holding the whole text with its writing end closed; both ends are closed on exec.
+bool FillInputPipe(const std::string& text, int (&ends)[2]) {
+  if (text.size() > kLongestInput) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    SetLastErrorFromErrno(errno);
+    return false;
+  }
+  const bool written = write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(ends[1]);
+  if (!written) {
+    close(ends[0]);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return true;
+}
 
 class ProcessObject : public KernelObject {
  public:
@@ -164,7 +187,11 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
 }
 
 HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments, DWORD* processId,
-                    const std::wstring& currentDirectory) {
+                    const std::wstring& currentDirectory, const std::string* standardInput) {
+  // The text goes into the pipe before the start, so a program that never reads it cannot block
+  // the caller, and no write can meet a closed pipe.
+  int input[2] = {-1, -1};
+  if (standardInput && !FillInputPipe(*standardInput, input)) return nullptr;
   std::string path = ResolveExecutable(program);
   std::vector<std::string> argStore{path};
   for (const auto& a : arguments) argStore.push_back(WideToUtf8(a));
@@ -176,6 +203,7 @@ HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>
   posix_spawn_file_actions_init(&actions);
   std::string cwd = WideToUtf8(currentDirectory);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  if (input[0] >= 0) posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   // A program starts as from a shell, with no signal blocked: the client blocks the termination
   // signals in all its threads and waits for them itself.
   posix_spawnattr_t attributes;
@@ -188,6 +216,7 @@ HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>
   int rc = posix_spawnp(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  if (input[0] >= 0) close(input[0]);
   if (rc != 0) {
     SetLastErrorFromErrno(rc);
     return nullptr;

@@ -69,9 +69,11 @@ BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry);
 namespace Platform {
 
 // Starts `program` (mapped and resolved as above) with `arguments` after it. Returns the process
-// handle, or null with the last error set.
+// handle, or null with the last error set. With `standardInput` the process reads that text and
+// then the end of its standard input; the text must fit a pipe's buffer (at most 4096 bytes).
 HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                    DWORD* processId = nullptr, const std::wstring& currentDirectory = std::wstring());
+                    DWORD* processId = nullptr, const std::wstring& currentDirectory = std::wstring(),
+                    const std::string* standardInput = nullptr);
 // Splits a Windows command line into arguments (quotes and backslashes as Windows programs do).
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 

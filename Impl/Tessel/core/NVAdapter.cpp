@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Common/LibUser32.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
@@ -74,7 +75,12 @@ void NVAdapter::Create() {
 
 LRESULT NVAdapter::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
+    case WM_CREATE: {
+      // The printer's helper may run at a lower integrity level: let its WM_COPYDATA in.
+      CLibUser32 user32;
+      if (user32.HasChangeWindowMessageFilter()) user32.ChangeWindowMessageFilter(WM_COPYDATA, 1);
+      return 0;
+    }
     case WM_DESTROY:
       return 0;
     case WM_COPYDATA:

@@ -65,6 +65,8 @@ HWND Tessel::Create() {
   loginCancel_.store(false);
   CConfigMgr* config = GetAppConfig();
   transportKind_ = config->GetInt(L"config", L"msgrnet", 0);
+  localVersion_ = InstalledVersion();
+  localVersionText_ = localVersion_.ToString();
   eventTimingLog_ = IsTrue(config->GetString(L"config", L"eable_static"));
   const int idleMinutes =
       IsTrue(config->GetString(L"config", L"change2leave")) ? config->GetInt(L"config", L"ideltime", 0) : 0;

@@ -16,6 +16,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "Common/Version.h"
 #include "Platform/user/AtlWindow.h"
 #include "Tessel/core/EventQueue.h"
 #include "Tessel/core/EventRegistry.h"
@@ -131,6 +132,11 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // What the own presence carries as its device text; made at every login.
   const std::wstring& GetClientId() const { return clientId_; }
 
+  // The installed version, read once when the core is created; its text ("1.2.3.4" or
+  // "1.2.3.4(5)") is empty for any other number of parts.
+  const CVersion& GetLocalVersion() const { return localVersion_; }
+  const std::wstring& GetLocalVersionText() const { return localVersionText_; }
+
   // Presence. The own status (0 online, 1 busy, 2 away), 3 while offline, and its language text.
   int GetMyStatus() const;
   std::wstring GetMyStatusText() const;
@@ -213,6 +219,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
 
   BOOL CheckUpdate();
   void ClientOnline();
+  void RememberPassword();
   void ClientOffline();
   bool StartUdpTransport();
   bool StartUdtTransport();
@@ -259,6 +266,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   std::wstring extraProfile_;  // changed only by the user; emptied at every login
   std::map<std::wstring, std::wstring> moreInfo_;
   int ownStatus_ = 0;
+  CVersion localVersion_;
+  std::wstring localVersionText_;
   int flags_ = 0;
   int roles_ = 0;  // 1 administrator, 2 teacher, 3 VIP member
   std::wstring clientId_;

@@ -116,7 +116,7 @@ BOOL Tessel::OnRootData_GetUser3(SmartData::IData* data) {
     return FALSE;
   }
   GetAppConfig()->SetString(L"config", L"defaultuser", account_.c_str());
-  GetAppConfig()->SetString(L"config", L"pwd", Base64EncodeText(password_).c_str());
+  RememberPassword();
   GetAppConfig()->Save();
   ClientReload();
   return TRUE;

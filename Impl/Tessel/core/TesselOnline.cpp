@@ -3,6 +3,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "Common/CmdLine.h"
 #include "Common/Base64.h"
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
@@ -265,10 +266,18 @@ bool Tessel::FromMsgrServer(const SmartData::IData* data) const {
   return Netlib::SocketAddress::FromNet(record->from_ip, record->from_port) == GetMsgrServer();
 }
 
+// The remembered credential (the core's own form) is kept only while the user asked for it.
+void Tessel::RememberPassword() {
+  CConfigMgr* config = GetAppConfig();
+  const auto on = [config](const wchar_t* key) { return LowerAscii(config->GetString(L"config", key)) == L"true"; };
+  const bool keep = on(L"autopwd") || on(L"autologin");
+  config->SetString(L"config", L"pwd", keep ? Base64EncodeText(password_).c_str() : L"");
+}
+
 void Tessel::ClientOnline() {
   CConfigMgr* config = GetAppConfig();
   config->SetString(L"config", L"defaultuser", account_.c_str());
-  config->SetString(L"config", L"pwd", Base64EncodeText(password_).c_str());
+  RememberPassword();
   config->SetString(L"config", L"language", GetLanguageCode(GetSystemDefaultLangID()).c_str());
   config->SetString(L"config", L"roles", std::to_wstring(roles_).c_str());
   config->Save();

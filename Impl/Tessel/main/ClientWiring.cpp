@@ -29,13 +29,13 @@ HWND OpenNotice(const wchar_t* content, const wchar_t* caption, const wchar_t* l
   return window;
 }
 
-// CommonMgr and MeetMgr exist before MsgrMgr, so the walks at start-up, reload and shut-down
-// visit the messenger manager first; events of a type go to their managers in the order these
+// Each manager links itself in front of the others: the walks at start-up, reload and shut-down
+// visit MeetMgr, MsgrMgr, CommonMgr; events of a type go to their managers in the order these
 // register.
 void CreateManagers() {
   CommonMgr::Instance();
-  MeetMgr::Instance();
   MsgrMgr::Instance();
+  MeetMgr::Instance();
   Core::EventRegistry& events = Tessel::Instance()->Events();
   CommonMgr::Instance()->Register(events);
   MsgrMgr::Instance()->Register(events);

@@ -1,7 +1,6 @@
 // Joining a meeting and cleaning up after one.
 #include <boost/make_shared.hpp>
 
-#include <cwchar>
 #include <cwctype>
 
 #include "Common/ConfigMgr.h"
@@ -31,14 +30,6 @@ bool IsTrue(std::wstring value) {
   return value == L"true";
 }
 
-// "h:mm:ss" of a meeting's length.
-std::wstring DurationText(int seconds) {
-  if (seconds < 0) seconds = 0;
-  wchar_t text[32];
-  std::swprintf(text, 32, L"%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
 // Tells the peer's chat window that the private meeting ended and how long it lasted.
 void NotifyPeer(const MeetMgr::MeetClosed& closed) {
   HWND chat = FrameOpeners::Open(FrameType::kChat, nullptr, closed.peer_id, 0, nullptr, SW_SHOW);
@@ -47,7 +38,8 @@ void NotifyPeer(const MeetMgr::MeetClosed& closed) {
   notice->user_id = closed.peer_id;
   std::wstring text = Text(L"MSG_BINSTATE_CLOSED");
   const size_t at = text.find(L"%TIME%");
-  if (at != std::wstring::npos) text.replace(at, 6, DurationText(closed.duration));
+  const DWORD seconds = closed.duration < 0 ? 0 : static_cast<DWORD>(closed.duration);
+  if (at != std::wstring::npos) text.replace(at, 6, CTools::FormatDuration(seconds));
   notice->text = text;
   Tessel::Instance()->PostDataToSelf(notice);
   ::PostMessageW(chat, 4016, 0, 0);

@@ -9,14 +9,8 @@ namespace {
 typedef ROOT::RootData R;
 typedef MSGR::MsgrData M;
 
-// Directory replies that have no record of their own yet: the manager consumes them unread.
-const UINT kDepartmentList = 7655;
-const UINT kDepartmentMemberList = 7656;
-const UINT kInformationList = 7428;
-
 // The records the manager takes, in the order they are tested. Directory replies go to the
-// database, messenger records to their event handlers; a record whose handler is not built yet is
-// consumed as a handler that ignores it would consume it. FileTransReq goes to the chat window
+// database, messenger records to their event handlers. FileTransReq goes to the chat window
 // when the file-transfer window leaves it.
 const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {ROOT::GetFriendsT<R>::kType, &MsgrMgr::OnRootData_GetFriends, nullptr},
@@ -24,9 +18,9 @@ const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {ROOT::GetGroupMembersByUserT<R>::kType, &MsgrMgr::OnRootData_GetGroupMembersByUser, nullptr},
     {ROOT::GetGroupT<R>::kType, &MsgrMgr::OnRootData_GetGroup, nullptr},
     {ROOT::GetGroupMembersT<R>::kType, &MsgrMgr::OnRootData_GetGroupMembers, nullptr},
-    {kDepartmentList, nullptr, nullptr},
-    {kDepartmentMemberList, nullptr, nullptr},
-    {kInformationList, nullptr, nullptr},
+    {ROOT::GetDepartmentsByUserT<R>::kType, &MsgrMgr::OnRootData_GetDepartmentsByUser, nullptr},
+    {ROOT::GetDepartmentMembersByUserT<R>::kType, &MsgrMgr::OnRootData_GetDepartmentMembersByUser, nullptr},
+    {ROOT::GetInfosT<R>::kType, &MsgrMgr::OnRootData_GetInfos, nullptr},
     {ROOT::GetMessages2T<R>::kType, &MsgrMgr::OnRootData_GetMessages2, nullptr},
     {ROOT::GetMessagesT<R>::kType, &MsgrMgr::OnRootData_GetMessages, nullptr},
     {ROOT::GetFriendMessagesCountT<R>::kType, &MsgrMgr::OnRootData_GetFriendMessagesCount, nullptr},

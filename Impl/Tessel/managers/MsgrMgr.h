@@ -176,6 +176,9 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   LRESULT OnRootData_GetGroupMembers(SmartData::IData* data, BOOL& handled);
   LRESULT OnRootData_GetMessages(SmartData::IData* data, BOOL& handled);
   LRESULT OnRootData_GetMessages2(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetDepartmentsByUser(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetDepartmentMembersByUser(SmartData::IData* data, BOOL& handled);
+  LRESULT OnRootData_GetInfos(SmartData::IData* data, BOOL& handled);
 
   // Offers a file of at most 512 MiB to the user over a relay link: the file-transfer window is
   // opened and given the order. False, after a notice where the user can act on it, when the

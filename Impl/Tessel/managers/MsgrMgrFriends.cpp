@@ -1,8 +1,11 @@
 // Adding friends: the request by the other user's flags, the add at the directory server, and the
 // add-friend messages kept there for a user who is offline.
+#include <tinyxml.h>
+
 #include <boost/make_shared.hpp>
 
 #include "Common/LanguageTable.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"
@@ -107,14 +110,19 @@ int MsgrMgr::StoreAddFriendMsg(int receiver) {
 }
 
 int MsgrMgr::StoreAddFriendAck(int receiver, bool accepted) {
-  const wchar_t* accept = accepted ? L"true" : L"false";
-  return StoreMessage(kAddFriendAck, receiver, MakeAddFriendXml(Self(), L"", L"ack", L"", accept));
+  return StoreMessage(kAddFriendAck, receiver,
+                      accepted ? L"<AddFriend type=\"ack\" accept=\"true\" msg=\"\" />"
+                               : L"<AddFriend type=\"ack\" accept=\"false\" msg=\"\" />");
 }
 
-// Through the XML writer, so a request text holding quotes or markup stays one attribute.
+// The text is written as attribute text, so one holding quotes or markup stays the message.
 int MsgrMgr::StoreAddFriendRequest(int receiver, const wchar_t* text, bool accept) {
-  return StoreMessage(kAddFriendRequest, receiver,
-                      MakeAddFriendXml(Self(), L"", L"request", text ? text : L"", accept ? L"true" : L"false"));
+  TIXML_STRING escaped;
+  TiXmlBase::EncodeString(Platform::WideToUtf8(text ? text : L""), &escaped);
+  std::wstring body = L"<AddFriend type=\"request\" accept=\"";
+  body += accept ? L"true" : L"false";
+  body += L"\" msg=\"" + Platform::Utf8ToWide(escaped.c_str()) + L"\" />";
+  return StoreMessage(kAddFriendRequest, receiver, body);
 }
 
 int MsgrMgr::StoreChatMessage(int receiver, const wchar_t* text) {

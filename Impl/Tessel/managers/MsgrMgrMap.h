@@ -13,7 +13,7 @@ template <class Owner>
 struct MsgrMapEntry {
   typedef LRESULT (Owner::*Handler)(SmartData::IData* data, BOOL& handled);
   UINT id;
-  Handler first;   // null until its handler is built: the record is consumed, result 0
+  Handler first;
   Handler second;  // null: none
 };
 
@@ -23,7 +23,7 @@ template <class Owner>
 BOOL RunHandler(Owner& owner, typename MsgrMapEntry<Owner>::Handler handler, SmartData::IData* data,
                 LPARAM lParam, LRESULT& result) {
   BOOL handled = TRUE;
-  result = handler ? (owner.*handler)(data, handled) : 0;
+  result = (owner.*handler)(data, handled);
   if (lParam) *reinterpret_cast<int*>(lParam) = handled;
   return handled;
 }

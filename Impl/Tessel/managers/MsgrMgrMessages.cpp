@@ -142,18 +142,18 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
 
 }  // namespace
 
-// A sender the contacts do not hold is asked for at the directory server; one it does not know
-// gets no window and the message is dropped.
+// A sender the contacts do not hold is asked for at the directory server and stored as a stranger
+// before the chat opens, so the conversation and its history have their contact; one the server
+// does not know gets no window and the message is dropped.
 LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
   const auto* message = dynamic_cast<const MSGR::MsgrData*>(data);
   if (!message) return 0;
   const int peer = MSGR::HeaderOf(*message).sender;
   DB::tFriend row;
   row.friend_id = peer;
-  HWND window = nullptr;
-  if (CommonMgr::Instance()->funcDB_FindFriend(row, 0) || FindUser(row) > 0) {
-    window = FrameOpeners::Open(FrameType::kChat, nullptr, peer, 0, nullptr, SW_SHOW);
-  }
+  HWND window = CommonMgr::Instance()->funcDB_FindFriend(row, 0)
+                    ? FrameOpeners::Open(FrameType::kChat, nullptr, peer, 0, nullptr, SW_SHOW)
+                    : OpenChatById(peer, nullptr);
   HandTo(window, data, handled);
   return 0;
 }

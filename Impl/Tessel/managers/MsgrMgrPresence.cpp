@@ -205,7 +205,7 @@ LRESULT MsgrMgr::OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL&) {
   // Group changes come from the server only: anybody else's would rewrite the user's groups.
   if (!added || !core->FromMsgrServer(added)) return 0;
   if (added->user == core->GetUserId()) {
-    // Storing the new group and its members comes with the group commands.
+    LoadGroup(added->group);
     auto join = boost::make_shared<UI::JoinGroupT<UI::UiData>>();
     join->group_id = added->group;
     join->user_id = added->user;

@@ -8,7 +8,10 @@
 #include "Common/LogHelper.h"
 #include "Common/OleDate.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/db/tDepartment.h"
+#include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
@@ -17,6 +20,7 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/RootMessagesContacts.h"
+#include "Tessel/net/RootMessagesDepartments.h"
 #include "Tessel/net/RootMessagesGroups.h"
 
 using CommonMgrQuery::kWrite;
@@ -57,7 +61,7 @@ template <class Row>
 void ApplyOwnEntry(Row& row) {
   Tessel* core = Tessel::Instance();
   row.online = true;
-  row.status = static_cast<int16_t>(core->GetClientState() == Tessel::kOnline ? 0 : 3);
+  row.status = static_cast<int16_t>(core->GetMyStatus());
   row.msgrsvr_id = core->GetMsgrServerId();
   row.entry_addr = Platform::Utf8ToWide(core->GetMsgrServer().ToString());
   row.login_time = NowAsOleDate();
@@ -91,9 +95,41 @@ DB::tGroupMember MemberRow(const MemberRecord& record, const MemberIndex& before
   return row;
 }
 
+typedef ROOT::DepartmentMemberInfoT<SmartData::IData> DepartmentMemberRecord;
+typedef std::map<std::pair<int, int>, DB::tDepartmentMember> DepartmentMemberIndex;
+
+DB::tDepartmentMember DepartmentMemberRow(const DepartmentMemberRecord& record, const DepartmentMemberIndex& before) {
+  DB::tDepartmentMember row;
+  row.department_id = record.department_id;
+  row.user_id = record.user_id;
+  row.email = record.email;
+  row.fullname = record.fullname;
+  row.personmsg = record.personmsg;
+  row.username = record.username;
+  row.usertitle = record.usertitle;
+  row.moreinfo = record.moreinfo;
+  row.department_role = record.department_role;
+  row.flags = record.flags;
+  row.roles = record.roles;
+  row.regist_time = record.regist_time;
+  row.online = record.online != 0;
+  row.status = record.status;
+  row.msgrsvr_id = record.msgrsvr_id;
+  row.entry_addr = record.entry_addr;
+  row.login_time = record.login_time;
+  if (record.user_id == Tessel::Instance()->GetUserId()) ApplyOwnEntry(row);
+  auto stored = before.find({record.department_id, record.user_id});
+  if (stored != before.end()) {
+    row.mac_addr = stored->second.mac_addr;
+    row.device = stored->second.device;
+  }
+  return row;
+}
+
 // A member listed twice, or already stored, is updated: the reply as a whole still counts.
-void WriteMember(IBPP::Statement& st, DB::tGroupMember& row) {
-  DB::tGroupMember stored = row;
+template <class Row>
+void WriteMember(IBPP::Statement& st, Row& row) {
+  Row stored = row;
   if (stored.Find(st)) {
     row.Update(st);
   } else {
@@ -259,5 +295,65 @@ LRESULT MsgrMgr::OnRootData_GetMessages(SmartData::IData* data, BOOL&) {
 LRESULT MsgrMgr::OnRootData_GetMessages2(SmartData::IData* data, BOOL&) {
   HandOnHistory(*this, L"MsgrMgr::OnRootData_GetMessages2()",
                 dynamic_cast<const ROOT::GetMessages2T<ROOT::RootData>*>(data));
+  return 0;
+}
+
+LRESULT MsgrMgr::OnRootData_GetDepartmentsByUser(SmartData::IData* data, BOOL&) {
+  const auto* record = dynamic_cast<const ROOT::GetDepartmentsByUserT<ROOT::RootData>*>(data);
+  if (!record) return 0;
+  const auto& reply = *record;
+  const wchar_t* method = L"MsgrMgr::OnRootData_GetDepartmentsByUser()";
+  const bool stored = Run(method, kWrite, [&](IBPP::Statement& st) {
+    st->ExecuteImmediate("delete from tDepartment");
+    for (const auto& record : reply.departments) {
+      DB::tDepartment row;
+      row.department_id = record.department_id;
+      row.parent_id = record.parent_id;
+      row.department_name = record.department_name;
+      row.department_descp = record.department_descp;
+      row.department_tp = record.department_tp;
+      row.Insert(st);
+    }
+  });
+  if (stored) {
+    CLogHelper::Log(1, method, L"Complete! Department cnt: %d", static_cast<int>(reply.departments.size()));
+  }
+  return 0;
+}
+
+LRESULT MsgrMgr::OnRootData_GetDepartmentMembersByUser(SmartData::IData* data, BOOL&) {
+  const auto* record = dynamic_cast<const ROOT::GetDepartmentMembersByUserT<ROOT::RootData>*>(data);
+  if (!record) return 0;
+  const auto& reply = *record;
+  const wchar_t* method = L"MsgrMgr::OnRootData_GetDepartmentMembersByUser()";
+  DepartmentMemberIndex before;
+  for (const DB::tDepartmentMember& m : CommonMgr::Instance()->funcDB_GetDepartmentMembers(0)) {
+    before[{m.department_id, m.user_id}] = m;
+  }
+  const bool stored = Run(method, kWrite, [&](IBPP::Statement& st) {
+    st->ExecuteImmediate("delete from tDepartmentMember");
+    for (const DepartmentMemberRecord& record : reply.members) {
+      DB::tDepartmentMember row = DepartmentMemberRow(record, before);
+      WriteMember(st, row);
+    }
+  });
+  if (stored) {
+    CLogHelper::Log(1, method, L"Complete! department member cnt: %d", static_cast<int>(reply.members.size()));
+  }
+  return 0;
+}
+
+// Notices for other users, and those of a negative kind, are not the user's to see.
+LRESULT MsgrMgr::OnRootData_GetInfos(SmartData::IData* data, BOOL&) {
+  const auto* reply = dynamic_cast<const ROOT::GetInfosT<ROOT::RootData>*>(data);
+  if (!reply) return 0;
+  const int self = Tessel::Instance()->GetUserId();
+  for (const auto& info : reply->infos) {
+    if (info.info_tp < 0 || info.to_id != self) continue;
+    CommonMgr::Instance()->funcDB_AppendInfo(CTools::CreateGuidString(), info.info_id, info.to_id, info.info_tp,
+                                             info.title, info.text, info.link,
+                                             CTools::VariantTimeToTime(info.create_time),
+                                             CTools::VariantTimeToTime(info.info_time));
+  }
   return 0;
 }

@@ -48,8 +48,7 @@ void CopyProfile(const Record& user, DB::tFriend& row) {
 int FetchById(DB::tFriend& row) {
   ROOT::GetUser3T<ROOT::RootData> user;
   user.user_id = row.friend_id;
-  if (!Tessel::Instance()->RootExecute(user)) return -1;
-  if (user.user_id < 1) return -2;
+  if (!Tessel::Instance()->RootExecute(user) || user.user_id < 1) return -2;
   CopyProfile(user, row);
   row.email = user.email;
   row.roles = user.roles;
@@ -59,8 +58,7 @@ int FetchById(DB::tFriend& row) {
 int FetchByEmail(DB::tFriend& row) {
   ROOT::FindUser3T<ROOT::RootData> user;
   user.email = row.email;
-  if (!Tessel::Instance()->RootExecute(user)) return -1;
-  if (user.user_id < 1) return -2;
+  if (!Tessel::Instance()->RootExecute(user) || user.user_id < 1) return -2;
   CopyProfile(user, row);
   return user.user_id;
 }

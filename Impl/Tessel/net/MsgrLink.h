@@ -33,8 +33,9 @@ class MsgrLink : public MsgrNet {
     using namespace boost::placeholders;
     socket_.Attach(s, boost::bind(&MsgrLink::OnSent, this, _1), boost::bind(&MsgrLink::OnRecv, this, _1, _2, _3, _4));
   }
+  // A plain close: a relay connection ends with its data delivered, not reset.
   int Close() override {
-    socket_.Close();
+    socket_.Close(false);
     return 0;
   }
   int GetOutstanding() override { return socket_.GetOutstanding(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Tessel/net/RootMessagesContacts.h"
+#include "Tessel/net/RootMessagesDepartments.h"
 #include "Tessel/net/RootMessagesGroups.h"
 #include "Tessel/net/RootMessagesItems.h"
 #include "Tessel/net/RootMessagesMeeting.h"

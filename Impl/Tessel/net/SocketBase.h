@@ -27,12 +27,13 @@ class SocketBase {
 
   SOCKET GetSocket() const { return socket_.load(); }
 
-  // Ends the socket: closed abortively, every pending operation fails and every task counts as
-  // cancelled, and the call returns once no task of the socket is alive. Never from one of the
-  // socket's own completion callbacks: the running task would wait for itself.
-  void Close() {
+  // Ends the socket: closed (abortively unless told otherwise), every pending operation fails
+  // and every task counts as cancelled, and the call returns once no task of the socket is alive.
+  // Never from one of the socket's own completion callbacks: the running task would wait for
+  // itself.
+  void Close(bool abortive = true) {
     const SOCKET s = socket_.exchange(INVALID_SOCKET);
-    if (s != INVALID_SOCKET) NetHelper::CloseSocket(s, true);
+    if (s != INVALID_SOCKET) NetHelper::CloseSocket(s, abortive);
     while (GetOutstanding() > 0) Sleep(1);
   }
 

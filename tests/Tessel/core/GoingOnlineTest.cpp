@@ -41,6 +41,9 @@ class GoingOnline : public OnlineFixture {};
 
 TEST_F(GoingOnline, AnAcknowledgedPresenceTakesTheClientOnline) {
   AddServerEntries();
+  // The login window consumes person-info events while it is open; here only the recorder listens.
+  core_->CloseFrame(core_->QueryFrame(3008, 0, 0, nullptr));
+  Pump();
   ASSERT_TRUE(LogIn());
   EXPECT_EQ(States(), (std::vector<int>{Tessel::kLoggingIn, Tessel::kOnline}));
   // The presence went to the messenger server, addressed to its id.

@@ -45,7 +45,7 @@ class CoreManagers : public CoreFixture {
 TEST_F(CoreManagers, EveryWalkVisitsTheNewestModuleFirst) {
   std::vector<std::wstring> names;
   for (Manager* m = Manager::Head(nullptr); m; m = m->Next()) names.push_back(m->GetName());
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"MsgrMgr", L"MeetMgr", L"CommonMgr", L"NewerManager", L"OlderManager"}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"MeetMgr", L"MsgrMgr", L"CommonMgr", L"NewerManager", L"OlderManager"}));
 }
 
 TEST_F(CoreManagers, AReloadThatFailsStopsTheWalkAndTheClientGoesOffline) {

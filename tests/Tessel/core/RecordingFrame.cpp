@@ -49,6 +49,10 @@ void RecordingFrame::Record(UINT message, const void* raw) {
   if (const auto* e = dynamic_cast<const MSGR::SendAckT<MSGR::MsgrData>*>(data)) {
     d.value = static_cast<int>(MSGR::HeaderOf(*e).sequence);
   }
+  if (const auto* e = dynamic_cast<const UI::NotifyMessageT<UI::UiData>*>(data)) {
+    d.value = e->user_id;
+    d.command = e->text;
+  }
   if (const auto* e = dynamic_cast<const UI::UrlCommandT<UI::UiData>*>(data)) {
     d.command = e->command;
     for (const auto& p : e->params) d.params.emplace_back(p.name, p.value);

@@ -18,9 +18,10 @@ struct Delivery {
   UINT type = 0;
   DWORD thread = 0;
   int value = 0;  // FriendInfoChanged: the friend id; ClientStateChanged: the state; ReloadComplete: ok;
-                 // SendAck: the sequence acknowledged
+                 // SendAck: the sequence acknowledged; NotifyMessage: the user
+
   int reason = 0;
-  std::wstring command;
+  std::wstring command;  // UrlCommand: the command; NotifyMessage: the text
   std::vector<std::pair<std::wstring, std::wstring>> params;
 };
 

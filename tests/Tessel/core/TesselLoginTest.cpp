@@ -55,6 +55,7 @@ class LoginCore : public CoreTest::CoreFixture {
 };
 
 TEST_F(LoginCore, CorrectPasswordStoresTheUserRecord) {
+  Config().SetString(L"config", L"autopwd", L"true");  // the user asked to keep the password
   ASSERT_TRUE(core_->Login(LoginCredential{L"Lin", L"s3cret"}, L""));
   EXPECT_EQ(core_->GetClientState(), Tessel::kLoggingIn);
   EXPECT_FALSE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));  // one login at a time

@@ -157,4 +157,27 @@ TEST_F(VersionCheckClient, RequiredUpdateStartsTheUpdaterOnlyAfterOk) {
   EXPECT_EQ(TestEnv::ReadFile(Recorded()), "#^#type=1#^#server=#^#\n");
 }
 
+// The core keeps the installed version, its numbers and text, from its creation on.
+TEST_F(VersionCheckClient, TheInstalledVersionIsKeptWithItsText) {
+  GetAppConfig()->SetString(L"update", L"version", L"");
+  const struct {
+    const wchar_t* main;
+    const wchar_t* build;
+    std::vector<uint32_t> parts;
+    const wchar_t* text;
+  } cases[] = {{L"3.1.0", L"20", {3, 1, 0, 20}, L"3.1.0.20"},
+               {L"3.1.0.20", L"5", {3, 1, 0, 20, 5}, L"3.1.0.20(5)"},
+               {L"3.1", L"20", {3, 1, 20}, L""},
+               {L"3.1.0.9", L"", {3, 1, 0, 9}, L"3.1.0.9"}};
+  for (const auto& c : cases) {
+    GetAppConfig()->SetString(L"version", L"main", c.main);
+    GetAppConfig()->SetString(L"version", L"build", c.build);
+    HWND window = Tessel::Instance()->Create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Tessel::Instance()->GetLocalVersion().Parts(), c.parts) << Platform::WideToUtf8(c.main);
+    EXPECT_EQ(Tessel::Instance()->GetLocalVersionText(), c.text) << Platform::WideToUtf8(c.main);
+    DestroyWindow(window);
+  }
+}
+
 }  // namespace

@@ -141,6 +141,8 @@ TEST_F(StartupProgram, ASecondClientLeavesTheRunningOneAndItsFilesAlone) {
   HANDLE first = Start({});
   ASSERT_TRUE(first);
   ASSERT_TRUE(ClientWindowUp());
+  // The first client's login window writes the start-up status once it is up.
+  ASSERT_TRUE(TestEnv::WaitFor([] { return Contains(TestEnv::ReadFile(UserConfig()), "default_status"); }));
   const std::string settings = TestEnv::ReadFile(UserConfig());
 
   DWORD secondId = 0;

@@ -148,7 +148,11 @@ TEST_F(FindUsers, OfflineMessagesAreKeptAtTheDirectory) {
   EXPECT_EQ(kept[0].msg_tp, MsgrMgr::kAddFriendRequest);
   EXPECT_EQ(kept[0].from_id, kLin);
   EXPECT_EQ(kept[0].to_id, kBob);
-  EXPECT_NE(kept[0].context.find(L"say \"hi\" <now>"), std::wstring::npos);
+  // The text stays one attribute, its quotes and markup escaped.
+  EXPECT_EQ(kept[0].context,
+            L"<AddFriend type=\"request\" accept=\"true\" msg=\"say &quot;hi&quot; &lt;now&gt;\" />");
+  EXPECT_EQ(kept[1].msg_tp, MsgrMgr::kAddFriendAck);
+  EXPECT_EQ(kept[1].context, L"<AddFriend type=\"ack\" accept=\"false\" msg=\"\" />");
   EXPECT_EQ(kept[2].context, L"hello");
   directory_.QueueFaults({TestServers::Fault{TestServers::Fault::kClose}});
   EXPECT_EQ(mgr_->StoreAddFriendMsg(kBob), 0);

@@ -7,6 +7,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginSupport.h"
 #include "Tessel/db/tMeeting.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/ui/meeting/MeetView.h"
@@ -67,6 +68,24 @@ TEST_F(MeetMgrModule, AClosedMeetingLosesItsCacheAndIsAnnounced) {
   EXPECT_FALSE(TestEnv::FileExists(cache));
   EXPECT_EQ(TakeNotices(), std::vector<std::wstring>{Text(L"MSG_MEET_CLOSE_PRIVATE")});
   EXPECT_FALSE(core_->QueryFrame(1002, kOwnId, 0, nullptr));
+}
+
+TEST_F(MeetMgrModule, APrivateMeetingsEndTellsThePeersChatItsLength) {
+  LogIn(L"lin");
+  MeetMgr::MeetClosed closed;
+  closed.meet_id = 33;
+  closed.kind = 17;
+  closed.peer_id = 77;
+  closed.duration = 65;
+  int handled = 0;
+  core_->PerformData(window_, &closed, &handled);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !frame_.Of(UI::NotifyMessageT<UI::UiData>::kType).empty(); }));
+  const CoreTest::Delivery told = frame_.Of(UI::NotifyMessageT<UI::UiData>::kType)[0];
+  EXPECT_EQ(told.value, 77);
+  std::wstring expected = Text(L"MSG_BINSTATE_CLOSED");
+  expected.replace(expected.find(L"%TIME%"), 6, L"00:01:05");
+  EXPECT_EQ(told.command, expected);
+  DestroyWindow(core_->QueryFrame(1002, 77, 0, nullptr));
 }
 
 TEST_F(MeetMgrModule, TheEvaluationPageGetsTheMeetingIdAsAParameter) {

@@ -34,6 +34,9 @@ const std::string kFriend = "iSiiiiSSSSSbhddiS";
 const std::string kMessage = "ihiiiSd";
 const std::string kGroupInfo = "iShSiii";
 const std::string kGroupMember = "iiiiiiSSSSSbhddiSh";
+const std::string kDepartment = "iiSSh";
+const std::string kDepartmentMember = "iiSSSSSSiiibhddiS";
+const std::string kInfo = "iiiSSSdd";
 
 // Every request on the family base, then the records carried inside others.
 const std::vector<Case>& Cases() {
@@ -72,6 +75,10 @@ const std::vector<Case>& Cases() {
       Of<AppendGroupMemberT<RootData>>(7509, L"AppendGroupMember", "iiSiib"),
       Of<ModifyGroupMemberT<RootData>>(7510, L"ModifyGroupMember", "iiSiib"),
       Of<DeleteGroupMemberT<RootData>>(7511, L"DeleteGroupMember", "iib"),
+      Of<GetInfosT<RootData>>(7428, L"GetInfos", "iL[" + kInfo + "]"),
+      Of<GetDepartmentsByUserT<RootData>>(7655, L"GetDepartmentsByUser", "iL[" + kDepartment + "]"),
+      Of<GetDepartmentMembersByUserT<RootData>>(7656, L"GetDepartmentMembersByUser",
+                                                "iL[" + kDepartmentMember + "]"),
 
       Of<SvrEntryT<IData>>(7409, L"SvrEntry", kSvrEntry),
       Of<FriendT<IData>>(7412, L"Friend", kFriend),
@@ -79,6 +86,9 @@ const std::vector<Case>& Cases() {
       Of<MessagesCountT<IData>>(7432, L"MessagesCount", "ii"),
       Of<GroupInfoT<IData>>(7501, L"GroupInfo", kGroupInfo),
       Of<GroupMemberInfoT<IData>>(7502, L"GroupMemberInfo", kGroupMember),
+      Of<InfoT<IData>>(7427, L"Info", kInfo),
+      Of<DepartmentInfoT<IData>>(7653, L"DepartmentInfo", kDepartment),
+      Of<DepartmentMemberInfoT<IData>>(7654, L"DepartmentMemberInfo", kDepartmentMember),
   };
   return cases;
 }
@@ -95,7 +105,7 @@ TEST(RootRecords, EveryKindHasItsIdentifierNameAndFields) {
     EXPECT_EQ(c.actualSignature(), c.signature);
     EXPECT_TRUE(seen.insert(c.type).second);
   }
-  EXPECT_EQ(seen.size(), 38u);
+  EXPECT_EQ(seen.size(), 44u);
 }
 
 TEST(RootRecords, EveryKindRoundTripsWithItsExactSize) {

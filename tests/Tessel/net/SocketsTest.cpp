@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SocketFixture.h"
+#include "Tessel/net/MsgrUdt.h"
 
 namespace {
 
@@ -37,6 +38,21 @@ class SocketsTcp : public SocketTest::SocketsFixture {
   std::unique_ptr<Netlib::SocketWrap<TcpSocket>> socket_;
   SocketTest::Recorder recorder_, received_;
 };
+
+// The peer's view of a closed link: 0 for an orderly end, the reset's error otherwise.
+TEST_F(SocketsTcp, AMessengerRelayEndsInOrderWhereOtherSocketsReset) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  socket_->Close();
+  char byte = 0;
+  EXPECT_EQ(recv(peer_, &byte, 1, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+  SOCKET relayPeer = INVALID_SOCKET;
+  SOCKET relay = Connect(&relayPeer);
+  MSGR::MsgrUdt net({}, {}, {});
+  net.Attach(relay);
+  EXPECT_EQ(net.Close(), 0);
+  EXPECT_EQ(recv(relayPeer, &byte, 1, 0), 0);
+}
 
 TEST_F(SocketsTcp, GatherSendArrivesAndTheSentCallbackRunsOnce) {
   ASSERT_NO_FATAL_FAILURE(Open());

@@ -1,7 +1,6 @@
 #include "Tessel/ui/framework/CfgPage.h"
 
 #include "Common/LogHelper.h"
-#include "Platform/htmlayout/Behavior.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
@@ -79,9 +78,5 @@ LRESULT CCfgPage::OnDocumentComplete() {
 
 // Without a panel, or with one the strip lacks, the page stays on the tab its file marks current.
 void CCfgPage::SelectPanel() {
-  if (panelId_.empty()) return;
-  htmlayout::dom::element strip = GetRootElement().find_first("[id='config']");
-  if (!strip.is_valid()) return;
-  htmlayout::dom::element tab = strip.find_first(":root>.strip>[panel=\"%S\"]", panelId_.c_str());
-  if (tab.is_valid()) htmlayout::select_tab(strip, tab);
+  if (!panelId_.empty()) htmlayout::CHTMLHelper::SelectPanel(L"config", panelId_.c_str());
 }

@@ -108,7 +108,8 @@ LRESULT CHTMLSkinBase::AnswerQuery(WPARAM wParam, int* answer) {
 
 void CHTMLSkinBase::OnCreate() {
   CLibResource* library = GetLibResource();
-  HICON icon = library ? Platform::LoadIconResource(library->GetModule(), L"KIVO") : nullptr;
+  // One icon for every frame of the process: a window does not own the icon it shows.
+  static HICON icon = library ? Platform::LoadIconResource(library->GetModule(), L"KIVO") : nullptr;
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   if (WTL::CMessageLoop* loop = WTL::CAppModule().GetMessageLoop()) {
     loop->AddMessageFilter(this);

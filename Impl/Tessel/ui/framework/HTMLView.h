@@ -16,6 +16,7 @@
 #include "Platform/htmlayout/EventHandler.h"
 #include "Platform/user/AtlWindow.h"
 #include "Platform/htmlayout/HTMLayoutCtrl.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 
 struct HtmlCommandRecord;
 
@@ -31,7 +32,7 @@ std::wstring GetElementName(HELEMENT he);
 // Its "id", else its "name", else "{" inner text "}".
 std::wstring GetElementLabel(HELEMENT he);
 
-class CHTMLViewBase : public ATL::CWindowImplRoot, public event_handler {
+class CHTMLViewBase : public ATL::CWindowImplRoot, public event_handler, public CHTMLHelper {
  public:
   static const DWORD kViewStyle = 0x56000000;  // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
 
@@ -106,7 +107,7 @@ class CHTMLViewBase : public ATL::CWindowImplRoot, public event_handler {
   void SetBodyAttribute(const char* name, const wchar_t* text);
   void SetBodyAttribute(const char* name, int value);
   // The root element of the view's page; empty without a page.
-  dom::element GetRootElement() const;
+  dom::element GetRootElement() const override;
 
   // element events
   BOOL handle_event(HELEMENT he, BEHAVIOR_EVENT_PARAMS& params) override;

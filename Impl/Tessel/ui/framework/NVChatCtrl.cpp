@@ -7,9 +7,7 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Modules.h"
 #include "Platform/kernel/Sync.h"
-#include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
@@ -19,27 +17,6 @@ using htmlayout::dom::element;
 bool Utf16Less::operator()(const std::wstring& a, const std::wstring& b) const {
   return Platform::WideToUtf16(a) < Platform::WideToUtf16(b);
 }
-
-namespace {
-
-HMODULE Resources() {
-  static HMODULE module = LoadLibraryW(L"ResDll.dll");
-  return module;
-}
-
-// A page or a file it refers to, by its file name, from the resource library.
-bool FindResourceFile(const std::wstring& file, LPCBYTE& bytes, DWORD& size) {
-  const std::wstring name = file.substr(file.find_last_of(L"/\\") == std::wstring::npos ? 0 : file.find_last_of(L"/\\") + 1);
-  const size_t dot = name.rfind(L'.');
-  if (dot == std::wstring::npos || !Resources()) return false;
-  HRSRC found = FindResourceW(Resources(), name.substr(0, dot).c_str(), name.substr(dot + 1).c_str());
-  if (!found) return false;
-  bytes = static_cast<LPCBYTE>(LockResource(LoadResource(Resources(), found)));
-  size = SizeofResource(Resources(), found);
-  return bytes != nullptr;
-}
-
-}  // namespace
 
 NVChatCtrl::NVChatCtrl(int mode, chat_event* owner) : owner_(owner), mode_(mode) {
   CConfigMgr* config = GetAppConfig();
@@ -60,16 +37,13 @@ std::wstring NVChatCtrl::GetHtmlFile() const {
 }
 
 bool NVChatCtrl::LoadPage() {
-  LPCBYTE bytes = nullptr;
-  DWORD size = 0;
-  if (!FindResourceFile(GetHtmlFile(), bytes, size)) return false;
-  return WTL::LoadPageHtml(m_hWnd, bytes, size, nullptr);
+  return WTL::LoadPageResource(m_hWnd, GetHtmlFile());
 }
 
 LRESULT NVChatCtrl::on_load_data(LPNMHL_LOAD_DATA request) {
   LPCBYTE bytes = nullptr;
   DWORD size = 0;
-  if (FindResourceFile(request->uri, bytes, size))
+  if (WTL::FindPageResource(request->uri ? request->uri : L"", bytes, size))
     HTMLayoutDataReady(m_hWnd, request->uri, const_cast<LPBYTE>(bytes), size);
   return LOAD_OK;
 }

@@ -107,6 +107,9 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   void OnSend();
   void OnAutoReply();
   void OnSendFile(const wchar_t* path);
+  // "CMD_IMAGE": a picture file chosen by the user, then sent (message 8704).
+  void OnChooseImage();
+  void OnImageFile(const std::wstring& path);
   void OnBanTimer();
 
   BOOL OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record);

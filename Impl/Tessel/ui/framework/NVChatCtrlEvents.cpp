@@ -11,9 +11,11 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/db/tQuickText.h"
 #include "Tessel/managers/CTask_PlayFile.h"
 #include "Tessel/managers/CommonMgr.h"
+#include "Tessel/ui/framework/MathEditor.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 
 using htmlayout::dom::element;
@@ -69,6 +71,14 @@ BOOL NVChatCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
       OnSendFile(reinterpret_cast<const wchar_t*>(wParam));
       result = 0;
       return TRUE;
+    case UI::ImageFileT<UI::UiData>::kType: {
+      const auto* data = reinterpret_cast<SmartData::IData*>(wParam);
+      const auto* picture = dynamic_cast<const UI::ImageFileT<UI::UiData>*>(data);
+      if (picture) OnImageFile(picture->path);
+      if (int* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
+      result = 0;
+      return TRUE;
+    }
     case UI::SendMessageT<UI::UiData>::kType:
     case UI::AppendMessageT<UI::UiData>::kType:
     case UI::TaskProgressT<UI::UiData>::kType:
@@ -140,6 +150,12 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
         if (!search.empty()) CTools::OpenUrl(search.c_str());
       } else if (id == L"CMD_SWITCH") {
         OnChatSwitch(!chatSwitch_);
+      } else if (id == L"CMD_IMAGE") {
+        OnChooseImage();
+      } else if (id == L"CMD_FONTS") {
+        sendBox_.ShowFontDialog();
+      } else if (id == L"CMD_MATH") {
+        SendText(EditMathFormula(m_hWnd));
       } else {
         return FALSE;
       }

@@ -1,6 +1,8 @@
 // What the control sends: the send box's text, the automatic reply and files.
 #include <tinyxml.h>
 
+#include <boost/make_shared.hpp>
+
 #include <cwchar>
 
 #include "Common/ConfigMgr.h"
@@ -17,11 +19,15 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/TaskImpl.h"
+#include "Tessel/core/events/UiMeetEvents.h"
+#include "Tessel/ui/framework/CTask_SendImage.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 
 namespace {
 
 typedef Netlib::TaskImpl<CTask_SendFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> SendFileTask;
+typedef Netlib::TaskImpl<CTask_SendImage, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> SendImageTask;
+const DWORD kImageFilter = 4;
 
 }  // namespace
 
@@ -88,5 +94,25 @@ void NVChatCtrl::OnSendFile(const wchar_t* path) {
   }
   SendFileTask* task = new SendFileTask();
   task->Init(m_hWnd, conversationId_, CTools::CreateGuidString(), path, 1);
+  task->Execute(0);
+}
+
+// The chosen picture comes back through the control's own queue, as one from the meeting's
+// screen tools would.
+void NVChatCtrl::OnChooseImage() {
+  std::wstring path;
+  if (!CTools::FileDialog(m_hWnd, path, true, kImageFilter) || path.empty()) return;
+  auto picture = boost::make_shared<UI::ImageFileT<UI::UiData>>();
+  picture->path = path;
+  picture->name = GetFileNameFromPath(path.c_str());
+  Tessel::Instance()->PostData(m_hWnd, picture);
+}
+
+// A copy is sent, so the user may change or remove the file while it is on its way.
+void NVChatCtrl::OnImageFile(const std::wstring& path) {
+  const std::wstring copy = CTools::CopyToTempFile(path.c_str());
+  if (GetFileLength(copy.c_str()) == 0) return;
+  SendImageTask* task = new SendImageTask();
+  task->Init(m_hWnd, conversationId_, CTools::CreateGuidString(), copy);
   task->Execute(0);
 }

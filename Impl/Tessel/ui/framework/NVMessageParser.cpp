@@ -282,7 +282,8 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
     icon.set_attribute("title", GetLanguageTable().GetText(L"MSG_OPEN_FILE").c_str());
     icon.set_attribute("dir", L"ltr");
     tag.append(icon);
-    element title = LtrDiv("title", (ShortFileName(fileName) + L" (" + std::to_wstring(size) + L")").c_str());
+    const std::wstring shown = ShortFileName(fileName) + L" (" + CTools::FormatFileSize(static_cast<DWORD>(size)) + L")";
+    element title = LtrDiv("title", shown.c_str());
     title.set_attribute("title", fileName.c_str());
     tag.append(title);
     item.append(tag);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "Platform/user/FontDialog.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/NVMessageParser.h"
 
@@ -17,8 +18,11 @@ NVRichEditCtrl::NVRichEditCtrl() : format_() {
 bool NVRichEditCtrl::GetText(std::wstring& text) const {
   if (text_.empty()) return false;
   wchar_t header[160];
-  std::swprintf(header, 160, L"#S|%u|%u|%d|%d|%u|%u|%u|%ls|#E|", format_.dwMask, format_.dwEffects, format_.yHeight,
-                format_.yOffset, format_.crTextColor, format_.bCharSet, format_.bPitchAndFamily, format_.szFaceName);
+  // Signed decimals, as every reader of the header parses them.
+  std::swprintf(header, 160, L"#S|%d|%d|%d|%d|%d|%d|%d|%ls|#E|", static_cast<int>(format_.dwMask),
+                static_cast<int>(format_.dwEffects), static_cast<int>(format_.yHeight),
+                static_cast<int>(format_.yOffset), static_cast<int>(format_.crTextColor),
+                static_cast<int>(format_.bCharSet), static_cast<int>(format_.bPitchAndFamily), format_.szFaceName);
   text = header + text_;
   return true;
 }
@@ -34,6 +38,32 @@ void NVRichEditCtrl::AppendText(const std::wstring& text, COLORREF) { text_ += t
 void NVRichEditCtrl::InsertEmoticon(int n) {
   const std::vector<std::wstring>& codes = NVMessageParser::FaceCodes();
   if (n >= 1 && n <= static_cast<int>(codes.size())) text_ += codes[n - 1];
+}
+
+bool NVRichEditCtrl::ShowFontDialog() {
+  LOGFONTW font{};
+  std::wcsncpy(font.lfFaceName, format_.szFaceName, 31);
+  font.lfWeight = (format_.dwEffects & CFE_BOLD) ? 700 : 400;
+  font.lfItalic = (format_.dwEffects & CFE_ITALIC) ? 1 : 0;
+  font.lfUnderline = (format_.dwEffects & CFE_UNDERLINE) ? 1 : 0;
+  font.lfCharSet = format_.bCharSet;
+  CHOOSEFONTW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWnd;
+  dialog.lpLogFont = &font;
+  dialog.iPointSize = format_.yHeight / 2;  // twips to tenths of a point
+  dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+  dialog.rgbColors = format_.crTextColor;
+  if (!ChooseFontW(&dialog)) return false;
+  std::wcsncpy(format_.szFaceName, font.lfFaceName, 31);
+  format_.szFaceName[31] = L'\0';
+  if (dialog.iPointSize > 0) format_.yHeight = dialog.iPointSize * 2;
+  format_.crTextColor = dialog.rgbColors;
+  format_.dwEffects = (font.lfWeight >= 700 ? CFE_BOLD : 0) | (font.lfItalic ? CFE_ITALIC : 0) |
+                      (font.lfUnderline ? CFE_UNDERLINE : 0);
+  format_.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+  format_.bCharSet = font.lfCharSet;
+  return true;
 }
 
 void NVRichEditCtrl::OnChar(wchar_t c) {

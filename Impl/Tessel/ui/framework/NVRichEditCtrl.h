@@ -23,6 +23,9 @@ class NVRichEditCtrl : public ATL::CWindowImpl<NVRichEditCtrl> {
   void AppendText(const std::wstring& text, COLORREF colour);
   // Emoticon n (counting from 1) of the face-code table at the end of the box.
   void InsertEmoticon(int n);
+  // The font dialog over the box: the chosen face, size, colour and effects become the box's
+  // format. False when cancelled.
+  bool ShowFontDialog();
   const std::wstring& Text() const { return text_; }
   CHARFORMATW& Format() { return format_; }
 

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LibResource.h"
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Folders.h"
+#include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/NetHelper.h"
@@ -15,8 +20,10 @@
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/ui/framework/CfgInfo.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
 #include "Tessel/ui/main/CfgUser.h"
+#include "Tessel/ui/main/NotifyWnd.h"
 #include "WebCoreFixture.h"
 #include "servers/directory/DirectoryServer.h"
 #include "support/TestSupport.h"
@@ -352,6 +359,63 @@ TEST_F(CfgPages, KeysAndMouseInsideABrowserGoToThatBrowser) {
     EXPECT_EQ(second.forwarded, c.secondGot) << c.message;
   }
   DestroyWindow(parent);
+}
+
+}  // namespace
+
+namespace {
+
+void SetHighContrast(bool on) {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  contrast.dwFlags = on ? HCF_HIGHCONTRASTON : 0;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETHIGHCONTRAST, contrast.cbSize, &contrast, 0));
+}
+
+std::wstring MediaOf(HWND window) {
+  Platform::Html::Engine* engine = Platform::Html::EngineOf(window);
+  return engine ? engine->mediaType() : L"(no engine)";
+}
+
+// Every window's page is rendered for the media of the system's contrast setting at its load.
+class PageMediaType : public CfgPages {
+ protected:
+  void TearDown() override { SetHighContrast(false); }
+};
+
+TEST_F(PageMediaType, EveryPageOfTheResourceLibraryLoadsForTheScreenOrContrastMedia) {
+  std::vector<std::wstring> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(TestEnv::SourceDir() + "/Impl/Tessel/res")) {
+    if (entry.path().extension() == ".htm") pages.push_back(Platform::Utf8ToWide(entry.path().filename().string()));
+  }
+  ASSERT_GE(pages.size(), 10u);
+  for (bool contrast : {true, false}) {
+    SetHighContrast(contrast);
+    for (const std::wstring& page : pages) {
+      HWND window = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
+                                    nullptr, nullptr);
+      EXPECT_TRUE(WTL::LoadPageResource(window, page)) << Platform::WideToUtf8(page);
+      EXPECT_EQ(MediaOf(window), contrast ? L"contrast-screen" : L"screen") << Platform::WideToUtf8(page);
+      DestroyWindow(window);
+    }
+  }
+}
+
+TEST_F(PageMediaType, SettingsPagesAndNoticesTakeTheMediaOfTheirLoad) {
+  SetHighContrast(true);
+  HWND settings = Open<CountingPage>();
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(MediaOf(View(settings)), L"contrast-screen");
+  HWND notice = (new CNotifyWnd)->Create(L"Hello", L"Notice", nullptr, 0);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(MediaOf(notice), L"contrast-screen");
+  DestroyWindow(notice);
+  SetHighContrast(false);
+  EXPECT_EQ(MediaOf(View(settings)), L"contrast-screen");  // shown pages keep theirs until loaded again
+  DestroyWindow(settings);
+  settings = Open<CountingPage>();
+  EXPECT_EQ(MediaOf(View(settings)), L"screen");
+  DestroyWindow(settings);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Common/Paths.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/Kernel.h"
+#include "Platform/user/FontDialog.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -314,6 +316,43 @@ TEST_F(ChatCtrl, PageCommandsAndAlerts) {
   EXPECT_NE(owner_.sent[0].xml.find(L"#E|:DThank you.\r\n]]>"), std::wstring::npos) << owner_.sent[0].xml;
 }
 
+// The font command of the page: the send box's format, and so the header of what it sends.
+class ChatCommandsFonts : public ChatCtrl {};
+
+TEST_F(ChatCommandsFonts, TheChosenFontBecomesTheSendBoxHeaderAndACancelKeepsIt) {
+  NVChatCtrl& chat = Make();
+  const std::wstring before = [&] {
+    std::wstring text;
+    chat.SendBox().AppendText(L"", 0);
+    chat.SendBox().GetText(text);
+    chat.SendBox().Clear();
+    return text;
+  }();
+  {
+    Platform::ScopedFontDialogHook cancel([](CHOOSEFONTW&) { return false; });
+    Driver::Click(Root().find_first("[id='CMD_FONTS']"));
+  }
+  std::wstring text;
+  chat.SendBox().AppendText(L"", 0);
+  ASSERT_TRUE(chat.SendBox().GetText(text));
+  EXPECT_EQ(text, before);
+  chat.SendBox().Clear();
+  Platform::ScopedFontDialogHook choose([&](CHOOSEFONTW& dialog) {
+    EXPECT_EQ(dialog.hwndOwner, chat.SendBox().m_hWnd);
+    std::wcsncpy(dialog.lpLogFont->lfFaceName, L"Serif", 31);
+    dialog.lpLogFont->lfWeight = 700;
+    dialog.iPointSize = 140;
+    dialog.rgbColors = 0x0000FF;
+    return true;
+  });
+  Driver::Click(Root().find_first("[id='CMD_FONTS']"));
+  Type(L"hi");
+  ASSERT_TRUE(chat.SendBox().GetText(text));
+  // Mask with bold, italic and underline, bold, 14 points in twips, no offset, red; signed decimals.
+  EXPECT_EQ(text.substr(0, text.find(L"|#E|")), L"#S|-536870905|1|280|0|255|1|0|Serif");
+  EXPECT_EQ(text.substr(text.find(L"|#E|") + 4), L"hi");
+}
+
 TEST_F(ChatCtrl, UploadEventsMarkTheirItem) {
   NVChatCtrl& chat = Make();
   chat.SetConversationId(77);
@@ -330,7 +369,7 @@ TEST_F(ChatCtrl, UploadEventsMarkTheirItem) {
   ASSERT_TRUE(item.is_valid());
   EXPECT_EQ(item.attribute("proc"), L"1");
   EXPECT_EQ(item.attribute("zip"), L"true");
-  EXPECT_EQ(item.find_first(".title").text(), L"report-of-the-ye....docx (40000)");
+  EXPECT_EQ(item.find_first(".title").text(), L"report-of-the-ye....docx (39.06KB)");
 
   struct Step {
     int done, total;

@@ -53,7 +53,7 @@ TEST(MessageParser, ItemsOfEachKind) {
   NVMessageParser parser;
   element parent = element::create("div");
   parser.RenderBody(L"<image id=\"P1\" url=\"http://f.test/small/P1.jpg\" md5=\"ab\"/>", parent);
-  parser.RenderBody(L"<file id=\"F1\" name=\"abcdefghijklmnopqrstu.docx\" size=\"12\" zip=\"TRUE\"/>", parent);
+  parser.RenderBody(L"<file id=\"F1\" name=\"abcdefghijklmnopqrstu.docx\" size=\"2048\" zip=\"TRUE\"/>", parent);
   parser.RenderBody(L"<addfriend id=\"A1\"/>", parent);
   parser.RenderBody(L"plain < text", parent);
   // A peer's plain text is no send-box text: what looks like a font header is part of it.
@@ -67,7 +67,7 @@ TEST(MessageParser, ItemsOfEachKind) {
   element file = parent.child(1);
   EXPECT_EQ(file.attribute("zip"), L"true");
   EXPECT_EQ(file.attribute("file_type"), L"docx");
-  EXPECT_EQ(file.find_first(".title").text(), L"abcdefghijklmnop....docx (12)");
+  EXPECT_EQ(file.find_first(".title").text(), L"abcdefghijklmnop....docx (2.00KB)");
   EXPECT_EQ(parent.child(2).find_first(".text").text(), L"plain < text");
   EXPECT_EQ(parent.child(3).find_first(".text").text(), L"a|#S|b|c|d|e|f|g|h|#E|tail < x");
 }

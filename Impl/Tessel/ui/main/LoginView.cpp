@@ -1,0 +1,462 @@
+#include "Tessel/ui/main/LoginView.h"
+
+#include <cwchar>
+#include <cwctype>
+
+#include "Common/Base64.h"
+#include "Common/CmdLine.h"
+#include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
+#include "Common/Paths.h"
+#include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/Task_CommandLine.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/ui/main/WebView.h"
+
+using htmlayout::dom::element;
+
+namespace {
+
+const char* const kNoDragIds[] = {"BTN_MINIMIZE", "BTN_CLOSE",    "CTRL_AVATAR", "BTN_STATUS", "BTN_LOGIN",
+                                  "CB_AUTOPWD",   "CB_AUTOLOGIN", "BOX_LOGIN",   "BTN_REGISTER", "BTN_GETPWD",
+                                  "BTN_BAIDU",    "BTN_QQ",       "BTN_WEIBO",   "BTN_DOUBAN"};
+
+std::wstring Text(const wchar_t* text) { return text ? text : L""; }
+
+std::wstring ValueText(const htmlayout::named_values& values, const wchar_t* name) {
+  const auto it = values.find(name);
+  return it == values.end() ? std::wstring() : it->second.to_string();
+}
+
+// Letters, digits and ". _ - @" only, and no "..": a name that stays inside its folder.
+bool IsAccountFileName(const std::wstring& account) {
+  if (account.empty() || account.find(L"..") != std::wstring::npos) return false;
+  for (wchar_t c : account) {
+    const bool plain = (c < 128 && std::iswalnum(c)) || c == L'.' || c == L'_' || c == L'-' || c == L'@';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// A CSS url() whose content cannot end the value early: quoted, with quotes, backslashes and line
+// breaks escaped.
+std::wstring CssUrl(const std::wstring& address) {
+  std::wstring out = L"url(\"";
+  for (wchar_t c : address) {
+    if (c == L'"' || c == L'\\') {
+      out += L'\\';
+      out += c;
+    } else if (c == L'\n' || c == L'\r') {
+      out += L"\\a ";
+    } else {
+      out += c;
+    }
+  }
+  return out + L"\")";
+}
+
+// http(s) addresses and resource names ("banner.png") only: a downloaded list names no local file.
+bool IsBannerAddress(const std::wstring& banner) {
+  const std::wstring lower = LowerAscii(banner);
+  if (lower.rfind(L"http://", 0) == 0 || lower.rfind(L"https://", 0) == 0) return true;
+  for (wchar_t c : banner) {
+    if (!((c < 128 && std::iswalnum(c)) || c == L'.' || c == L'_' || c == L'-')) return false;
+  }
+  return !banner.empty() && banner.find(L"..") == std::wstring::npos;
+}
+
+std::wstring LanguageText(const wchar_t* key) { return GetLanguageTable().GetText(key); }
+
+}  // namespace
+
+std::wstring CLoginView::GetCaption() const { return LanguageText(L"KIVO"); }
+
+element CLoginView::Find(const char* id) const {
+  element root = GetRootElement();
+  return root.is_valid() ? root.find_first("[id='%s']", id) : element();
+}
+
+LRESULT CLoginView::OnDocumentComplete() {
+  ClearNoDragElements();
+  for (const char* id : kNoDragIds) {
+    if (Find(id).is_valid()) AddNoDragElement(id);
+  }
+  ShowAvatar(account_);
+  return 0;
+}
+
+BOOL CLoginView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                      DWORD mapId) {
+  if (CHTMLViewBase::ProcessWindowMessage(window, message, wParam, lParam, result, mapId)) return TRUE;
+  if (mapId != 0) return FALSE;
+  int* answer = reinterpret_cast<int*>(lParam);
+  switch (message) {
+    case WM_TIMER:
+      if (wParam != kRetryTimer) return FALSE;
+      if (Tessel::Instance()->GetClientState() == Tessel::kOffline) {
+        PostMessageW(m_hWnd, kMsgAutoLogin, 0, 0);
+      } else {
+        KillTimer(m_hWnd, kRetryTimer);
+      }
+      result = 0;
+      return TRUE;
+    case kMsgAutoLogin:
+      if (OnLogin()) KillTimer(m_hWnd, kRetryTimer);
+      result = 0;
+      return TRUE;
+    case WM_HTMLCOMMAND: {
+      const auto* record = reinterpret_cast<const HtmlCommandRecord*>(lParam);
+      if (!record) return FALSE;
+      result = 0;
+      return OnCommand(record->id, static_cast<int>(wParam), record->element);
+    }
+    case UI::PersonInfoChangedT<UI::UiData>::kType:
+      if (answer) *answer = 1;
+      result = 0;
+      return TRUE;
+    case UI::ClientStateChangedT<UI::UiData>::kType: {
+      const auto* changed = dynamic_cast<const UI::ClientStateChangedT<UI::UiData>*>(
+          reinterpret_cast<SmartData::IData*>(wParam));
+      frame_ = window;  // the frame's own handle, also when the view has no window
+      if (changed) OnClientStateChanged(changed->state, changed->code);
+      return FALSE;  // the broadcast goes on to the other frames
+    }
+    case UI::CloseQueryT<UI::UiData>::kType:
+      PostMessageW(Tessel::Instance()->GetHwnd(), Tessel::kMsgExit, 0, 0);
+      if (answer) *answer = 1;
+      result = 1;
+      return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CLoginView::OnCommand(const std::wstring& id, int code, HELEMENT element_) {
+  if (code == HTMLCMD_POPUP_REQUEST) {
+    if (id != L"LOGIN_MENU_STATUS") return FALSE;
+    UpdateStatusMenu(element(element_));
+    return TRUE;
+  }
+  if (code != HTMLCMD_BUTTON_CLICK) return FALSE;
+  CConfigMgr* config = GetAppConfig();
+  if (id == L"BTN_LOGIN") {
+    OnLogin();
+  } else if (id == L"BTN_REGISTER" || id == L"BTN_GETPWD") {
+    const std::wstring url = config->GetString(L"url", id == L"BTN_REGISTER" ? L"register" : L"getpwd");
+    CTools::OpenUrl(url.c_str());
+  } else if (id == L"BTN_CANCEL_LOGIN") {
+    Tessel::Instance()->CancelLogin();
+  } else if (id == L"BTN_CLEAR_EMAIL" || id == L"BTN_CLEAR_PWD") {
+    element box = Find(id == L"BTN_CLEAR_EMAIL" ? "CTRL_USEREMAIL" : "CTRL_USERPWD");
+    box.set_value(json::value(L""));
+    if (id == L"BTN_CLEAR_PWD") password_.clear();
+  } else if (id == L"CB_AUTOLOGIN") {
+    element autoLogin = Find("CB_AUTOLOGIN");
+    if (autoLogin.get_value().to_string() == L"true") {
+      element autoPwd = Find("CB_AUTOPWD");
+      autoPwd.set_value(json::value(true));
+    }
+  } else if (id == L"CB_AUTOPWD") {
+    // the box keeps its own state; it is read at the login
+  } else if (id == L"BTN_BAIDU") {
+    OpenOutsideService(L"baidu");
+  } else if (id == L"BTN_QQ") {
+    OpenOutsideService(L"qq");
+  } else if (id == L"BTN_WEIBO") {
+    OpenOutsideService(L"weibo");
+  } else if (id == L"BTN_DOUBAN") {
+    OpenOutsideService(L"douban");
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CLoginView::OpenOutsideService(const wchar_t* key) {
+  const std::wstring url = OutsideServiceUrl(key);
+  if (url.empty()) return;
+  CWebFrame::OpenFrame(GetParent(m_hWnd), 0, 0, url.c_str(), SW_SHOW);
+}
+
+void CLoginView::SetAlert(const std::wstring& key) {
+  element alert = Find("alert");
+  alert.set_text(key.empty() ? std::wstring() : LanguageText(key.c_str()));
+  alert.update();
+}
+
+bool CLoginView::ShowPage(const wchar_t* page, const wchar_t* view) {
+  page_ = page;
+  LoadPage();
+  element bottom = Find("form-bottom");
+  if (!bottom.is_valid()) return false;
+  bottom.set_attribute("view", view);
+  bottom.update();
+  return true;
+}
+
+void CLoginView::OnClientStateChanged(int state, int code) {
+  switch (state) {
+    case Tessel::kOffline:
+      ShowPage(L"login.htm", L"offline");
+      LoadLoginSettings(code);
+      break;
+    case Tessel::kLoggingIn:
+      KillTimer(m_hWnd, kRetryTimer);
+      ShowPage(L"logining.htm", L"logining");
+      break;
+    case Tessel::kOnline:
+      OnClientOnline();
+      break;
+    case Tessel::kLoggingOff:
+      ShowPage(L"loginoff.htm", L"logoff");
+      break;
+  }
+}
+
+void CLoginView::LoadLoginSettings(int code) {
+  element root = GetRootElement();
+  if (!root.is_valid()) return;
+  htmlayout::named_values values;
+  htmlayout::get_values(root, values);
+  FillInstitutions();
+  // The institution was just chosen; the value read before must not undo it.
+  values.erase(L"SELECT_INS");
+  Tessel* core = Tessel::Instance();
+  CConfigMgr* config = GetAppConfig();
+  if (account_.empty()) account_ = core->GetAccount();
+  if (account_.empty()) account_ = config->GetString(L"config", L"defaultuser");
+  if (!institution_.empty()) {
+    account_ = StripInstitutionSuffix(account_, Text(GetInstitutionList().GetSuffix(institution_.c_str())));
+  }
+  if (!account_.empty()) {
+    element account = Find("CTRL_USEREMAIL");
+    account.set_text(account_);
+    values[L"CTRL_USEREMAIL"] = json::value(account_);
+    ShowAvatar(account_);
+  }
+  const std::wstring autoPwd = config->GetString(L"config", L"autopwd");
+  values[L"CB_AUTOPWD"] = json::value(autoPwd == L"true");
+  values[L"CB_AUTOLOGIN"] = json::value(config->GetString(L"config", L"autologin") == L"true");
+  if (password_.empty()) {
+    // The core and the configuration keep the remembered form, which the core accepts back.
+    password_ = core->GetPassword();
+    if (password_.empty()) {
+      const std::wstring stored = config->GetString(L"config", L"pwd");
+      if (!stored.empty()) password_ = Base64DecodeText(stored);
+    }
+    passwordRemembered_ = !password_.empty();
+  }
+  if (!password_.empty() && (code == 3 || autoPwd == L"true")) values[L"CTRL_USERPWD"] = json::value(password_);
+  ShowStatusButton(config->GetInt(L"config", L"default_status", 0));
+  switch (code) {
+    case 1:
+      SetAlert(L"ERROR_AUTHFAILED");
+      values[L"CTRL_USERPWD"] = json::value(L"");
+      password_.clear();
+      break;
+    case 2:
+      SetAlert(L"ERROR_ONLINE_FAILED");
+      break;
+    case 3:
+    case 4:
+      ScheduleRetry();
+      break;
+  }
+  htmlayout::set_values(root, values);
+  root.update();
+  PostMessageW(GetParent(m_hWnd), Tessel::kFrameBringToFront, 1, 0);
+  RunPendingLogin();
+}
+
+void CLoginView::ScheduleRetry() {
+  const int n = attempts_;
+  if (n >= 10) return;
+  attempts_ = n + 1;
+  if (n == 0) {
+    PostMessageW(m_hWnd, kMsgAutoLogin, 0, 0);
+  } else {
+    SetTimer(m_hWnd, kRetryTimer, static_cast<UINT>(n * 5000), nullptr);
+  }
+}
+
+void CLoginView::RunPendingLogin() {
+  if (IsPendingCommandEmpty()) return;
+  const CCmdLine::Params params = GetPendingCommand().GetParams();
+  const auto get = [&params](const wchar_t* key) {
+    const auto it = params.find(key);
+    return it == params.end() ? std::wstring() : it->second;
+  };
+  const std::wstring user = get(L"user");
+  const bool byPassword = !user.empty() && !get(L"password").empty();
+  const bool byToken = std::wcstol(get(L"userid").c_str(), nullptr, 10) > 0 && !get(L"token").empty();
+  if (!byPassword && !byToken) return;
+  // A link on any page may carry such a command: nobody is logged in unseen.
+  std::wstring text = LanguageText(L"LOGIN_CONFIRM_COMMAND");
+  const std::wstring who = byPassword ? user : get(L"userid");
+  const size_t at = text.find(L"%s");
+  if (at != std::wstring::npos) text.replace(at, 2, who);
+  if (CTools::MsgBox(GetParent(m_hWnd), text.c_str(), GetCaption().c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    TakePendingCommand();
+    return;
+  }
+  CTask_CommandLine::Start();
+}
+
+int CLoginView::FillInstitutions() {
+  if (institution_.empty()) institution_ = GetAppConfig()->GetString(L"config", L"defaultins");
+  element root = GetRootElement();
+  element select = root.is_valid() ? root.find_first("select[name='SELECT_INS']") : element();
+  if (!select.is_valid()) return 0;
+  element caption = select.find_first("caption");
+  element popup = select.find_first("popup[type='select']");
+  if (!caption.is_valid() || !popup.is_valid()) {
+    select.set_style_attribute("display", L"none");
+    return 0;
+  }
+  popup.clear();
+  if (!LoadInstitutionList()) {
+    select.set_style_attribute("display", L"none");
+    return 0;
+  }
+  for (const auto& item : GetInstitutionList()) {
+    element option = element::create("option", item->name.c_str());
+    option.set_attribute("domain", item->domain.c_str());
+    option.set_attribute("suffix", item->suffix.c_str());
+    option.set_attribute("value", item->id.c_str());
+    popup.append(option);
+    const bool chosen = institution_.empty() ? &item == &GetInstitutionList().front()
+                                             : LowerAscii(item->id) == LowerAscii(institution_);
+    if (!chosen) continue;
+    option.set_attribute("selected", L"");
+    caption.set_text(item->name);
+    select.set_value(json::value(item->id));
+    ShowBanner(item->banner);
+  }
+  select.set_style_attribute("display", L"block");
+  select.update();
+  return 1;
+}
+
+int CLoginView::OnLogin() {
+  if (Tessel::Instance()->GetClientState() != Tessel::kOffline) return 0;
+  element root = GetRootElement();
+  if (!root.is_valid()) return 0;
+  htmlayout::named_values values;
+  htmlayout::get_values(root, values);
+  LoginForm form;
+  form.account = ValueText(values, L"CTRL_USEREMAIL");
+  form.password = ValueText(values, L"CTRL_USERPWD");
+  element select = root.find_first("select[name='SELECT_INS']");
+  form.institution = select.is_valid() ? GetSelectValue(select) : std::wstring();
+  form.autoPwd = ValueText(values, L"CB_AUTOPWD");
+  form.autoLogin = ValueText(values, L"CB_AUTOLOGIN");
+  // Still what the window filled in: the core's remembered form goes back as such.
+  form.remembered = passwordRemembered_ && form.password == password_;
+  const LoginSubmission submitted = Submit(form);
+  if (!submitted.alertKey.empty()) {
+    SetAlert(submitted.alertKey);
+    if (submitted.alertKey != L"ERROR_INVALID_DOMAIN") password_.clear();
+    return 0;
+  }
+  account_ = form.account;
+  password_ = form.password;
+  passwordRemembered_ = form.remembered;
+  institution_ = form.institution;
+  loginName_ = submitted.loginName;
+  domain_ = submitted.domain;
+  fileServer_ = submitted.fileServer;
+  ++attempts_;
+  return submitted.result;
+}
+
+void CLoginView::OnClientOnline() {
+  Tessel* core = Tessel::Instance();
+  if (chosenStatus_ != -1 && chosenStatus_ != core->GetMyStatus()) {
+    core->ChangeMyInfo(nullptr, nullptr, nullptr, chosenStatus_, -1);
+  }
+  // Never a null handle: that would close every frame.
+  HWND frame = frame_ ? frame_ : GetParent(m_hWnd);
+  if (frame) core->CloseFrame(frame);
+}
+
+void CLoginView::ShowAvatar(const std::wstring& account) {
+  element avatar = Find("CTRL_AVATAR");
+  if (!avatar.is_valid()) return;
+  std::wstring picture;
+  if (IsAccountFileName(account)) {
+    const std::wstring path = GetUserDataFolder(0, L"Users") + account + L".jpg";
+    if (GetFileLength(path.c_str()) > 0) picture = L"file://" + path;
+  }
+  avatar.set_style_attribute("background-image", CssUrl(picture.empty() ? L"user_logo.png" : picture).c_str());
+  avatar.update();
+}
+
+void CLoginView::ShowBanner(const std::wstring& banner) {
+  element box = Find("CTRL_BANNER");
+  if (!box.is_valid() || banner.empty() || !IsBannerAddress(banner)) return;
+  box.set_style_attribute("foreground-image", CssUrl(banner).c_str());
+  box.update();
+}
+
+void CLoginView::ShowStatusButton(int status) {
+  element button = Find("BTN_STATUS");
+  if (button.is_valid()) {
+    button.set_attribute("status", std::to_wstring(status).c_str());
+    GetRootElement().update();
+  }
+  if (status == chosenStatus_) return;
+  chosenStatus_ = status;
+  GetAppConfig()->SetInt(L"config", L"default_status", status);
+  GetAppConfig()->Save();
+}
+
+void CLoginView::UpdateStatusMenu(element menu) {
+  for (int n = 1; n <= 4; ++n) {
+    element item = menu.find_first("[id='MENUITEM_STATUS_%d']", n);
+    if (!item.is_valid()) continue;
+    if (n == chosenStatus_ + 1) {
+      item.set_state(STATE_CHECKED, 0, false);
+    } else {
+      item.set_state(0, STATE_CHECKED, false);
+    }
+  }
+  menu.update();
+}
+
+int CLoginView::OnEditValueChanged(HELEMENT target, BOOL handled) {
+  element el(target);
+  const std::wstring id = el.attribute("id");
+  if (id == L"CTRL_USEREMAIL") {
+    SetAlert(std::wstring());
+    const std::wstring account = el.get_value().to_string();
+    if (!account.empty()) ShowAvatar(account);
+    element pwd = Find("CTRL_USERPWD");
+    pwd.set_value(json::value(L""));
+    return TRUE;
+  }
+  if (id == L"CTRL_USERPWD") {
+    SetAlert(std::wstring());
+    return TRUE;
+  }
+  return CHTMLViewBase::OnEditValueChanged(target, handled);
+}
+
+int CLoginView::OnSelectSelectionChanged(HELEMENT source, HELEMENT target) {
+  element select = Find("SELECT_INS");
+  if (!select.is_valid()) return CHTMLViewBase::OnSelectSelectionChanged(source, target);
+  const std::wstring id = GetSelectValue(select);
+  if (!id.empty()) ShowBanner(Text(GetInstitutionList().GetBanner(id.c_str())));
+  return TRUE;
+}
+
+int CLoginView::OnMenuItemClick(HELEMENT source, HELEMENT item) {
+  int n = 0;
+  const std::wstring id = element(item).attribute("id");
+  if (swscanf(id.c_str(), L"MENUITEM_STATUS_%d", &n) == 1 && n >= 1) {
+    ShowStatusButton(n - 1);
+    return TRUE;
+  }
+  return CHTMLViewBase::OnMenuItemClick(source, item);
+}

@@ -1,0 +1,247 @@
+// The login window against the directory and messenger test servers: the submission and its
+// validation, the page that follows the client's state, the refill of the form, the close query and
+// the pending command from a link.
+#include "LoginWindowFixture.h"
+#include "Common/Base64.h"
+#include "Common/ConfigMgr.h"
+#include "Common/Paths.h"
+#include "Platform/user/Dialogs.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/ui/main/LoginSubmit.h"
+#include "Tessel/ui/main/LoginView.h"
+#include "support/TestSupport.h"
+
+namespace LoginWindowTest {
+namespace {
+
+class LoginWindow : public Fixture {
+ protected:
+  // Waits until the login the core started has ended offline again.
+  bool LoginEnded() {
+    return CoreTest::PumpUntil([&] {
+      const auto states = States();
+      return core_->GetClientState() == Tessel::kOffline && !states.empty() && states.back() == Tessel::kOffline;
+    });
+  }
+  // Tells the window what the core would: the client state and its reason.
+  void Announce(int state, int code) {
+    UI::ClientStateChangedT<UI::UiData> changed;
+    changed.state = state;
+    changed.code = code;
+    int answer = 0;
+    core_->PerformData(Frame(), &changed, &answer);
+    CoreTest::Pump();
+  }
+};
+
+TEST_F(LoginWindow, SubmissionsValidateNameTheAccountAndWriteOnlyWhatPassed) {
+  WriteInstitutions();
+  ASSERT_TRUE(LoadInstitutionList());
+  CConfigMgr& config = LoginTest::Config();
+  const struct {
+    const wchar_t* account;
+    const wchar_t* password;
+    const wchar_t* institution;
+    const wchar_t* name;
+    const wchar_t* alert;
+  } cases[] = {
+      {L"bob", L"pw", L"1", L"bob@school.edu", L""},
+      {L"x@y.com", L"pw", L"1", L"x@y.com", L""},
+      {L"", L"pw", L"1", L"", L"ERROR_INVALID_EMAIL"},
+      {L"bob", L"", L"1", L"bob@school.edu", L"ERROR_INVALID_PWD"},
+      {L"bob", L"pw", L"2", L"bob", L"ERROR_INVALID_DOMAIN"},
+  };
+  for (const auto& c : cases) {
+    config.SetString(L"config", L"defaultins", L"before");
+    config.SetString(L"config", L"autopwd", L"before");
+    LoginForm form;
+    form.account = c.account;
+    form.password = c.password;
+    form.institution = c.institution;
+    form.autoPwd = L"true";
+    const LoginSubmission got = SubmitLogin(form);
+    EXPECT_EQ(got.alertKey, c.alert) << c.account;
+    EXPECT_EQ(got.loginName, c.name) << c.account;
+    const bool passed = std::wstring(c.alert).empty();
+    EXPECT_EQ(got.result, passed ? 1 : 0) << c.account;
+    EXPECT_EQ(config.GetString(L"config", L"defaultins"), passed ? L"1" : L"before") << c.account;
+    EXPECT_EQ(config.GetString(L"config", L"autopwd"), passed ? L"true" : L"before") << c.account;
+    if (!passed) continue;
+    EXPECT_EQ(config.GetString(L"config", L"domain"), L"127.0.0.1");
+    EXPECT_EQ(config.GetString(L"config", L"filesvr"), L"fs.school.edu");
+    EXPECT_TRUE(TestEnv::FileExists(Platform::WideToUtf8(GetUserDataFolder(0, L"config") + L"domains.xml")));
+    ASSERT_TRUE(LoginEnded()) << c.account;
+  }
+}
+
+TEST_F(LoginWindow, ValidationTextsShowInTheAlertLineAndALoginRunningIgnoresTheButton) {
+  Fill("CTRL_USEREMAIL", L"");
+  Fill("CTRL_USERPWD", L"pw");
+  Click("BTN_LOGIN");
+  EXPECT_EQ(Alert(), Text(L"ERROR_INVALID_EMAIL"));
+  Fill("CTRL_USEREMAIL", L"ann");
+  Fill("CTRL_USERPWD", L"");
+  Click("BTN_LOGIN");
+  EXPECT_EQ(Alert(), Text(L"ERROR_INVALID_PWD"));
+  EXPECT_EQ(LoginTest::Config().GetString(L"config", L"autopwd"), L"");
+  // While a login runs the button does nothing.
+  core_->SetClientState(Tessel::kLoggingIn);
+  Fill("CTRL_USERPWD", L"pw-ann");
+  const size_t before = States().size();
+  Click("BTN_LOGIN");
+  CoreTest::Pump();
+  EXPECT_EQ(States().size(), before);
+  core_->SetClientState(Tessel::kOffline);
+}
+
+TEST_F(LoginWindow, TheFilledFormLogsInWithTheChosenStatusAndTheWindowCloses) {
+  Fill("CTRL_USEREMAIL", L"ann");
+  Fill("CTRL_USERPWD", L"pw-ann");
+  MenuClick("LOGIN_MENU_STATUS", "MENUITEM_STATUS_3");
+  EXPECT_EQ(Find("BTN_STATUS").attribute("status"), L"2");
+  EXPECT_EQ(LoginTest::Config().GetString(L"config", L"default_status"), L"2");
+  HWND frame = Frame();
+  Click("BTN_LOGIN");
+  CoreTest::Pump();
+  // The window shows the logging-in page until the client is online.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame) || PageState() == L"logining"; }));
+  if (IsWindow(frame)) {
+    EXPECT_TRUE(Find("BTN_CANCEL_LOGIN").is_valid());
+  }
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline && !IsWindow(frame); }));
+  EXPECT_EQ(core_->GetMyStatus(), 2);
+  EXPECT_EQ(LoginTest::Config().GetString(L"config", L"default_status"), L"2");
+}
+
+TEST_F(LoginWindow, AWrongPasswordBringsTheFormBackWithTheReasonAndNoPassword) {
+  Fill("CTRL_USEREMAIL", L"ann");
+  Fill("CTRL_USERPWD", L"wrong");
+  Click("BTN_LOGIN");
+  ASSERT_TRUE(LoginEnded());
+  CoreTest::Pump();
+  EXPECT_EQ(PageState(), L"offline");
+  EXPECT_EQ(Alert(), Text(L"ERROR_AUTHFAILED"));
+  EXPECT_EQ(Value("CTRL_USERPWD"), L"");
+  EXPECT_EQ(Value("CTRL_USEREMAIL"), L"ann");
+}
+
+TEST_F(LoginWindow, TheRefillShowsTheBareAccountAndThePasswordOnlyWhenAsked) {
+  WriteInstitutions();
+  CConfigMgr& config = LoginTest::Config();
+  config.SetString(L"config", L"defaultuser", L"bob@school.edu");
+  config.SetString(L"config", L"defaultins", L"1");
+  config.SetString(L"config", L"pwd", Base64EncodeText(L"0123456789abcdef").c_str());
+  const struct {
+    const wchar_t* autopwd;
+    int code;
+    bool shown;
+  } cases[] = {{L"true", 0, true}, {L"TRUE", 0, false}, {L"", 3, true}, {L"", 0, false}};
+  for (const auto& c : cases) {
+    config.SetString(L"config", L"autopwd", c.autopwd);
+    core_->CloseFrame(Frame());
+    CoreTest::Pump();
+    ASSERT_TRUE(CLoginFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW));
+    core_->SetClientState(Tessel::kLoggingIn);  // keeps a code-3 refill from logging in
+    Announce(Tessel::kOffline, c.code);
+    core_->SetClientState(Tessel::kOffline);
+    EXPECT_EQ(Value("CTRL_USEREMAIL"), L"bob") << c.autopwd << c.code;
+    EXPECT_EQ(Value("CTRL_USERPWD"), c.shown ? L"0123456789abcdef" : L"") << c.autopwd << c.code;
+  }
+}
+
+TEST_F(LoginWindow, TheRememberedCredentialStaysOnlyWhileTheUserAsksForIt) {
+  const struct {
+    bool autopwd;
+    bool autologin;
+    bool kept;
+  } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+  for (const auto& c : cases) {
+    LoginTest::Config().SetString(L"config", L"pwd", L"c3RhbGU=");
+    Fill("CTRL_USEREMAIL", L"ann");
+    Fill("CTRL_USERPWD", L"pw-ann");
+    Find("CB_AUTOPWD").set_value(json::value(c.autopwd));
+    Find("CB_AUTOLOGIN").set_value(json::value(c.autologin));
+    Click("BTN_LOGIN");
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline; }));
+    const std::wstring stored = LoginTest::Config().GetString(L"config", L"pwd");
+    // The core's remembered form, never the typed text.
+    EXPECT_EQ(stored.empty(), !c.kept);
+    if (c.kept) {
+      EXPECT_NE(Base64DecodeText(stored), L"pw-ann");
+    }
+    core_->Logoff(true);
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline && Frame(); }));
+    CoreTest::Pump();
+  }
+}
+
+TEST_F(LoginWindow, ClosingWhileOfflineAsksTheCoreToExitAndPersonInfoIsConsumed) {
+  UI::PersonInfoChangedT<UI::UiData> info;
+  int answer = 0;
+  core_->PerformData(Frame(), &info, &answer);
+  EXPECT_EQ(answer, 1);
+  HWND frame = Frame();
+  PostMessageW(frame, WM_CLOSE, 0, 0);
+  // Offline, the exit request (code 0) ends the client: its window goes and the loop is told to quit.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return QuitPosted(); }));
+  EXPECT_EQ(core_->GetExitCode(), 0);
+  EXPECT_FALSE(IsWindow(window_));
+  if (IsWindow(frame)) DestroyWindow(frame);
+}
+
+TEST_F(LoginWindow, OutsideServicesGetNoSecrets) {
+  ASSERT_TRUE(LogIn());
+  ASSERT_FALSE(core_->GetPassword().empty());
+  LoginTest::Config().SetString(L"url", L"qq", L"http://127.0.0.1:9/qq?p=%pwd%&t=%token%&u=%uid%");
+  const std::wstring url = OutsideServiceUrl(L"qq");
+  EXPECT_NE(url.find(L"p=&t=&u=" + std::to_wstring(annId_)), std::wstring::npos) << url;
+  LoginTest::Config().SetString(L"url", L"qq", L"");
+  EXPECT_EQ(OutsideServiceUrl(L"qq"), L"");
+}
+
+TEST_F(LoginWindow, AnAccountThatIsNoFileNameShowsTheDefaultPicture) {
+  const std::wstring folder = GetUserDataFolder(0, L"Users");
+  CreateFolderPath(folder.c_str());
+  TestEnv::WriteFile(Platform::WideToUtf8(folder + L"ann.jpg"), "jpeg");
+  TestEnv::WriteFile(Platform::WideToUtf8(GetUserDataFolder(0) + L"x.jpg"), "jpeg");
+  const struct {
+    const wchar_t* account;
+    bool own;
+  } cases[] = {{L"ann", true}, {L"../x", false}, {L"a)b", false}};
+  for (const auto& c : cases) {
+    Fill("CTRL_USEREMAIL", c.account);
+    BOOL handled = FALSE;
+    HTMLayoutSendEvent(Find("CTRL_USEREMAIL"), EDIT_VALUE_CHANGED, Find("CTRL_USEREMAIL"), 0, &handled);
+    const std::wstring picture = Find("CTRL_AVATAR").get_style_attribute("background-image");
+    EXPECT_EQ(picture.find(L"user_logo.png") == std::wstring::npos, c.own) << c.account << " " << picture;
+  }
+}
+
+TEST_F(LoginWindow, ALoginFromALinkRunsOnlyAfterTheUserConfirmed) {
+  for (const int reply : {IDCANCEL, IDOK}) {
+    ReplacePendingCommand(L"dologin", {{L"user", L"ann"}, {L"password", L"pw-ann"}});
+    int asked = 0;
+    {
+      Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& r) -> INT_PTR {
+        if (r.kind != L"MessageBox") return 0;
+        ++asked;
+        EXPECT_NE(r.text.find(L"ann"), std::wstring::npos);
+        return reply;
+      });
+      Announce(Tessel::kOffline, 0);
+    }
+    EXPECT_EQ(asked, 1);
+    if (reply == IDCANCEL) {
+      EXPECT_TRUE(IsPendingCommandEmpty());
+      CoreTest::Pump();
+      EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
+    } else {
+      ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline; }));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace LoginWindowTest
