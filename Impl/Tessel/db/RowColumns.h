@@ -97,12 +97,17 @@ class ColumnNamer {
   std::vector<ColumnName> names_;
 };
 
-// The row's insert: every column in list order.
+// Every column in list order from parameter 1 on, as an insert binds them.
+template <class Row>
+void BindAllColumns(IBPP::Statement& st, const Row& row) {
+  ColumnBinder binder(st, ColumnBinder::kAll, 1);
+  Row::Columns(row, binder);
+}
+
 template <class Row>
 void InsertColumns(IBPP::Statement& st, const Row& row, const char* text) {
   st->Prepare(text);
-  ColumnBinder binder(st, ColumnBinder::kAll, 1);
-  Row::Columns(row, binder);
+  BindAllColumns(st, row);
   st->Execute();
 }
 

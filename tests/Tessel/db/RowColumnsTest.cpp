@@ -1,4 +1,4 @@
-// The rows whose columns are listed once: their literal insert, update and create texts name the
+// The rows that list their columns once: their literal insert, update and create texts name the
 // listed columns in list order, and the key where each text expects it. A text and a list that
 // disagree would store every value after the first difference in its neighbour's column.
 #include <gtest/gtest.h>
@@ -11,9 +11,18 @@
 
 #include "Tessel/db/RowColumns.h"
 #include "Tessel/db/TableCatalogue.h"
+#include "Tessel/db/tAutoText.h"
+#include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
+#include "Tessel/db/tFileHistory.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
+#include "Tessel/db/tInfo.h"
+#include "Tessel/db/tMeeting.h"
+#include "Tessel/db/tMessage.h"
+#include "Tessel/db/tNeighbor.h"
+#include "Tessel/db/tVersion.h"
 
 namespace {
 
@@ -120,15 +129,28 @@ struct RowCase {
   const char* table;
   Listed listed;
   const char* insert;
-  const char* update;
+  const char* update;  // null for a row whose update binds other than its listed columns
 };
+
+template <class Row>
+RowCase Case(const char* table) {
+  return {table, ListOf<Row>(), Row::kInsertText, Row::kUpdateText};
+}
 
 TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
   const RowCase cases[] = {
-      {"tFriend", ListOf<DB::tFriend>(), DB::tFriend::kInsertText, DB::tFriend::kUpdateText},
-      {"tGroupMember", ListOf<DB::tGroupMember>(), DB::tGroupMember::kInsertText, DB::tGroupMember::kUpdateText},
-      {"tDepartmentMember", ListOf<DB::tDepartmentMember>(), DB::tDepartmentMember::kInsertText,
-       DB::tDepartmentMember::kUpdateText},
+      Case<DB::tFriend>("tFriend"),
+      Case<DB::tGroupMember>("tGroupMember"),
+      Case<DB::tDepartmentMember>("tDepartmentMember"),
+      Case<DB::tDepartment>("tDepartment"),
+      Case<DB::tGroup>("tGroup"),
+      Case<DB::tMeeting>("tMeeting"),
+      Case<DB::tNeighbor>("tNeighbor"),
+      Case<DB::tVersion>("tVersion"),
+      Case<DB::tAutoText>("tAutoText"),
+      Case<DB::tFileHistory>("tFileHistory"),
+      Case<DB::tMessage>("tMessage"),
+      {"tInfo", ListOf<DB::tInfo>(), DB::tInfo::kInsertText, nullptr},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.table);
@@ -136,12 +158,17 @@ TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
     const InsertText insert = ParseInsert(c.insert);
     EXPECT_EQ(c.listed.all, insert.columns);
     EXPECT_EQ(c.listed.all.size(), insert.params);
-    const auto [set, where] = ParseUpdate(c.update);
-    EXPECT_EQ(c.listed.values, set);
-    EXPECT_EQ(c.listed.keys, where);
+    if (c.update) {
+      const auto [set, where] = ParseUpdate(c.update);
+      EXPECT_EQ(c.listed.values, set);
+      EXPECT_EQ(c.listed.keys, where);
+    }
     const auto [defined, key] = ParseCreate(CreateTextOf(c.table));
     EXPECT_EQ(c.listed.all, defined);
-    EXPECT_EQ(c.listed.keys, key);
+    // Some tables declare no key; the one they are updated by is then the row's alone.
+    if (!key.empty()) {
+      EXPECT_EQ(c.listed.keys, key);
+    }
   }
 }
 
