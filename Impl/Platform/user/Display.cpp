@@ -595,6 +595,13 @@ void SyncDisplay(HWND window) {
   OnDisplay(window, &Apply);
 }
 
+void* NativeWindowOf(HWND window) {
+  if (!OnDisplayThread()) return nullptr;
+  const Record r = Read(window);
+  auto it = r.exists ? Natives().find(r.root) : Natives().end();
+  return it == Natives().end() || !it->second.shown ? nullptr : it->second.window;
+}
+
 void DropDisplay(HWND window) {
   const DWORD display = g_displayThread.load();
   if (display && display != kNoDisplay) OnDisplay(window, &Destroy);
