@@ -56,7 +56,9 @@ void Control::Changed(bool text) {
   // The selection is part of the layout's colours.
   DropLayout();
   if (focused_) Blink(true);
-  ScrollCaretIntoView();
+  // Laying the text out again for every typed character would make typing slow: the caret is
+  // brought into view when the box is next painted or scrolled.
+  caretToView_ = true;
   InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -76,6 +76,7 @@ class Control {
   bool focused_ = false;
   bool caretShown_ = false;
   bool dragging_ = false;
+  bool caretToView_ = false;
 };
 
 // The control of a window of the class; null for another window.

@@ -151,12 +151,14 @@ LRESULT Control::OnMouse(UINT message, WPARAM keys, POINT at) {
 }
 
 LRESULT Control::OnWheel(short delta) {
+  if (caretToView_) ScrollCaretIntoView();
   // Three lines a notch, as the desktop scrolls.
   ScrollTo(scrollY_ - delta * 3 * LineHeight() / WHEEL_DELTA);
   return 0;
 }
 
 LRESULT Control::OnVScroll(int request) {
+  if (caretToView_) ScrollCaretIntoView();
   const RECT area = TextArea();
   const LONG page = area.bottom - area.top;
   switch (request) {

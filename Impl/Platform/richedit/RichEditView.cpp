@@ -218,6 +218,7 @@ void Control::ScrollTo(LONG y) {
 }
 
 void Control::ScrollCaretIntoView() {
+  caretToView_ = false;
   const RECT area = TextArea();
   const RECT caret = CaretRect();
   if (caret.top < area.top) ScrollTo(scrollY_ - (area.top - caret.top));
@@ -266,6 +267,7 @@ void PaintPicture(cairo_t* cr, HBITMAP picture, double x, double y) {
 }  // namespace
 
 void Control::Paint(cairo_t* cr) {
+  if (caretToView_) ScrollCaretIntoView();
   RECT client{};
   GetClientRect(window_, &client);
   Fill(cr, client, RGB(0xff, 0xff, 0xff));

@@ -153,4 +153,4 @@ struct ENLINK {
 #define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(HIWORD(wParam)))
 
 // The object character: where an embedded object stands in the text.
-#define WCH_EMBEDDING 0xFFFCu
+#define WCH_EMBEDDING L'\xFFFC'
