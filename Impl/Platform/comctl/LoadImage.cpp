@@ -1,6 +1,5 @@
 #include <cairo.h>
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -52,7 +51,8 @@ cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) 
   return CAIRO_STATUS_SUCCESS;
 }
 
-// A PNG file as a 32-bit bitmap with its alpha, colours not premultiplied.
+// A PNG file as a 32-bit bitmap. Bitmaps have no transparency: the picture is laid on white,
+// the background of the boxes and lists that show these pictures.
 HBITMAP BitmapFromPng(const BYTE* file, DWORD size) {
   PngBytes bytes{file, size};
   cairo_surface_t* png = cairo_image_surface_create_from_png_stream(&ReadPng, &bytes);
@@ -60,29 +60,25 @@ HBITMAP BitmapFromPng(const BYTE* file, DWORD size) {
     cairo_surface_destroy(png);
     return nullptr;
   }
-  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(png),
-                                                     cairo_image_surface_get_height(png));
-  cairo_t* cr = cairo_create(argb);
+  const int width = cairo_image_surface_get_width(png);
+  const int height = cairo_image_surface_get_height(png);
+  cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(flat);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
   cairo_set_source_surface(cr, png, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(png);
-  cairo_surface_flush(argb);
-  const int width = cairo_image_surface_get_width(argb);
-  const int height = cairo_image_surface_get_height(argb);
-  const int stride = cairo_image_surface_get_stride(argb);
-  const unsigned char* pixels = cairo_image_surface_get_data(argb);
+  cairo_surface_flush(flat);
+  const int stride = cairo_image_surface_get_stride(flat);
+  const unsigned char* pixels = cairo_image_surface_get_data(flat);
   std::vector<BYTE> rows(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* p = pixels + y * stride + x * 4;
-      BYTE* q = &rows[(static_cast<size_t>(y) * width + x) * 4];
-      const unsigned alpha = p[3];
-      for (int k = 0; k < 3; ++k) q[k] = alpha ? static_cast<BYTE>(std::min(255u, p[k] * 255u / alpha)) : 0;
-      q[3] = static_cast<BYTE>(alpha);
-    }
+    std::memcpy(&rows[static_cast<size_t>(y) * width * 4], pixels + y * stride, static_cast<size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) rows[(static_cast<size_t>(y) * width + x) * 4 + 3] = 0xFF;
   }
-  cairo_surface_destroy(argb);
+  cairo_surface_destroy(flat);
   return CreateBitmap(width, height, 1, 32, rows.data());
 }
 
