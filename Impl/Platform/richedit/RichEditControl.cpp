@@ -31,7 +31,7 @@ LRESULT CALLBACK RichEditProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return control->Handle(message, wParam, lParam);
 }
 
-// The text of a CHARFORMATW-sized record, or of the longer one when its size says so.
+// A format record of either size; the size field tells which.
 bool IsFormatRecord(const CHARFORMATW* format) {
   return format && (format->cbSize == sizeof(CHARFORMATW) || format->cbSize == sizeof(CHARFORMAT2W));
 }

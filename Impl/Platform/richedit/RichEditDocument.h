@@ -22,7 +22,6 @@ class Embedded {
 
   // The record at `cp`, with a reference on each interface `flags` asks for.
   void Fill(REOBJECT& out, LONG cp, DWORD flags) const;
-  IOleObject* Object() const { return object_; }
   DWORD User() const { return user_; }
   const CLSID& Class() const { return clsid_; }
   // What it shows (the control's own copy), and its size in pixels.
@@ -63,7 +62,6 @@ class Document {
   // The selection; its anchor stays where it began, the caret moves.
   CHARRANGE Selection() const;
   LONG Caret() const { return caret_; }
-  LONG Anchor() const { return anchor_; }
   // Clamps to the text; a negative start collapses to the end, an end of -1 means the end.
   void Select(LONG from, LONG to);
   void MoveCaret(LONG to, bool extend);

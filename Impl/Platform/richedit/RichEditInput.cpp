@@ -72,8 +72,8 @@ LRESULT Control::OnChar(wchar_t c) {
     // A single-line box and a dialog's Enter do not break lines.
     if (!(style_ & ES_MULTILINE)) return 0;
     c = L'\r';
-  } else if (c < L' ' && c != L'\t') {
-    return 0;  // the control characters Ctrl with a letter gives: their keys are handled above
+  } else if ((c < L' ' && c != L'\t') || c == 0x7F) {
+    return 0;  // control characters (Ctrl with a letter, Delete): their keys are handled above
   }
   doc_.ReplaceSelection(std::wstring(1, c), true, true);
   Changed(true);

@@ -23,11 +23,24 @@ struct Rgb {
 Rgb Colour(COLORREF c) { return Rgb{(c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0}; }
 guint16 Pango16(BYTE v) { return static_cast<guint16>(v * 257); }
 
-const COLORREF kText = RGB(0x1f, 0x29, 0x33);
-const COLORREF kLink = RGB(0x1d, 0x5f, 0xc4);
-const COLORREF kSelection = RGB(0xdb, 0xe7, 0xfb);
-const COLORREF kSelectionText = RGB(0x10, 0x24, 0x3f);
-const COLORREF kSelectionIdle = RGB(0xe1, 0xe5, 0xeb);
+// The desktop theme's colours, and those of its high-contrast form (every text in one strong
+// colour, whatever colour its format asks for).
+struct Palette {
+  COLORREF background, text, link, selection, selectionText, selectionIdle, track, thumb;
+  bool forceText;
+};
+
+const Palette& Colours() {
+  static const Palette screen{RGB(0xff, 0xff, 0xff), RGB(0x1f, 0x29, 0x33), RGB(0x1d, 0x5f, 0xc4),
+                              RGB(0xdb, 0xe7, 0xfb), RGB(0x10, 0x24, 0x3f), RGB(0xe1, 0xe5, 0xeb),
+                              RGB(0xee, 0xf1, 0xf5), RGB(0xb4, 0xb7, 0xbb), false};
+  static const Palette contrast{RGB(0, 0, 0), RGB(0xff, 0xff, 0xff), RGB(0xff, 0xff, 0x00),
+                                RGB(0x00, 0xff, 0xff), RGB(0, 0, 0), RGB(0x00, 0xff, 0xff),
+                                RGB(0, 0, 0), RGB(0xff, 0xff, 0xff), true};
+  HIGHCONTRASTW state{sizeof(HIGHCONTRASTW), 0, nullptr};
+  SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof state, &state, 0);
+  return (state.dwFlags & HCF_HIGHCONTRASTON) ? contrast : screen;
+}
 
 PangoContext* Context() {
   thread_local PangoContext* context = [] {
@@ -75,7 +88,8 @@ void AddFormat(PangoAttrList* list, const CHARFORMAT2W& f, guint from, guint to,
   if ((f.dwEffects & CFE_UNDERLINE) || link) Insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), from, to);
   if (f.dwEffects & CFE_STRIKEOUT) Insert(list, pango_attr_strikethrough_new(TRUE), from, to);
   if (f.yOffset != 0) Insert(list, pango_attr_rise_new(static_cast<int>(f.yOffset * PANGO_SCALE * 96 / 1440)), from, to);
-  const COLORREF colour = link ? kLink : (f.dwEffects & CFE_AUTOCOLOR) ? kText : f.crTextColor;
+  const Palette& p = Colours();
+  const COLORREF colour = link ? p.link : (p.forceText || (f.dwEffects & CFE_AUTOCOLOR)) ? p.text : f.crTextColor;
   AddColour(list, colour, from, to, false);
 }
 
@@ -138,8 +152,8 @@ PangoLayout* Control::Layout() {
   }
   if (selection.cpMin < selection.cpMax) {
     const guint from = at[static_cast<size_t>(selection.cpMin)], to = at[static_cast<size_t>(selection.cpMax)];
-    AddColour(list, focused_ ? kSelection : kSelectionIdle, from, to, true);
-    AddColour(list, kSelectionText, from, to, false);
+    AddColour(list, focused_ ? Colours().selection : Colours().selectionIdle, from, to, true);
+    AddColour(list, Colours().selectionText, from, to, false);
   }
   layout_ = pango_layout_new(Context());
   pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
@@ -270,7 +284,8 @@ void Control::Paint(cairo_t* cr) {
   if (caretToView_) ScrollCaretIntoView();
   RECT client{};
   GetClientRect(window_, &client);
-  Fill(cr, client, RGB(0xff, 0xff, 0xff));
+  const Palette& colours = Colours();
+  Fill(cr, client, colours.background);
   PangoLayout* layout = Layout();
   const RECT area = TextArea();
   cairo_save(cr);
@@ -294,7 +309,7 @@ void Control::Paint(cairo_t* cr) {
     const double y = PANGO_PIXELS(pango_layout_iter_get_baseline(iter)) - object.Size().cy;
     PaintPicture(cr, object.Picture(), x, y);
     if (cp >= selection.cpMin && cp < selection.cpMax) {
-      const Rgb tint = Colour(kSelection);
+      const Rgb tint = Colour(colours.selection);
       cairo_set_source_rgba(cr, tint.r * 0.6, tint.g * 0.6, tint.b * 0.9, 0.45);
       cairo_rectangle(cr, x, y, object.Size().cx, object.Size().cy);
       cairo_fill(cr);
@@ -302,16 +317,16 @@ void Control::Paint(cairo_t* cr) {
   } while (pango_layout_iter_next_run(iter));
   pango_layout_iter_free(iter);
   cairo_restore(cr);
-  if (focused_ && caretShown_ && selection.cpMin == selection.cpMax) Fill(cr, CaretRect(), kText);
+  if (focused_ && caretShown_ && selection.cpMin == selection.cpMax) Fill(cr, CaretRect(), colours.text);
   const LONG view = area.bottom - area.top;
   const LONG content = ContentHeight();
   if (!(style_ & WS_VSCROLL) || content <= view) return;
   const RECT track{client.right - kBarWidth, client.top, client.right, client.bottom};
-  Fill(cr, track, RGB(0xee, 0xf1, 0xf5));
+  Fill(cr, track, colours.track);
   const LONG trackHeight = track.bottom - track.top;
   const LONG thumbHeight = std::max<LONG>(16, trackHeight * view / content);
   const LONG top = track.top + (trackHeight - thumbHeight) * scrollY_ / std::max<LONG>(1, content - view);
-  Fill(cr, RECT{track.left + 2, top, track.right - 2, top + thumbHeight}, RGB(0xb4, 0xb7, 0xbb));
+  Fill(cr, RECT{track.left + 2, top, track.right - 2, top + thumbHeight}, colours.thumb);
 }
 
 }  // namespace richedit

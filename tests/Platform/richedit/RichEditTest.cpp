@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/GlobalMemory.h"
 #include "Platform/user/Clipboard.h"
@@ -242,6 +243,61 @@ TEST(RichEditControl, RendersTextAndAnInlinePictureToPng) {
   cairo_surface_destroy(png);
   EXPECT_EQ(red, 144) << "the 12 x 12 picture, whole";
   EXPECT_GT(dark, 40) << "the text's glyphs";
+}
+
+// Dark pixels of the box as rendered now.
+int DarkPixels(HWND edit) {
+  const std::string path = TestEnv::Root() + "/caret.png";
+  if (!Platform::RenderWindowToPng(edit, Platform::Utf8ToWide(path))) return -1;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  int dark = 0;
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  for (int y = 0; y < cairo_image_surface_get_height(png); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(png); ++x) dark += data[y * stride + x * 4 + 1] < 0x60 ? 1 : 0;
+  cairo_surface_destroy(png);
+  return dark;
+}
+
+TEST(RichEditControl, TheCaretBlinksWhileTheBoxHasTheFocus) {
+  Platform::ManualClock clock;
+  Platform::ScopedClock scoped(clock);
+  Host h;
+  EXPECT_EQ(DarkPixels(h.edit), 0) << "no caret without the focus";
+  SetFocus(h.edit);
+  const int shown = DarkPixels(h.edit);
+  EXPECT_GT(shown, 0);
+  clock.Advance(530);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(DarkPixels(h.edit), 0) << "half the beat later it is off";
+  h.Type(L"x");
+  EXPECT_GT(DarkPixels(h.edit), shown) << "typing shows it again, behind the character";
+}
+
+TEST(RichEditControl, HighContrastShowsEveryTextStrongOnBlack) {
+  HIGHCONTRASTW on{sizeof(HIGHCONTRASTW), HCF_HIGHCONTRASTON, nullptr};
+  SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof on, &on, 0);
+  Host h;
+  CHARFORMATW black{};
+  black.cbSize = sizeof black;
+  black.dwMask = CFM_COLOR;
+  SendMessageW(h.edit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&black));
+  h.Type(L"black text asked for");
+  const std::string path = TestEnv::Root() + "/contrast.png";
+  ASSERT_TRUE(Platform::RenderWindowToPng(h.edit, Platform::Utf8ToWide(path)));
+  HIGHCONTRASTW off{sizeof(HIGHCONTRASTW), 0, nullptr};
+  SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof off, &off, 0);
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  int light = 0;
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  EXPECT_EQ(data[0] | data[1] | data[2], 0) << "a black background";
+  for (int y = 0; y < cairo_image_surface_get_height(png); ++y)
+    for (int x = 0; x < 300; ++x) light += data[y * stride + x * 4 + 1] > 0xC0 ? 1 : 0;
+  cairo_surface_destroy(png);
+  EXPECT_GT(light, 40) << "the text in the contrast colour, not the black its format asks for";
 }
 
 }  // namespace
