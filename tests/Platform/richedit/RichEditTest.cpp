@@ -179,6 +179,26 @@ TEST(RichEditControl, MouseSetsTheCaretDragSelectsAndDoubleClickTakesAWord) {
   EXPECT_EQ(h.Selection().cpMax, 10);
 }
 
+TEST(RichEditControl, TheWheelScrollsThreeLinesANotch) {
+  Host h;
+  std::wstring lines;
+  for (int i = 0; i < 30; ++i) lines += L"line\r";
+  h.Type(lines);
+  h.Key(VK_HOME, true);
+  auto topLeft = [&] {
+    SendMessageW(h.edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 6));
+    SendMessageW(h.edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 6));
+    return h.Selection().cpMin;
+  };
+  EXPECT_EQ(topLeft(), 0);
+  SendMessageW(h.edit, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(topLeft(), 15) << "the fourth line, after three of five characters each";
+  SendMessageW(h.edit, WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(topLeft(), 10);
+  SendMessageW(h.edit, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * 4), 0);
+  EXPECT_EQ(topLeft(), 0) << "not above the top";
+}
+
 TEST(RichEditControl, APictureAndTextPasteFromOneControlIntoAnother) {
   Host from;
   Host to;

@@ -237,6 +237,20 @@ TEST_F(MessageInputBox, EnterSendsAndShiftOrCtrlEnterBreakTheLine) {
   EXPECT_EQ(Text(), L"a\r\n\r\n") << "plain Enter inserts nothing";
 }
 
+TEST_F(MessageInputBox, TheWheelAlsoScrollsByALine) {
+  std::wstring lines;
+  for (int i = 0; i < 30; ++i) lines += L"line\r";
+  Type(lines);
+  Platform::SetKeyHeld(VK_CONTROL, true);
+  SendMessageW(box_->m_hWnd, WM_KEYDOWN, VK_HOME, 0);
+  Platform::SetKeyHeld(VK_CONTROL, false);
+  SendMessageW(box_->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  SendMessageW(box_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 6));
+  CHARRANGE at{};
+  SendMessageW(box_->m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&at));
+  EXPECT_EQ(at.cpMin, 20) << "a line for its own scroll request and three of the control's, five characters each";
+}
+
 TEST_F(MessageInputBox, OnlyASingleDroppedFileGoesToTheOwner) {
   ASSERT_TRUE(Platform::DropFiles(box_->m_hWnd, {L"/tmp/one.txt", L"/tmp/two.txt"}, POINT{5, 5}));
   Pump();
