@@ -12,6 +12,7 @@
 #include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/main/LoginSubmit.h"
 
 class CMainView : public htmlayout::CHTMLView<CMainView> {
  public:
@@ -65,6 +66,9 @@ class CMainView : public htmlayout::CHTMLView<CMainView> {
   // Broadcast events and messages the main view leaves to the tab strip of CTRL_TAB; TRUE when it
   // handled them. The strip's window is hosted here once the strip exists.
   virtual BOOL OfferToTabStrip(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // The login box's hand-over to the core (SubmitLogin); a view that stands in for the core may
+  // replace it.
+  virtual LoginSubmission Submit(const LoginForm& form) { return SubmitLogin(form); }
 
  private:
   BOOL OnUiEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

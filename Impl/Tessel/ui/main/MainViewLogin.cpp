@@ -30,7 +30,7 @@ int CMainView::OnLogin() {
   form.institution = select.is_valid() ? GetSelectValue(select) : std::wstring();
   form.autoPwd = ValueText(values, L"CB_AUTOPWD");
   form.autoLogin = ValueText(values, L"CB_AUTOLOGIN");
-  const LoginSubmission submitted = SubmitLogin(form);
+  const LoginSubmission submitted = Submit(form);
   if (!submitted.alertKey.empty()) {
     SetAlert(GetLanguageTable().GetText(submitted.alertKey));
     return 0;
