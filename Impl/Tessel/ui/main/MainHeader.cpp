@@ -105,7 +105,9 @@ void CMainView::ShowAvatar() {
   DB::tFriendPhoto photo;
   photo.friend_id = Tessel::Instance()->GetUserId();
   std::wstring picture = L"user_logo.png";
-  if (LocalDB::Instance().Find(photo) && !photo.path.empty() && GetFileLength(photo.path.c_str()) > 0) {
+  // Without the user's database (nobody logged in) there is no stored picture.
+  LocalDB& db = LocalDB::Instance();
+  if (db.Started() && db.Find(photo) && !photo.path.empty() && GetFileLength(photo.path.c_str()) > 0) {
     picture = L"file://" + photo.path;
   }
   avatar.set_style_attribute("background-image", CssUrl(picture).c_str());

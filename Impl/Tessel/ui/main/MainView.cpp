@@ -84,7 +84,8 @@ BOOL CMainView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
   return OnCommand(static_cast<int>(wParam), record->id, record->element, result);
 }
 
-// The events the main view claims (Apps, LoginFailed) end here; the others go on to the tab strip.
+// TRUE for the events the main view claims (Apps, LoginFailed); the others it acts on go on to the
+// tab strip.
 BOOL CMainView::OnUiEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   int* answer = reinterpret_cast<int*>(lParam);
   switch (message) {
@@ -117,7 +118,7 @@ BOOL CMainView::OnUiEvent(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
   if (answer) *answer = 0;
   result = 0;
-  return OfferToTabStrip(window, message, wParam, lParam, result);
+  return FALSE;  // the tab strip sees it too
 }
 
 void CMainView::OnUiData_ClientStateChanged(int state) {

@@ -85,14 +85,16 @@ TEST_F(MainHeader, TheOkButtonSkipsAnEmptyBoxAndLeavingAnEmptiedBoxSendsItOnce) 
   edit.set_value(json::value(L"at work"));
   namespace Driver = Platform::HtmlDriver;
   Driver::Click(edit);
-  for (int i = 0; i < 7; ++i) Driver::PressKey(edit, VK_BACK);
+  Driver::PressKey(edit, 'A', CONTROL_KEY_PRESSED);
+  Driver::PressKey(edit, VK_BACK);
+  EXPECT_EQ(Shown(), L"");
   EXPECT_TRUE(received_.empty()) << "typing sends nothing";
-  Driver::Click(Find("TEXT_FULLNAME"));
+  Driver::Click(Find("BTN_EDIT_OK"));
   ASSERT_EQ(received_.size(), 1u);
   EXPECT_EQ(received_[0].value2, L"");
   EXPECT_EQ(core_->GetPersonmsg(), L"");
   Driver::Click(edit);
-  Driver::Click(Find("TEXT_FULLNAME"));
+  Driver::Click(Find("BTN_EDIT_OK"));
   EXPECT_EQ(received_.size(), 1u) << "no change since";
 
   // OK takes the typed text, and the focus leaves the box.

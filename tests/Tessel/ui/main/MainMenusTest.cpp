@@ -130,6 +130,7 @@ TEST_F(MainMenus, ChangingTheLanguageAsksStoresReloadsAndLogsOff) {
   const std::wstring system = GetLanguageCode(0);
   ASSERT_EQ(system, L"ENG");
   LogInWithMainWindow();
+  config.SetString(L"config", L"language", L"");  // the system's
   int asked = 0;
   INT_PTR reply = IDCANCEL;
   Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& r) -> INT_PTR {

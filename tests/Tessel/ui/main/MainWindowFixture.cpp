@@ -67,7 +67,7 @@ htmlayout::dom::element Fixture::PopUp(const char* menu) const {
 
 void Fixture::MenuItemClick(const char* menu, const char* item) const {
   BOOL handled = FALSE;
-  HTMLayoutSendEvent(Find(item), MENU_ITEM_CLICK, Find(menu), 0, &handled);
+  HTMLayoutSendEvent(Find(menu), MENU_ITEM_CLICK, Find(item), 0, &handled);
 }
 
 LRESULT Fixture::Deliver(SmartData::IData& event, int* answer) const {

@@ -1,12 +1,20 @@
 // The main window against the directory and messenger test servers: opened by a login, its close
 // request, the client states it follows, the events it claims and those it leaves to the tab
 // strip, log-off and exit, and the login box with its one retry over the TCP relay.
+#include <chrono>
+#include <thread>
+
 #include "Common/ConfigMgr.h"
 #include "MainWindowFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
+#include "Platform/kernel/CodePages.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/net/RootMessages.h"
 #include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/UiEvents.h"
 #include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
@@ -59,12 +67,23 @@ TEST_F(MainWindow, TheCloseButtonHidesItWhileOnlineAndEndsTheClientOtherwise) {
 TEST_F(MainWindow, LoggingOffClosesItAndComingOnlineLoadsTheApplicationsAfterThreeSeconds) {
   TestHttp::Server http;
   TestHttp::Response list;
-  list.body = "<usersettings><app command=\"openapp\" hint=\"Notes\" url=\"NotesApp\" icon=\"notes.png\"/></usersettings>";
+  list.body = "<usersettings><section value=\"apps\"><app command=\"openapp\" hint=\"Notes\" url=\"NotesApp\" icon=\"notes.png\"/></section></usersettings>";
   http.SetRoute("/apps.xml", list);
   LogInWithMainWindow();
   HWND frame = Frame();
   LoginTest::Config().SetString(L"url", L"apps", Platform::Utf8ToWide(http.Url("/apps.xml")).c_str());
   UseManualClock();
+  Netlib::TaskEngine& engine = Netlib::TaskEngine::Instance();
+  // The engine's timer counts delayed tasks down once a second of the clock; its wait that began
+  // on the system clock ends first.
+  const auto tick = [&] {
+    const LONG before = engine.Ticks();
+    clock_->Advance(1000);
+    EXPECT_TRUE(TestEnv::WaitFor([&] { return engine.Ticks() > before; }));
+    CoreTest::Pump();
+  };
+  const LONG started = engine.Ticks();
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return engine.Ticks() > started; }));
   MSG msg{};
   while (TakePosted(frame, Tessel::kFrameBringToFront, &msg)) {
   }
@@ -72,9 +91,13 @@ TEST_F(MainWindow, LoggingOffClosesItAndComingOnlineLoadsTheApplicationsAfterThr
   ASSERT_TRUE(TakePosted(frame, Tessel::kFrameBringToFront, &msg));
   EXPECT_EQ(msg.wParam, 1u);
   const auto requests = [&] { return http.Requests().size(); };
-  EXPECT_FALSE(AdvanceUntil([&] { return requests() > 0; }, 2500)) << "not before three seconds";
-  EXPECT_TRUE(AdvanceUntil([&] { return requests() > 0; }, 1500));
+  tick();
+  tick();
+  EXPECT_EQ(requests(), 0u) << "not before three seconds";
+  tick();
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return requests() > 0; }));
   EXPECT_EQ(requests(), 1u);
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return Find("BOX_APPS").children_count() == 1; })) << "its list arrived";
 
   Announce(Tessel::kLoggingOff);
   CoreTest::Pump();
@@ -105,12 +128,22 @@ TEST_F(MainWindow, ItClaimsAppsAndLoginFailedAndOffersTheOtherEventsToTheTabStri
     int answer = 0;
     Deliver(*event, &answer);
     EXPECT_EQ(answer, c.claimed ? 1 : 0) << c.type;
-    EXPECT_EQ(view->offered == std::vector<UINT>{c.type}, !c.claimed) << c.type;
+    EXPECT_EQ(view->offered == std::vector<UINT>{c.type}, !c.claimed) << c.type << " offered " << view->offered.size();
   }
 }
 
 TEST_F(MainWindow, AFailedLoginIsRetriedOnceOverTheRelay) {
   ASSERT_EQ(core_->GetTransportKind(), 0);
+  // The relay's entry, as an earlier login of ann stored it.
+  LocalDB::Instance().Startup(annId_);
+  ROOT::GetSvrEntrysT<ROOT::RootData> entries;
+  ROOT::SvrEntryT<SmartData::IData> relay;
+  relay.entry_type = L"TRAN";
+  relay.entry_addr = Platform::Utf8ToWide(messenger_->RelayAddress().ToString());
+  relay.server_id = 2;
+  entries.entries.push_back(relay);
+  CommonMgr::Instance()->OnRootData_GetSvrEntrys(entries);
+  LocalDB::Instance().Shutdown();
   RecordingMainView* view = OpenOffline();
   ASSERT_TRUE(view);
   Find("CTRL_USEREMAIL").set_value(json::value(L"ann"));
@@ -126,7 +159,7 @@ TEST_F(MainWindow, AFailedLoginIsRetriedOnceOverTheRelay) {
   Deliver(failed);  // already over the relay: nothing more
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline; }));
   EXPECT_EQ(directory_.Requests(ROOT::AuthUserT<ROOT::RootData>::kType), auths + 1);
-  EXPECT_TRUE(messenger_->RelayAddress().ToString().size() > 0);
+  EXPECT_EQ(core_->GetTransportKind(), 1);
 }
 
 TEST_F(MainWindow, LogOffAndExitAskFirst) {
