@@ -6,10 +6,10 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/UserInfoChange.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

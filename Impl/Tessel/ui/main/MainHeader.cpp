@@ -14,7 +14,7 @@
 #include "Tessel/db/tInfo.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/CTask_LoadApp.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"
 #include "Tessel/ui/main/MainView.h"

@@ -11,7 +11,7 @@
 #include "Platform/kernel/Modules.h"
 #include "Tessel/db/tMeeting.h"
 #include "Tessel/managers/MeetMgr.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/MainView.h"
 
 using htmlayout::dom::element;

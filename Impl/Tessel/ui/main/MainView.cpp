@@ -5,7 +5,7 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 using htmlayout::dom::element;
 

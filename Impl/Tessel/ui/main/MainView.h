@@ -9,14 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 
 class CMainView : public htmlayout::CHTMLView<CMainView> {
  public:
-  static constexpr int kFrameKind = 1001;
+  static constexpr int kFrameKind = FrameKind::kMain;
   typedef UI::AppinfoT<SmartData::IData> AppInfo;
 
   std::wstring GetHtmlFile() const override { return L"main.htm"; }

@@ -15,7 +15,7 @@
 #include "Tessel/net/RootMessages.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
 
