@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/ConfigMgr.h"
 #include "Gallery.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/user/User.h"
@@ -68,8 +69,14 @@ HWND Online(int status, const wchar_t* role = L"user") {
   return frame;
 }
 
-// Opens the menus by clicks on their anchor, then on each submenu item of `path`.
+// Opens the menus by clicks on their anchor, then on each submenu item of `path`; the meeting and
+// friend items are enabled in the configuration.
 HWND WithMenu(const char* anchor, const std::vector<const char*>& path = {}) {
+  CConfigMgr* config = GetAppConfig();
+  config->SetString(L"config", L"enablemeetentry", L"1");
+  config->SetString(L"config", L"enablecontact", L"1");
+  config->SetString(L"config", L"enablecata", L"1");
+  config->SetString(L"im", L"search", L"http://127.0.0.1:9/search");
   HWND frame = Online(0);
   if (!frame) return nullptr;
   Driver::Click(Find(frame, anchor));

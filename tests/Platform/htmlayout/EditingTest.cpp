@@ -467,7 +467,9 @@ TEST_F(HtmlEngineEditing, AChangedTextCommitsOnceOnEnterOrWhenTheFocusLeaves) {
     }
     const std::vector<std::wstring> now = commits();
     ASSERT_EQ(now.size() - before, c.commits) << c.what;
-    if (c.commits) EXPECT_EQ(now.back(), std::wstring(c.edit, c.edit + std::strlen(c.edit))) << c.what;
+    if (c.commits) {
+      EXPECT_EQ(now.back(), std::wstring(c.edit, c.edit + std::strlen(c.edit))) << c.what;
+    }
   }
   // Typing itself raises only the plain change.
   const size_t before = commits().size();
