@@ -10,6 +10,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/db/UserProfile.h"
 #include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
