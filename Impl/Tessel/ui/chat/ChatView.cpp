@@ -77,6 +77,8 @@ LRESULT CChatView::OnCreatePage() {
       CommonMgr::Instance()->funcDB_UpdateMessage(friend_.friend_id, 3);
       msgr->StartGetMessages2(3, friend_.friend_id, Tessel::Instance()->GetUserId(), 0, 10, m_hWnd);
     }
+    // The header is filled here too: a core without registered frames offers the change to none.
+    RefreshFriendInfo();
     UI::FriendInfoChangedT<UI::UiData> changed;
     changed.friend_id = friend_.friend_id;
     Tessel::Instance()->PerformDataToSelf(&changed);
