@@ -73,7 +73,7 @@ TEST_F(ChatCommands, InvitationsAreRefusedWithTheirReason) {
     const int requests = directory_.Requests();
     const int popups = CNotifyWnd::StackSlot();
     const size_t lines = Lines(frame).size();
-    Command(frame, c.command, HTMLCMD_COMMAND);
+    ASSERT_TRUE(Command(frame, c.command, HTMLCMD_COMMAND));
     CoreTest::Pump();
     EXPECT_EQ(CNotifyWnd::StackSlot(), popups + 1);
     EXPECT_EQ(Lines(frame).size(), lines + (c.line ? 1 : 0));
@@ -94,7 +94,7 @@ TEST_F(ChatCommands, AVideoCallQueuesOneInvitationWithANumberAndTheFirstTraversa
   AddEntry(L"STUN", 4);
   HWND frame = Open();
   EventTap control(ControlWindow(frame));
-  Command(frame, "CMD_VIDEO", HTMLCMD_COMMAND);
+  ASSERT_TRUE(Command(frame, "CMD_VIDEO", HTMLCMD_COMMAND));
   CoreTest::Pump();
   ASSERT_EQ(control.invites.size(), 1u);
   EXPECT_EQ(control.invites[0].id, 1);
@@ -105,14 +105,14 @@ TEST_F(ChatCommands, AVideoCallQueuesOneInvitationWithANumberAndTheFirstTraversa
 
 TEST_F(ChatCommands, InformationPanelAndClosingAtOnce) {
   HWND frame = Open();
-  Command(frame, "CMD_CART", HTMLCMD_COMMAND);
+  ASSERT_TRUE(Command(frame, "CMD_CART", HTMLCMD_COMMAND));
   CoreTest::Pump();
   EXPECT_EQ(View(frame).GetChatState(), 8);
   EXPECT_EQ(ViewRoot(frame).find_first("body").attribute("view"), L"info");
   // Closed without a close query, even while an invitation would keep the window.
   View(frame).SetChatState(2);
   CoreTest::Pump();
-  Command(frame, "BTN_CLOSE2", HTMLCMD_BUTTON_CLICK);
+  ASSERT_TRUE(Command(frame, "BTN_CLOSE2", HTMLCMD_BUTTON_CLICK));
   EXPECT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame); }));
 }
 

@@ -24,9 +24,6 @@ typedef MSGR::ScreenCapImageT<MSGR::MsgrData> Image;
 
 class ChatConversation : public ChatFixture {
  protected:
-  void Type(HWND frame, const std::wstring& text) {
-    for (wchar_t c : text) SendMessageW(View(frame).ChatCtrl().SendBox().m_hWnd, WM_CHAR, c, 0);
-  }
   static Image Picture(int sender, const std::wstring& name, const std::string& bytes) {
     Image image;
     image.sender = sender;
@@ -49,7 +46,7 @@ class ChatConversation : public ChatFixture {
 TEST_F(ChatConversation, SendButtonSendsTheTypedTextToThePeerAndStoresItOnce) {
   HWND frame = Open();
   Type(frame, L"hello <ann> & co");
-  Command(frame, "BTN_SEND", HTMLCMD_BUTTON_CLICK);
+  ASSERT_TRUE(Command(frame, "BTN_SEND", HTMLCMD_BUTTON_CLICK));
   ASSERT_TRUE(AwaitSent(Chat::kType, 1));
   const std::vector<Chat> sent = Sent<Chat>();
   ASSERT_EQ(sent.size(), 1u);
@@ -66,7 +63,7 @@ TEST_F(ChatConversation, SendButtonSendsTheTypedTextToThePeerAndStoresItOnce) {
   EXPECT_EQ(items[0].member, kLin);
   EXPECT_EQ(StoredMessages(kAnn), 1);
   // An empty send box sends nothing.
-  Command(frame, "BTN_SEND", HTMLCMD_BUTTON_CLICK);
+  ASSERT_TRUE(Command(frame, "BTN_SEND", HTMLCMD_BUTTON_CLICK));
   CoreTest::Pump();
   EXPECT_EQ(Sent<Chat>().size(), 1u);
 }

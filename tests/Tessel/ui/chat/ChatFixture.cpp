@@ -31,26 +31,6 @@ void AddSettings() {
   ASSERT_TRUE(added);
 }
 
-struct FindClass {
-  const wchar_t* name;
-  HWND found;
-};
-
-BOOL CALLBACK ByClass(HWND window, LPARAM data) {
-  auto* find = reinterpret_cast<FindClass*>(data);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (std::wcscmp(name, find->name) != 0) return TRUE;
-  find->found = window;
-  return FALSE;
-}
-
-HWND ChildOfClass(HWND parent, const wchar_t* name) {
-  FindClass find{name, nullptr};
-  EnumChildWindows(parent, &ByClass, reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
-
 }  // namespace
 
 EventTap::EventTap(HWND window) : window_(window) {
@@ -112,44 +92,6 @@ HWND ChatFixture::Open(int peer) {
   return frame;
 }
 
-HWND ChatFixture::ViewWindow(HWND frame) { return ChildOfClass(frame, L"HTML_PAGE"); }
-
-CChatView& ChatFixture::View(HWND frame) {
-  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(ViewWindow(frame), L"ATL.CWindowImpl"));
-  return *dynamic_cast<CChatView*>(object);
-}
-
-HWND ChatFixture::ControlWindow(HWND frame) { return ChildOfClass(frame, L"NVChatCtrl"); }
-
-element ChatFixture::ViewRoot(HWND frame) { return element::root_element(ViewWindow(frame)); }
-
-std::vector<Item> ChatFixture::Items(HWND frame) {
-  std::vector<Item> items;
-  element list = element::root_element(ControlWindow(frame)).find_first("[id='message']");
-  if (!list) return items;
-  for (unsigned i = 0; i < list.children_count(); ++i) {
-    element item = list.child(i);
-    if (!item.get_attribute("member_id")) continue;
-    element name = item.find_first(".name");
-    element content = item.find_first(".content");
-    items.push_back({item.get_attribute_int("member_id"), name ? name.text() : L"", content ? content.text() : L"",
-                     content && content.attribute("dir") == L"rtl"});
-  }
-  return items;
-}
-
-std::vector<std::wstring> ChatFixture::Lines(HWND frame) {
-  std::vector<std::wstring> lines;
-  element list = element::root_element(ControlWindow(frame)).find_first("[id='message']");
-  if (!list) return lines;
-  for (const element& notice : list.find_all(".notify")) {
-    const std::wstring text = notice.text();
-    const size_t bar = text.find(L" | ");
-    lines.push_back(bar == std::wstring::npos ? text : text.substr(bar + 3));
-  }
-  return lines;
-}
-
 int ChatFixture::Deliver(HWND frame, SmartData::IData& data) {
   int answer = 0;
   core_->PerformData(frame, &data, &answer);
@@ -163,21 +105,6 @@ Chat ChatFixture::Message(int headerSender, int headerTarget, int bodySender, co
   chat.sent = sent;
   FillMsgrHeader(MSGR::kMsgrReliable, headerSender, headerTarget, &chat);
   return chat;
-}
-
-void ChatFixture::Command(HWND frame, const char* id, int kind) {
-  element target = ViewRoot(frame).find_first("[id='%s']", id);
-  ASSERT_TRUE(target) << id;
-  SendHtmlCommandRecord(target, kind);
-}
-
-int ChatFixture::StoredMessages(int peer) const {
-  IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(1);
-  IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
-  st->Execute("select count(*) from tMessage where msg_tp = 3 and peer_id = " + std::to_string(peer));
-  int32_t count = -1;
-  if (st->Fetch()) st->Get(1, count);
-  return count;
 }
 
 }  // namespace ChatTest

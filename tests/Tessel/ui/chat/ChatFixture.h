@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/htmlayout/Dom.h"
+#include "ChatProbe.h"
 #include "Tessel/managers/ContactsFixture.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/UiEvents.h"
@@ -20,13 +21,6 @@ using ContactsTest::kLin;
 
 typedef MSGR::ChatMessageT<MSGR::MsgrData> Chat;
 
-// One message item of a conversation control.
-struct Item {
-  int member;
-  std::wstring name;
-  std::wstring text;
-  bool own;  // shown on the user's side
-};
 
 // Keeps the type of every event that reaches a window, then hands it on to the window's own
 // procedure.
@@ -52,20 +46,11 @@ class ChatFixture : public ContactsTest::ContactsCore {
 
   // The chat frame for the peer, its page loaded.
   HWND Open(int peer = kAnn);
-  static CChatView& View(HWND frame);
-  static HWND ViewWindow(HWND frame);
-  static HWND ControlWindow(HWND frame);
-  static htmlayout::dom::element ViewRoot(HWND frame);
-  static std::vector<Item> Items(HWND frame);
-  // The texts of the notices (lines) the control shows.
-  static std::vector<std::wstring> Lines(HWND frame);
   // Offered as the core offers an event: the handled flag.
   int Deliver(HWND frame, SmartData::IData& data);
   // A chat message as the messenger server relays it.
   static Chat Message(int headerSender, int headerTarget, int bodySender, const std::wstring& text, double sent = 0);
-  // Clicks of a page element as the page reports them (HTML command of `kind`).
-  static void Command(HWND frame, const char* id, int kind);
-  int StoredMessages(int peer) const;
+  static int StoredMessages(int peer) { return static_cast<int>(StoredSenders(peer).size()); }
   void SetOnline(int peer, bool online);
 };
 
