@@ -10,7 +10,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tMeeting.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/ui/meeting/MeetView.h"

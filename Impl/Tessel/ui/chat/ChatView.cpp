@@ -13,7 +13,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 using htmlayout::dom::element;
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/ui/chat/ChatClient.h"
@@ -16,7 +17,7 @@
 
 class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClient, public chat_event {
  public:
-  static constexpr int kFrameKind = 1002;
+  static constexpr int kFrameKind = FrameKind::kChat;
   static constexpr UINT kControlId = 1200;
   // Private messages of the invitation page (4125-4130) and of the call window (4136).
   enum : UINT {

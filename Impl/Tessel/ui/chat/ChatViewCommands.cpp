@@ -14,10 +14,10 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/CfgAV.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/ui/framework/CfgAV.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
-#include "Tessel/ui/main/NotifyWnd.h"
+#include "Tessel/core/FrameOpeners.h"
 
 namespace ChatTest {
 namespace {
@@ -30,8 +30,24 @@ class MeetingWindow : public ATL::CWindowImpl<MeetingWindow, ATL::CWindow, ATL::
   }
 };
 
+// The notices shown, in order: the pop-up opener the client registers, replaced.
+std::vector<std::wstring>& Notices() {
+  static std::vector<std::wstring> texts;
+  return texts;
+}
+
+HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
+  Notices().push_back(content ? content : L"");
+  return nullptr;
+}
+
 class ChatCommands : public ChatFixture {
  protected:
+  void SetUp() override {
+    ChatFixture::SetUp();
+    FrameOpeners::RegisterPopup(&RecordNotice);
+    Notices().clear();
+  }
   void AddEntry(const wchar_t* type, int16_t server) {
     DB::tEntry entry;
     entry.entry_type = type;
@@ -71,11 +87,11 @@ TEST_F(ChatCommands, InvitationsAreRefusedWithTheirReason) {
     }
     EventTap control(ControlWindow(frame));
     const int requests = directory_.Requests();
-    const int popups = CNotifyWnd::StackSlot();
+    Notices().clear();
     const size_t lines = Lines(frame).size();
     ASSERT_TRUE(Command(frame, c.command, HTMLCMD_COMMAND));
     CoreTest::Pump();
-    EXPECT_EQ(CNotifyWnd::StackSlot(), popups + 1);
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{Text(c.key)});
     EXPECT_EQ(Lines(frame).size(), lines + (c.line ? 1 : 0));
     if (c.line) {
       EXPECT_EQ(Lines(frame).back(), Text(c.key));

@@ -10,7 +10,7 @@
 #include "ChatProbe.h"
 #include "Tessel/managers/ContactsFixture.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 
 namespace ChatTest {

@@ -31,6 +31,7 @@
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/main/Client.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "support/TestSupport.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
   Platform::SetModuleFolder(Platform::Utf8ToWide(std::string(argv[1]) + "/"));
   if (!InitClient(L"") || !AddTestSettings(argv[2])) return 1;
   int exitCode = 1;
+  WireClient();
   HWND core = Tessel::Instance()->Create();
   HWND commands = CreateCommandWindow();
   if (core && commands && LogIn(argv[3], argv[4])) {

@@ -6,7 +6,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 using htmlayout::dom::element;
 

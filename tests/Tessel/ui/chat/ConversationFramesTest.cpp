@@ -6,7 +6,7 @@
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/ui/chat/HistoryView.h"
 #include "Tessel/ui/chat/P2PView.h"
-#include "Tessel/ui/main/CfgAV.h"
+#include "Tessel/ui/framework/CfgAV.h"
 
 namespace ChatTest {
 namespace {
