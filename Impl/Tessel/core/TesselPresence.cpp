@@ -6,7 +6,7 @@
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/meeting/AudioSender.h"
+#include "Tessel/meeting/AudioImpl.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/UiEvents.h"
@@ -173,7 +173,7 @@ BOOL Tessel::OnUiData_MsgrTimeout(SmartData::IData* data) {
 void Tessel::OnKeepTimeout() {
   keepSequence_ = 0;
   const wchar_t* method = L"Tessel::OnUiData_MsgrTimeout()";
-  if (IsAudioSenderAttached()) {
+  if (CAudioImpl::HasAudioSender()) {
     CLogHelper::Log(8, method, L"Keep Send Timeout:%d (MediaService Enable\uFF0C Ignore!!!)", keepTimeouts_);
     return;
   }
