@@ -11,10 +11,9 @@ const DWORD kBaseRenewMs = 300000;
 
 }  // namespace
 
-bool CVideoFilter::Start(ICallback* sink, int targetDelay, int rate) {
+bool CVideoFilter::Start(ICallback* sink, int /*targetDelay*/, int rate) {
   if (running_.load() || rate <= 0) return false;
   rate_ = rate;
-  targetDelay_ = targetDelay;
   sink_ = sink;
   running_.store(true);
   worker_ = std::thread([this] { Run(); });

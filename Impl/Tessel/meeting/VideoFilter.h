@@ -30,8 +30,8 @@ class CVideoFilter {
   CVideoFilter(const CVideoFilter&) = delete;
   CVideoFilter& operator=(const CVideoFilter&) = delete;
 
-  // False when already running. `rate` is packets per second per sender; the target delay is kept
-  // but the pacing does not use it.
+  // False when already running (or for a rate below 1). `rate` is packets per second per sender;
+  // the pacing does not depend on the target delay the caller names.
   bool Start(ICallback* sink, int targetDelay, int rate);
   void Push(int sourceId, const char* packet, int len);
   // Joins the worker and frees every packet without handing it on.
@@ -57,7 +57,6 @@ class CVideoFilter {
   MEET::FilterPending pending_;
   std::thread worker_;
   std::atomic<bool> running_{false};
-  int targetDelay_ = 0;
   ICallback* sink_ = nullptr;
   std::atomic<size_t> sourceCount_{0};
 };

@@ -83,6 +83,7 @@ TEST_F(VideoFilter, StopFreesQueuedPacketsUnseenAndTheFilterStartsAgain) {
   filter_.Push(4, "late", 4);
   EXPECT_EQ(sink_.Count(), 0u);
   EXPECT_EQ(filter_.Sources(), 0u);
+  EXPECT_FALSE(filter_.Start(&sink_, 500, 0)) << "no pace can be made of it";
   ASSERT_TRUE(Settled([&] { ASSERT_TRUE(filter_.Start(&sink_, 500, 20)); }));
   EXPECT_FALSE(filter_.Start(&sink_, 500, 40)) << "already running";
   Push(4, "c");
