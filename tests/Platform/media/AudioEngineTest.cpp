@@ -123,6 +123,13 @@ class AudioEngine : public ::testing::Test {
     AudioEngine_EnableAudio(1);
   }
 
+  // Lets the speaker play on for that long (a loaded machine may hand over the first frames in a
+  // burst; what plays after them is the steady sound).
+  void PlayFor(int rate, int ms) {
+    const size_t until = sink_->Size() + static_cast<size_t>(rate / 1000 * ms);
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return sink_->Size() >= until; }));
+  }
+
   void CaptureFrames(int count) {
     const int until = g_frames.load() + count;
     ASSERT_TRUE(TestEnv::WaitFor([&] { return g_frames.load() >= until; }));
@@ -137,14 +144,15 @@ TEST_F(AudioEngine, TheCapturedToneComesOutOfTheSpeakerInEitherMode) {
   for (const int mode : {kAudioEngineModeNarrow, kAudioEngineModeWide}) {
     SCOPED_TRACE(mode);
     StartLoopback(mode);
-    CaptureFrames(25);
-    AudioEngine_ReleaseAudio();
+    CaptureFrames(10);
     const int rate = mode == kAudioEngineModeNarrow ? kAudioEngineNarrowRate : kAudioEngineWideRate;
-    EXPECT_EQ(sink_->Rate(), rate);
+    PlayFor(rate, 300);
     const std::vector<int16_t> played = sink_->Samples();
+    AudioEngine_ReleaseAudio();
+    EXPECT_EQ(sink_->Rate(), rate);
     const size_t window = static_cast<size_t>(rate / 5);
-    ASSERT_GT(played.size(), 2 * window);
-    const size_t from = played.size() - 2 * window;
+    ASSERT_GT(played.size(), window);
+    const size_t from = played.size() - window;
     EXPECT_NEAR(Dominant(played, from, window, rate), 440, 5);
     // Level: the tone is captured at a tenth of full scale and nothing on the way changes it.
     EXPECT_NEAR(Magnitude(played, from, window, rate, 440), 3277 / 2.0, 3277 / 2.0 * 0.25);
@@ -163,8 +171,9 @@ TEST_F(AudioEngine, TwoSourcesOnTwoChannelsMixAndAPausedOneFallsSilent) {
     std::lock_guard<std::mutex> guard(g_otherLock);
     g_other = other_.get();
   }
-  CaptureFrames(20);
+  CaptureFrames(10);
   const int rate = kAudioEngineNarrowRate;
+  PlayFor(rate, 300);
   const size_t window = static_cast<size_t>(rate / 5);
   std::vector<int16_t> played = sink_->Samples();
   size_t from = played.size() - window;
@@ -176,7 +185,7 @@ TEST_F(AudioEngine, TwoSourcesOnTwoChannelsMixAndAPausedOneFallsSilent) {
 
   AudioEngine_Pause(g_otherChannel.load());
   const size_t paused = sink_->Size();
-  CaptureFrames(15);
+  PlayFor(rate, 300);
   played = sink_->Samples();
   from = paused + static_cast<size_t>(rate / 25);  // what the mixer had taken already has played
   ASSERT_GT(played.size(), from + window);

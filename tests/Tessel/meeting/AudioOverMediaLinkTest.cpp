@@ -110,11 +110,15 @@ TEST_F(AudioImplOverMediaLink, TheSpeakersToneIsHeardByTheOtherMember) {
   audio_.SetMicVolume(kAudioEngineFullLevel);
   audio_.SetSpeakerVolume(100);
   ASSERT_TRUE(WaitFor([&] { return heard.load() >= 30; }));
+  // A loaded machine may deliver the first frames in a burst: what plays a little later, while the
+  // member still speaks, is the steady sound.
+  const size_t heardAt = sink_->Samples().size();
+  ASSERT_TRUE(WaitFor([&] { return sink_->Samples().size() >= heardAt + kAudioEngineNarrowRate * 3 / 10; }));
+  const std::vector<int16_t> played = sink_->Samples();
   CAudioImpl::SetAudioSender(nullptr);
   audio_.Close();
 
   EXPECT_GE(sender.sent.load(), heard.load());
-  const std::vector<int16_t> played = sink_->Samples();
   const size_t window = kAudioEngineNarrowRate / 5;
   ASSERT_GT(played.size(), window);
   const size_t from = played.size() - window;
