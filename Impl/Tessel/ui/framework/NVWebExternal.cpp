@@ -2,6 +2,7 @@
 
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 #include "Common/TextUtil.h"
@@ -123,6 +124,12 @@ HRESULT NVWebExternal::Invoke(DISPID id, const std::vector<Platform::WebValue>& 
   origin.name = L"origin";
   origin.value = caller.origin;
   event->params.push_back(origin);
+  if (browser_) {
+    UI::UrlCommandParamT<SmartData::IData> browser;
+    browser.name = L"browser";
+    browser.value = BrowserWindowText(browser_);
+    event->params.push_back(browser);
+  }
   Tessel::Instance()->PostDataToSelf(event);
   return S_OK;
 }
@@ -138,3 +145,5 @@ void NVWebExternal::ExternalCall(const std::wstring& name, const std::vector<Pla
   DISPID id = -1;
   if (GetIDsOfNames(name.c_str(), &id) == S_OK) Invoke(id, args, caller);
 }
+
+std::wstring BrowserWindowText(HWND window) { return std::to_wstring(reinterpret_cast<uintptr_t>(window)); }
