@@ -10,8 +10,13 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
+#include "servers/http/HttpTestServer.h"
+#include "support/TestSupport.h"
 #include "Tessel/ui/framework/NVWebExternal.h"
+#include "Tessel/ui/framework/SystemHosts.h"
 #include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/LoginCredential.h"
 #include "Tessel/ui/main/WebView.h"
 
 namespace {
@@ -171,6 +176,27 @@ TEST_F(WebWindow, APagesCommandsActOnItsOwnFrameOnly) {
   EXPECT_EQ(std::make_pair(before.left, before.top), std::make_pair(after.left, after.top));
   EXPECT_EQ(std::make_pair(before.right, before.bottom), std::make_pair(after.right, after.bottom));
   DestroyWindow(first);
+}
+
+// The settings document the core downloads at each login sits on top of the client's own files;
+// a host it names gets no secrets and may not log the user in.
+TEST_F(WebWindow, ADownloadedSettingsDocumentNamesNoSystemOrigin) {
+  TestHttp::Server server;
+  TestHttp::Response document;
+  document.headers.push_back({"Content-Type", "text/xml"});
+  document.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Root><Section value=\"url\">"
+                  "<item key=\"portal\" value=\"http://portal.other.test/in?pwd=%pwd%\"/></Section></Root>";
+  server.SetRoute("/usersettings.xml", document);
+  const std::wstring path = Platform::Utf8ToWide(TestEnv::Root() + "/usersettings.xml");
+  ASSERT_TRUE(GetAppConfig()->AddFile(path.c_str(), Platform::Utf8ToWide(server.Url("/usersettings.xml")).c_str(), 1));
+  ASSERT_EQ(GetAppConfig()->GetString(L"url", L"portal"), L"http://portal.other.test/in?pwd=%pwd%");
+  EXPECT_EQ(GetAppConfig()->GetOwnString(L"url", L"portal"), L"");
+  EXPECT_FALSE(IsSystemOrigin(L"http://portal.other.test"));
+  EXPECT_TRUE(IsSystemOrigin(L"http://127.0.0.1:9"));  // the fixture's, from a file of the client's
+  web_.core->AuthUser(LoginCredential{L"lin", L"s3cret"});
+  std::wstring url = GetAppConfig()->GetString(L"url", L"portal");
+  CTools::ExpandUrl(url);
+  EXPECT_EQ(url.rfind(L"http://portal.other.test/in?pwd=&tid=", 0), 0u) << Platform::WideToUtf8(url);
 }
 
 }  // namespace
