@@ -40,6 +40,10 @@ std::vector<std::wstring> CConfigMgr::Keys(const wchar_t* section, bool ownOnly)
 }
 
 std::wstring CConfigMgr::GetString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (sources_.empty()) return std::wstring();  // no store yet: not even the default
+  }
   std::wstring value = Read(section, key, false);
   if (value.empty() && defaultValue) value = defaultValue;
   return value;

@@ -120,16 +120,16 @@ HRESULT NVWebExternal::Invoke(DISPID id, const std::vector<Platform::WebValue>& 
     pair.value = TextOf(param.from == kLast ? args[args.size() - 1] : args[args.size() - 2]);
     event->params.push_back(pair);
   }
-  UI::UrlCommandParamT<SmartData::IData> origin;
-  origin.name = L"origin";
-  origin.value = caller.origin;
-  event->params.push_back(origin);
   if (browser_) {
     UI::UrlCommandParamT<SmartData::IData> browser;
     browser.name = L"browser";
     browser.value = BrowserWindowText(browser_);
     event->params.push_back(browser);
   }
+  UI::UrlCommandParamT<SmartData::IData> origin;
+  origin.name = L"origin";
+  origin.value = caller.origin;
+  event->params.push_back(origin);
   Tessel::Instance()->PostDataToSelf(event);
   return S_OK;
 }

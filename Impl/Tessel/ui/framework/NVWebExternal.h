@@ -1,7 +1,7 @@
 // The script bridge of the embedded browser's pages (window.external): each known method becomes
 // a UrlCommand event posted to the core, which carries it out or offers it to the frames. Every
-// command carries the origin of the document that asked for it ("origin") and, once the bridge
-// knows its browser's window, that window ("browser", decimal), so that a web window carries out
+// command carries, last, the origin of the document that asked for it ("origin") and, once the
+// bridge knows its browser's window, that window before it ("browser", decimal), so that a web window carries out
 // only what its own page asked; starting a program and sharing a local file are taken only from
 // the system's own pages.
 #pragma once

@@ -111,6 +111,7 @@ LRESULT CWebView::OnDocumentComplete() {
     if (below.is_valid()) below.set_style_attribute("top", showCommandBar_ ? L"33px" : L"0px");
   }
   root.update(true);
+  if (!browser_.m_hWnd) ShowLoading(false);  // nothing to load: the page stays empty
   return 0;
 }
 

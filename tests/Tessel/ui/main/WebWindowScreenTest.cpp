@@ -252,7 +252,7 @@ TEST_F(WebWindowScreen, TheLoginIsHandedOnlyToASystemPageAndOnce) {
     if (c.command != L"popup") continue;
     ++logins;
     EXPECT_EQ(c.params.front().second, L"kivoLogin:lin");
-    EXPECT_EQ(c.params[1].second, Utf8ToWide(Url("")));
+    EXPECT_EQ(c.params.back().second, Utf8ToWide(Url("")));  // its origin
   }
   EXPECT_EQ(logins, 1);
   EXPECT_TRUE(ViewOf(other).GetBrowser().IsLoginPending());
