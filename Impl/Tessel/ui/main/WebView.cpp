@@ -12,8 +12,8 @@
 #include "Tessel/ui/framework/HTMLSkin.h"
 #include "Tessel/ui/framework/NVWebExternal.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
-#include "Tessel/ui/framework/SystemHosts.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/SystemHosts.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 
 class CWebView : public htmlayout::CHTMLView<CWebView> {
  public:
-  static constexpr int kFrameKind = 2001;
+  static constexpr int kFrameKind = FrameKind::kWeb;
 
   // Before the window exists: the page to show and whether the page's "cmdbar" shows.
   BOOL Init(int, int showCommandBar, const wchar_t* url);

@@ -14,8 +14,8 @@
 #include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
 #include "Tessel/ui/framework/NVWebExternal.h"
-#include "Tessel/ui/framework/SystemHosts.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/SystemHosts.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/ui/main/WebView.h"
 
