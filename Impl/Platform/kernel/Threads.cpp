@@ -23,11 +23,13 @@ class ThreadObject : public KernelObject {
     bool ready = false;
     std::thread([self, &started, &cv, &id, &ready] {
       {
+        // Told under the lock: the starter's cv, mutex and variables live on its stack, and it
+        // returns as soon as it can take the lock and sees `ready`.
         std::lock_guard<std::mutex> guard(started);
         id = GetCurrentThreadId();
         ready = true;
+        cv.notify_one();
       }
-      cv.notify_one();
       self->WaitResume();
       DWORD code = self->start_(self->parameter_);
       {
