@@ -99,6 +99,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   BOOL Login(const LoginCredential& credential, const std::wstring& domain);
   // The login thread: starts the authentication task on an engine worker and ends.
   void StartAuth(const LoginCredential& credential);
+  // The account and password text of a login about to start, the profile of the last one
+  // cleared; user-interface thread.
+  void TakeCredential(const LoginCredential& credential);
   // The authentication exchange of a password login, on an engine worker.
   BOOL AuthUser(const LoginCredential& credential);
   // Rebuilds the directory-server list for a login; always TRUE.

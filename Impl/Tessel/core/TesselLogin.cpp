@@ -52,6 +52,7 @@ BOOL Tessel::Login(const LoginCredential& credential, const std::wstring& domain
   InitRootAddr(domain);
   SetState(kLoggingIn, 0);
   loginCancel_.store(false);
+  TakeCredential(credential);
   auto* start = new LoginStart{this, credential};
   HANDLE thread = CreateThread(nullptr, 0, LoginThread, start, 0, nullptr);
   if (thread) {
@@ -70,13 +71,17 @@ void Tessel::StartAuth(const LoginCredential& credential) {
   task->Execute(0);
 }
 
-BOOL Tessel::AuthUser(const LoginCredential& credential) {
+void Tessel::TakeCredential(const LoginCredential& credential) {
   account_ = credential.account;
   password_ = LoginPasswordText(credential);
   ClearProfile();
+}
+
+// Touches nothing of the core's own: the user-interface thread reads it all the while, and takes
+// the user's id and profile from the record posted here.
+BOOL Tessel::AuthUser(const LoginCredential& credential) {
   auto user = boost::make_shared<UserRecord>();
-  const BOOL accepted = AuthenticateAccount(rootServers_, account_, password_, *user);
-  if (accepted) userId_ = user->user_id;
+  const BOOL accepted = AuthenticateAccount(rootServers_, credential.account, LoginPasswordText(credential), *user);
   PostDataToSelf(user);
   return accepted;
 }
