@@ -14,6 +14,7 @@
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 #include "Tessel/ui/main/WebView.h"
 
 using htmlayout::dom::element;
@@ -39,23 +40,6 @@ bool IsAccountFileName(const std::wstring& account) {
     if (!plain) return false;
   }
   return true;
-}
-
-// A CSS url() whose content cannot end the value early: quoted, with quotes, backslashes and line
-// breaks escaped.
-std::wstring CssUrl(const std::wstring& address) {
-  std::wstring out = L"url(\"";
-  for (wchar_t c : address) {
-    if (c == L'"' || c == L'\\') {
-      out += L'\\';
-      out += c;
-    } else if (c == L'\n' || c == L'\r') {
-      out += L"\\a ";
-    } else {
-      out += c;
-    }
-  }
-  return out + L"\")";
 }
 
 // http(s) addresses and resource names ("banner.png") only: a downloaded list names no local file.
@@ -389,14 +373,15 @@ void CLoginView::ShowAvatar(const std::wstring& account) {
     const std::wstring path = GetUserDataFolder(0, L"Users") + account + L".jpg";
     if (GetFileLength(path.c_str()) > 0) picture = L"file://" + path;
   }
-  avatar.set_style_attribute("background-image", CssUrl(picture.empty() ? L"user_logo.png" : picture).c_str());
+  if (picture.empty()) picture = L"user_logo.png";
+  avatar.set_style_attribute("background-image", htmlayout::CssUrl(picture).c_str());
   avatar.update();
 }
 
 void CLoginView::ShowBanner(const std::wstring& banner) {
   element box = Find("CTRL_BANNER");
   if (!box.is_valid() || banner.empty() || !IsBannerAddress(banner)) return;
-  box.set_style_attribute("foreground-image", CssUrl(banner).c_str());
+  box.set_style_attribute("foreground-image", htmlayout::CssUrl(banner).c_str());
   box.update();
 }
 
