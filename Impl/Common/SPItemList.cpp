@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdio>
 #include <cwctype>
 
 #include "Common/Download.h"
@@ -10,7 +9,6 @@
 #include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Files.h"
 
 namespace {
 
@@ -62,14 +60,12 @@ bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
   return false;
 }
 
+// Read as the fresh copy was read before it was kept: a copy read another way (with another
+// encoding) may show other institutions than the list it came from.
 bool CSPItemList::LoadLocalCopy(const wchar_t* path) {
   if (!path || !*path) return false;
-  FILE* file = _wfopen(path, L"rb");
-  if (!file) return false;
   TiXmlDocument document;
-  const bool loaded = document.LoadFile(file, TIXML_DEFAULT_ENCODING);
-  fclose(file);
-  return loaded && Parse(document);
+  return LoadXmlDocument(document, path, true) && Parse(document);
 }
 
 bool CSPItemList::Parse(const TiXmlDocument& document) {

@@ -201,7 +201,9 @@ element NVMessageParser::BuildNoticeItem(const std::wstring& text, __time64_t ti
   return item;
 }
 
-void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
+void NVMessageParser::RenderBody(const std::wstring& whole, element& parent) {
+  // Up to the first NUL, as the XML reader and everything that stores a body read it.
+  const std::wstring body = whole.substr(0, whole.find(L'\0'));
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();

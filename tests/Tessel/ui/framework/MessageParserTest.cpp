@@ -73,6 +73,14 @@ TEST(MessageParser, ItemsOfEachKind) {
   EXPECT_EQ(parent.child(3).find_first(".text").text(), L"a|#S|b|c|d|e|f|g|h|#E|tail < x");
 }
 
+// As the reader of stored bodies takes it: up to the first NUL.
+TEST(MessageParser, ABodyEndsAtItsFirstNul) {
+  NVMessageParser parser;
+  element parent = element::create("div");
+  parser.RenderBody(std::wstring(L"<file id=\"f\" siz\0e=\"1\"/> plain", 24), parent);
+  EXPECT_EQ(parent.find_first(".message .text").text(), L"<file id=\"f\" siz");
+}
+
 TEST(MessageParser, NoticesAndFonts) {
   NVMessageParser parser;
   // Markup characters of a notice are its text.
@@ -112,6 +120,8 @@ TEST(MessageParser, APeersAddressesAndFontNamesAddNoDeclarations) {
        "background-image", L"https://c.test/c.png%22);foreground-image:url(%22/etc/p.png"},
       {L"<text id=\"T\"><![CDATA[#S|-134217727|0|200|0|0|134|2|A;foreground-image:url(/e.png)|#E|hi]]></text>",
        nullptr, nullptr},
+      // Inside the quoted address a "/*" is no comment that would swallow the rest.
+      {L"<image id=\"S\" url=\"http://s.test/small/*.jpg\"/>", "background-image", L"http://s.test/small/*.jpg"},
   };
   for (const Case& c : cases) {
     NVMessageParser parser;
