@@ -1,10 +1,10 @@
 // The core's receive path of messenger datagrams, driven by a script of what peers send: raw
 // datagrams, exact repeats of them, whole records in chunks in any order (some chunks twice), the
 // acknowledgement of one of our own sends from the right or from another address, and seconds on
-// the platform's manual clock. Promises: every acknowledged-kind datagram is acknowledged to its
-// sender at once; a repeat posts nothing; a chunked record whose chunks all came posts exactly the
-// record its bytes hold, once; an acknowledgement from an address a datagram did not go to ends
-// nothing.
+// the platform's manual clock, each step a pass of the engine's timer. Promises: every
+// acknowledged-kind datagram is acknowledged to its sender at once; a repeat posts nothing; a
+// chunked record whose chunks all came posts exactly the record its bytes hold, once; an
+// acknowledgement from an address a datagram did not go to ends nothing.
 #include <algorithm>
 #include <atomic>
 #include <boost/make_shared.hpp>
@@ -97,14 +97,13 @@ class Script {
   const uint8_t* end_;
 };
 
-// The engine's timer thread moves delayed tasks on the manual clock, a second at a time.
-void Seconds(Platform::ManualClock& clock, int seconds) {
-  for (int i = 0; i < seconds; ++i) {
-    while (clock.TimedWaiters() < 1) std::this_thread::yield();
-    const LONG ticks = Netlib::TaskEngine::Instance().Ticks();
-    clock.Advance(1000);
-    while (Netlib::TaskEngine::Instance().Ticks() <= ticks) std::this_thread::yield();
-  }
+// `seconds` pass on the manual clock, and the engine's timer thread makes one pass over the
+// delayed tasks.
+void Pass(Platform::ManualClock& clock, int seconds) {
+  while (clock.TimedWaiters() < 1) std::this_thread::yield();
+  const LONG ticks = Netlib::TaskEngine::Instance().Ticks();
+  clock.Advance(1000u * static_cast<unsigned>(seconds));
+  while (Netlib::TaskEngine::Instance().Ticks() <= ticks) std::this_thread::yield();
 }
 
 // The record a whole frame holds, encoded again; empty when it holds none.
@@ -161,11 +160,16 @@ class Run {
       case kAckFromElsewhere:
         AckFromElsewhere(script.Byte());
         break;
-      case kSeconds:
+      case kSeconds: {
         last_.clear();
-        Seconds(clock, script.Byte() % 16);
+        const int seconds = 1 + script.Byte() % 15;
+        if (passesLeft_ > 0) {
+          --passesLeft_;
+          Pass(clock, seconds);
+        }
         traffic_.Prune();
         break;
+      }
     }
   }
 
@@ -268,6 +272,10 @@ class Run {
   std::vector<char> last_;
   SocketAddress lastFrom_ = kFrom[1];
   std::set<std::pair<uint32_t, int>> touched_;
+  // Each pass is a real hand-off to the engine's timer thread: enough of them for a stalled
+  // transfer to be given up (and for the repeat window to pass), and no more, so that no input
+  // runs for long on a busy machine.
+  int passesLeft_ = 100;
   uint32_t nextTransfer_ = 0x70000000;
   uint32_t nextSequence_ = 0x80000000;
 };
