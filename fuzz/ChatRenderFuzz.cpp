@@ -88,7 +88,7 @@ TESSEL_FUZZ_TARGET(ChatRender) {
   parser.RenderBody(body, parent);
   CheckStyles(parent);
   std::wstring text;
-  if (!TextOf(body, text) || text.empty()) return 0;
+  if (!TextOf(body.substr(0, body.find(L'\0')), text) || text.empty()) return 0;
   const element block = parent.find_first(".message .text");
   FUZZ_CHECK(block.is_valid());
   std::wstring shown;
