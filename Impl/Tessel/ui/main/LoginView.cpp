@@ -14,7 +14,7 @@
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/ui/framework/HTMLHelper.h"
+#include "Tessel/ui/main/PageImage.h"
 #include "Tessel/ui/main/WebView.h"
 
 using htmlayout::dom::element;
@@ -40,16 +40,6 @@ bool IsAccountFileName(const std::wstring& account) {
     if (!plain) return false;
   }
   return true;
-}
-
-// http(s) addresses and resource names ("banner.png") only: a downloaded list names no local file.
-bool IsBannerAddress(const std::wstring& banner) {
-  const std::wstring lower = LowerAscii(banner);
-  if (lower.rfind(L"http://", 0) == 0 || lower.rfind(L"https://", 0) == 0) return true;
-  for (wchar_t c : banner) {
-    if (!((c < 128 && std::iswalnum(c)) || c == L'.' || c == L'_' || c == L'-')) return false;
-  }
-  return !banner.empty() && banner.find(L"..") == std::wstring::npos;
 }
 
 std::wstring LanguageText(const wchar_t* key) { return GetLanguageTable().GetText(key); }
@@ -374,14 +364,14 @@ void CLoginView::ShowAvatar(const std::wstring& account) {
     if (GetFileLength(path.c_str()) > 0) picture = L"file://" + path;
   }
   if (picture.empty()) picture = L"user_logo.png";
-  avatar.set_style_attribute("background-image", htmlayout::CssUrl(picture).c_str());
+  avatar.set_style_attribute("background-image", CssUrl(picture).c_str());
   avatar.update();
 }
 
 void CLoginView::ShowBanner(const std::wstring& banner) {
   element box = Find("CTRL_BANNER");
-  if (!box.is_valid() || banner.empty() || !IsBannerAddress(banner)) return;
-  box.set_style_attribute("foreground-image", htmlayout::CssUrl(banner).c_str());
+  if (!box.is_valid() || banner.empty() || !IsPageImageAddress(banner)) return;
+  box.set_style_attribute("foreground-image", CssUrl(banner).c_str());
   box.update();
 }
 
