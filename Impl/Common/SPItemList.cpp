@@ -45,13 +45,9 @@ std::shared_ptr<Common::SPItem> ReadItem(const TiXmlElement& element) {
 }  // namespace
 
 bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
-  if (url && *url && DownloadToFile(url, path, IsXmlDocumentText)) {
-    TiXmlDocument document;
-    if (LoadXmlDocument(document, path, true) && Parse(document)) {
-      SaveXmlDocument(document, path);
-      return true;
-    }
-  }
+  // The download stays the local copy as it came, and is read the way the copy is read later:
+  // written out again, a name with bytes that are no UTF-8 would read back otherwise.
+  if (url && *url && DownloadToFile(url, path, IsXmlDocumentText) && LoadLocalCopy(path)) return true;
   if (url && *url)
     CLogHelper::Log(1, L"CSPItemList::Load()", L"No list from %ls, reading %ls", MaskUrlQuery(url).c_str(),
                     path ? path : L"");
