@@ -7,6 +7,7 @@
 // acknowledgement from an address a datagram did not go to ends nothing.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <boost/make_shared.hpp>
 #include <mutex>
 #include <set>
@@ -99,11 +100,19 @@ class Script {
 
 // `seconds` pass on the manual clock, and the engine's timer thread makes one pass over the
 // delayed tasks.
+// The waiter counted may be another thread's while the timer is still in its pass; a timer that
+// began its wait only after the clock moved is moved on by one more tick.
 void Pass(Platform::ManualClock& clock, int seconds) {
   while (clock.TimedWaiters() < 1) std::this_thread::yield();
   const LONG ticks = Netlib::TaskEngine::Instance().Ticks();
   clock.Advance(1000u * static_cast<unsigned>(seconds));
-  while (Netlib::TaskEngine::Instance().Ticks() <= ticks) std::this_thread::yield();
+  auto since = std::chrono::steady_clock::now();
+  while (Netlib::TaskEngine::Instance().Ticks() <= ticks) {
+    std::this_thread::yield();
+    if (std::chrono::steady_clock::now() - since < std::chrono::milliseconds(200)) continue;
+    clock.Advance(1000);
+    since = std::chrono::steady_clock::now();
+  }
 }
 
 // The record a whole frame holds, encoded again; empty when it holds none.
