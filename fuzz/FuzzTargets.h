@@ -15,7 +15,10 @@
   X(RootReplies)                   \
   X(MeetFrames)                    \
   X(StunRecords)                   \
-  X(StunSession)
+  X(StunSession)                   \
+  X(MsgrTraffic)                   \
+  X(ChatRender)                    \
+  X(InstitutionList)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \

@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdio>
 #include <cwctype>
 
 #include "Common/Download.h"
@@ -10,7 +9,6 @@
 #include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Files.h"
 
 namespace {
 
@@ -47,13 +45,9 @@ std::shared_ptr<Common::SPItem> ReadItem(const TiXmlElement& element) {
 }  // namespace
 
 bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
-  if (url && *url && DownloadToFile(url, path, IsXmlDocumentText)) {
-    TiXmlDocument document;
-    if (LoadXmlDocument(document, path, true) && Parse(document)) {
-      SaveXmlDocument(document, path);
-      return true;
-    }
-  }
+  // The download stays the local copy as it came, and is read the way the copy is read later:
+  // written out again, a name with bytes that are no UTF-8 would read back otherwise.
+  if (url && *url && DownloadToFile(url, path, IsXmlDocumentText) && LoadLocalCopy(path)) return true;
   if (url && *url)
     CLogHelper::Log(1, L"CSPItemList::Load()", L"No list from %ls, reading %ls", MaskUrlQuery(url).c_str(),
                     path ? path : L"");
@@ -62,14 +56,12 @@ bool CSPItemList::Load(const wchar_t* url, const wchar_t* path) {
   return false;
 }
 
+// Read as the fresh copy was read before it was kept: a copy read another way (with another
+// encoding) may show other institutions than the list it came from.
 bool CSPItemList::LoadLocalCopy(const wchar_t* path) {
   if (!path || !*path) return false;
-  FILE* file = _wfopen(path, L"rb");
-  if (!file) return false;
   TiXmlDocument document;
-  const bool loaded = document.LoadFile(file, TIXML_DEFAULT_ENCODING);
-  fclose(file);
-  return loaded && Parse(document);
+  return LoadXmlDocument(document, path, true) && Parse(document);
 }
 
 bool CSPItemList::Parse(const TiXmlDocument& document) {

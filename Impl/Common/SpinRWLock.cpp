@@ -15,7 +15,8 @@ const int kTriesPerBatch = 19;
 
 // Tries to set the guard byte from 0 to 1; the word itself is returned with the guard set.
 bool TryGuard(SpinRWLock* lock, DWORD* word) {
-  const DWORD seen = static_cast<DWORD>(*lock);
+  // An atomic read: other threads change the word all the while (the exchange below checks it).
+  const DWORD seen = static_cast<DWORD>(__atomic_load_n(lock, __ATOMIC_RELAXED));
   if (seen & kGuard) return false;
   const LONG expected = static_cast<LONG>(seen);
   if (InterlockedCompareExchange(lock, static_cast<LONG>(seen | 1), expected) != expected) return false;

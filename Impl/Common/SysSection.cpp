@@ -36,7 +36,8 @@ int CSysSection::Unlock() {
     --recursion_;
     return 1;
   }
-  if (count_ < 1) return 0;
+  // An atomic read: waiting threads raise the count all the while.
+  if (__atomic_load_n(&count_, __ATOMIC_RELAXED) < 1) return 0;
   owner_.store(0);
   if (InterlockedDecrement(&count_) != 0 && event_) SetEvent(event_);
   return 1;

@@ -5,6 +5,7 @@
 
 #include "Common/SPItemList.h"
 #include "Platform/kernel/CodePages.h"
+#include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -58,6 +59,28 @@ TEST(Institutions, TheLocalCopyIsUsedWhenNoDownloadIsPossible) {
   EXPECT_FALSE(list.Load(L"", LocalCopy("broken.xml", "<institutions><item id=").c_str()));
   EXPECT_FALSE(list.Load(L"", (path + L".absent").c_str()));
   EXPECT_EQ(list.size(), 3u);
+}
+
+// The copy kept from a download is read as the download was: a name holding bytes that are no
+// UTF-8 shows the same at the next start.
+TEST(Institutions, TheKeptCopyReadsAsTheListThatWasDownloaded) {
+  TestHttp::Server http;
+  http.SetRoute("/ins.xml", TestHttp::Response{200, {{"Content-Type", "text/xml"}},
+                                               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>"
+                                               "<item id=\"b\">t\xE5\xE5\xE5\xE5\xE5 a&apos;</item>"
+                                               "<item id=\"c\" suffix=\"&#233;.test\">&#x4E2D; x</item></Root>"});
+  const std::wstring path = LocalCopy("ins.xml", kList);
+  CSPItemList fresh;
+  ASSERT_TRUE(fresh.Load(Platform::Utf8ToWide(http.Url("/ins.xml")).c_str(), path.c_str()));
+  ASSERT_EQ(fresh.size(), 2u);
+  CSPItemList kept;
+  ASSERT_TRUE(kept.Load(L"", path.c_str()));
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i]->id, fresh[i]->id);
+    EXPECT_EQ(kept[i]->name, fresh[i]->name) << i;
+    EXPECT_EQ(kept[i]->suffix, fresh[i]->suffix) << i;
+  }
 }
 
 TEST(Institutions, ARootWithoutChildrenEmptiesTheListAndHoldersKeepTheirItems) {

@@ -1,7 +1,7 @@
 // A log library for tests: keeps every call it gets, readable through its own exports.
+#include <deque>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -12,7 +12,8 @@ struct Record {
 };
 
 std::mutex g_lock;
-std::vector<Record> g_records;
+// A deque: the texts handed out stay where they are while other threads log.
+std::deque<Record> g_records;
 std::wstring g_parameter;
 int g_initialCalls = 0;
 int g_finallyCalls = 0;
@@ -53,10 +54,28 @@ int RecordingCount() {
 }
 
 // Copies of the record's texts stay valid until the next reset.
-int RecordingLevel(int i) { return g_records.at(i).level; }
-const wchar_t* RecordingFunction(int i) { return g_records.at(i).function.c_str(); }
-const wchar_t* RecordingText(int i) { return g_records.at(i).text.c_str(); }
-const wchar_t* RecordingParameter() { return g_parameter.c_str(); }
-int RecordingInitialCalls() { return g_initialCalls; }
-int RecordingFinallyCalls() { return g_finallyCalls; }
+int RecordingLevel(int i) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_records.at(i).level;
+}
+const wchar_t* RecordingFunction(int i) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_records.at(i).function.c_str();
+}
+const wchar_t* RecordingText(int i) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_records.at(i).text.c_str();
+}
+const wchar_t* RecordingParameter() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_parameter.c_str();
+}
+int RecordingInitialCalls() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_initialCalls;
+}
+int RecordingFinallyCalls() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_finallyCalls;
+}
 }

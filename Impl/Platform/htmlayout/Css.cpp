@@ -23,18 +23,23 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// A "/*" inside a quoted string (an address, a font name) starts no comment; a line break ends
+// a string left open.
 std::string StripComments(const std::string& text) {
   std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t open = text.find("/*", i);
-    if (open == std::string::npos) {
-      out.append(text, i, std::string::npos);
-      break;
+  char quote = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == quote || c == '\n') quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t close = text.find("*/", i + 2);
+      i = close == std::string::npos ? text.size() : close + 1;
+      continue;
     }
-    out.append(text, i, open - i);
-    size_t close = text.find("*/", open + 2);
-    i = close == std::string::npos ? text.size() : close + 2;
+    out += c;
   }
   return out;
 }

@@ -104,6 +104,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // task starts on an engine worker, and the result arrives as the directory server's user record
   // (user 0: refused).
   BOOL Login(const LoginCredential& credential, const std::wstring& domain);
+  // The account and password text of a login about to start, the profile of the last one
+  // cleared; user-interface thread.
+  void TakeCredential(const LoginCredential& credential);
   // The authentication exchange of a password login, on an engine worker.
   BOOL AuthUser(const LoginCredential& credential);
   // Rebuilds the directory-server list for a login; always TRUE.

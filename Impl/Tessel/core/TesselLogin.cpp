@@ -38,6 +38,7 @@ BOOL Tessel::Login(const LoginCredential& credential, const std::wstring& domain
   InitRootAddr(domain);
   SetState(kLoggingIn, 0);
   loginCancel_.store(false);
+  TakeCredential(credential);
   // The exchange blocks: it runs on an engine worker, and its user record ends the login.
   AuthTask* task = new AuthTask(this, m_hWnd, credential,
                                 [this](const LoginCredential& c) { return AuthUser(c); },
@@ -46,13 +47,17 @@ BOOL Tessel::Login(const LoginCredential& credential, const std::wstring& domain
   return TRUE;
 }
 
-BOOL Tessel::AuthUser(const LoginCredential& credential) {
+void Tessel::TakeCredential(const LoginCredential& credential) {
   account_ = credential.account;
   password_ = LoginPasswordText(credential);
   ClearProfile();
+}
+
+// Touches nothing of the core's own: the user-interface thread reads it all the while, and takes
+// the user's id and profile from the record posted here.
+BOOL Tessel::AuthUser(const LoginCredential& credential) {
   auto user = boost::make_shared<UserRecord>();
-  const BOOL accepted = AuthenticateAccount(rootServers_, account_, password_, *user);
-  if (accepted) userId_ = user->user_id;
+  const BOOL accepted = AuthenticateAccount(rootServers_, credential.account, LoginPasswordText(credential), *user);
   PostDataToSelf(user);
   return accepted;
 }

@@ -233,9 +233,10 @@ void TaskEngine::RemoveSearchable(LONG id, TaskBase* task) {
 }
 
 // A reference that is not the last one goes without the lock: FindTask adds references only under
-// the lock, so a count above one cannot drop to zero meanwhile.
+// the lock, so a count above one cannot drop to zero meanwhile. The first look is an atomic read
+// too: other threads change the count all the while.
 LONG TaskEngine::ReleaseSearchable(TaskBase* task, volatile LONG* refs) {
-  for (LONG seen = *refs; seen > 1;) {
+  for (LONG seen = __atomic_load_n(refs, __ATOMIC_RELAXED); seen > 1;) {
     const LONG was = InterlockedCompareExchange(refs, seen - 1, seen);
     if (was == seen) return seen - 1;
     seen = was;

@@ -42,7 +42,8 @@ class TimerTask : public T {
   }
 
   int limit = repeats;
-  int completions = 0;
+  // Read from other threads too (the transport's time-out check, tests waiting for a re-send).
+  std::atomic<int> completions{0};
 };
 
 // Registered under its id while it exists; the registry holds no reference.

@@ -1,6 +1,7 @@
 #include "Tessel/ui/framework/HTMLHelper.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #include "Platform/htmlayout/Behavior.h"
 #include "Platform/kernel/CodePages.h"
@@ -176,6 +177,34 @@ void SetElementImageMarkup(const dom::element& element, const wchar_t* source) {
   dom::element target = element;
   target.set_html("<img src=\"" + EscapedAttribute(Narrow(source)) + "\">");
   target.update();
+}
+
+namespace {
+
+bool EndsCssQuote(wchar_t c) { return c == L'"' || c == L'\\' || c < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+std::wstring CssUrl(const std::wstring& address) {
+  std::wstring out = L"url(\"";
+  for (wchar_t c : address) {
+    if (!EndsCssQuote(c)) {
+      out += c;
+      continue;
+    }
+    wchar_t escaped[4];
+    std::swprintf(escaped, 4, L"%%%02X", static_cast<unsigned>(c));
+    out += escaped;
+  }
+  return out + L"\")";
+}
+
+std::wstring CssString(const std::wstring& text) {
+  std::wstring out = L"\"";
+  for (wchar_t c : text) {
+    if (!EndsCssQuote(c)) out += c;
+  }
+  return out + L"\"";
 }
 
 }  // namespace htmlayout

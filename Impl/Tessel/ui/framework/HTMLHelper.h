@@ -48,4 +48,11 @@ class CHTMLHelper {
 // The content of `element` replaced by a picture of that source.
 void SetElementImageMarkup(const dom::element& element, const wchar_t* source);
 
+// CSS values made of outside text (a peer's message, a downloaded list) that say only what they
+// stand for: a url() naming `address`, and a string holding `text` (a font name). Both are quoted,
+// and nothing inside can end the quote: a url writes quotes, backslashes and control characters
+// as %XX, a string leaves them out.
+std::wstring CssUrl(const std::wstring& address);
+std::wstring CssString(const std::wstring& text);
+
 }  // namespace htmlayout

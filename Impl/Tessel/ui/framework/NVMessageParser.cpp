@@ -19,6 +19,7 @@
 #include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 
 using htmlayout::dom::element;
 
@@ -166,8 +167,8 @@ element NVMessageParser::BuildMessageItem(int fromId, const std::wstring& fromNa
   if (own) content.set_attribute("dir", L"rtl");
   element picture = Div("avatar");
   const bool hasAvatar = !avatar.empty() && GetFileLength(avatar.c_str()) > 0;
-  picture.set_attribute("style", hasAvatar ? (L"background-image:url(" + avatar + L")").c_str()
-                                           : L"background-image:url(user_logo.png)");
+  const std::wstring shown = hasAvatar ? avatar : L"user_logo.png";
+  picture.set_attribute("style", (L"background-image:" + htmlayout::CssUrl(shown)).c_str());
   content.append(picture);
   // Only the user's own messages may show files of this computer.
   ownMessage_ = own;
@@ -200,7 +201,9 @@ element NVMessageParser::BuildNoticeItem(const std::wstring& text, __time64_t ti
   return item;
 }
 
-void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
+void NVMessageParser::RenderBody(const std::wstring& whole, element& parent) {
+  // Up to the first NUL, as the XML reader and everything that stores a body read it.
+  const std::wstring body = whole.substr(0, whole.find(L'\0'));
   TiXmlDocument document;
   document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
@@ -232,7 +235,7 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
       item.set_attribute(a.first, a.second.c_str());
     element image = LtrDiv("image");
     if (ownMessage_ || IsWebAddress(url))
-      image.set_attribute("style", (L"background-image:url(" + Replace(url, L"origin", L"small") + L")").c_str());
+      image.set_attribute("style", (L"background-image:" + htmlayout::CssUrl(Replace(url, L"origin", L"small"))).c_str());
     image.set_attribute("title", GetLanguageTable().GetText(L"MSG_OPEN_IMAGE").c_str());
     tag.append(image);
     item.append(tag);
@@ -262,7 +265,7 @@ void NVMessageParser::RenderBody(const std::wstring& body, element& parent) {
     element image = LtrDiv("image");
     const std::wstring cover = Attr(*root, "coverurl");
     if (ownMessage_ || IsWebAddress(cover))
-      image.set_attribute("style", (L"background-image:url(" + cover + L")").c_str());
+      image.set_attribute("style", (L"background-image:" + htmlayout::CssUrl(cover)).c_str());
     image.set_attribute("title", GetLanguageTable().GetText(L"MSG_OPEN_WEIKE").c_str());
     tag.append(image);
     if (!title.empty()) tag.append(LtrDiv("title", (title + L"(" + duration + L"\")").c_str()));
@@ -376,7 +379,7 @@ size_t NVMessageParser::AppendToken(const std::wstring& rest, element& parent) {
       element picture = element::create("div");
       if (ownMessage_ && IsOwnPictureFile(path)) {
         picture.set_attribute("class", L"image");
-        picture.set_attribute("style", (L"foreground-image:url(" + GetShortPath(path.c_str()) + L")").c_str());
+        picture.set_attribute("style", (L"foreground-image:" + htmlayout::CssUrl(GetShortPath(path.c_str()))).c_str());
       }
       parent.append(picture);
     }
@@ -401,7 +404,8 @@ size_t NVMessageParser::AppendToken(const std::wstring& rest, element& parent) {
 
 bool FormatFontCss(const CHARFORMATW& format, std::wstring& css) {
   wchar_t piece[96];
-  if (format.dwMask & CFM_FACE) css += L"font-family:" + std::wstring(format.szFaceName) + L";";
+  // The face name may come from a peer's text: a CSS string, so that it cannot add declarations.
+  if (format.dwMask & CFM_FACE) css += L"font-family:" + htmlayout::CssString(format.szFaceName) + L";";
   if (format.dwMask & CFM_SIZE) {
     std::swprintf(piece, 96, L"font-size:%dpt;", format.yHeight / 20);
     css += piece;

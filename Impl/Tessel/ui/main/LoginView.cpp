@@ -363,7 +363,8 @@ void CLoginView::ShowAvatar(const std::wstring& account) {
     const std::wstring path = GetUserDataFolder(0, L"Users") + account + L".jpg";
     if (GetFileLength(path.c_str()) > 0) picture = L"file://" + path;
   }
-  avatar.set_style_attribute("background-image", CssUrl(picture.empty() ? L"user_logo.png" : picture).c_str());
+  if (picture.empty()) picture = L"user_logo.png";
+  avatar.set_style_attribute("background-image", CssUrl(picture).c_str());
   avatar.update();
 }
 

@@ -4,9 +4,10 @@
 
 #include <string>
 
-// A CSS url() whose content cannot end the value early: quoted, with quotes, backslashes and line
-// breaks escaped.
-std::wstring CssUrl(const std::wstring& address);
+#include "Tessel/ui/framework/HTMLHelper.h"
+
+// A CSS url() whose content cannot end the value early (the framework's, for the chat too).
+using htmlayout::CssUrl;
 
 // http(s) addresses and resource names ("banner.png") only: a downloaded list names no local file.
 bool IsPageImageAddress(const std::wstring& address);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Common/Paths.h"
+#include "Platform/htmlayout/Css.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/ui/framework/NVMessageParser.h"
 #include "support/TestSupport.h"
@@ -62,7 +63,7 @@ TEST(MessageParser, ItemsOfEachKind) {
   element image = parent.child(0);
   EXPECT_EQ(image.attribute("url"), L"http://f.test/origin/P1.jpg");
   EXPECT_EQ(image.attribute("file_name"), L"P1.jpg");
-  EXPECT_EQ(image.find_first(".image").attribute("style"), L"background-image:url(http://f.test/small/P1.jpg)");
+  EXPECT_EQ(image.find_first(".image").attribute("style"), L"background-image:url(\"http://f.test/small/P1.jpg\")");
   EXPECT_EQ(image.attribute("name").rfind(L"image_", 0), 0u);
   element file = parent.child(1);
   EXPECT_EQ(file.attribute("zip"), L"true");
@@ -70,6 +71,14 @@ TEST(MessageParser, ItemsOfEachKind) {
   EXPECT_EQ(file.find_first(".title").text(), L"abcdefghijklmnop....docx (2.00KB)");
   EXPECT_EQ(parent.child(2).find_first(".text").text(), L"plain < text");
   EXPECT_EQ(parent.child(3).find_first(".text").text(), L"a|#S|b|c|d|e|f|g|h|#E|tail < x");
+}
+
+// As the reader of stored bodies takes it: up to the first NUL.
+TEST(MessageParser, ABodyEndsAtItsFirstNul) {
+  NVMessageParser parser;
+  element parent = element::create("div");
+  parser.RenderBody(std::wstring(L"<file id=\"f\" siz\0e=\"1\"/> plain", 24), parent);
+  EXPECT_EQ(parent.find_first(".message .text").text(), L"<file id=\"f\" siz");
 }
 
 TEST(MessageParser, NoticesAndFonts) {
@@ -88,7 +97,48 @@ TEST(MessageParser, NoticesAndFonts) {
   wcscpy(format.szFaceName, L"Arial");
   std::wstring css;
   EXPECT_TRUE(FormatFontCss(format, css));
-  EXPECT_EQ(css, L"font-family:Arial;font-size:12pt;font-weight:bold;color:#ff0000;text-decoration:underline;");
+  EXPECT_EQ(css, L"font-family:\"Arial\";font-size:12pt;font-weight:bold;color:#ff0000;text-decoration:underline;");
+}
+
+// The declarations of every style attribute under `e`.
+void CollectStyles(const element& e, std::vector<Platform::Html::Declaration>& out) {
+  for (const auto& d : Platform::Html::ParseDeclarations(Platform::WideToUtf8(e.attribute("style")))) out.push_back(d);
+  for (unsigned i = 0; i < e.children_count(); ++i) CollectStyles(e.child(i), out);
+}
+
+// A peer's addresses and font names are values, never more declarations: the styles of its
+// message name no picture but the web address it sent.
+TEST(MessageParser, APeersAddressesAndFontNamesAddNoDeclarations) {
+  struct Case {
+    const wchar_t* body;
+    const char* property;  // the one declaration that names a picture, if any
+    const wchar_t* url;
+  } cases[] = {
+      {L"<image id=\"P\" url=\"http://a.test/small/x.jpg);foreground-image:url(/etc/p.png\"/>", "background-image",
+       L"http://a.test/small/x.jpg);foreground-image:url(/etc/p.png"},
+      {L"<wxr id=\"W\" coverurl=\"https://c.test/c.png&quot;);foreground-image:url(&quot;/etc/p.png\"/>",
+       "background-image", L"https://c.test/c.png%22);foreground-image:url(%22/etc/p.png"},
+      {L"<text id=\"T\"><![CDATA[#S|-134217727|0|200|0|0|134|2|A;foreground-image:url(/e.png)|#E|hi]]></text>",
+       nullptr, nullptr},
+      // Inside the quoted address a "/*" is no comment that would swallow the rest.
+      {L"<image id=\"S\" url=\"http://s.test/small/*.jpg\"/>", "background-image", L"http://s.test/small/*.jpg"},
+  };
+  for (const Case& c : cases) {
+    NVMessageParser parser;
+    element parent = element::create("div");
+    parser.RenderBody(c.body, parent);
+    std::vector<Platform::Html::Declaration> styles;
+    CollectStyles(parent, styles);
+    std::vector<std::wstring> pictures;
+    for (const auto& d : styles) {
+      if (d.property.find("image") != std::string::npos) {
+        EXPECT_EQ(d.property, c.property) << Platform::WideToUtf8(c.body);
+        pictures.push_back(Platform::Html::UrlOf(d.value));
+      }
+    }
+    EXPECT_EQ(pictures, c.url ? std::vector<std::wstring>{c.url} : std::vector<std::wstring>{})
+        << Platform::WideToUtf8(c.body);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class WebCtrlScreen : public WebTest::Screen {
     WebTest::Screen::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     web.reset(new WebCoreTest::WebCore(Utf8ToWide(Url(""))));
-    web->core->AuthUser(LoginCredential{L"lin", L"s3cret"});
+    web->core->TakeCredential(LoginCredential{L"lin", L"s3cret"});
     Serve("/frame.htm", "<html><body>frame</body></html>");
     Serve("/login.htm", kLoginPage);
     parent.Create(top, RECT{0, 0, 500, 350}, L"", WS_CHILD | WS_VISIBLE);
