@@ -2,7 +2,7 @@
 // stored reads back as the same kind of record and the same body.
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/ui/framework/ChatMessageXml.h"
+#include "Tessel/core/ChatMessageXml.h"
 
 TESSEL_FUZZ_TARGET(ChatXml) {
   const std::wstring body = Platform::Utf8ToWide(Fuzz::Bytes(data, size));

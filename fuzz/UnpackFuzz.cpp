@@ -11,7 +11,7 @@
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/meeting/FilePacking.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

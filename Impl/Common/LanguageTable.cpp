@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "Common/TextUtil.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Locale.h"
 
@@ -76,4 +77,10 @@ std::map<std::wstring, std::wstring> ParseKeyValueXml(const std::wstring& text) 
     texts[std::move(key)] = std::move(value);
   });
   return texts;
+}
+
+std::wstring GetFilledText(const std::wstring& key, const std::wstring& placeholder, const std::wstring& value) {
+  std::wstring text = GetLanguageTable().GetText(key);
+  ReplaceAll(text, placeholder, value);
+  return text;
 }

@@ -22,6 +22,10 @@ class CLanguageTable {
 
 CLanguageTable& GetLanguageTable();
 
+// The text of `key` with every `placeholder` in it ("%USERNAME%", "%ERROR%", "%FILENAME%") filled
+// in with `value`.
+std::wstring GetFilledText(const std::wstring& key, const std::wstring& placeholder, const std::wstring& value);
+
 // "CHS" 2052, "CHT" 1028, "ENG" 1033, "JPN" 1041, "unsupport" for any other; 0 asks for the
 // user's default language.
 std::wstring GetLanguageCode(int languageId);

@@ -80,3 +80,10 @@ bool SameTextNoCase(const std::wstring& a, const std::wstring& b) {
   }
   return true;
 }
+
+void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
+  if (from.empty()) return;
+  for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}

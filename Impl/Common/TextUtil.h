@@ -1,4 +1,5 @@
-// Texts the client splits, builds and compares: URLs, delimited lists, HTML colours, case.
+// Texts the client splits, builds and compares: URLs, delimited lists, HTML colours, case,
+// placeholders.
 #pragma once
 
 #include <string>
@@ -22,3 +23,6 @@ COLORREF ColorFromHtml(const wchar_t* text);
 // character.
 std::wstring LowerText(std::wstring text);
 bool SameTextNoCase(const std::wstring& a, const std::wstring& b);
+// Every `from` in the text replaced by `to`, left to right; what `to` brings in is not searched
+// again. Nothing for an empty `from`.
+void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);

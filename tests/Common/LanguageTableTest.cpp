@@ -21,6 +21,15 @@ TEST(LanguageTable, TextsByKeyWithLineBreaksAndFirstOfRepeatedKeys) {
   EXPECT_EQ(table.GetText(L"ERROR_NOT_THERE"), L"ERROR_NOT_THERE");
 }
 
+TEST(LanguageTable, FilledTextsHaveEveryPlaceholderFilledIn) {
+  ASSERT_EQ(Load(GetLanguageTable(),
+                 "<lang><t key=\"MSG_FILLED\" value=\"%USERNAME% and %USERNAME% (%ERROR%)\"/></lang>"),
+            1);
+  EXPECT_EQ(GetFilledText(L"MSG_FILLED", L"%USERNAME%", L"ann"), L"ann and ann (%ERROR%)");
+  EXPECT_EQ(GetFilledText(L"MSG_FILLED", L"%ERROR%", L"10054"), L"%USERNAME% and %USERNAME% (10054)");
+  EXPECT_EQ(GetFilledText(L"MSG_MISSING", L"%USERNAME%", L"ann"), L"MSG_MISSING");
+}
+
 TEST(LanguageTable, BadTextKeepsTableAndEmptyRootEmptiesIt) {
   CLanguageTable table;
   ASSERT_EQ(Load(table, "<r><t key=\"A\" value=\"a\"/></r>"), 1);

@@ -89,6 +89,22 @@ TEST(PathsText, ListsAndPipes) {
   EXPECT_EQ(IsInPipeList(L"jpg|png", L"jp"), 0);
 }
 
+TEST(PathsText, ReplaceAllReplacesEveryPlaceholderOnce) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* from;
+    const wchar_t* to;
+    const wchar_t* expected;
+  };
+  for (const Case& c : {Case{L"%d%.a/%d%", L"%d%", L"x.org", L"x.org.a/x.org"},
+                        Case{L"aa", L"a", L"aa", L"aaaa"},  // what comes in is not searched again
+                        Case{L"none", L"%d%", L"x", L"none"}, Case{L"keep", L"", L"x", L"keep"}}) {
+    std::wstring text = c.text;
+    ReplaceAll(text, c.from, c.to);
+    EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
 TEST(PathsText, HtmlColours) {
   const COLORREF colour = RGB(18, 52, 86);
   EXPECT_EQ(ColorToHtml(colour), L"#123456");

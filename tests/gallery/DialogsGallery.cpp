@@ -2,8 +2,8 @@
 // hands them; the registration dialog; the splash window.
 #include "Gallery.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
-#include "Tessel/managers/NVSplashWindow.h"
 #include "Tessel/ui/framework/MathEditor.h"
+#include "Tessel/ui/meeting/NVSplashWindow.h"
 
 namespace {
 

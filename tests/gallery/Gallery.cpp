@@ -1,12 +1,12 @@
 #include "Gallery.h"
 
 #include "Platform/htmlayout/HTMLayout.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/htmlayout/ResourceHost.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 namespace Gallery {
 namespace {

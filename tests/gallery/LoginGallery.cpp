@@ -9,7 +9,7 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 #include "Tessel/ui/main/LoginView.h"
 

@@ -2,7 +2,7 @@
 // rectangles, as window shapes need them. A region is a GDI object (DeleteObject).
 #pragma once
 
-#include "Platform/user/UserTypes.h"
+#include "Platform/kernel/WinTypes.h"
 
 struct HRGN__;
 typedef HRGN__* HRGN;

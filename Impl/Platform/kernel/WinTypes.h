@@ -118,6 +118,27 @@ struct SYSTEMTIME {
   WORD wMilliseconds;
 };
 
+// The geometry of windows and drawing, shared by the window system and the graphics layer.
+struct POINT {
+  LONG x;
+  LONG y;
+};
+typedef POINT* LPPOINT;
+
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
 struct GUID {
   DWORD Data1;
   WORD Data2;

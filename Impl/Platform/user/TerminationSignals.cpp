@@ -1,8 +1,11 @@
 #include "Platform/user/TerminationSignals.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <mutex>
 #include <thread>
@@ -40,11 +43,25 @@ void PostIfAsked(SignalTarget& target) {
   if (target.received == 1 && target.window) PostMessageW(target.window, target.message, target.wParam, 0);
 }
 
+// The handler's end and the waiting thread's end of one pipe.
+int wake[2] = {-1, -1};
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  const unsigned char number = static_cast<unsigned char>(signal);
+  if (write(wake[1], &number, 1) < 0) {
+    // Nothing to do inside a handler.
+  }
+  errno = saved;
+}
+
 void WaitForSignals() {
+  // The one thread of ours that takes the signals.
   const sigset_t set = TerminationSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   for (;;) {
-    int signal = 0;
-    if (sigwait(&set, &signal) != 0) continue;
+    unsigned char number = 0;
+    if (read(wake[0], &number, 1) != 1) continue;
     SignalTarget& target = Target();
     std::lock_guard<std::mutex> hold(target.lock);
     // The program was asked already and is still ending: the user wants it gone now.
@@ -58,8 +75,16 @@ void WaitForSignals() {
 void BlockTerminationSignals() {
   static std::once_flag once;
   std::call_once(once, [] {
+    if (pipe2(wake, O_CLOEXEC) != 0) return;
+    // A handler must never wait: with the pipe full a signal is already there to act on.
+    fcntl(wake[1], F_SETFL, O_NONBLOCK);
     const sigset_t set = TerminationSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
     std::thread(WaitForSignals).detach();
   });
 }

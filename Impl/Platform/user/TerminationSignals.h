@@ -6,10 +6,11 @@
 
 namespace Platform {
 
-// First thing in main, before any thread starts: SIGTERM, SIGINT and SIGHUP are blocked in this
-// thread and so in every thread started later, libraries' threads included, and a thread of ours
-// waits for them. No handler a library installs ever takes them, and nothing runs inside a signal
-// handler.
+// First thing in main: SIGTERM, SIGINT and SIGHUP are blocked in this thread and so in every
+// thread started later, and a thread of ours takes them. A library loaded with the program may
+// have started a thread of its own before main, which does not block them: the signal may land
+// there, so the handler (installed here, in place of any a library set) only writes the signal to
+// a pipe that the thread of ours reads; nothing else runs inside the handler.
 void BlockTerminationSignals();
 
 // The first of these signals posts `message` with `wParam` to `window`; one that came while no

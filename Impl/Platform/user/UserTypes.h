@@ -27,26 +27,6 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define MAKEINTATOM(atom) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(atom))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 
-struct POINT {
-  LONG x;
-  LONG y;
-};
-typedef POINT* LPPOINT;
-
-struct SIZE {
-  LONG cx;
-  LONG cy;
-};
-
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
-typedef RECT* LPRECT;
-typedef const RECT* LPCRECT;
-
 struct MSG {
   HWND hwnd;
   UINT message;

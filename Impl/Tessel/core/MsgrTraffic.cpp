@@ -7,9 +7,9 @@
 #include "Platform/kernel/Clock.h"
 #include "Tessel/core/LiveRecvTracker.h"
 #include "Tessel/core/LiveSendTracker.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
 
 using MSGR::MsgrHeader;
 using Netlib::SocketAddress;

@@ -11,7 +11,7 @@
 #include "Platform/kernel/Files.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 
 namespace {
 

@@ -6,18 +6,9 @@
 #include "Common/DomainList.h"
 #include "Common/LogHelper.h"
 #include "Common/Process.h"
+#include "Common/TextUtil.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/RootClientSocket.h"
-
-namespace {
-
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
-  for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
 
 BOOL RootServerList::Init(const std::wstring& domain) {
   const std::wstring loginDomain = domain.empty() ? GetDomainList()->GetDefault() : domain;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 template <class Event>
 void PostMessageText(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& text) {

@@ -4,7 +4,7 @@
 
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 void CTask_CommandLine::DoComplete() {
   Tessel* core = Tessel::Instance();

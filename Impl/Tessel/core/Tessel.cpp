@@ -3,10 +3,10 @@
 #include "Common/CmdLine.h"
 #include "Common/ConfigMgr.h"
 #include "Platform/user/MessageQueue.h"
-#include "Tessel/managers/CommonMgr.h"
-#include "Tessel/managers/MeetMgr.h"
-#include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/RootMessages.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 const UINT_PTR kTimers[] = {10001, 10002, 10003};
 const UINT kTimerPeriods[] = {15000, 30000, 60000};
 
-const UINT kGetUser3 = 7436;
+typedef ROOT::GetUser3T<ROOT::RootData> GetUser3;
 
 bool IsTrue(const std::wstring& value) { return LowerAscii(value) == L"true"; }
 
@@ -29,7 +29,30 @@ Tessel* Tessel::Instance() {
 }
 
 Tessel::Tessel()
-    : traffic_([this](const DataPtr& data) { PostDataToSelf(data); }, [this] { return GetClientState(); }) {}
+    : traffic_([this](const DataPtr& data) { PostDataToSelf(data); }, [this] { return GetClientState(); }) {
+  RegisterOwnEvents();
+}
+
+// The kinds the core owns come first; a handler that returns TRUE claims its event.
+void Tessel::RegisterOwnEvents() {
+  typedef Core::EventRegistry::Stage Stage;
+  auto own = [this](int type, BOOL (Tessel::*handler)(SmartData::IData*)) {
+    events_.Add(type, Stage::kCore, [this, handler](SmartData::IData* data, LRESULT&) { return (this->*handler)(data); });
+  };
+  events_.Add<GetUser3>(Stage::kCore, [this](SmartData::IData* data, LRESULT& result) {
+    result = OnRootData_GetUser3(data);
+    return result != 0 ? TRUE : FALSE;
+  });
+  own(MSGR::OnlineT<MSGR::MsgrData>::kType, &Tessel::OnMsgrData_Online);
+  own(MSGR::Online2T<MSGR::MsgrData>::kType, &Tessel::OnMsgrData_Online2);
+  own(MSGR::OfflineT<MSGR::MsgrData>::kType, &Tessel::OnMsgrData_offline);
+  own(MSGR::SendAckT<MSGR::MsgrData>::kType, &Tessel::OnMsgrData_SendAck);
+  own(UI::MsgrNetErrorT<UI::UiData>::kType, &Tessel::OnUiData_MsgrNetError);
+  own(UI::MsgrTimeoutT<UI::UiData>::kType, &Tessel::OnUiData_MsgrTimeout);
+  own(UI::ReloadCompleteT<UI::UiData>::kType, &Tessel::OnUiData_ReloadComplete);
+  own(UI::UrlCommandT<UI::UiData>::kType, &Tessel::OnUiData_UrlCommand);
+  own(UI::ClientStateChangedT<UI::UiData>::kType, &Tessel::OnUiData_ClientStateChanged);
+}
 
 // The base waits until no task that names the core as its owner is left.
 Tessel::~Tessel() = default;
@@ -54,10 +77,6 @@ HWND Tessel::Create() {
       config->GetInt(L"config", L"msgr_max_transfer", static_cast<int>(MsgrTraffic::kDefaultTransferLimit))));
   autoAway_ = false;
   state_.store(kOffline);
-  // Each module links itself in front of the others: the walks visit MeetMgr, MsgrMgr, CommonMgr.
-  CommonMgr::Instance();
-  MsgrMgr::Instance();
-  MeetMgr::Instance();
   return CWindowImpl::Create(nullptr, RECT{0, 0, 0, 0});
 }
 
@@ -93,54 +112,36 @@ BOOL Tessel::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPAR
       OnTimer(wParam);
       return TRUE;
   }
-  if (message == kGetUser3 || IsMessengerRecord(message) || IsUiEvent(message)) {
+  return DeliverEvent(window, message, wParam, lParam, result);
+}
+
+BOOL Tessel::DeliverEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == GetUser3::kType || IsMessengerRecord(message) || IsUiEvent(message)) {
     return DispatchEvent(window, message, wParam, lParam, result);
   }
   return OfferToManagers(window, message, wParam, lParam, result);
 }
 
-// An event goes to the core's own handler, then (records and user-interface events) to the frames,
-// then to the modules; the answer slot tells the sender whether anybody claimed it.
+// An event goes to the core's own handlers and those that follow the core, then (while a session
+// runs) to the stores, then (records and user-interface events) to the frames, then to the
+// managers; the answer slot tells the sender whether anybody claimed it.
 BOOL Tessel::DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   auto* data = reinterpret_cast<SmartData::IData*>(wParam);
   if (!data) return TRUE;  // an event message without its event carries nothing to deliver
   int ownAnswer = 0;
   int* answer = lParam ? reinterpret_cast<int*>(lParam) : &ownAnswer;
-  BOOL handled = HandleOwnEvent(message, data, result);
-  if (!handled && message != kGetUser3) {
+  typedef Core::EventRegistry::Stage Stage;
+  const int type = static_cast<int>(message);
+  const bool session = state_.load() != kOffline;
+  BOOL handled = events_.Run(type, Stage::kCore, data, result);
+  if (!handled && session) handled = events_.Run(type, Stage::kStore, data, result);
+  if (!handled && message != GetUser3::kType) {
     result = BroadcastData(data, answer);
     handled = *answer != 0;
   }
   if (!handled) handled = OfferToManagers(window, message, wParam, reinterpret_cast<LPARAM>(answer), result);
   *answer = handled ? 1 : 0;
   return TRUE;
-}
-
-BOOL Tessel::HandleOwnEvent(UINT message, SmartData::IData* data, LRESULT& result) {
-  switch (message) {
-    case kGetUser3:
-      result = OnRootData_GetUser3(data);
-      return result != 0;
-    case 7002:
-      return OnMsgrData_Online(data);
-    case 7032:
-      return OnMsgrData_Online2(data);
-    case 7003:
-      return OnMsgrData_offline(data);
-    case 7001:
-      return OnMsgrData_SendAck(data);
-    case 8601:
-      return OnUiData_MsgrNetError(data);
-    case 8602:
-      return OnUiData_MsgrTimeout(data);
-    case 8608:
-      return OnUiData_ReloadComplete(data);
-    case 8618:
-      return OnUiData_UrlCommand(data);
-    case 8607:
-      return OnUiData_ClientStateChanged(data);
-  }
-  return FALSE;
 }
 
 LRESULT Tessel::OnCreate() {
@@ -190,5 +191,5 @@ void Tessel::OnExitRequest(int code) {
 }
 
 void Tessel::OnShowMainWindow() {
-  if (HWND main = QueryFrame(1001, 0, 0, nullptr)) PostMessageW(main, kFrameBringToFront, 1, 0);
+  if (HWND main = QueryFrame(FrameKind::kMain, 0, 0, nullptr)) PostMessageW(main, kFrameBringToFront, 1, 0);
 }

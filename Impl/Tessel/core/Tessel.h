@@ -19,6 +19,7 @@
 #include "Common/Version.h"
 #include "Platform/user/AtlWindow.h"
 #include "Tessel/core/EventQueue.h"
+#include "Tessel/core/EventRegistry.h"
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/RootServerList.h"
@@ -67,7 +68,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   LRESULT PerformDataToSelf(SmartData::IData* data);
   // Offers the event to every registered frame, lowest handle first, until one answers 1.
   LRESULT BroadcastData(SmartData::IData* data, int* answer);
-  // Offers a message to the modules, newest first; nothing while the client is offline.
+  // Who handles each event type besides the frames; owners add their handlers at start-up.
+  Core::EventRegistry& Events() { return events_; }
+  // Offers a message to the managers: their handlers of its type in the event registry, then
+  // the modules that take window messages, newest first; nothing while the client is offline.
   BOOL OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   // The frame registry: every frame window registers while it exists.
@@ -94,11 +98,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void ClientReload();
   // Login by user id and token; refused unless the client is offline.
   BOOL BindUser(int userId, const wchar_t* token);
-  // Password login from the login windows: FALSE unless the client is offline; the result arrives
-  // as the directory server's user record (user 0: refused).
+  // Password login from the login windows: FALSE unless the client is offline; the authentication
+  // task starts on an engine worker, and the result arrives as the directory server's user record
+  // (user 0: refused).
   BOOL Login(const LoginCredential& credential, const std::wstring& domain);
-  // The login thread: starts the authentication task on an engine worker and ends.
-  void StartAuth(const LoginCredential& credential);
   // The authentication exchange of a password login, on an engine worker.
   BOOL AuthUser(const LoginCredential& credential);
   // Rebuilds the directory-server list for a login; always TRUE.
@@ -143,8 +146,6 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // Texts given (not null) and a status other than -1 change the profile; flags of 0 or more are
   // stored and always announced.
   void ChangeMyInfo(const wchar_t* fullname, const wchar_t* personmsg, const wchar_t* extra, int status, int flags);
-  // A call, file transfer or meeting window is open.
-  BOOL IsServiceActive();
   // The keep-alive of timer 10001, while online.
   void SendKeep();
   // Where the UDP transport is bound, and whether it joined the LAN group.
@@ -160,14 +161,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // server with a readable address gets the record reliably from there; anyone else through the
   // own server, sent once. 0 for a user nobody knows or without a transport.
   int SendToUser(int userId, MSGR::MsgrData* record);
-  void SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received);
-  // The transport's callbacks: datagrams, its errors (event 8601) and time-outs (event 8602).
-  void OnReceive(const Netlib::SocketAddress& from, const char* data, int size);
-  void ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size);
-  bool IsRepeatedMessage(int sender, uint32_t sequence);
-  void OnTransportError(int errorCode);
-  void OnTransportTimeout(int sequence);
-  // A transport, UDP or over the TCP relay, with the three callbacks bound to the core, in the
+  // A transport, UDP or over the TCP relay, with the traffic's three callbacks, in the
   // order the transports take them; not yet attached.
   boost::shared_ptr<MSGR::MsgrNet> NewMsgrNet(bool relay);
   // Going online hands over the attached transport and the messenger server; offline, none.
@@ -200,8 +194,11 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void OnExitRequest(int code);
   void OnShowMainWindow();
   void OnTimer(UINT_PTR id);
+  void RegisterOwnEvents();
+  // An event of the queue or a message of the window: the registry's stages and the frames, or
+  // for any other message the modules.
+  BOOL DeliverEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   BOOL DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  BOOL HandleOwnEvent(UINT message, SmartData::IData* data, LRESULT& result);
   void LogSlowEvent(const Core::QueueEntry& entry, DWORD started);
 
   // Handlers of the kinds the core owns; TRUE when the core claimed the event.
@@ -237,6 +234,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
 
   std::atomic<HWND> hiddenWindow_{nullptr};  // what PostData reads on any thread
   Core::EventQueue queue_;
+  Core::EventRegistry events_;
   std::set<HWND> frames_;  // ordered by handle value
   std::atomic<int> state_{kOffline};
   std::atomic<bool> loginCancel_{false};

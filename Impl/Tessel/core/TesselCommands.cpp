@@ -6,16 +6,27 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/TextUtil.h"
+#include "Platform/user/MessageQueue.h"
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/TesselCommands.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 
 typedef UI::UrlCommandT<UI::UiData> UrlCommand;
 
 const wchar_t kMethod[] = L"Tessel::OnUiData_UrlCommand()";
+
+const TesselCommands::Row* commandRows = nullptr;
+size_t commandCount = 0;
+
+void BringMainToFront(Tessel& core) {
+  if (HWND main = core.QueryFrame(FrameKind::kMain, 0, 0, nullptr)) {
+    PostMessageW(main, Tessel::kFrameBringToFront, 1, 0);
+  }
+}
 
 // Who the command is for, and how that user logs in.
 struct CommandUser {
@@ -49,10 +60,8 @@ void KeepPending(const UrlCommand& command) {
 
 // OK to log the current user off for the one the command names.
 bool ConfirmSwitch(const CommandUser& user) {
-  std::wstring text = GetLanguageTable().GetText(L"MSGBOX_SWITCHUSER");
   const std::wstring name = user.account.empty() ? std::to_wstring(user.userId) : user.account;
-  const size_t at = text.find(L"%USERNAME%");
-  if (at != std::wstring::npos) text.replace(at, 10, name);
+  const std::wstring text = GetFilledText(L"MSGBOX_SWITCHUSER", L"%USERNAME%", name);
   return CTools::MsgBox(nullptr, text.c_str(), nullptr, MB_OKCANCEL) == IDOK;
 }
 
@@ -89,6 +98,20 @@ int ParamInt(const UrlCommand& command, const wchar_t* name) {
 }
 
 void ShowText(const wchar_t* key) { CTools::ShowMessage(nullptr, GetLanguageTable().GetText(key).c_str()); }
+
+void SetTable(const Row* rows, size_t count) {
+  commandRows = rows;
+  commandCount = count;
+}
+
+void Run(Tessel& core, const UrlCommand& command, const std::wstring& text) {
+  for (size_t i = 0; i < commandCount; ++i) {
+    if (text.find(commandRows[i].name) == std::wstring::npos) continue;
+    commandRows[i].run(core, command);
+    return;
+  }
+  BringMainToFront(core);
+}
 
 void DropOrigin(UrlCommand& command) {
   auto& params = command.params;

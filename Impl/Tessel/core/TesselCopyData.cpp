@@ -9,7 +9,7 @@
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/TesselCommands.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

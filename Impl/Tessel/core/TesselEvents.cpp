@@ -4,9 +4,10 @@
 
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Threads.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/managers/Manager.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ LRESULT Tessel::PerformData(HWND target, SmartData::IData* data, int* answer) {
   const int type = data->GetType();
   try {
     if (!::IsWindow(target)) return 0;
+    // The core's own events take one pass through the hidden window: on its thread they are
+    // delivered here, not sent to it again.
+    if (target == m_hWnd && GetWindowThreadProcessId(m_hWnd, nullptr) == GetCurrentThreadId()) {
+      LRESULT result = 0;
+      DeliverEvent(m_hWnd, static_cast<UINT>(type), reinterpret_cast<WPARAM>(data), reinterpret_cast<LPARAM>(answer),
+                   result);
+      return result;
+    }
     return SendMessageW(target, static_cast<UINT>(type), reinterpret_cast<WPARAM>(data),
                         reinterpret_cast<LPARAM>(answer));
   } catch (const std::exception& e) {
@@ -60,10 +69,23 @@ LRESULT Tessel::BroadcastData(SmartData::IData* data, int* answer) {
   return result;
 }
 
+// The modules newest first; the registry's managers answer where the first of them stands in
+// that walk (they are made together), each module that takes window messages where it stands.
 BOOL Tessel::OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (state_.load() == kOffline) return FALSE;
+  bool registryAsked = false;
   for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) {
-    if (manager->ProcessWindowMessage(window, message, wParam, lParam, result, 0)) return TRUE;
+    if (!manager->IsRegistered()) {
+      if (manager->ProcessWindowMessage(window, message, wParam, lParam, result, 0)) return TRUE;
+      continue;
+    }
+    if (registryAsked || !wParam) continue;
+    registryAsked = true;
+    if (events_.Run(static_cast<int>(message), Core::EventRegistry::Stage::kManagers,
+                    reinterpret_cast<SmartData::IData*>(wParam), result)) {
+      if (auto* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
+      return TRUE;
+    }
   }
   return FALSE;
 }

@@ -3,7 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 void Tessel::RegisterFrame(HWND frame) { frames_.insert(frame); }
 

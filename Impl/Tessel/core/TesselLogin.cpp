@@ -1,21 +1,18 @@
-// Login against the directory servers: the password login (login thread, then an engine worker),
+// Login against the directory servers: the password login (on an engine worker),
 // the login by user id and token, and the user record that ends both on the user-interface thread.
 #include <boost/make_shared.hpp>
 #include <cwctype>
-#include <memory>
 
 #include "Common/Base64.h"
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
-#include "Platform/kernel/Handles.h"
-#include "Platform/kernel/Threads.h"
 #include "Tessel/core/RootLogin.h"
 #include "Tessel/core/Task_AuthUser.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
@@ -30,17 +27,6 @@ std::wstring TrimmedLower(const std::wstring& text) {
   return out;
 }
 
-struct LoginStart {
-  Tessel* core;
-  LoginCredential credential;
-};
-
-DWORD LoginThread(LPVOID parameter) {
-  std::unique_ptr<LoginStart> start(static_cast<LoginStart*>(parameter));
-  start->core->StartAuth(start->credential);
-  return 0;
-}
-
 }  // namespace
 
 BOOL Tessel::InitRootAddr(const std::wstring& domain) { return rootServers_.Init(domain); }
@@ -52,22 +38,12 @@ BOOL Tessel::Login(const LoginCredential& credential, const std::wstring& domain
   InitRootAddr(domain);
   SetState(kLoggingIn, 0);
   loginCancel_.store(false);
-  auto* start = new LoginStart{this, credential};
-  HANDLE thread = CreateThread(nullptr, 0, LoginThread, start, 0, nullptr);
-  if (thread) {
-    CloseHandle(thread);
-    return TRUE;
-  }
-  delete start;
-  PostLoginFailed();
-  return TRUE;
-}
-
-void Tessel::StartAuth(const LoginCredential& credential) {
+  // The exchange blocks: it runs on an engine worker, and its user record ends the login.
   AuthTask* task = new AuthTask(this, m_hWnd, credential,
                                 [this](const LoginCredential& c) { return AuthUser(c); },
                                 [this] { PostLoginFailed(); });
   task->Execute(0);
+  return TRUE;
 }
 
 BOOL Tessel::AuthUser(const LoginCredential& credential) {

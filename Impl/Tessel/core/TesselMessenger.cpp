@@ -1,9 +1,8 @@
 // Sending to one user: straight to the messenger server the user is attached to while the user is
 // online there, else through the own server, which keeps it for the user.
+#include "Tessel/core/CoreHooks.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/managers/CommonMgr.h"
-#include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/MsgrData.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/NetHelper.h"
@@ -12,7 +11,8 @@ int Tessel::SendToUser(int userId, MSGR::MsgrData* record) {
   if (!record) return 0;
   DB::tFriend row;
   row.friend_id = userId;
-  if (!CommonMgr::Instance()->funcDB_FindFriend(row, 0) && MsgrMgr::Instance()->FindUser(row) < 0) return 0;
+  const CoreHooks& hooks = GetCoreHooks();
+  if (!hooks.findUser || !hooks.findUser(row)) return 0;
   Netlib::SocketAddress userServer;
   if (row.online && NetHelper::ParseAddressW(row.entry_addr.c_str(), &userServer)) {
     FillMsgrHeaderTo(MSGR::kMsgrReliable, userId_, userId, GetMsgrServer(), record);

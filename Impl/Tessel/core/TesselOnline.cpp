@@ -1,6 +1,5 @@
 // Going online after a login, and the ways back offline.
 #include <exception>
-#include <set>
 
 #include <boost/make_shared.hpp>
 
@@ -13,30 +12,25 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/Locale.h"
 #include "Platform/user/MessageQueue.h"
-#include "Platform/user/WindowState.h"
+#include "Tessel/core/CoreHooks.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
-#include "Tessel/managers/CommonMgr.h"
-#include "Tessel/managers/Manager.h"
-#include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/LoginView.h"
-#include "Tessel/ui/main/MainView.h"
-#include "Tessel/ui/main/WebView.h"
 
 namespace {
 
 // The companion program, told each time the client goes offline with nothing pending.
 const wchar_t kCompanionWindow[] = L"__Meridel__";
 const UINT kCompanionOffline = 1226;
-// A frame of the online session that never outlives it.
-const int kFrameKindClosedOffline = 3009;
 
 // The messenger port, also the port of the LAN group.
 const uint16_t kMsgrPort = 7780;
@@ -49,6 +43,11 @@ void ShutdownManagers() {
 
 void StartupManagers() {
   for (Manager* manager = Manager::Head(nullptr); manager; manager = manager->Next()) manager->Startup();
+}
+
+std::vector<DB::tEntry> EntriesOfType(const wchar_t* type) {
+  const CoreHooks& hooks = GetCoreHooks();
+  return hooks.entriesOfType ? hooks.entriesOfType(type) : std::vector<DB::tEntry>();
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ bool Tessel::StartUdtTransport() {
   const wchar_t* method = L"Tessel::InitClient()";
   CLogHelper::Log(8, method, L"Init Net Type: UDT");
   // The relays stored at an earlier login: the reload that fetches them comes after the transport.
-  const std::vector<DB::tEntry> relays = CommonMgr::Instance()->funcDB_GetEntrysByType(L"TRAN");
+  const std::vector<DB::tEntry> relays = EntriesOfType(L"TRAN");
   if (relays.empty()) {
     CLogHelper::Log(1, method, L"Trans size 0!!!!");
     return false;
@@ -193,7 +192,7 @@ BOOL Tessel::OnUiData_ReloadComplete(SmartData::IData* data) {
     TermClient(5);
     return TRUE;
   }
-  const std::vector<DB::tEntry> servers = CommonMgr::Instance()->funcDB_GetEntrysByType(L"MSGR");
+  const std::vector<DB::tEntry> servers = EntriesOfType(L"MSGR");
   if (servers.empty()) {
     CLogHelper::Log(8, L"Tessel::InitClient()", L"Entrys size = 0 !!");
     TermClient(2);
@@ -256,7 +255,7 @@ BOOL Tessel::OnMsgrData_offline(SmartData::IData* data) {
   CLogHelper::Log(8, L"Tessel::OnMsgrData_offline", L"RECV Offline %d  MYID=%d", offline->user, userId_);
   // Anybody can send a datagram that names this user: only the server may end the login.
   if (offline->user != userId_ || userId_ == 0 || !FromMsgrServer(offline)) return FALSE;
-  MsgrMgr::Instance()->ShowNotify(GetLanguageTable().GetText(L"ERROR_LOGINATOTHER"), 3);
+  FrameOpeners::Notify(GetLanguageTable().GetText(L"ERROR_LOGINATOTHER"), 3);
   TermClient(5);
   return TRUE;
 }
@@ -288,26 +287,12 @@ void Tessel::ClientOnline() {
     CTools::ExpandUrl(settings, userId_, email_.c_str());
     config->AddFile((GetUserDataFolder(userId_, L"config") + L"usersettings.xml").c_str(), settings.c_str(), 1);
   }
-  // Web windows of the last session show pages of its user.
-  std::set<HWND> closed;
-  for (HWND web = QueryFrame(CWebView::kFrameKind, 0, 0, nullptr); web && closed.insert(web).second;
-       web = QueryFrame(CWebView::kFrameKind, 0, 0, nullptr)) {
-    UI::CloseFrameT<UI::UiData> close;
-    PerformDataTo(web, &close);
-  }
-  std::wstring popup = config->GetString(L"im", L"popup");
-  if (!popup.empty()) {
-    CTools::ExpandUrl(popup, userId_, email_.c_str());
-    CWebFrame::OpenFrame(QueryFrame(CMainView::kFrameKind, 0, 0, nullptr), 0, 0, popup.c_str(), SW_SHOW);
-  }
   const std::wstring domain = GetDomainList()->GetDefault();
   if (!domain.empty()) {
     config->SetString(L"config", L"domain", domain.c_str());
     GetDomainList()->Save((GetUserDataFolder(0, L"config") + L"domains.xml").c_str());
   }
   CTask_CommandLine::Start();
-  if (LowerAscii(config->GetString(L"config", L"conference_mode")) == L"true") return;
-  if (!QueryFrame(CMainView::kFrameKind, 0, 0, nullptr)) CMainFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
 }
 
 void Tessel::ClientOffline() {
@@ -318,8 +303,7 @@ void Tessel::ClientOffline() {
   if (IsPendingCommandEmpty()) {
     if (HWND companion = FindWindowW(kCompanionWindow, kCompanionWindow)) PostMessageW(companion, kCompanionOffline, 0, 0);
   }
-  if (HWND left = QueryFrame(kFrameKindClosedOffline, 0, 0, nullptr)) ::DestroyWindow(left);
+  if (HWND left = QueryFrame(FrameKind::kClosedOffline, 0, 0, nullptr)) ::DestroyWindow(left);
   const std::wstring domains = GetUserDataFolder(0, L"config") + L"domains.xml";
   GetDomainList()->Load(GetAppConfig()->GetString(L"url", L"domains").c_str(), domains.c_str());
-  CLoginFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
 }

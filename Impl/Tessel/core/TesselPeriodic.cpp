@@ -3,8 +3,8 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/user/LastInput.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

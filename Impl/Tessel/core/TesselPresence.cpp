@@ -4,29 +4,22 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Platform/user/WindowState.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/main/LoginView.h"
 
 namespace {
 
-// Frames that run a call, a file transfer or a meeting: one at a time.
-const int kServiceFrameKinds[] = {2003, 1004, 4};
 // The system's code for an aborted request: the transport's own closed socket.
 const int kErrorOperationAborted = 1235;
 const int kKeepTimeoutsTolerated = 3;
 
 // The notice that the network went down, naming the error code.
 void ShowNetDown(int error, int kind) {
-  std::wstring text = GetLanguageTable().GetText(L"ERROR_NETDOWN");
-  const std::wstring placeholder = L"%ERROR%";
-  const size_t at = text.find(placeholder);
-  if (at != std::wstring::npos) text.replace(at, placeholder.size(), std::to_wstring(error));
-  MsgrMgr::Instance()->ShowNotify(text, kind);
+  FrameOpeners::Notify(GetFilledText(L"ERROR_NETDOWN", L"%ERROR%", std::to_wstring(error)), kind);
 }
 
 template <class Record>
@@ -54,7 +47,8 @@ void Tessel::SetState(int state, int reason) {
   PostDataToSelf(changed);
 }
 
-// Never claimed: the frames and the modules react to every change after the core.
+// Never claimed: the windows that follow the state, the frames and the modules react to every
+// change after the core.
 BOOL Tessel::OnUiData_ClientStateChanged(SmartData::IData* data) {
   const auto* changed = dynamic_cast<const UI::ClientStateChangedT<UI::UiData>*>(data);
   if (!changed) return FALSE;
@@ -66,7 +60,6 @@ BOOL Tessel::OnUiData_ClientStateChanged(SmartData::IData* data) {
       break;
     case kLoggingIn:
       CLogHelper::Log(8, method, L"Login");
-      CLoginFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
       break;
     case kOnline:
       CLogHelper::Log(8, method, L"Online-%ls(%d)", account_.c_str(), userId_);
@@ -74,7 +67,6 @@ BOOL Tessel::OnUiData_ClientStateChanged(SmartData::IData* data) {
       break;
     case kLoggingOff:
       CLogHelper::Log(8, method, L"Logoff");
-      CLoginFrame::OpenFrame(nullptr, 0, 0, nullptr, SW_SHOW);
       break;
   }
   return FALSE;
@@ -194,9 +186,3 @@ BOOL Tessel::OnUiData_MsgrNetError(SmartData::IData* data) {
   return TRUE;
 }
 
-BOOL Tessel::IsServiceActive() {
-  for (int kind : kServiceFrameKinds) {
-    if (QueryFrame(kind, 0, 0, nullptr)) return TRUE;
-  }
-  return FALSE;
-}

@@ -15,26 +15,7 @@ int Tessel::SendToServer(int target, MSGR::MsgrData* record) {
   return record ? traffic_.SendToServer(target, *record) : 0;
 }
 
-void Tessel::SendAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& received) {
-  traffic_.SendAck(from, received);
-}
-
-void Tessel::OnReceive(const Netlib::SocketAddress& from, const char* data, int size) {
-  traffic_.OnReceive(from, data, size);
-}
-
-void Tessel::ProcessRecv(const Netlib::SocketAddress& from, const char* data, int size) {
-  traffic_.ProcessRecv(from, data, size);
-}
-
-bool Tessel::IsRepeatedMessage(int sender, uint32_t sequence) { return traffic_.IsRepeatedMessage(sender, sequence); }
-
-void Tessel::OnTransportError(int errorCode) { traffic_.OnTransportError(errorCode); }
-
-void Tessel::OnTransportTimeout(int sequence) { traffic_.OnTransportTimeout(sequence); }
-
-// The callbacks reach the same operations as Tessel::OnReceive, OnTransportTimeout and
-// OnTransportError.
+// The transport's callbacks go to the traffic: datagrams, time-outs and errors.
 boost::shared_ptr<MSGR::MsgrNet> Tessel::NewMsgrNet(bool relay) {
   if (relay) {
     return boost::make_shared<MSGR::MsgrUdt>(traffic_.ReceiveCallback(), traffic_.TimeoutCallback(),

@@ -3,8 +3,8 @@
 #include "Common/Version.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/Updater.h"
-#include "Tessel/ui/framework/Tools.h"
 
 BOOL Tessel::CheckUpdate() {
   const UrlExpander expand = [](std::wstring& url) { CTools::ExpandUrl(url); };

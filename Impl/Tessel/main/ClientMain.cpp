@@ -13,8 +13,9 @@
 #include "Platform/user/TerminationSignals.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/main/Client.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/ui/main/TrayIconWnd.h"
 
 namespace {
@@ -37,6 +38,7 @@ int RunAndRelease(const wchar_t* commandLine, int show) {
 }  // namespace
 
 int Run(const wchar_t*, int) {
+  WireClient();
   WTL::CMessageLoop loop;
   // Unregistered also when an exception leaves the loop: the module must not keep a dead loop.
   struct Registration {

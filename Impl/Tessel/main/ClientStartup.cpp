@@ -12,10 +12,10 @@
 #include "Platform/winsock/Sockets.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/TesselCommands.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/main/Client.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 
 void CSharePageTask::ProgressCallback(double done, double total, void* task) {
   if (total > 0) static_cast<CSharePageTask*>(task)->OnProgress(done, total);

@@ -10,12 +10,12 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/Files.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

@@ -4,28 +4,13 @@
 
 #include <boost/make_shared.hpp>
 
-#include "Platform/kernel/OleAuto.h"
+#include "Common/OleDate.h"
 #include "Platform/user/Window.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
-
-double LocalTimeToOleDate(__time64_t time) {
-  struct tm local {};
-  if (_localtime64_s(&local, &time) != 0) return 0;
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(local.tm_year + 1900);
-  st.wMonth = static_cast<WORD>(local.tm_mon + 1);
-  st.wDayOfWeek = static_cast<WORD>(local.tm_wday);
-  st.wDay = static_cast<WORD>(local.tm_mday);
-  st.wHour = static_cast<WORD>(local.tm_hour);
-  st.wMinute = static_cast<WORD>(local.tm_min);
-  st.wSecond = static_cast<WORD>(local.tm_sec);
-  DATE date = 0;
-  return SystemTimeToVariantTime(&st, &date) ? date : 0;
-}
 
 void CTask_History::DoExecute() {
   if (!Netlib::TaskEngine::Instance().PostCompletion(record_, this)) Release();

@@ -10,9 +10,6 @@
 #include "Tessel/net/TaskImpl.h"
 #include "Tessel/net/TaskWrappers.h"
 
-// The time, broken down in local time, as an OLE automation date; 0 when it cannot be.
-double LocalTimeToOleDate(__time64_t time);
-
 // What both history tasks share: the conversation, the owner and the completion.
 class CTask_History : public Netlib::TaskBase {
  public:

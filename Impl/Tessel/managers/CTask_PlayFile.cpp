@@ -13,11 +13,11 @@
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Shell.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "Platform/kernel/Files.h"
 #include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/meeting/FtpTransfer.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

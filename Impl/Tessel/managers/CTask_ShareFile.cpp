@@ -7,9 +7,9 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/kernel/Sync.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/meeting/FtpTransfer.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

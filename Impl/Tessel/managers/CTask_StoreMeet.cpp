@@ -6,9 +6,9 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/Files.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/net/RootMessages.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

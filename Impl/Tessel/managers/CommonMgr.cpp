@@ -35,6 +35,10 @@ BOOL CommonMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM l
   return TRUE;
 }
 
+void CommonMgr::RegisterEvents(Core::EventRegistry& registry) {
+  Take(registry, GetSvrEntrys::kType, Core::EventRegistry::Stage::kManagers);
+}
+
 bool CommonMgr::Reload() {
   auto request = boost::make_shared<GetSvrEntrys>();  // both texts empty
   if (!Tessel::Instance()->RootExecute(*request)) {

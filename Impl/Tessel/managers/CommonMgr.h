@@ -12,7 +12,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 
 namespace ROOT {
 class RootData;
@@ -36,6 +36,8 @@ class tQuickText;
 class CommonMgr : public Manager {
  public:
   static CommonMgr* Instance();
+
+  void RegisterEvents(Core::EventRegistry& registry) override;
 
   // Takes the directory's server-entry reply (7410) of map 0; everything else is left to the
   // other modules.

@@ -4,13 +4,13 @@
 
 #include "Common/LanguageTable.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/CommonMgrQuery.h"
-#include "Tessel/net/UiEvents.h"
 
 using namespace CommonMgrQuery;
 

@@ -1,11 +1,11 @@
 // The message queries: the chat history of each conversation (peer id and message type).
 #include <ctime>
 
+#include "Tessel/core/ChatMessageXml.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/CommonMgrQuery.h"
-#include "Tessel/ui/framework/ChatMessageXml.h"
-#include "Tessel/ui/framework/Tools.h"
 
 using namespace CommonMgrQuery;
 

@@ -31,6 +31,11 @@ BOOL MeetMgr::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lPa
   return TRUE;
 }
 
+void MeetMgr::RegisterEvents(Core::EventRegistry& registry) {
+  Take(registry, MeetClosed::kType, Core::EventRegistry::Stage::kManagers);
+  Take(registry, MeetInfo::kType, Core::EventRegistry::Stage::kManagers);
+}
+
 void MeetMgr::Startup() {
   Run(L"MeetMgr::Startup()", kWrite, [](IBPP::Statement& st) {
     st->Prepare("delete from tMeeting where join_time<?");

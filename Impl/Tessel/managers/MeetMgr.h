@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/managers/Manager.h"
-#include "Tessel/net/UiData.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/core/Manager.h"
+#include "Tessel/core/events/UiData.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 
 namespace DB {
 class tMeeting;
@@ -25,6 +25,7 @@ class MeetMgr : public Manager {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   const wchar_t* GetName() const override { return L"MeetMgr"; }
+  void RegisterEvents(Core::EventRegistry& registry) override;
   // Forgets the meetings joined more than a day ago.
   void Startup() override;
   bool Reload() override { return true; }

@@ -8,16 +8,16 @@
 #include "Platform/kernel/CodePages.h"
 #include <tinyxml.h>
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tMeeting.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/meeting/MeetConnectInfo.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/meeting/MeetConnectInfo.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

@@ -10,15 +10,14 @@
 #include "Platform/ibpp/Ibpp.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_StoreMeet.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/managers/NVSplashWindow.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/meeting/MeetView.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ bool IsTrue(std::wstring value) {
 
 // Tells the peer's chat window that the private meeting ended and how long it lasted.
 void NotifyPeer(const MeetMgr::MeetClosed& closed) {
-  HWND chat = CChatFrame::OpenFrame(nullptr, closed.peer_id, 0, nullptr, SW_SHOW);
+  HWND chat = FrameOpeners::Open(FrameType::kChat, nullptr, closed.peer_id, 0, nullptr, SW_SHOW);
   if (!chat) return;
   auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();
   notice->user_id = closed.peer_id;
@@ -71,16 +70,14 @@ bool MeetMgr::InitForJoin(MeetInfo& info) {
 
 void MeetMgr::JoinMeeting(int meetingId) {
   Tessel* core = Tessel::Instance();
-  if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) {
+  if (core->QueryFrame(FrameKind::kMeeting, 0, 0, nullptr)) {
     MsgrMgr::Instance()->ShowNotify(Text(L"ERROR_MEETOBTAIN"), 3);
     return;
   }
-  // The splash stays while the meeting's information is fetched and goes with this function.
-  CNVSplashWindow splash;
-  splash.Show(nullptr, 300);
-  // The meeting window is opened hidden and shows itself once it has joined. It loads the
-  // meeting's information as it is made, so a meeting that cannot be joined gets no window.
-  CMeetFrame::OpenFrame(nullptr, meetingId, 0, nullptr, SW_HIDE);
+  // The meeting window is opened hidden, behind a splash, and shows itself once it has joined. It
+  // loads the meeting's information as it is made, so a meeting that cannot be joined gets no
+  // window.
+  FrameOpeners::Open(FrameType::kMeeting, nullptr, meetingId, 0, nullptr, SW_HIDE);
 }
 
 LRESULT MeetMgr::OnUiData_MeetClosed(const MeetClosed& closed) {

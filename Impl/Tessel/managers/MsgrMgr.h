@@ -11,7 +11,7 @@
 
 #include "Common/SysSection.h"
 #include "Platform/kernel/CrtTime.h"
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 #include "Tessel/net/MsgrData.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RefCounter.h"
@@ -44,6 +44,8 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   const wchar_t* GetName() const override { return L"MsgrMgr"; }
+  // Every record of the table: presence as a store before the frames, the rest as a manager.
+  void RegisterEvents(Core::EventRegistry& registry) override;
   // Start-up and shut-down empty the neighbour table; the reload fetches the own avatar. The
   // shut-down cancels the tasks still waiting and waits, at most kShutdownWaitMs and handling
   // what other threads send meanwhile, until no task holds the manager.

@@ -2,39 +2,20 @@
 #include <tinyxml.h>
 
 #include "Common/LanguageTable.h"
+#include "Common/OleDate.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/OleAuto.h"
 #include "Platform/kernel/SystemInfo.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 
 const int kNoticeSeconds = 3;
 
 std::string Utf8(const wchar_t* text) { return Platform::WideToUtf8(text ? text : L""); }
-
-void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
-  for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-// A language text with "%USERNAME%" in it replaced by `name`.
-std::wstring NoticeText(const wchar_t* key, const std::wstring& name) {
-  std::wstring text = GetLanguageTable().GetText(key);
-  ReplaceAll(text, L"%USERNAME%", name);
-  return text;
-}
-
-// The local time now as an OLE automation date; 0 when it cannot be converted.
-double Now() {
-  SYSTEMTIME local{};
-  GetLocalTime(&local);
-  DATE date = 0;
-  return SystemTimeToVariantTime(&local, &date) ? date : 0;
-}
 
 }  // namespace
 
@@ -76,23 +57,25 @@ MsgrMgr::AddFriendNotice MsgrMgr::MakeAddFriendNotice(const NoticeSender& sender
       notice.body = MakeAddFriendXml(sender, id, L"request", requestText, acceptText);
       return notice;  // time 0: the receiver's own clock dates a request
     case kAddFriendAck: {
-      const std::wstring text =
-          NoticeText(accept ? L"MSG_ADDFRIEND_ACK_ACCEPTED_2" : L"MSG_ADDFRIEND_ACK_REFUSED_2", sender.fullName);
+      const wchar_t* key = accept ? L"MSG_ADDFRIEND_ACK_ACCEPTED_2" : L"MSG_ADDFRIEND_ACK_REFUSED_2";
+      const std::wstring text = GetFilledText(key, L"%USERNAME%", sender.fullName);
       notice.body = MakeAddFriendXml(sender, id, L"ack", text.c_str(), acceptText);
       break;
     }
-    case kAddFriendMsg:
-      notice.body = MakeAddFriendXml(sender, id, L"msg", NoticeText(L"MSG_ADDFRIEND_MSG_2", sender.fullName).c_str(),
-                                     nullptr);
+    case kAddFriendMsg: {
+      const std::wstring text = GetFilledText(L"MSG_ADDFRIEND_MSG_2", L"%USERNAME%", sender.fullName);
+      notice.body = MakeAddFriendXml(sender, id, L"msg", text.c_str(), nullptr);
       break;
-    case kAddFriendDel:
-      notice.body = MakeAddFriendXml(sender, id, L"del", NoticeText(L"MSG_ADDFRIEND_DEL_2", sender.fullName).c_str(),
-                                     nullptr);
+    }
+    case kAddFriendDel: {
+      const std::wstring text = GetFilledText(L"MSG_ADDFRIEND_DEL_2", L"%USERNAME%", sender.fullName);
+      notice.body = MakeAddFriendXml(sender, id, L"del", text.c_str(), nullptr);
       break;
+    }
     default:
       return notice;
   }
-  notice.time = Now();
+  notice.time = NowAsOleDate();
   return notice;
 }
 
@@ -117,5 +100,5 @@ void MsgrMgr::SendNotice(int target, const AddFriendNotice& notice, const wchar_
   AddFriendNotice record = notice;
   // A notice that could not be sent is dropped without a word.
   if (Tessel::Instance()->SendToServer(target, &record) <= 0 || !sentTextKey) return;
-  ShowNotify(NoticeText(sentTextKey, targetName ? targetName : L""), kNoticeSeconds);
+  ShowNotify(GetFilledText(sentTextKey, L"%USERNAME%", targetName ? targetName : L""), kNoticeSeconds);
 }

@@ -8,8 +8,12 @@
 
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/OleDate.h"
 #include "Platform/kernel/CodePages.h"
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tMessage.h"
@@ -19,33 +23,10 @@
 #include "Tessel/managers/MsgrMgrDialog.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/MainView.h"
 
 namespace {
 
 const int kNoticeSeconds = 3;
-// Days from the OLE date origin (30 December 1899) to the start of 1970.
-const double kOleDaysTo1970 = 25569.0;
-
-std::wstring NamedText(const wchar_t* key, const std::wstring& name) {
-  std::wstring text = GetLanguageTable().GetText(key);
-  const size_t at = text.find(L"%USERNAME%");
-  if (at != std::wstring::npos) text.replace(at, 10, name);
-  return text;
-}
-
-// An OLE date, local time, as seconds; 0 stays 0 (the database then dates it now).
-__time64_t OleDateToTime(double date) {
-  if (date <= 0) return 0;
-  const time_t asUtc = static_cast<time_t>(std::llround((date - kOleDaysTo1970) * 86400.0));
-  struct tm fields {};
-  gmtime_r(&asUtc, &fields);
-  fields.tm_isdst = -1;
-  return static_cast<__time64_t>(mktime(&fields));
-}
 
 // A database error counts as not stored (logged): the notice is still handled.
 bool IsStoredFriend(int userId) {
@@ -102,7 +83,7 @@ LRESULT MsgrMgr::OnMsgrData_AddFriend2(SmartData::IData* data, BOOL&) {
   const AddFriendNotice& notice = *received;
   const MSGR::MsgrHeader header = MSGR::HeaderOf(notice);
   DB::tMessage row = CommonMgr::Instance()->funcDB_SaveMessage(header.sender, notice.sender, header.sender, L"",
-                                                               header.target, L"", OleDateToTime(notice.time),
+                                                               header.target, L"", OleDateToLocalTime(notice.time),
                                                                notice.body, false);
   if (row.is_read) return 0;
   ParsedNotice parsed;
@@ -174,7 +155,7 @@ void MsgrMgr::OnMsgrData_AddFriendReq(int requester, const std::wstring& name, b
       {L"invite_message", json::value(message)},
       {L"invite_addpeer", json::value(1)},
   };
-  HWND main = Tessel::Instance()->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
+  HWND main = Tessel::Instance()->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
   const bool accepted = MsgrDialog::Show(L"dlgaddfriendrecvreq.htm", main, values) == 1;
   SendAddFriendAck(requester, 0, accepted);
   if (!accepted || !acceptsBack) return;
@@ -188,8 +169,8 @@ void MsgrMgr::OnMsgrData_AddFriendReq(int requester, const std::wstring& name, b
 void MsgrMgr::OnMsgrData_AddFriendAck(int userId, const std::wstring& name, bool accepted) {
   if (IsStoredFriend(userId)) return;
   if (userId > 0 && !name.empty()) {
-    ShowNotify(NamedText(accepted ? L"MSG_ADDFRIEND_ACK_ACCEPTED_2" : L"MSG_ADDFRIEND_ACK_REFUSED_2", name),
-               kNoticeSeconds);
+    const wchar_t* key = accepted ? L"MSG_ADDFRIEND_ACK_ACCEPTED_2" : L"MSG_ADDFRIEND_ACK_REFUSED_2";
+    ShowNotify(GetFilledText(key, L"%USERNAME%", name), kNoticeSeconds);
   }
   if (!accepted) {
     pendingRequests_.erase(userId);
@@ -203,7 +184,7 @@ void MsgrMgr::OnMsgrData_AddFriendAck(int userId, const std::wstring& name, bool
 
 void MsgrMgr::OnMsgrData_AddFriend(int userId, const std::wstring& name) {
   if (IsStoredFriend(userId)) return;
-  const std::wstring text = NamedText(L"MSG_ADDFRIEND_MSG_2", name);
+  const std::wstring text = GetFilledText(L"MSG_ADDFRIEND_MSG_2", L"%USERNAME%", name);
   ShowNotify(text, kNoticeSeconds);
   CLogHelper::Log(8, L"MsgrMgr::OnMsgrData_AddFriend()", L"%ls", text.c_str());
   if (MayAddBack(userId)) {
@@ -216,7 +197,7 @@ void MsgrMgr::OnMsgrData_AddFriend(int userId, const std::wstring& name) {
 
 void MsgrMgr::OnMsgrData_RemoveFriend(int userId, const std::wstring&) {
   Tessel* core = Tessel::Instance();
-  if (HWND chat = core->QueryFrame(CChatView::kFrameKind, userId, 0, nullptr)) core->CloseFrame(chat);
+  if (HWND chat = core->QueryFrame(FrameKind::kChat, userId, 0, nullptr)) core->CloseFrame(chat);
   pendingRequests_.erase(userId);
   DB::tFriend row;
   row.friend_id = userId;

@@ -5,6 +5,7 @@
 #include "Common/LanguageTable.h"
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tFriend.h"
@@ -13,7 +14,6 @@
 #include "Tessel/managers/MsgrMgrDialog.h"
 #include "Tessel/net/RootMessagesContacts.h"
 #include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

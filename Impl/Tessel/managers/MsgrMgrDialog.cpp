@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Platform/htmlayout/Dialog.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 namespace MsgrDialog {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Common/LogHelper.h"
-#include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/CrtTime.h"
 
 namespace MsgrEvents {
 
@@ -24,10 +24,6 @@ bool Guarded(const wchar_t* method, Work work) {
   }
 }
 
-// An OLE automation date (days since 30 December 1899, local time) as seconds; 0 for 0.
-__time64_t OleDateToTime(double date);
-// The current local time as an OLE automation date; 0 when it cannot be broken down.
-double NowAsOleDate();
 // The address of the first stored "MSGR" entry of that server, empty when none.
 std::wstring MsgrEntryOf(int serverId);
 // Fills an empty entry address from the stored entries of the user's messenger server.

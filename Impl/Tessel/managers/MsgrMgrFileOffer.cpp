@@ -7,7 +7,9 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
@@ -15,8 +17,6 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/FileTransView.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool MsgrMgr::funcMsgr_SendFile(int peerId, const wchar_t* path) {
   order->path = path;
   order->svrid = relays.front().server_id;
   // Without the window nobody carries the transfer: that is a failure, not an offer.
-  HWND window = CFileTransFrame::OpenFrame(nullptr, peerId, linkId, path, SW_SHOW);
+  HWND window = FrameOpeners::Open(FrameType::kFileTrans, nullptr, peerId, linkId, path, SW_SHOW);
   if (!window) return false;
   ::PostMessageW(window, 4016, 0, 0);
   ::PostMessageW(window, 4015, 0, 0);

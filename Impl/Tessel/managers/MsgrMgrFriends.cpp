@@ -7,16 +7,16 @@
 #include "Common/LanguageTable.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
 #include "Tessel/net/RootMessagesContacts.h"
 #include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/main/MainView.h"
 
 namespace {
 
@@ -26,13 +26,6 @@ const UINT kFrameFlash = 4015;
 // The user's flags: how others may add the user.
 const int kNobodyMayAdd = 1;
 const int kRequestMustBeAccepted = 2;
-
-std::wstring NamedText(const wchar_t* key, const std::wstring& name) {
-  std::wstring text = GetLanguageTable().GetText(key);
-  const size_t at = text.find(L"%USERNAME%");
-  if (at != std::wstring::npos) text.replace(at, 10, name);
-  return text;
-}
 
 const std::wstring& DisplayName(const Tessel* core) {
   return core->GetFullname().empty() ? core->GetAccount() : core->GetFullname();
@@ -45,14 +38,14 @@ int MsgrMgr::RequestAddFriend(const DB::tFriend& row) {
   if (row.friend_id == core->GetUserId()) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_CANNOT_ADDMYSELF"), kNoticeSeconds);
   } else if (row.flags == kNobodyMayAdd) {
-    ShowNotify(NamedText(L"MSG_ADDFRIEND_ACK_REFUSED_2", row.fullname), kNoticeSeconds);
+    ShowNotify(GetFilledText(L"MSG_ADDFRIEND_ACK_REFUSED_2", L"%USERNAME%", row.fullname), kNoticeSeconds);
   } else if (row.flags == kRequestMustBeAccepted) {
     htmlayout::named_values values = {
         {L"invite_email", json::value(row.email)},
         {L"invite_accept", json::value(1)},
-        {L"invite_message", json::value(NamedText(L"MSG_ADDFRIEND_REQ_DEF", DisplayName(core)))},
+        {L"invite_message", json::value(GetFilledText(L"MSG_ADDFRIEND_REQ_DEF", L"%USERNAME%", DisplayName(core)))},
     };
-    HWND main = core->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
+    HWND main = core->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
     if (MsgrDialog::Show(L"dlgaddfriendsendreq.htm", main, values) != 1) return 0;
     const std::wstring message = MsgrDialog::Text(values, L"invite_message");
     SendAddFriendRequest(row.friend_id, nullptr, MsgrDialog::Flag(values, L"invite_accept"), message.c_str());
@@ -78,11 +71,11 @@ int MsgrMgr::funcMsgr_AddFriend(DB::tFriend& row) {
   SendAddFriendMsg(row.friend_id, row.fullname.c_str());
   // The new friend's list shows the user online without waiting for the next announcement.
   core->SendOnline(row.friend_id);
-  HWND chat = CChatFrame::OpenFrame(nullptr, row.friend_id, 0, nullptr, kShowNormal);
+  HWND chat = FrameOpeners::Open(FrameType::kChat, nullptr, row.friend_id, 0, nullptr, kShowNormal);
   if (chat) {
     auto notice = boost::make_shared<UI::NotifyMessageT<UI::UiData>>();
     notice->user_id = row.friend_id;
-    notice->text = NamedText(L"NOTIFY_ADDFRIEND_MSG_1", row.fullname);
+    notice->text = GetFilledText(L"NOTIFY_ADDFRIEND_MSG_1", L"%USERNAME%", row.fullname);
     core->PostDataToSelf(notice);
     PostMessageW(chat, Tessel::kFrameBringToFront, 0, 0);
     PostMessageW(chat, kFrameFlash, 0, 0);

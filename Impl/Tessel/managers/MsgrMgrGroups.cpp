@@ -7,6 +7,7 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroup.h"
@@ -16,7 +17,6 @@
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessagesGroups.h"
 #include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

@@ -6,16 +6,17 @@
 
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dialog.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/resources/Resources.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

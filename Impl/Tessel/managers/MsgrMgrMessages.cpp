@@ -1,5 +1,6 @@
 // Conversation events: one-to-one and group messages handed to their windows, notices stored and
 // shown, and the message history fetched from the directory servers.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <cwchar>
@@ -11,9 +12,15 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/MD5.h"
+#include "Common/OleDate.h"
+#include "Common/TextUtil.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/RichEdit.h"
+#include "Tessel/core/ChatMessageXml.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroupMember.h"
@@ -22,14 +29,6 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/MsgrHeader.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/chat/FileTransView.h"
-#include "Tessel/ui/chat/GroupView.h"
-#include "Tessel/ui/framework/ChatMessageXml.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/NotifyWnd.h"
-#include "Tessel/ui/meeting/InviteRecvView.h"
-#include "Tessel/ui/meeting/MeetView.h"
 
 using MsgrEvents::Guarded;
 
@@ -42,27 +41,6 @@ const UINT kFrameFlash = 4015;
 const int kOfferSound = 1;
 const int kOfferSeconds = 3;
 
-void Replace(std::wstring& text, const wchar_t* key, const std::wstring& value) {
-  const std::wstring wanted(key);
-  const size_t at = text.find(wanted);
-  if (at != std::wstring::npos) text.replace(at, wanted.size(), value);
-}
-
-// "1.00MB" above a megabyte, "1024.00KB" above a kilobyte, else "1024Bytes".
-std::wstring SizeText(int bytes) {
-  const float megabytes = static_cast<float>(bytes) / 1048576.0f;
-  const float kilobytes = static_cast<float>(bytes) / 1024.0f;
-  wchar_t text[260];
-  if (megabytes > 1) {
-    std::swprintf(text, 260, L"%1.2fMB", megabytes);
-  } else if (kilobytes > 1) {
-    std::swprintf(text, 260, L"%1.2fKB", kilobytes);
-  } else {
-    std::swprintf(text, 260, L"%dBytes", bytes);
-  }
-  return text;
-}
-
 // The offer of a stored friend is announced; anyone's opens the transfer window.
 void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
   DB::tFriend row;
@@ -70,12 +48,12 @@ void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
   bool known = false;
   Guarded(L"MsgrMgr::OnMsgrData_FileTransReq()", [&] { known = LocalDB::Instance().Find(row); });
   if (!known) return;
-  std::wstring text = GetLanguageTable().GetText(L"MSG_RECVFILEREQ");
-  Replace(text, L"%USERNAME%", row.fullname);
-  Replace(text, L"%FILENAME%", offer.file_name);
-  Replace(text, L"%FILESIZE%", SizeText(offer.file_size));
-  auto* popup = new CNotifyWnd();
-  if (!popup->Create(text.c_str(), nullptr, nullptr, kOfferSeconds)) delete popup;
+  std::wstring text = GetFilledText(L"MSG_RECVFILEREQ", L"%USERNAME%", row.fullname);
+  ReplaceAll(text, L"%FILENAME%", offer.file_name);
+  // A peer's size below zero shows as 0.
+  const DWORD size = static_cast<DWORD>(std::max(offer.file_size, 0));
+  ReplaceAll(text, L"%FILESIZE%", CTools::FormatFileSize(size, L"Bytes"));
+  FrameOpeners::Popup(text.c_str(), nullptr, nullptr, kOfferSeconds);
   CTools::PlaySoundEx(kOfferSound);
 }
 
@@ -122,7 +100,7 @@ void StoreHistory(const std::vector<MsgrMgr::HistoryRecord>& records) {
       row.peer_id = toSelf ? record.from_id : record.to_id;
       row.from_id = record.from_id;
       row.to_id = record.to_id;
-      row.msg_time = MsgrEvents::OleDateToTime(record.msg_time);
+      row.msg_time = OleDateToLocalTime(record.msg_time);
       row.context = record.context;
       row.is_read = false;
       row.Insert(st);
@@ -135,7 +113,7 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
   Tessel* core = Tessel::Instance();
   if (record.msg_tp == kChatMessage) {
     const int peer = record.from_id == core->GetUserId() ? record.to_id : record.from_id;
-    HWND window = core->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr);
+    HWND window = core->QueryFrame(FrameKind::kChat, peer, 0, nullptr);
     if (!window) return;
     auto message = boost::make_shared<MSGR::ChatMessageT<MSGR::MsgrData>>();
     FillMsgrHeader(MSGR::kMsgrReliable, record.from_id, record.to_id, message.get());
@@ -144,7 +122,7 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
     message->sent = record.msg_time;
     core->PostData(window, message);
   } else if (record.msg_tp == kGroupMessageType) {
-    HWND window = core->QueryFrame(CGroupView::kFrameKind, record.to_id, 0, nullptr);
+    HWND window = core->QueryFrame(FrameKind::kGroup, record.to_id, 0, nullptr);
     if (!window) return;
     auto message = boost::make_shared<MSGR::GroupMessageT<MSGR::MsgrData>>();
     message->sender = record.from_id;
@@ -174,7 +152,7 @@ LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
   DB::tFriend row;
   row.friend_id = peer;
   HWND window = CommonMgr::Instance()->funcDB_FindFriend(row, 0)
-                    ? CChatFrame::OpenFrame(nullptr, peer, 0, nullptr, SW_SHOW)
+                    ? FrameOpeners::Open(FrameType::kChat, nullptr, peer, 0, nullptr, SW_SHOW)
                     : OpenChatById(peer, nullptr);
   HandTo(window, data, handled);
   return 0;
@@ -192,14 +170,15 @@ LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) 
   CommonMgr::Instance()->funcDB_SaveMessage(message->group, kGroupMessageType, sender.user_id, sender.fullname,
                                             self.user_id, self.fullname, 0, message->body, false);
   if (self.settings != 0) return 0;
-  return HandTo(CGroupFrame::OpenFrame(nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
+  return HandTo(FrameOpeners::Open(FrameType::kGroup, nullptr, message->group, 0, nullptr, SW_SHOW), data, handled);
 }
 
 LRESULT MsgrMgr::OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled) {
   const auto* offer = dynamic_cast<const MSGR::FileTransReqT<MSGR::MsgrData>*>(data);
   if (!offer) return 0;
   AnnounceOffer(*offer);
-  HWND window = CFileTransFrame::OpenFrame(nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
+  HWND window =
+      FrameOpeners::Open(FrameType::kFileTrans, nullptr, offer->sender, offer->file_id, offer->file_name.c_str(), SW_SHOW);
   if (!window) return 0;
   PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
   PostMessageW(window, kFrameFlash, 0, 0);
@@ -211,8 +190,8 @@ LRESULT MsgrMgr::OnMsgrData_InviteReq2(SmartData::IData* data, BOOL& handled) {
   const auto* invite = dynamic_cast<const MSGR::InviteReq2T<MSGR::MsgrData>*>(data);
   if (!invite) return 0;
   Tessel* core = Tessel::Instance();
-  if (core->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr)) return 0;
-  HWND window = CInviteRecvFrame::OpenFrame(nullptr, invite->id, 0, nullptr, SW_SHOW);
+  if (core->QueryFrame(FrameKind::kMeeting, 0, 0, nullptr)) return 0;
+  HWND window = FrameOpeners::Open(FrameType::kInviteRecv, nullptr, invite->id, 0, nullptr, SW_SHOW);
   if (!window) return 0;
   PostMessageW(window, Tessel::kFrameBringToFront, 0, 0);
   PostMessageW(window, kFrameFlash, 0, 0);
@@ -225,10 +204,9 @@ LRESULT MsgrMgr::OnMsgrData_InfoMessage(SmartData::IData* data, BOOL&) {
   const __time64_t now = static_cast<__time64_t>(std::time(nullptr));
   const bool isNew = CommonMgr::Instance()->funcDB_AppendInfo(
       info->info_id, info->value1, MSGR::HeaderOf(*info).target, info->kind, info->text1, info->text2, info->link,
-      MsgrEvents::OleDateToTime(info->created), now);
+      OleDateToLocalTime(info->created), now);
   if (!isNew) return 0;
-  auto* popup = new CNotifyWnd();
-  if (!popup->Create(info->text2.c_str(), info->text1.c_str(), info->link.c_str(), kInfoSeconds)) delete popup;
+  FrameOpeners::Popup(info->text2.c_str(), info->text1.c_str(), info->link.c_str(), kInfoSeconds);
   return 0;
 }
 

@@ -1,13 +1,11 @@
 // The messenger's web pages, a user's profile and the own information page.
 #include "Common/ConfigMgr.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/CfgUser.h"
-#include "Tessel/ui/main/MainView.h"
-#include "Tessel/ui/main/ProfilePage.h"
-#include "Tessel/ui/main/WebView.h"
 
 namespace {
 
@@ -21,8 +19,8 @@ void MsgrMgr::ShowNews(const std::wstring& url) {
   std::wstring page = url.empty() ? ImSetting(L"news") : url;
   if (page.empty()) return;
   CTools::ExpandUrl(page);
-  HWND main = Tessel::Instance()->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
-  if (HWND web = CWebFrame::OpenFrame(main, 0, 0, page.c_str(), kShowNormal)) {
+  HWND main = Tessel::Instance()->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
+  if (HWND web = FrameOpeners::Open(FrameType::kWeb, main, 0, 0, page.c_str(), kShowNormal)) {
     PostMessageW(web, Tessel::kFrameBringToFront, 0, 0);
   }
 }
@@ -31,13 +29,13 @@ void MsgrMgr::ShowSearch() {
   std::wstring page = ImSetting(L"search");
   if (page.empty()) return;
   CTools::ExpandUrl(page);
-  CWebFrame::OpenFrame(nullptr, 0, 0, page.c_str(), kShowNormal);
+  FrameOpeners::Open(FrameType::kWeb, nullptr, 0, 0, page.c_str(), kShowNormal);
 }
 
-HWND MsgrMgr::ShowUserProfile(int userId) { return CProfileFrame::OpenFrame(nullptr, userId, 0, nullptr, kShowNormal); }
+HWND MsgrMgr::ShowUserProfile(int userId) { return FrameOpeners::Open(FrameType::kProfile, nullptr, userId, 0, nullptr, kShowNormal); }
 
 void MsgrMgr::ShowMyInfo() {
   // The page's own address is the frame's business; the setting only says there is one.
   if (ImSetting(L"user_info").empty()) return;
-  CCfgUserFrame::OpenFrame(nullptr, Tessel::Instance()->GetUserId(), 0, nullptr, kShowNormal);
+  FrameOpeners::Open(FrameType::kMyInfo, nullptr, Tessel::Instance()->GetUserId(), 0, nullptr, kShowNormal);
 }

@@ -9,7 +9,11 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Clock.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
@@ -19,10 +23,6 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/chat/GroupView.h"
-#include "Tessel/ui/framework/Tools.h"
-#include "Tessel/ui/main/NotifyWnd.h"
 
 using MsgrEvents::Guarded;
 
@@ -89,7 +89,7 @@ void TellFriendChanged(int user) {
 }
 
 LRESULT TellGroupWindow(int group) {
-  HWND window = Tessel::Instance()->QueryFrame(CGroupView::kFrameKind, group, 0, nullptr);
+  HWND window = Tessel::Instance()->QueryFrame(FrameKind::kGroup, group, 0, nullptr);
   if (!window) return 0;
   UI::GroupInfoChangedT<UI::UiData> changed;
   changed.group_id = group;
@@ -144,11 +144,8 @@ LRESULT MsgrMgr::OnMsgrData_Online2(SmartData::IData* data, BOOL&) {
   if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(online)) return 0;
   StorePresence(L"MsgrMgr::OnMsgrData_Online2()", p);
   if (GetAppConfig()->GetInt(L"config", L"notify", 0) & kNotifyOnline) {
-    std::wstring text = GetLanguageTable().GetText(L"MSG_FRD_ONLINE");
-    const size_t at = text.find(L"%USERNAME%");
-    if (at != std::wstring::npos) text.replace(at, 10, online->fullname);
-    auto* popup = new CNotifyWnd();
-    if (!popup->Create(text.c_str(), nullptr, nullptr, kOnlineSeconds)) delete popup;
+    const std::wstring text = GetFilledText(L"MSG_FRD_ONLINE", L"%USERNAME%", online->fullname);
+    FrameOpeners::Popup(text.c_str(), nullptr, nullptr, kOnlineSeconds);
     CTools::PlaySoundEx(kOnlineSound);
   }
   TellFriendChanged(online->user);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "Common/LogHelper.h"
+#include "Common/OleDate.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
@@ -19,8 +22,6 @@
 #include "Tessel/net/RootMessagesContacts.h"
 #include "Tessel/net/RootMessagesDepartments.h"
 #include "Tessel/net/RootMessagesGroups.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
 
 using CommonMgrQuery::kWrite;
 using CommonMgrQuery::Run;
@@ -63,7 +64,7 @@ void ApplyOwnEntry(Row& row) {
   row.status = static_cast<int16_t>(core->GetMyStatus());
   row.msgrsvr_id = core->GetMsgrServerId();
   row.entry_addr = Platform::Utf8ToWide(core->GetMsgrServer().ToString());
-  row.login_time = MsgrEvents::NowAsOleDate();
+  row.login_time = NowAsOleDate();
 }
 
 DB::tGroupMember MemberRow(const MemberRecord& record, const MemberIndex& before) {

@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "Common/ConfigMgr.h"
+#include "Common/OleDate.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CTask_GetAvatar2.h"
@@ -10,7 +12,6 @@
 #include "Tessel/managers/CTask_Reload.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "Common/LanguageTable.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/ui/chat/ChatView.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ HWND MsgrMgr::OpenChat(DB::tFriend& row, HWND owner) {
     row.cataname = GetLanguageTable().GetText(L"FRDTREE_CATA_STRANGER");
     CommonMgr::Instance()->funcDB_AppendFriend(row);
   }
-  return CChatFrame::OpenFrame(owner, row.friend_id, 0, nullptr, SW_SHOW);
+  return FrameOpeners::Open(FrameType::kChat, owner, row.friend_id, 0, nullptr, SW_SHOW);
 }
 
 int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
@@ -106,10 +106,7 @@ int MsgrMgr::AddFriendByEmail(const wchar_t* email) {
   if (found < 0) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_USERNOTEXIST"), kNoticeSeconds);
   } else if (found == 0) {
-    std::wstring text = GetLanguageTable().GetText(L"ERROR_ALREADYFRD");
-    const size_t at = text.find(L"%USERNAME%");
-    if (at != std::wstring::npos) text.replace(at, 10, row.fullname);
-    ShowNotify(text, kNoticeSeconds);
+    ShowNotify(GetFilledText(L"ERROR_ALREADYFRD", L"%USERNAME%", row.fullname), kNoticeSeconds);
   } else {
     return RequestAddFriend(row);
   }

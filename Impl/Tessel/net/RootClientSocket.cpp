@@ -2,15 +2,29 @@
 
 #include <boost/shared_array.hpp>
 
-#include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Handles.h"
+#include "Platform/kernel/Sync.h"
 #include "Tessel/net/NetHelper.h"
 
 namespace ROOT {
 
+RootClientSocket::RootClientSocket() : doneEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+RootClientSocket::~RootClientSocket() {
+  if (doneEvent_) CloseHandle(doneEvent_);
+}
+
 void RootClientSocket::Finish(int result) {
-  if (done_.load()) return;
+  if (finishing_.exchange(true)) return;
   result_.store(result);
   done_.store(true);
+  if (doneEvent_) SetEvent(doneEvent_);
+}
+
+bool RootClientSocket::WaitDone(DWORD timeoutMs) const {
+  if (done_.load()) return true;
+  if (doneEvent_) WaitForSingleObject(doneEvent_, timeoutMs);
+  return done_.load();
 }
 
 void RootClientSocket::OnSent(Netlib::TcpSendTask* task) {
@@ -59,9 +73,9 @@ int ExecuteRequest(const Netlib::SocketAddress& server, RootData& request, RootD
   }
   socket.Send(Netlib::BufferList(1, Netlib::Buffer(bytes, total)));
 
-  for (int poll = 0; poll < kReplyPolls && !socket.IsDone(); ++poll) Sleep(kReplyPollMs);
+  const bool done = socket.WaitDone(kReplyTimeoutMs);
   socket.SetReply(nullptr);
-  const int result = socket.IsDone() ? socket.Result() : kRequestTimedOut;
+  const int result = done ? socket.Result() : kRequestTimedOut;
   socket.Close();
   return result;
 }

@@ -16,13 +16,12 @@ namespace ROOT {
 // Results of ExecuteRequest besides 0 (the reply was read) and the system's error codes.
 enum RequestResult {
   kRequestFailed = -1,     // no connection, closed without a reply, or a reply of another type
-  kRequestTimedOut = -2,   // no reply after kReplyPolls waits of kReplyPollMs
+  kRequestTimedOut = -2,   // no reply within kReplyTimeoutMs
   kRequestBadMagic = Netlib::kFrameWrongMagic,
   kRequestTooLong = Netlib::kFrameTooLong,
 };
 
-const int kReplyPolls = 300;
-const DWORD kReplyPollMs = 100;
+const DWORD kReplyTimeoutMs = 30000;
 
 // The socket of one exchange, used as Netlib::SocketWrap<RootClientSocket>. Its handlers run on
 // engine workers; the first outcome is the one kept, so a close of the connection after the reply
@@ -30,9 +29,16 @@ const DWORD kReplyPollMs = 100;
 class RootClientSocket
     : public Netlib::TcpSocketT<RootClientSocket, Netlib::EmptyTask, Netlib::RepeatTask> {
  public:
+  RootClientSocket();
+  ~RootClientSocket();
+  RootClientSocket(const RootClientSocket&) = delete;
+  RootClientSocket& operator=(const RootClientSocket&) = delete;
+
   void SetReply(RootData* reply) { reply_.store(reply); }
   bool IsDone() const { return done_.load(); }
   int Result() const { return result_.load(); }
+  // Until the outcome is recorded or the time is up (on the platform's clock); whether it is.
+  bool WaitDone(DWORD timeoutMs) const;
 
   void OnSent(Netlib::TcpSendTask* task);
   void OnRecv(Netlib::TcpRecvTask* task, const char* data, int length);
@@ -43,14 +49,16 @@ class RootClientSocket
   void Finish(int result);
 
   std::atomic<int> result_{0};
+  std::atomic<bool> finishing_{false};
   std::atomic<bool> done_{false};
+  HANDLE doneEvent_;  // set with done_
   std::atomic<RootData*> reply_{nullptr};
   Netlib::FrameSplitter<RxFrameHeader> splitter_;  // touched only by the one receive task
 };
 
 // One exchange with `server`: 0 when a reply of the request's type was read into `reply` (the
 // client passes the request itself), else a RequestResult or the error of a failed send or
-// receive. Blocks the calling thread for the connect and up to 300 polls of 100 ms.
+// receive. Blocks the calling thread for the connect and up to kReplyTimeoutMs for the reply.
 int ExecuteRequest(const Netlib::SocketAddress& server, RootData& request, RootData& reply);
 
 }  // namespace ROOT

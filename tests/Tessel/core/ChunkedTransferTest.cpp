@@ -20,7 +20,7 @@
 #include "Tessel/net/MsgrUdp.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace {

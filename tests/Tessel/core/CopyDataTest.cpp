@@ -4,7 +4,7 @@
 #include "CoreFixture.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

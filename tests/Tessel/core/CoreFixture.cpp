@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "Platform/user/User.h"
+#include "Tessel/main/ClientWiring.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {
@@ -49,6 +50,7 @@ void CoreFixture::SetUp() {
   NewerManager().Reset();
   g_quit = false;
   core_->SetExitCode(0);
+  WireClient();
   window_ = core_->Create();
   ASSERT_TRUE(window_);
   ASSERT_TRUE(PumpUntil([&] { return core_->QueryFrame(3008, 0, 0, nullptr) != nullptr; }));

@@ -13,11 +13,11 @@
 #include <set>
 
 #include "Platform/user/User.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/StunClient.h"
 #include "Tessel/net/StunHeader.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

@@ -2,7 +2,7 @@
 
 #include "CoreFixture.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace CoreTest {
 namespace {

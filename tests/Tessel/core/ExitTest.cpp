@@ -2,7 +2,7 @@
 
 #include "CoreFixture.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/LoginView.h"
 
 namespace CoreTest {

@@ -9,8 +9,9 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/NVAdapter.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
+#include "Tessel/main/ClientWiring.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -116,6 +117,7 @@ LRESULT CALLBACK MeetingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 TEST_F(FileReceiver, WithoutACallbackTheMeetingWindowShowsTheFile) {
   Tessel* core = Tessel::Instance();
+  WireClient();
   HWND coreWindow = core->Create();
   ASSERT_NE(coreWindow, nullptr);
   WNDCLASSEXW wc{};

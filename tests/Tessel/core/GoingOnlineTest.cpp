@@ -3,12 +3,12 @@
 #include <boost/make_shared.hpp>
 
 #include "OnlineFixture.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

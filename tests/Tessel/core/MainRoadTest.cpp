@@ -8,10 +8,10 @@
 
 #include "OnlineFixture.h"
 #include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/MsgrUdp.h"
 #include "Tessel/net/NetHelper.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

@@ -1,9 +1,9 @@
 #include "CoreFixture.h"
 #include "LoginSupport.h"
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace CoreTest {

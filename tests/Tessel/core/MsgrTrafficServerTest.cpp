@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/MsgrNetFixture.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace {

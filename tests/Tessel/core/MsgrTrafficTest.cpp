@@ -12,9 +12,9 @@
 #include "Tessel/core/LiveRecvTracker.h"
 #include "Tessel/core/LiveSendTracker.h"
 #include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "Common/MD5.h"
 #include "Platform/winsock/Winsock.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace CoreTest {
 

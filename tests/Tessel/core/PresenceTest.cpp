@@ -4,8 +4,8 @@
 
 #include "Common/LanguageTable.h"
 #include "OnlineFixture.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "CoreFixture.h"
-#include "Platform/user/User.h"
 #include "Platform/kernel/Threads.h"
-#include "Tessel/net/UiEvents.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/main/ClientWiring.h"
 
 namespace CoreTest {
 namespace {
@@ -77,6 +78,7 @@ TEST(CoreQueueLifetime, PostingWithoutTheHiddenWindowReturnsZeroAndDeliversNothi
   EXPECT_EQ(core->PostData(target, MakeNumbered(1)), 0);
   EXPECT_EQ(core->PostDataToSelf(MakeNumbered(1)), 0);
 
+  WireClient();
   HWND window = core->Create();
   ASSERT_TRUE(window);
   Pump();

@@ -2,9 +2,9 @@
 
 #include "Platform/kernel/Threads.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/MsgrHeader.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace CoreTest {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Tessel/managers/Manager.h"
+#include "Tessel/core/Manager.h"
 
 namespace CoreTest {
 

@@ -10,6 +10,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Updater.h"
 #include "Tessel/db/RecordedLog.h"
+#include "Tessel/main/ClientWiring.h"
 #include "servers/http/HttpTestServer.h"
 #include "support/TestSupport.h"
 
@@ -123,6 +124,7 @@ TEST_F(VersionCheckClient, OfferedUpdateStartsTheUpdaterAndTheClient) {
   Offer("/offered.xml");
   int boxes = 0;
   Platform::ScopedDialogHook hook([&](const Platform::DialogRequest&) { return ++boxes, IDOK; });
+  WireClient();
   HWND window = Tessel::Instance()->Create();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(boxes, 0);

@@ -7,13 +7,13 @@
 
 #include "ModuleFixture.h"
 #include "Tessel/core/LoginSupport.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
-#include "servers/directory/DirectoryServer.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/net/NetHelper.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/net/TaskEngine.h"
+#include "servers/directory/DirectoryServer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 
 namespace ContactsTest {

@@ -5,9 +5,10 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/net/UiMeetEvents.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {
@@ -95,6 +96,7 @@ void FileTaskTest::SetUp() {
   SetConfig(L"config", L"file_protocol", L"");
   Platform::SetModuleFolder(W(TestEnv::TestBinDir() + "/Tessel/managers/"));
   Netlib::TaskEngine::Instance().Start(0);
+  WireClient();
   core_ = Tessel::Instance()->Create();
   ASSERT_NE(core_, nullptr);
   WNDCLASSEXW wc{};

@@ -4,11 +4,12 @@
 #include <ctime>
 #include <new>
 
+#include "Common/OleDate.h"
 #include "TaskFixture.h"
-#include "support/TestSupport.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CTask_GetMessages.h"
 #include "Tessel/net/RootMessages.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -88,11 +89,6 @@ class HistoryTasks : public TaskFixture {
   static constexpr int kPeer = 55;
   OwnerWindow owner_;
 };
-
-TEST_F(HistoryTasks, SinceDateOfALastMessageIsItsLocalTimeAsAnOleDate) {
-  EXPECT_DOUBLE_EQ(45293.5, LocalTimeToOleDate(LocalTime(2024, 1, 2, 12)));
-  EXPECT_DOUBLE_EQ(LocalEpochDate(), LocalTimeToOleDate(0));
-}
 
 TEST_F(HistoryTasks, WithoutTimeAsksFromTheNewestStoredMessageOfThePeer) {
   StoreLocal(kPeer, LocalTime(2024, 1, 2, 12));

@@ -7,7 +7,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginSupport.h"
 #include "Tessel/db/tMeeting.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/ui/meeting/MeetView.h"

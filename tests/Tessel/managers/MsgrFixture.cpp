@@ -6,6 +6,7 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
+#include "Tessel/main/ClientWiring.h"
 #include "support/TestSupport.h"
 
 namespace MsgrTest {
@@ -48,6 +49,7 @@ void MsgrCoreFixture::SetUp() {
   SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0);
   sounds_ = std::make_shared<RecordingWaveOut>();
   Platform::SetWaveOutDevice(sounds_);
+  WireClient();
   window_ = core_->Create();
   ASSERT_TRUE(window_);
   Pump();

@@ -4,10 +4,10 @@
 #include "Common/MD5.h"
 #include "FileTaskFixture.h"
 #include "Platform/kernel/Kernel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_PlayFile.h"
 #include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

@@ -9,10 +9,10 @@
 #include "Common/MD5.h"
 #include "FileTaskFixture.h"
 #include "Platform/kernel/Kernel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_SendFile.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

@@ -6,11 +6,11 @@
 #include "Common/Paths.h"
 #include "FileTaskFixture.h"
 #include "Platform/kernel/Kernel.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/managers/CTask_GetFile.h"
 #include "Tessel/managers/CTask_ShareFile.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/UiMeetEvents.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

@@ -10,10 +10,10 @@
 #include "ModuleFixture.h"
 #include "Tessel/core/LoginSupport.h"
 #include "Tessel/core/RecordingManager.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/NetHelper.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
 #include "servers/directory/DirectoryServer.h"
 #include "servers/http/HttpTestServer.h"
 

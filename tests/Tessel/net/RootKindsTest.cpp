@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "RecordProbes.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/BinaryStream.h"
 #include "Tessel/net/RootHeader.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
 
 namespace {
 

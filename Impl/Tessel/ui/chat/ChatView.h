@@ -1,12 +1,13 @@
 // The one-to-one chat window (frame kind 1002): found again by the friend it talks to.
 #pragma once
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CChatView : public htmlayout::CHTMLView<CChatView> {
  public:
-  static constexpr int kFrameKind = 1002;
+  static constexpr int kFrameKind = FrameKind::kChat;
 
   BOOL Init(int friendId, int, const wchar_t*) {
     friendId_ = friendId;

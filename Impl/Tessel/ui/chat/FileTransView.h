@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CFileTransView : public htmlayout::CHTMLView<CFileTransView> {
  public:
-  static constexpr int kFrameKind = 1005;
+  static constexpr int kFrameKind = FrameKind::kFileTrans;
 
   BOOL Init(int senderId, int transferId, const wchar_t* fileName);
   int GetFrameKey1() const override { return senderId_; }

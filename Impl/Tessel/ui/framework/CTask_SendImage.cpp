@@ -15,8 +15,8 @@
 #include "Tessel/QRMessageLib/Quarne_Message_API.h"
 #include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

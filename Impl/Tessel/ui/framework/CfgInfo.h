@@ -2,12 +2,13 @@
 // system notices, news) in three embedded browsers, all on the messenger home page ([im] home).
 #pragma once
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/CfgPage.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 
 class CCfgInfo : public CCfgPage {
  public:
-  static constexpr int kFrameKind = 3002;
+  static constexpr int kFrameKind = FrameKind::kCfgInfo;
 
   std::wstring GetHtmlFile() const override { return L"cfgInfo.htm"; }
   std::wstring GetCaption() const override;

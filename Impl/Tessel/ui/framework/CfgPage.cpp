@@ -4,7 +4,7 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 BOOL CCfgPage::Init(int id, int param, const wchar_t* panelId) {
   id_ = id;

@@ -5,6 +5,7 @@
 
 #include "Platform/user/WindowState.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/framework/FramePolicies.h"
 #include "Tessel/ui/framework/HTMLSkin.h"
 

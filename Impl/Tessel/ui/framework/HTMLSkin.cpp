@@ -11,7 +11,7 @@
 #include "Platform/user/User.h"
 #include "Platform/user/WindowIcon.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/framework/PageData.h"
 
 namespace htmlayout {

@@ -12,7 +12,7 @@
 #include "Platform/user/User.h"
 #include "Platform/user/WindowShape.h"
 #include "Tessel/ui/framework/HTMLSkin.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace htmlayout {
 

@@ -15,8 +15,8 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/EventHandler.h"
 #include "Platform/user/AtlWindow.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 struct HtmlCommandRecord;
 

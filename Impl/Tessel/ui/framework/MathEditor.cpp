@@ -8,7 +8,7 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 
 namespace {
 

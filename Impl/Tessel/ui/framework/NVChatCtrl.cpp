@@ -5,12 +5,12 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Sync.h"
 #include "Platform/user/User.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
 
 using htmlayout::dom::element;
 

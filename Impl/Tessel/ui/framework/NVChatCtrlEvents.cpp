@@ -9,14 +9,14 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/db/tQuickText.h"
 #include "Tessel/managers/CTask_PlayFile.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/net/UiMeetEvents.h"
 #include "Tessel/ui/framework/MathEditor.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
-#include "Tessel/ui/framework/Tools.h"
 
 using htmlayout::dom::element;
 

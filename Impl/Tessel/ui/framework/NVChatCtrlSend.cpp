@@ -13,15 +13,15 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/managers/CTask_SendFile.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/UiMeetEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/ui/framework/CTask_SendImage.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

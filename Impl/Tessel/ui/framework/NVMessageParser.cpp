@@ -9,16 +9,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Common/LanguageTable.h"
 #include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
 #include "Common/Paths.h"
 #include "Platform/ibpp/Ibpp.h"
 #include "Platform/kernel/CodePages.h"
+#include "Tessel/core/ChatMessageXml.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/ui/framework/ChatMessageXml.h"
-#include "Tessel/ui/framework/Tools.h"
 
 using htmlayout::dom::element;
 

@@ -2,9 +2,9 @@
 
 #include "Platform/kernel/Debug.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/ui/framework/SystemHosts.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 NVWebCtrl::~NVWebCtrl() {
   if (IsWindow()) DestroyWindow();

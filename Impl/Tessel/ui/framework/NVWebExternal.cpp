@@ -5,9 +5,9 @@
 #include <cwchar>
 
 #include "Common/TextUtil.h"
+#include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/SystemHosts.h"
+#include "Tessel/core/events/UiEvents.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/htmlayout/ResourceHost.h"
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace htmlayout {
 

@@ -10,7 +10,7 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/registry/Registry.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Tessel/net/SimpleTask.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 class CTask_LoadApp : public Netlib::SimpleTask {
  public:

@@ -14,8 +14,8 @@
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Threads.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
-#include "Tessel/ui/framework/Tools.h"
 
 namespace {
 

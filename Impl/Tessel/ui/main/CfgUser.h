@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/CfgPage.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 
 class CCfgUser : public CCfgPage {
  public:
-  static constexpr int kFrameKind = 3007;
+  static constexpr int kFrameKind = FrameKind::kMyInfo;
 
   std::wstring GetHtmlFile() const override { return L"cfguser.htm"; }
   std::wstring GetCaption() const override;

@@ -6,7 +6,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/NetHelper.h"
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

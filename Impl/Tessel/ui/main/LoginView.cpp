@@ -12,8 +12,8 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/Task_CommandLine.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/WebView.h"
 
 using htmlayout::dom::element;

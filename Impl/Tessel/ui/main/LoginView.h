@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 
 class CLoginView : public htmlayout::CHTMLView<CLoginView> {
  public:
-  static constexpr int kFrameKind = 3008;
+  static constexpr int kFrameKind = FrameKind::kLogin;
   // The retry timer and the view's own message that logs in.
   static constexpr UINT_PTR kRetryTimer = 1605;
   static constexpr UINT kMsgAutoLogin = 1126;

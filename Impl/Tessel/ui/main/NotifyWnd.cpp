@@ -7,7 +7,7 @@
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Platform/user/WindowShape.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CProfilePage : public htmlayout::CHTMLView<CProfilePage> {
  public:
-  static constexpr int kFrameKind = 3005;
+  static constexpr int kFrameKind = FrameKind::kProfile;
 
   BOOL Init(int userId, int param, const wchar_t* panel) {
     userId_ = userId;

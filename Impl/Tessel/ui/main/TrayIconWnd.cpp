@@ -1,7 +1,7 @@
 #include "Tessel/ui/main/TrayIconWnd.h"
 
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 
 TrayIconWnd::TrayIconWnd() { Create(nullptr, RECT{0, 0, 0, 0}); }
 

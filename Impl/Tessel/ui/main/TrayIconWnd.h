@@ -5,12 +5,13 @@
 #pragma once
 
 #include "Platform/user/AtlWindow.h"
+#include "Tessel/core/FrameKinds.h"
 
 class TrayIconWnd : public ATL::CWindowImpl<TrayIconWnd, ATL::CWindow, ATL::CWinTraits<0x06CF0000, 0x40100>> {
  public:
   DECLARE_WND_CLASS_EX(L"TRAY_ICON_WND", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW + 1)
 
-  static constexpr int kFrameKind = 1008;
+  static constexpr int kFrameKind = FrameKind::kTrayIcon;
 
   // Creates the window at once; when that fails the object stands without one.
   TrayIconWnd();

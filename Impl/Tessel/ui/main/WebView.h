@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CWebView : public htmlayout::CHTMLView<CWebView> {
  public:
-  static constexpr int kFrameKind = 2001;
+  static constexpr int kFrameKind = FrameKind::kWeb;
 
   // Before the window exists: the page to show. The numeric keys are not part of what a web
   // window answers.

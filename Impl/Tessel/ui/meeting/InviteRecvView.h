@@ -2,12 +2,13 @@
 // other windows until the user answers it.
 #pragma once
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CMeetView_InviteRecv : public htmlayout::CHTMLView<CMeetView_InviteRecv> {
  public:
-  static constexpr int kFrameKind = 2005;
+  static constexpr int kFrameKind = FrameKind::kInviteRecv;
 
   BOOL Init(int meetingId, int, const wchar_t*) {
     meetingId_ = meetingId;

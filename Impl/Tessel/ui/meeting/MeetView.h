@@ -2,13 +2,14 @@
 // It is the meeting's client too, so it holds the meeting's connection record.
 #pragma once
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/meeting/MeetClient.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
  public:
-  static constexpr int kFrameKind = 1004;
+  static constexpr int kFrameKind = FrameKind::kMeeting;
 
   // A meeting whose information cannot be loaded gets no window.
   BOOL Init(int meetingId, int, const wchar_t*) {

@@ -18,13 +18,14 @@
 #include "Platform/user/FontDialog.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/db/tQuickText.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 #include "Tessel/ui/framework/NVMessageParser.h"
 #include "Tessel/ui/main/NotifyWnd.h"
@@ -486,6 +487,7 @@ class ChatCtrlTasks : public ChatCtrl {
   void SetUp() override {
     ChatCtrl::SetUp();
     Netlib::TaskEngine::Instance().Start(0);
+    WireClient();
     core_ = Tessel::Instance()->Create();
     ASSERT_NE(core_, nullptr);
   }

@@ -8,7 +8,7 @@
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "support/TestSupport.h"
 
 namespace {

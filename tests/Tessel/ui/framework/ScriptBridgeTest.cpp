@@ -2,9 +2,9 @@
 // UrlCommand events the core offers to its frames out.
 #include <gtest/gtest.h>
 
+#include "Tessel/core/SystemHosts.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/framework/NVWebExternal.h"
-#include "Tessel/ui/framework/SystemHosts.h"
-#include "Tessel/ui/framework/Tools.h"
 #include "WebCoreFixture.h"
 #include "support/TestSupport.h"
 

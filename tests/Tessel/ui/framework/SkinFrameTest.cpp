@@ -5,7 +5,7 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/user/Layered.h"
 #include "FrameFixture.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 
 namespace {

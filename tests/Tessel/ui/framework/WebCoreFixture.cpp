@@ -5,7 +5,8 @@
 #include "Common/ConfigMgr.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/main/ClientWiring.h"
 #include "support/TestSupport.h"
 
 namespace WebCoreTest {
@@ -20,6 +21,7 @@ WebCore::WebCore(const std::wstring& systemOrigin) {
   }();
   EXPECT_TRUE(added);
   GetAppConfig()->SetString(L"url", L"web_home", (systemOrigin + L"/home.htm?uid=%uid%").c_str());
+  WireClient();
   window_ = core->Create();
   frame_.reset(new CoreTest::RecordingFrame);
 }

@@ -17,7 +17,7 @@
 #include "Tessel/db/RecordedLog.h"
 #include "Tessel/net/TaskEngine.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/CTask_LoadApp.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"
 #include "servers/http/HttpTestServer.h"

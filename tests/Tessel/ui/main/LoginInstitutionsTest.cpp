@@ -6,7 +6,7 @@
 #include "Common/Paths.h"
 #include "LoginWindowFixture.h"
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 #include "Tessel/ui/main/LoginView.h"
 #include "servers/http/HttpTestServer.h"

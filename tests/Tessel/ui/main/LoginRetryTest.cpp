@@ -5,7 +5,7 @@
 
 #include "Common/Base64.h"
 #include "LoginWindowFixture.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/LoginView.h"
 
 namespace LoginWindowTest {

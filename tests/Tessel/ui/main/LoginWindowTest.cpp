@@ -8,7 +8,7 @@
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/PendingCommand.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 #include "Tessel/ui/main/LoginView.h"
 #include "support/TestSupport.h"

@@ -1,0 +1,6 @@
+#include "Tessel/core/CoreHooks.h"
+
+CoreHooks& GetCoreHooks() {
+  static CoreHooks hooks;
+  return hooks;
+}

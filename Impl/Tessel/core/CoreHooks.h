@@ -1,0 +1,20 @@
+// What the core asks of the managers above it without naming them; the client's wiring fills it
+// in at start-up. Unset (a program that runs the core alone), the core knows no user and no
+// stored server entry.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Tessel/db/tEntry.h"
+#include "Tessel/db/tFriend.h"
+
+struct CoreHooks {
+  // The user with the row's id or e-mail, stored or as the directory server knows it; false for
+  // a user nobody knows.
+  std::function<bool(DB::tFriend& row)> findUser;
+  // The stored server entries of the type ("MSGR", "TRAN") in server order.
+  std::function<std::vector<DB::tEntry>(const wchar_t* type)> entriesOfType;
+};
+
+CoreHooks& GetCoreHooks();

@@ -1,0 +1,24 @@
+// The kinds of the client's frames, as frame queries name them: the frames answer with their
+// kind, and code below the windows finds them by it without knowing their classes.
+#pragma once
+
+namespace FrameKind {
+
+constexpr int kMain = 1001;
+constexpr int kChat = 1002;
+constexpr int kGroup = 1003;
+constexpr int kMeeting = 1004;
+constexpr int kFileTrans = 1005;
+constexpr int kTrayIcon = 1008;
+constexpr int kWeb = 2001;
+constexpr int kCall = 2003;
+constexpr int kInviteRecv = 2005;
+constexpr int kCfgInfo = 3002;
+constexpr int kProfile = 3005;
+// The own information page.
+constexpr int kMyInfo = 3007;
+constexpr int kLogin = 3008;
+// The notice left by a session that went offline.
+constexpr int kClosedOffline = 3009;
+
+}  // namespace FrameKind
