@@ -4,9 +4,9 @@
 
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/tMessage.h"
-#include "Tessel/managers/CTask_GetMessages.h"
+#include "Common/OleDate.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/RootMessages.h"
 
 namespace {

@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "Common/ConfigMgr.h"
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactCard.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 #include "Tessel/ui/contacts/ContactModes.h"
-#include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 using htmlayout::dom::element;
 
@@ -64,7 +64,7 @@ BOOL CHTDepartmentTreeCtrl::ProcessWindowMessage(HWND window, UINT message, WPAR
   const element row = GetSelectedMember();
   const int member = TreeActions::MemberId(row);
   if (member == 0) return TRUE;
-  const bool open = Tessel::Instance()->QueryFrame(CChatView::kFrameKind, member, 0, nullptr) != nullptr;
+  const bool open = Tessel::Instance()->QueryFrame(FrameKind::kChat, member, 0, nullptr) != nullptr;
   result = TreeActions::SendMessageTo(member, open ? 0 : row.get_attribute_int("cata_id", 0)) ? 1 : 0;
   return TRUE;
 }

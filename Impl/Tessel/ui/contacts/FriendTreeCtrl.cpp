@@ -10,7 +10,7 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactCard.h"
 #include "Tessel/ui/contacts/ContactItems.h"

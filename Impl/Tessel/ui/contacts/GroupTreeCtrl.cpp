@@ -3,7 +3,7 @@
 #include "Common/LanguageTable.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 

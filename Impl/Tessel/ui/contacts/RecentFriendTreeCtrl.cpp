@@ -6,7 +6,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/contacts/ContactCard.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 

@@ -5,11 +5,12 @@
 
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/contacts/ContactModes.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 namespace TreeActions {
 
@@ -37,7 +38,7 @@ int MemberId(const element& row) {
 
 bool SendMessageTo(int memberId, int scope) {
   if (memberId == 0) return false;
-  HWND chat = CChatFrame::OpenFrame(nullptr, memberId, scope, nullptr, kShowNormal);
+  HWND chat = FrameOpeners::Open(FrameType::kChat, nullptr, memberId, scope, nullptr, kShowNormal);
   if (!chat) return false;
   PostMessageW(chat, Tessel::kFrameBringToFront, 1, 0);
   return true;

@@ -8,13 +8,13 @@
 #include "Common/DomainList.h"
 #include "Common/TextUtil.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/UiEvents.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/CTask_LoadApp.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"
-#include "Tessel/ui/main/MainView.h"
 #include "Tessel/ui/main/WebView.h"
 
 using htmlayout::dom::element;
@@ -239,7 +239,7 @@ int CMainTabView::OnPopupLink(const wchar_t* url) {
   if (!url || !IsWebAddress(url)) return 0;
   std::wstring page = url;
   CTools::ExpandUrl(page);
-  HWND main = Tessel::Instance()->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr);
+  HWND main = Tessel::Instance()->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
   CWebFrame::OpenFrame(main, 0, 0, page.c_str(), kShow);
   return 0;
 }

@@ -3,7 +3,7 @@
 #include "Common/ConfigMgr.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
-#include "Tessel/ui/framework/Tools.h"
+#include "Tessel/core/Tools.h"
 
 using htmlayout::dom::element;
 

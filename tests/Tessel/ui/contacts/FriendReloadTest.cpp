@@ -10,11 +10,11 @@
 #include "PanelFixture.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tMessage.h"
-#include "Tessel/managers/CTask_GetMessages.h"
+#include "Common/OleDate.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/RootMessages.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "support/TestSupport.h"
 
 namespace PanelTest {

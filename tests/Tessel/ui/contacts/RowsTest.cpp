@@ -12,7 +12,7 @@
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 #include "Tessel/ui/contacts/ContactModes.h"
-#include "Tessel/ui/framework/HTMLayoutCtrl.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/contacts/ContactModes.h"
 #include "Tessel/ui/main/CfgUser.h"

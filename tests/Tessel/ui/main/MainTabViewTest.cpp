@@ -6,7 +6,7 @@
 #include "Common/ConfigMgr.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Kernel.h"
-#include "Tessel/net/UiEvents.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "../contacts/PanelFixture.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"
 #include "Tessel/ui/main/WebView.h"
