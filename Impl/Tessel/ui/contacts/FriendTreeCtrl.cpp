@@ -1,9 +1,11 @@
 #include "Tessel/ui/contacts/FriendTreeCtrl.h"
 
+#include <chrono>
+#include <thread>
+
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/TextUtil.h"
-#include "Platform/kernel/Clock.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
@@ -47,14 +49,19 @@ int MoveToNumber(const std::wstring& id) {
 
 CHTFriendTreeCtrl::CHTFriendTreeCtrl() : hold_(new FriendTreeHold) {}
 
+// The engine's timer lets cancelled reloads go within a second and a running one ends with its
+// requests; the wait is bounded in real time, since a request can hang and a stopped engine lets
+// nothing go. Reloads left then keep the hold, never the tree.
 CHTFriendTreeCtrl::~CHTFriendTreeCtrl() {
   CancelOwnedReloads();
-  const DWORD start = GetTickCount();
-  while (hold_->RefCount() > 0 && GetTickCount() - start < kReloadWaitMs) Sleep(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadWaitMs);
+  while (hold_->RefCount() > 0 && Netlib::TaskEngine::Instance().IsRunning() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (hold_->RefCount() > 0) {
-    // A reload stuck in a directory request keeps the hold; it drops its count on it later.
-    CLogHelper::Log(1, L"CHTFriendTreeCtrl::~CHTFriendTreeCtrl()", L"%d reload task(s) still running after %u ms",
-                    static_cast<int>(hold_->RefCount()), static_cast<unsigned>(kReloadWaitMs));
+    CLogHelper::Log(1, L"CHTFriendTreeCtrl::~CHTFriendTreeCtrl()", L"%d reload task(s) still held after the wait",
+                    static_cast<int>(hold_->RefCount()));
     return;
   }
   delete hold_;

@@ -121,6 +121,7 @@ int CMainTabView::AddTab(const TabItem& item) {
   element strip = tabs.find_first("div[class='strip']");
   if (!tabs.is_valid() || !strip.is_valid()) return 0;
   strip.set_style_attribute("display", L"block");
+  tabs.set_attribute("apps", L"true");  // the panels make room for the strip
   element entry = Div();
   const unsigned index = static_cast<unsigned>(item.position + 1);
   strip.insert(entry, index);
