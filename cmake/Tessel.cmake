@@ -12,12 +12,18 @@ function(tessel_add_subdirs)
   endforeach()
 endfunction()
 
-# tessel_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library of one subsystem or platform area. Code includes headers relative to Impl/
+# tessel_library(<name> [SHARED] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A library of one subsystem or platform area: static, or with SHARED a shared object in the
+# program folder, of which every program and every library it loads share the one copy (the
+# platform layer and the common library). Code includes headers relative to Impl/
 # ("Platform/kernel/Kernel.h", "Common/...", "Tessel/core/...").
 function(tessel_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  cmake_parse_arguments(A "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(kind STATIC)
+  if(A_SHARED)
+    set(kind SHARED)
+  endif()
+  add_library(${name} ${kind} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Impl)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()

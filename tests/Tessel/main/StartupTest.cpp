@@ -216,9 +216,14 @@ TEST_F(StartupProgram, ASecondClientPostsOne1125AndTouchesNothing) {
 TEST_F(StartupProgram, ClientWithoutItsLanguageFailsTheStart) {
   const std::string program = TestEnv::Root() + "/program";
   std::filesystem::create_directories(program);
-  // Everything but the resource library: the log and the libraries the program links.
-  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg", "libTracewell.so", "libQRMessageLib.so"}) {
+  // Everything but the resource library: the settings and every shared object the program links.
+  for (const char* file : {"Tessel", "KivoApp.cfg", "Default.cfg"}) {
     std::filesystem::copy_file(TestEnv::BinDir() + "/" + file, program + "/" + file);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(TestEnv::BinDir())) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".so" || name == "libResDll.so") continue;
+    std::filesystem::copy_file(entry.path(), program + "/" + name);
   }
   struct Case {
     const char* what;

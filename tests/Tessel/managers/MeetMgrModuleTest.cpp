@@ -19,7 +19,8 @@ class MeetMgrModule : public MeetMgrFixture {};
 
 TEST_F(MeetMgrModule, StartupForgetsMeetingsJoinedMoreThanADayAgo) {
   const __time64_t now = static_cast<__time64_t>(std::time(nullptr));
-  const std::vector<std::pair<int, __time64_t>> joined = {{1, now - 86401}, {2, now - 86399}, {3, now}};
+  // Ten minutes either side of the day: the wall clock moves on while a loaded machine runs it.
+  const std::vector<std::pair<int, __time64_t>> joined = {{1, now - 86400 - 600}, {2, now - 86400 + 600}, {3, now}};
   for (const auto& [id, time] : joined) {
     DB::tMeeting row;
     row.meet_id = id;
