@@ -79,7 +79,10 @@ bool CHTDepartmentTreeCtrl::Rebuild(const wchar_t*) {
   if (!root.is_valid()) return true;
   root.clear();
   SetRoot(root);
-  for (const DB::tDepartment& department : CommonMgr::Instance()->funcDB_GetDepartments(0)) {
+  const std::vector<DB::tDepartment> top = CommonMgr::Instance()->funcDB_GetDepartments(0);
+  // The page's empty-list note reads it.
+  GetRootElement().find_first("body").set_attribute("cnt", std::to_wstring(top.size()).c_str());
+  for (const DB::tDepartment& department : top) {
     element node;
     if (department.department_id < 1 || !InsertCatalogueItem(node, root, department.department_name)) continue;
     std::set<int> path;
