@@ -320,6 +320,7 @@ void SetEditText(Node* node, const std::wstring& text) {
     node->SetText(text);
   } else {
     node->controlValue = json::value(text);
+    NoteDomChange();
   }
 }
 
@@ -461,6 +462,7 @@ void SetControlValue(Engine* engine, Node* node, const json::value& value) {
     }
     default:
       node->controlValue = json::value();
+      NoteDomChange();
       node->SetText(value.to_string());
   }
 }

@@ -91,6 +91,7 @@ bool Engine::Load(const std::string& bytes, const std::wstring& baseUrl) {
   if (bytes.empty()) return false;
   KillDocument();
   ++contentVersion_;
+  NoteDomChange();
   baseUrl_ = baseUrl;
   Node* root = ParsePage(bytes);
   if (!root) return false;
@@ -121,6 +122,7 @@ BOOL Engine::DataReady(const std::wstring& uri, const BYTE* data, DWORD size) {
   if (image == images_.end()) return FALSE;
   image->second = bytes;
   ++contentVersion_;
+  NoteDomChange();
   return TRUE;
 }
 

@@ -41,7 +41,10 @@ class Engine {
   void SetCallback(LPHTMLAYOUT_NOTIFY callback, LPVOID param);
   // Sends a notification to the host: the callback, else the window's parent (WM_NOTIFY).
   LRESULT Notify(NMHDR& header, UINT code);
-  void SetMediaType(const std::wstring& media) { media_ = media; }
+  void SetMediaType(const std::wstring& media) {
+    media_ = media;
+    NoteDomChange();
+  }
   const std::wstring& mediaType() const { return media_; }
 
   // Loading. A new page replaces the old one, whose elements die; `baseUrl` resolves the

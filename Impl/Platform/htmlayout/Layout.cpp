@@ -78,7 +78,7 @@ void AppendSignature(std::string& out, const Node* node) {
   for (const Attribute& a : node->attributes()) out += ' ' + a.name + '=' + WideToUtf8(a.value);
   for (const Attribute& a : node->runtimeStyle) out += " !" + a.name + '=' + WideToUtf8(a.value);
   out += " #" + std::to_string(node->state);
-  if (node->scroll.x || node->scroll.y) out += " ^" + std::to_string(node->scroll.x) + ',' + std::to_string(node->scroll.y);
+  if (node->scroll().x || node->scroll().y) out += " ^" + std::to_string(node->scroll().x) + ',' + std::to_string(node->scroll().y);
   if (ShowsValue(node)) out += " =" + ShownValue(node);
   out += '>';
   for (const Node* child : node->nodes()) AppendSignature(out, child);
@@ -176,30 +176,46 @@ std::string Layout::Signature() const {
 bool Layout::Update(int width, int height) {
   if (!engine_->root()) {
     doc_.reset();
+    clipping_.clear();
+    foregrounds_.clear();
     elements_.clear();
     scrolled_.clear();
     nodes_.clear();
     signature_.clear();
+    revision_ = kNoRevision;
     return false;
   }
-  std::string signature = Signature();
-  if (doc_ && signature == signature_ && width == width_ && height == height_) return true;
-  // A litehtml document is laid out once: laying it out again at another width shifts aligned
-  // text, so a new size gets a new document too.
-  signature_.swap(signature);
+  const bool current = Current() && doc_;
+  if (current && width == width_ && height == height_) return true;
+  // A litehtml document is laid out once at a width: laying it out again at another width
+  // shifts aligned text, so a new width gets a new document. Only the height changed: the same
+  // document is laid out again for the new view.
+  const bool sameWidth = current && width == width_;
   width_ = width;
   height_ = height;
-  Build();
+  if (!sameWidth) Build();
   container_->SetViewport(width, height);
   doc_->render(width > 0 ? width : 1);
   ApplyScrolling();
   return true;
 }
 
+// The tree is read again only when something changed since it was last read; and then the
+// document is kept if what shows is the same.
+bool Layout::Current() {
+  const uint64_t revision = DomRevision();
+  if (revision == revision_) return true;
+  revision_ = revision;
+  std::string signature = Signature();
+  if (signature == signature_) return true;
+  signature_.swap(signature);
+  return false;
+}
+
 void Layout::ApplyScrolling() {
   scrolled_.clear();
   for (const auto& entry : elements_) {
-    const POINT want = entry.first->scroll;
+    const POINT want = entry.first->scroll();
     if ((!want.x && !want.y) || !Clips(entry.second)) continue;
     const SIZE range = ScrollRange(entry.second, POINT{0, 0});
     const LONG dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
@@ -257,6 +273,8 @@ std::vector<CaretStop> Layout::CaretStops(const Node* edit) const {
 void Layout::Build() {
   elements_.clear();
   nodes_.clear();
+  clipping_.clear();
+  foregrounds_.clear();
   doc_.reset();
   container_ = std::make_unique<PaintContainer>(engine_);
   doc_ = litehtml::document::createFromUTF8("<html></html>", container_.get(), &bootstrap_);
@@ -278,6 +296,20 @@ void Layout::Build() {
   root->apply_stylesheet(pageStyles_);
   root->parse_styles();
   root->init();
+  clipping_.clear();
+  foregrounds_.clear();
+  NoteDrawnOver(root);
+}
+
+// In document order, as they are drawn: what a paint adds over litehtml's drawing is found once
+// per document instead of by a walk over every element at every paint.
+void Layout::NoteDrawnOver(const ElementPtr& el) {
+  auto it = nodes_.find(el.get());
+  if (it != nodes_.end()) {
+    if (Clips(el)) clipping_.push_back(it->second);
+    if (el->get_style_property("foreground-image", false, nullptr)) foregrounds_.push_back(el);
+  }
+  for (size_t i = 0; i < el->get_children_count(); ++i) NoteDrawnOver(el->get_child(static_cast<int>(i)));
 }
 
 ElementPtr Layout::Make(Node* node) {
@@ -391,6 +423,7 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
   cairo_paint(cr);
   if (Update(width, height)) {
     painted_ = signature_;
+    paintedRevision_ = revision_;
     paintedEditing_ = EditingSignature();
     // Only what the target shows: a strip of a tall page, or the part of a window being redrawn.
     double x1, y1, x2, y2;
@@ -398,7 +431,9 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
     const int left = static_cast<int>(x1), top = static_cast<int>(y1);
     litehtml::position clip(left, top, static_cast<int>(x2 + 0.999) - left, static_cast<int>(y2 + 0.999) - top);
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-    PaintForeground(cr, doc_->root());
+    for (const ElementPtr& el : foregrounds_) {
+      if (Rendered(el)) DrawForegroundImage(cr, el);
+    }
     PaintEditing(cr);
     PaintScrollBars(*this, engine_, cr);
   }
@@ -406,7 +441,13 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
 }
 
 bool Layout::ChangedSincePaint() const {
-  return engine_->root() && (Signature() != painted_ || EditingSignature() != paintedEditing_);
+  if (!engine_->root()) return false;
+  if (EditingSignature() != paintedEditing_) return true;
+  const uint64_t revision = DomRevision();
+  if (revision == paintedRevision_) return false;
+  if (Signature() != painted_) return true;
+  paintedRevision_ = revision;  // a change elsewhere: this page still shows what was painted
+  return false;
 }
 
 std::string Layout::EditingSignature() const {
@@ -444,12 +485,6 @@ void Layout::PaintEditing(cairo_t* cr) {
     cairo_fill(cr);
   }
   cairo_restore(cr);
-}
-
-void Layout::PaintForeground(cairo_t* cr, const ElementPtr& el) {
-  if (!Rendered(el)) return;
-  if (nodes_.count(el.get())) DrawForegroundImage(cr, el);
-  for (size_t i = 0; i < el->get_children_count(); ++i) PaintForeground(cr, el->get_child(static_cast<int>(i)));
 }
 
 void Layout::DrawForegroundImage(cairo_t* cr, const ElementPtr& el) {

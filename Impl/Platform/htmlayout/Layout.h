@@ -2,7 +2,9 @@
 // the view's width and painted with cairo. Our tree stays the document; the litehtml one is
 // remade whenever anything that shows changed (elements, attributes, text, states, run-time
 // styles, style sheets, images), found by comparing a signature of the tree, so every change a
-// page or the code makes is drawn at the next paint and measured at the next query.
+// page or the code makes is drawn at the next paint and measured at the next query. The tree is
+// signed again only after the DOM's change count moved, so paints and queries of an unchanged
+// page cost nothing of the kind.
 //
 // The page's style sheets come after a master sheet of our own; element states are attributes
 // of the litehtml elements ("hl-checked" ...) that the sheets' state classes test (Css.h).
@@ -14,6 +16,7 @@
 // The focused edit's selection and caret are drawn over the page.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,15 +73,18 @@ class Layout {
   std::vector<CaretStop> CaretStops(const Node* edit) const;
   // False for an element that does not clip its overflow or is not rendered.
   bool Scrolling(const Node* node, ScrollMetrics* out) const;
+  // The elements that clip their overflow, in document order.
+  const std::vector<Node*>& ClippingNodes() const { return clipping_; }
 
  private:
   std::string Signature() const;
+  // Whether the page shows what it showed at the last Update (signature_ is brought up to date).
+  bool Current();
   void Build();
   std::shared_ptr<litehtml::element> Make(Node* node);
   void AddChildren(Node* node, const std::shared_ptr<litehtml::element>& parent);
   void AddText(const std::string& text, const std::shared_ptr<litehtml::element>& parent);
-  // Foreground images of `el` and its descendants, in document order, over what litehtml drew.
-  void PaintForeground(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
+  void NoteDrawnOver(const std::shared_ptr<litehtml::element>& el);
   void DrawForegroundImage(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
   // Moves the content of every scrolled element by its node's scroll position (after render).
   void ApplyScrolling();
@@ -91,13 +97,19 @@ class Layout {
   litehtml::context context_;
   litehtml::css pageStyles_;
   std::shared_ptr<litehtml::document> doc_;
+  static constexpr uint64_t kNoRevision = ~uint64_t{0};
   std::string signature_;
+  uint64_t revision_ = kNoRevision;  // the DOM's revision when signature_ was taken
   std::string painted_;
+  mutable uint64_t paintedRevision_ = kNoRevision;
   std::string paintedEditing_;
   int width_ = -1;
   int height_ = -1;
   std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;
   std::map<const litehtml::element*, Node*> nodes_;
+  std::vector<Node*> clipping_;
+  // Elements with a foreground image, drawn over what litehtml drew.
+  std::vector<std::shared_ptr<litehtml::element>> foregrounds_;
   // How far ApplyScrolling moved the content of each scrolled element.
   std::map<const Node*, POINT> scrolled_;
 };

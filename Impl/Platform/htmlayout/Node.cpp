@@ -1,6 +1,7 @@
 #include "Platform/htmlayout/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace Platform {
@@ -51,7 +52,32 @@ std::wstring Node::Attr(const std::string& name) const {
   return value ? *value : std::wstring();
 }
 
+namespace {
+
+std::atomic<uint64_t> g_domRevision{0};
+
+}  // namespace
+
+void NoteDomChange() { g_domRevision.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t DomRevision() { return g_domRevision.load(std::memory_order_relaxed); }
+
+StateBits& StateBits::operator=(UINT bits) {
+  if (bits != bits_) {
+    bits_ = bits;
+    NoteDomChange();
+  }
+  return *this;
+}
+
+void Node::SetScroll(POINT to) {
+  if (to.x == scroll_.x && to.y == scroll_.y) return;
+  scroll_ = to;
+  NoteDomChange();
+}
+
 void Node::SetAttribute(const std::string& name, const std::wstring& value) {
+  NoteDomChange();
   const std::string key = Lower(name);
   for (Attribute& a : attributes_) {
     if (a.name == key) {
@@ -63,6 +89,7 @@ void Node::SetAttribute(const std::string& name, const std::wstring& value) {
 }
 
 void Node::RemoveAttribute(const std::string& name) {
+  NoteDomChange();
   const std::string key = Lower(name);
   attributes_.erase(std::remove_if(attributes_.begin(), attributes_.end(),
                                    [&](const Attribute& a) { return a.name == key; }),
@@ -131,6 +158,7 @@ Node* Node::PreviousElementSibling() const {
 void Node::InsertElement(Node* child, size_t index) {
   Node* before = NthElement(index);
   if (before == child) return;
+  NoteDomChange();
   child->AddRef();
   child->Detach();
   size_t position = before ? PositionOf(before) : nodes_.size();
@@ -141,6 +169,7 @@ void Node::InsertElement(Node* child, size_t index) {
 void Node::AppendNode(Node* child) { InsertNodeAt(child, nodes_.size()); }
 
 void Node::InsertNodeAt(Node* child, size_t position) {
+  NoteDomChange();
   child->AddRef();
   child->Detach();
   position = std::min(position, nodes_.size());
@@ -150,6 +179,7 @@ void Node::InsertNodeAt(Node* child, size_t position) {
 
 void Node::Detach() {
   if (!parent_) return;
+  NoteDomChange();
   std::vector<Node*>& siblings = parent_->nodes_;
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(parent_->PositionOf(this)));
   parent_ = nullptr;
@@ -157,6 +187,7 @@ void Node::Detach() {
 }
 
 void Node::ClearChildren() {
+  NoteDomChange();
   std::vector<Node*> old;
   old.swap(nodes_);
   for (Node* child : old) {
@@ -199,6 +230,7 @@ std::wstring Node::Text() const {
 
 void Node::SetText(const std::wstring& text) {
   if (kind_ == kText) {
+    NoteDomChange();
     text_ = text;
     return;
   }

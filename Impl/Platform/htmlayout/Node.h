@@ -5,6 +5,7 @@
 // HLDOM_INVALID_HANDLE for it instead of touching a tree it no longer belongs to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,23 @@ namespace Html {
 
 class Engine;
 class Node;
+
+// A count of the changes made to any document tree (nodes, attributes, text, states, run-time
+// styles, values, scrolling): a renderer that saw the same count has nothing new to look at.
+void NoteDomChange();
+uint64_t DomRevision();
+
+// Element state bits (STATE_*); a change of them is a change of the tree.
+class StateBits {
+ public:
+  operator UINT() const { return bits_; }
+  StateBits& operator=(UINT bits);
+  StateBits& operator|=(UINT bits) { return *this = bits_ | bits; }
+  StateBits& operator&=(UINT bits) { return *this = bits_ & bits; }
+
+ private:
+  UINT bits_ = 0;
+};
 
 // An event handler attached to an element or to the engine's window.
 typedef BOOL (*ElementProc)(LPVOID tag, void* he, UINT group, LPVOID params);
@@ -52,7 +70,10 @@ class Node {
   void SetAttribute(const std::string& name, const std::wstring& value);
   void RemoveAttribute(const std::string& name);
   const std::vector<Attribute>& attributes() const { return attributes_; }
-  void ClearAttributes() { attributes_.clear(); }
+  void ClearAttributes() {
+    NoteDomChange();
+    attributes_.clear();
+  }
   bool HasClass(const std::wstring& name) const;
 
   // Tree. Child indexes count element children only, as the engine's element functions do; text
@@ -89,9 +110,9 @@ class Node {
   Engine* engine() const;
   void set_engine(Engine* engine) { engine_ = engine; }
 
-  // Element state bits (STATE_*).
-  UINT state = 0;
-  // Style attributes set at run time; they win over every style sheet.
+  StateBits state;
+  // Style attributes set at run time; they win over every style sheet. Who changes them calls
+  // NoteDomChange, as for controlValue.
   std::vector<Attribute> runtimeStyle;
   // Handlers of this element in attachment order.
   std::vector<HandlerEntry> handlers;
@@ -106,7 +127,8 @@ class Node {
   size_t caret = 0;
   size_t anchor = 0;
   // How far the content of an element that clips its overflow is scrolled, in pixels.
-  POINT scroll{0, 0};
+  const POINT& scroll() const { return scroll_; }
+  void SetScroll(POINT to);
   // Set once the element took its states from its markup and got its behaviours, the first
   // time it entered a document.
   bool initialized = false;
@@ -125,6 +147,7 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<Node*> nodes_;
   Engine* engine_ = nullptr;  // set on a document's root only
+  POINT scroll_{0, 0};
 };
 
 // Holds one count of a node for a scope.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/kernel/CodePages.h"
@@ -13,11 +14,13 @@
 namespace Platform {
 namespace Html {
 
+// A page repeats its words: each is shaped once per font, measured and drawn from that layout.
 struct PaintContainer::Font {
   PangoFontDescription* description;
   unsigned int decoration;
   int ascent;
   int descent;
+  std::unordered_map<std::string, PangoLayout*> shaped;
 };
 
 namespace {
@@ -124,7 +127,7 @@ cairo_surface_t* PaintContainer::Image(const std::string& src) {
 
 litehtml::uint_ptr PaintContainer::create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
                                                unsigned int decoration, litehtml::font_metrics* fm) {
-  auto* font = new Font{pango_font_description_new(), decoration, 0, 0};
+  auto* font = new Font{pango_font_description_new(), decoration, 0, 0, {}};
   // A CSS family list ("Tahoma, 'Microsoft YaHei', sans-serif") is what pango takes, unquoted.
   std::string families = faceName ? faceName : "";
   families.erase(std::remove_if(families.begin(), families.end(), [](char c) { return c == '"' || c == '\''; }), families.end());
@@ -155,19 +158,32 @@ litehtml::uint_ptr PaintContainer::create_font(const char* faceName, int size, i
 void PaintContainer::delete_font(litehtml::uint_ptr handle) {
   auto* font = reinterpret_cast<Font*>(handle);
   if (!font) return;
+  Forget(font);
   pango_font_description_free(font->description);
   delete font;
+}
+
+void PaintContainer::Forget(Font* font) {
+  for (auto& entry : font->shaped) g_object_unref(entry.second);
+  font->shaped.clear();
+}
+
+PangoLayout* PaintContainer::Shaped(Font* font, const std::string& text) {
+  auto it = font->shaped.find(text);
+  if (it != font->shaped.end()) return it->second;
+  if (font->shaped.size() >= kShapedPerFont) Forget(font);
+  PangoLayout* layout = pango_layout_new(pango_);
+  pango_layout_set_font_description(layout, font->description);
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  font->shaped.emplace(text, layout);
+  return layout;
 }
 
 int PaintContainer::text_width(const char* text, litehtml::uint_ptr handle) {
   auto* font = reinterpret_cast<Font*>(handle);
   if (!font || !text) return 0;
-  PangoLayout* layout = pango_layout_new(pango_);
-  pango_layout_set_font_description(layout, font->description);
-  pango_layout_set_text(layout, text, -1);
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
+  pango_layout_get_pixel_extents(Shaped(font, text), nullptr, &logical);
   return logical.width;
 }
 
@@ -177,9 +193,7 @@ void PaintContainer::DrawText(cairo_t* cr, const std::string& text, litehtml::ui
   if (!font || text.empty()) return;
   cairo_save(cr);
   ApplyClips(cr);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  pango_layout_set_font_description(layout, font->description);
-  pango_layout_set_text(layout, text.c_str(), -1);
+  PangoLayout* layout = Shaped(font, text);
   // Fallback faces (CJK) may raise the layout's baseline above the font's own: keep the font's.
   const int baseline = Pixels(pango_layout_get_baseline(layout));
   PangoRectangle logical;
@@ -187,7 +201,6 @@ void PaintContainer::DrawText(cairo_t* cr, const std::string& text, litehtml::ui
   SetColor(cr, color);
   cairo_move_to(cr, x, y + font->ascent - baseline);
   pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
   auto line = [&](double at) {
     cairo_rectangle(cr, x, at, logical.width, 1);
     cairo_fill(cr);

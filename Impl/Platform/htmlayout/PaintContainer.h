@@ -14,6 +14,7 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
 
 namespace Platform {
 namespace Html {
@@ -71,6 +72,11 @@ class PaintContainer final : public litehtml::document_container {
 
  private:
   struct Font;
+  // Enough for the distinct words of a long page in one font; past it the font starts afresh.
+  static constexpr size_t kShapedPerFont = 20000;
+  // The text laid out in the font, made once and kept with the font.
+  PangoLayout* Shaped(Font* font, const std::string& text);
+  void Forget(Font* font);
   // Clips `cr` to every clip box litehtml has set.
   void ApplyClips(cairo_t* cr) const;
 

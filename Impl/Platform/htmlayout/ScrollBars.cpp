@@ -30,10 +30,10 @@ Node* BarAt(const Engine* engine, POINT point, ScrollBar* bar) {
   return nullptr;
 }
 
-void PaintTree(const Layout& layout, const Engine* engine, cairo_t* cr, const Node* node) {
+void PaintBar(const Layout& layout, const Engine* engine, cairo_t* cr, const Node* node) {
   ScrollBar bar{};
   ScrollMetrics metrics{};
-  if (layout.Scrolling(node, &metrics) && BarOf(metrics, node->scroll.y, &bar)) {
+  if (layout.Scrolling(node, &metrics) && BarOf(metrics, node->scroll().y, &bar)) {
     Fill(cr, bar.track, 0xee / 255.0, 0xf1 / 255.0, 0xf5 / 255.0);
     const bool dragged = engine->scrollDrag.get() == node;
     const double grey = dragged ? 0x8a / 255.0 : 0xb4 / 255.0;
@@ -42,7 +42,6 @@ void PaintTree(const Layout& layout, const Engine* engine, cairo_t* cr, const No
     thumb.right -= 2;
     Fill(cr, thumb, grey, grey + 0.03, grey + 0.07);
   }
-  for (size_t i = 0; i < node->ElementCount(); ++i) PaintTree(layout, engine, cr, node->NthElement(i));
 }
 
 }  // namespace
@@ -69,11 +68,11 @@ bool BarOf(const ScrollMetrics& m, LONG scrollY, ScrollBar* out) {
 
 bool VerticalScrollBar(const Engine* engine, const Node* node, ScrollBar* out) {
   ScrollMetrics metrics{};
-  return engine && node && engine->ScrollMetricsOf(node, &metrics) && BarOf(metrics, node->scroll.y, out);
+  return engine && node && engine->ScrollMetricsOf(node, &metrics) && BarOf(metrics, node->scroll().y, out);
 }
 
 void PaintScrollBars(const Layout& layout, const Engine* engine, cairo_t* cr) {
-  if (engine->root()) PaintTree(layout, engine, cr, engine->root());
+  for (const Node* node : layout.ClippingNodes()) PaintBar(layout, engine, cr, node);
 }
 
 bool ScrollBarMouse(Engine* engine, UINT message, POINT point) {

@@ -31,7 +31,7 @@ bool Engine::ScrollInfo(const Node* node, POINT* pos, RECT* view, SIZE* content)
   if (!layout || !layout->Scrolling(node, &metrics)) return false;
   const LONG maxX = metrics.content.cx - (metrics.view.right - metrics.view.left);
   const LONG maxY = metrics.content.cy - (metrics.view.bottom - metrics.view.top);
-  if (pos) *pos = POINT{Clamp(node->scroll.x, maxX), Clamp(node->scroll.y, maxY)};
+  if (pos) *pos = POINT{Clamp(node->scroll().x, maxX), Clamp(node->scroll().y, maxY)};
   if (view) *view = metrics.view;
   if (content) *content = metrics.content;
   return true;
@@ -43,7 +43,7 @@ bool Engine::ScrollTo(Node* node, POINT pos) {
   SIZE content{};
   if (!ScrollInfo(node, &now, &view, &content)) return false;
   const POINT to{Clamp(pos.x, content.cx - (view.right - view.left)), Clamp(pos.y, content.cy - (view.bottom - view.top))};
-  node->scroll = to;
+  node->SetScroll(to);
   if (to.x != now.x || to.y != now.y) Update();
   return true;
 }

@@ -1,7 +1,6 @@
 #include "Platform/webbrowser/WebBrowser.h"
 
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <cstdlib>
 
@@ -10,6 +9,7 @@
 #include "Platform/user/Messages.h"
 #include "Platform/user/Window.h"
 #include "Platform/webbrowser/WebBrowserSignals.h"
+#include "Platform/webbrowser/WebKitLibrary.h"
 #include "Platform/webbrowser/WebScript.h"
 
 namespace Platform {
@@ -27,38 +27,38 @@ WebKitWebContext* SharedContext() {
   // The web processes draw without the GPU; read by WebKit when it starts them.
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  context = webkit_web_context_new_ephemeral();
-  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
+  context = web::WebKit().webkit_web_context_new_ephemeral();
+  WebKitWebsiteDataManager* data = web::WebKit().webkit_web_context_get_website_data_manager(context);
   if (!ProxySetting().empty()) {
     static const char* const direct[] = {"localhost", "127.0.0.1", "::1", nullptr};
-    WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(WideToUtf8(ProxySetting()).c_str(), direct);
-    webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
-    webkit_network_proxy_settings_free(proxy);
+    WebKitNetworkProxySettings* proxy = web::WebKit().webkit_network_proxy_settings_new(WideToUtf8(ProxySetting()).c_str(), direct);
+    web::WebKit().webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+    web::WebKit().webkit_network_proxy_settings_free(proxy);
   }
   return context;
 }
 
 WebKitSettings* ViewSettings() {
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  webkit_settings_set_enable_javascript(settings, TRUE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  WebKitSettings* settings = web::WebKit().webkit_settings_new();
+  web::WebKit().webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  web::WebKit().webkit_settings_set_enable_javascript(settings, TRUE);
+  web::WebKit().webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   return settings;
 }
 
-WebKitWebView* View(void* view) { return WEBKIT_WEB_VIEW(view); }
+WebKitWebView* View(void* view) { return reinterpret_cast<WebKitWebView*>(view); }
 
 }  // namespace
 
 void SetWebBrowserProxy(const std::wstring& proxyUri) { ProxySetting() = proxyUri; }
 
 std::unique_ptr<WebBrowser> WebBrowser::Create(HWND host) {
-  if (!IsWindow(host) || !OpenDisplay()) return nullptr;
+  if (!IsWindow(host) || !OpenDisplay() || !web::LoadWebKit()) return nullptr;
   std::unique_ptr<WebBrowser> browser(new WebBrowser);
   browser->host_ = host;
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserContentManager* content = web::WebKit().webkit_user_content_manager_new();
   WebKitSettings* settings = ViewSettings();
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings", settings,
+  GtkWidget* view = GTK_WIDGET(g_object_new(web::WebKit().webkit_web_view_get_type(), "web-context", SharedContext(), "settings", settings,
                                             "user-content-manager", content, nullptr));
   g_object_unref(settings);
   g_object_unref(content);
@@ -71,47 +71,47 @@ std::unique_ptr<WebBrowser> WebBrowser::Create(HWND host) {
 WebBrowser::~WebBrowser() {
   if (!view_) return;
   WebBrowser::Signals::Disconnect(this);
-  webkit_web_view_stop_loading(View(view_));
-  if (externalScript_) webkit_user_script_unref(static_cast<WebKitUserScript*>(externalScript_));
+  web::WebKit().webkit_web_view_stop_loading(View(view_));
+  if (externalScript_) web::WebKit().webkit_user_script_unref(static_cast<WebKitUserScript*>(externalScript_));
   g_object_unref(view_);
 }
 
 void WebBrowser::SetExternal(WebExternal* external) {
   external_ = external;
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(View(view_));
+  WebKitUserContentManager* content = web::WebKit().webkit_web_view_get_user_content_manager(View(view_));
   if (externalScript_) {
-    webkit_user_content_manager_remove_script(content, static_cast<WebKitUserScript*>(externalScript_));
-    webkit_user_script_unref(static_cast<WebKitUserScript*>(externalScript_));
+    web::WebKit().webkit_user_content_manager_remove_script(content, static_cast<WebKitUserScript*>(externalScript_));
+    web::WebKit().webkit_user_script_unref(static_cast<WebKitUserScript*>(externalScript_));
     externalScript_ = nullptr;
   }
   if (!external) return;
   const std::string source = web::ExternalScript(external->ExternalNames());
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+  WebKitUserScript* script = web::WebKit().webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
+  web::WebKit().webkit_user_content_manager_add_script(content, script);
   externalScript_ = script;
 }
 
 void WebBrowser::Navigate(const std::wstring& url) {
-  webkit_web_view_load_uri(View(view_), url.empty() ? "about:blank" : WideToUtf8(url).c_str());
+  web::WebKit().webkit_web_view_load_uri(View(view_), url.empty() ? "about:blank" : WideToUtf8(url).c_str());
 }
 
-void WebBrowser::GoBack() { webkit_web_view_go_back(View(view_)); }
-void WebBrowser::GoForward() { webkit_web_view_go_forward(View(view_)); }
-void WebBrowser::Refresh() { webkit_web_view_reload(View(view_)); }
-void WebBrowser::Stop() { webkit_web_view_stop_loading(View(view_)); }
+void WebBrowser::GoBack() { web::WebKit().webkit_web_view_go_back(View(view_)); }
+void WebBrowser::GoForward() { web::WebKit().webkit_web_view_go_forward(View(view_)); }
+void WebBrowser::Refresh() { web::WebKit().webkit_web_view_reload(View(view_)); }
+void WebBrowser::Stop() { web::WebKit().webkit_web_view_stop_loading(View(view_)); }
 
 std::wstring WebBrowser::LocationURL() const {
-  const char* uri = webkit_web_view_get_uri(View(view_));
+  const char* uri = web::WebKit().webkit_web_view_get_uri(View(view_));
   return uri ? Utf8ToWide(uri) : std::wstring();
 }
 
 std::wstring WebBrowser::LocationName() const {
-  const char* title = webkit_web_view_get_title(View(view_));
+  const char* title = web::WebKit().webkit_web_view_get_title(View(view_));
   return title ? Utf8ToWide(title) : std::wstring();
 }
 
-bool WebBrowser::Busy() const { return webkit_web_view_is_loading(View(view_)); }
+bool WebBrowser::Busy() const { return web::WebKit().webkit_web_view_is_loading(View(view_)); }
 
 void WebBrowser::put_FullScreen(bool fullScreen) {
   fullScreen_ = fullScreen;
@@ -145,7 +145,7 @@ struct ScriptWait {
 void ScriptFinished(GObject* view, GAsyncResult* result, gpointer data) {
   auto* wait = static_cast<ScriptWait*>(data);
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value = web::WebKit().webkit_web_view_evaluate_javascript_finish(reinterpret_cast<WebKitWebView*>(view), result, &error);
   wait->ok = value && !error;
   if (value) g_object_unref(value);
   if (error) g_error_free(error);
@@ -158,7 +158,7 @@ bool WebBrowser::RunScript(const std::string& script) {
   // The call answers before it returns, as a script call of the page's own would: the display's
   // loop runs until WebKit has the outcome.
   ScriptWait wait;
-  webkit_web_view_evaluate_javascript(View(view_), script.c_str(), -1, nullptr, nullptr, nullptr, &ScriptFinished, &wait);
+  web::WebKit().webkit_web_view_evaluate_javascript(View(view_), script.c_str(), -1, nullptr, nullptr, nullptr, &ScriptFinished, &wait);
   while (!wait.done) g_main_context_iteration(nullptr, TRUE);
   return wait.ok;
 }

@@ -1,6 +1,7 @@
 #include "Platform/webbrowser/WebBrowserSignals.h"
 
 #include "Platform/kernel/CodePages.h"
+#include "Platform/webbrowser/WebKitLibrary.h"
 #include "Platform/webbrowser/WebScript.h"
 
 namespace Platform {
@@ -11,10 +12,10 @@ std::wstring Text(const char* utf8) { return utf8 ? Utf8ToWide(utf8) : std::wstr
 WebBrowser* BrowserOf(gpointer data) { return static_cast<WebBrowser*>(data); }
 
 std::wstring Property(JSCValue* object, const char* name) {
-  JSCValue* value = jsc_value_object_get_property(object, name);
+  JSCValue* value = web::WebKit().jsc_value_object_get_property(object, name);
   std::wstring text;
-  if (jsc_value_is_string(value)) {
-    char* utf8 = jsc_value_to_string(value);
+  if (web::WebKit().jsc_value_is_string(value)) {
+    char* utf8 = web::WebKit().jsc_value_to_string(value);
     text = Text(utf8);
     g_free(utf8);
   }
@@ -24,20 +25,20 @@ std::wstring Property(JSCValue* object, const char* name) {
 
 WebValue ArgumentOf(JSCValue* wrapped) {
   WebValue arg;
-  if (jsc_value_object_has_property(wrapped, "s")) {
+  if (web::WebKit().jsc_value_object_has_property(wrapped, "s")) {
     arg.kind = WebValue::kString;
     arg.text = Property(wrapped, "s");
-  } else if (jsc_value_object_has_property(wrapped, "n")) {
-    JSCValue* n = jsc_value_object_get_property(wrapped, "n");
+  } else if (web::WebKit().jsc_value_object_has_property(wrapped, "n")) {
+    JSCValue* n = web::WebKit().jsc_value_object_get_property(wrapped, "n");
     arg.kind = WebValue::kNumber;
-    arg.number = jsc_value_to_double(n);
+    arg.number = web::WebKit().jsc_value_to_double(n);
     g_object_unref(n);
-  } else if (jsc_value_object_has_property(wrapped, "b")) {
-    JSCValue* b = jsc_value_object_get_property(wrapped, "b");
+  } else if (web::WebKit().jsc_value_object_has_property(wrapped, "b")) {
+    JSCValue* b = web::WebKit().jsc_value_object_get_property(wrapped, "b");
     arg.kind = WebValue::kBool;
-    arg.flag = jsc_value_to_boolean(b);
+    arg.flag = web::WebKit().jsc_value_to_boolean(b);
     g_object_unref(b);
-  } else if (jsc_value_object_has_property(wrapped, "z")) {
+  } else if (web::WebKit().jsc_value_object_has_property(wrapped, "z")) {
     arg.kind = WebValue::kNull;
   }
   return arg;
@@ -45,14 +46,14 @@ WebValue ArgumentOf(JSCValue* wrapped) {
 
 std::vector<WebValue> ArgumentsOf(JSCValue* message) {
   std::vector<WebValue> args;
-  JSCValue* list = jsc_value_object_get_property(message, "args");
-  if (jsc_value_is_array(list)) {
-    JSCValue* length = jsc_value_object_get_property(list, "length");
-    const int count = jsc_value_to_int32(length);
+  JSCValue* list = web::WebKit().jsc_value_object_get_property(message, "args");
+  if (web::WebKit().jsc_value_is_array(list)) {
+    JSCValue* length = web::WebKit().jsc_value_object_get_property(list, "length");
+    const int count = web::WebKit().jsc_value_to_int32(length);
     g_object_unref(length);
     for (int i = 0; i < count; ++i) {
-      JSCValue* item = jsc_value_object_get_property_at_index(list, static_cast<guint>(i));
-      if (jsc_value_is_object(item)) args.push_back(ArgumentOf(item));
+      JSCValue* item = web::WebKit().jsc_value_object_get_property_at_index(list, static_cast<guint>(i));
+      if (web::WebKit().jsc_value_is_object(item)) args.push_back(ArgumentOf(item));
       g_object_unref(item);
     }
   }
@@ -72,34 +73,34 @@ void WebBrowser::Signals::Connect(WebBrowser* browser) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), browser);
   g_signal_connect(view, "create", G_CALLBACK(OnCreate), browser);
   g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), browser);
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
+  WebKitUserContentManager* content = web::WebKit().webkit_web_view_get_user_content_manager(reinterpret_cast<WebKitWebView*>(view));
   const std::string detailed = std::string("script-message-received::") + web::kMessageHandler;
   g_signal_connect(content, detailed.c_str(), G_CALLBACK(OnScriptMessage), browser);
-  webkit_user_content_manager_register_script_message_handler_in_world(content, web::kMessageHandler,
+  web::WebKit().webkit_user_content_manager_register_script_message_handler_in_world(content, web::kMessageHandler,
                                                                        web::kBridgeWorld);
   // Every document gets the bridge, also before the host offers window.external: inner frames
   // report their document complete through it.
   const std::string source = web::BridgeScript();
   WebKitUserScript* script =
-      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      web::WebKit().webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, web::kBridgeWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  web::WebKit().webkit_user_content_manager_add_script(content, script);
+  web::WebKit().webkit_user_script_unref(script);
 }
 
 void WebBrowser::Signals::Disconnect(WebBrowser* browser) {
   GObject* view = G_OBJECT(browser->view_);
   g_signal_handlers_disconnect_by_data(view, browser);
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
+  WebKitUserContentManager* content = web::WebKit().webkit_web_view_get_user_content_manager(reinterpret_cast<WebKitWebView*>(view));
   g_signal_handlers_disconnect_by_data(content, browser);
-  webkit_user_content_manager_unregister_script_message_handler_in_world(content, web::kMessageHandler,
+  web::WebKit().webkit_user_content_manager_unregister_script_message_handler_in_world(content, web::kMessageHandler,
                                                                          web::kBridgeWorld);
 }
 
 void WebBrowser::Signals::UpdateCommands(WebBrowser* browser) {
-  WebKitWebView* view = WEBKIT_WEB_VIEW(browser->view_);
-  const bool back = webkit_web_view_can_go_back(view);
-  const bool forward = webkit_web_view_can_go_forward(view);
+  WebKitWebView* view = reinterpret_cast<WebKitWebView*>(browser->view_);
+  const bool back = web::WebKit().webkit_web_view_can_go_back(view);
+  const bool forward = web::WebKit().webkit_web_view_can_go_forward(view);
   if (!browser->sink_) return;
   if (back != browser->canGoBack_) browser->sink_->CommandStateChange(CSC_NAVIGATEBACK, back);
   if (forward != browser->canGoForward_) browser->sink_->CommandStateChange(CSC_NAVIGATEFORWARD, forward);
@@ -111,7 +112,7 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent eve
   WebBrowser* browser = BrowserOf(data);
   WebBrowserEvents* sink = browser->sink_;
   if (!sink) return;
-  const std::wstring uri = Text(webkit_web_view_get_uri(view));
+  const std::wstring uri = Text(web::WebKit().webkit_web_view_get_uri(view));
   switch (event) {
     case WEBKIT_LOAD_STARTED:
       sink->DownloadBegin();
@@ -119,7 +120,7 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent eve
     case WEBKIT_LOAD_COMMITTED: {
       GTlsCertificateFlags errors{};
       GTlsCertificate* certificate = nullptr;
-      const bool tls = webkit_web_view_get_tls_info(view, &certificate, &errors);
+      const bool tls = web::WebKit().webkit_web_view_get_tls_info(view, &certificate, &errors);
       // 0 for a page sent in the clear, 5 (strong encryption) for one over TLS.
       sink->SetSecureLockIcon(tls && certificate && errors == 0 ? 5 : 0);
       UpdateCommands(browser);
@@ -147,20 +148,20 @@ gboolean WebBrowser::Signals::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gcha
 void WebBrowser::Signals::OnTitle(GObject* view, GParamSpec*, gpointer data) {
   WebBrowserEvents* sink = BrowserOf(data)->sink_;
   if (!sink) return;
-  sink->TitleChange(Text(webkit_web_view_get_title(WEBKIT_WEB_VIEW(view))));
+  sink->TitleChange(Text(web::WebKit().webkit_web_view_get_title(reinterpret_cast<WebKitWebView*>(view))));
 }
 
 void WebBrowser::Signals::OnProgress(GObject* view, GParamSpec*, gpointer data) {
   WebBrowserEvents* sink = BrowserOf(data)->sink_;
   if (!sink) return;
-  const double progress = webkit_web_view_get_estimated_load_progress(WEBKIT_WEB_VIEW(view));
+  const double progress = web::WebKit().webkit_web_view_get_estimated_load_progress(reinterpret_cast<WebKitWebView*>(view));
   sink->ProgressChange(static_cast<LONG>(progress * 10000), 10000);
 }
 
 void WebBrowser::Signals::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
   WebBrowserEvents* sink = BrowserOf(data)->sink_;
   if (!sink) return;
-  sink->StatusTextChange(webkit_hit_test_result_context_is_link(hit) ? Text(webkit_hit_test_result_get_link_uri(hit))
+  sink->StatusTextChange(web::WebKit().webkit_hit_test_result_context_is_link(hit) ? Text(web::WebKit().webkit_hit_test_result_get_link_uri(hit))
                                                                      : std::wstring());
 }
 
@@ -169,8 +170,8 @@ gboolean WebBrowser::Signals::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecisio
   WebBrowserEvents* sink = BrowserOf(data)->sink_;
   if (!sink || type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const std::wstring url = Text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+      web::WebKit().webkit_navigation_policy_decision_get_navigation_action(reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
+  const std::wstring url = Text(web::WebKit().webkit_uri_request_get_uri(web::WebKit().webkit_navigation_action_get_request(action)));
   bool cancel = false;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     sink->NewWindow2(url, &cancel);
@@ -178,13 +179,13 @@ gboolean WebBrowser::Signals::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecisio
     sink->BeforeNavigate2(url, &cancel);
   }
   if (!cancel) return FALSE;
-  webkit_policy_decision_ignore(decision);
+  web::WebKit().webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
 // A page that opens a window gets a browser window of its own, outside the client's pages.
 GtkWidget* WebBrowser::Signals::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer) {
-  GtkWidget* related = webkit_web_view_new_with_related_view(view);
+  GtkWidget* related = web::WebKit().webkit_web_view_new_with_related_view(view);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
   gtk_container_add(GTK_CONTAINER(window), related);
@@ -199,9 +200,9 @@ gboolean WebBrowser::Signals::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*
 
 void WebBrowser::Signals::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   WebBrowser* browser = BrowserOf(data);
-  JSCValue* message = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_object(message)) return;
-  if (jsc_value_object_has_property(message, "complete")) {
+  JSCValue* message = web::WebKit().webkit_javascript_result_get_js_value(result);
+  if (!web::WebKit().jsc_value_is_object(message)) return;
+  if (web::WebKit().jsc_value_object_has_property(message, "complete")) {
     if (browser->sink_) browser->sink_->DocumentComplete(Property(message, "complete"), false);
     return;
   }
@@ -216,7 +217,7 @@ void WebBrowser::Signals::Call(WebBrowser* browser, JSCValue* message) {
   if (!known) return;
   WebCaller caller;
   caller.origin = Property(message, "origin");
-  caller.topOrigin = web::OriginOf(Text(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(browser->view_))));
+  caller.topOrigin = web::OriginOf(Text(web::WebKit().webkit_web_view_get_uri(reinterpret_cast<WebKitWebView*>(browser->view_))));
   // Set by the bridge world from its own document: a page can neither reach the handler nor
   // choose this origin.
   if (caller.origin.empty()) caller.origin = L"null";

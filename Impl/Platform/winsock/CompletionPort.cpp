@@ -1,51 +1,16 @@
 #include "Platform/winsock/CompletionPort.h"
 
-#include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 
-#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
+#include "Platform/winsock/PortQueue.h"
+#include "Platform/winsock/SocketObject.h"
 
 namespace Platform {
 namespace {
-
-struct Completion {
-  DWORD bytes;
-  ULONG_PTR key;
-  LPOVERLAPPED overlapped;
-  DWORD error;
-};
-
-// The queue itself. Waiters hold it directly, not through the handle, so that closing the handle
-// can reach them: the handle's object closes the queue when the last handle goes.
-struct PortQueue {
-  std::mutex lock;
-  std::condition_variable ready;
-  std::deque<Completion> completions;
-  bool closed = false;
-
-  bool Push(const Completion& completion) {
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      if (closed) return false;
-      completions.push_back(completion);
-    }
-    ready.notify_one();
-    return true;
-  }
-  void Close() {
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      closed = true;
-      completions.clear();
-    }
-    ready.notify_all();
-  }
-};
 
 class PortObject : public KernelObject {
  public:
@@ -77,14 +42,14 @@ std::shared_ptr<PortQueue> QueueOf(HANDLE port) {
   return object ? object->Queue() : nullptr;
 }
 
-BOOL Fail(DWORD error) {
+BOOL PortFail(DWORD error) {
   SetLastError(error);
   return FALSE;
 }
 
 BOOL Enqueue(HANDLE port, const Completion& completion) {
   auto queue = QueueOf(port);
-  if (!queue || !queue->Push(completion)) return Fail(ERROR_INVALID_HANDLE);
+  if (!queue || !queue->Push(completion)) return PortFail(ERROR_INVALID_HANDLE);
   return TRUE;
 }
 
@@ -95,6 +60,10 @@ bool Associate(HANDLE fileHandle, HANDLE port, ULONG_PTR key) {
 }
 
 }  // namespace
+
+void DrainPort(HANDLE port) {
+  if (auto queue = QueueOf(port)) queue->Drain();
+}
 
 bool FindCompletionPort(HANDLE fileHandle, HANDLE* port, ULONG_PTR* key) {
   AssociationTable& table = Associations();
@@ -133,13 +102,21 @@ HANDLE CreateIoCompletionPort(HANDLE fileHandle, HANDLE existingPort, ULONG_PTR 
     return nullptr;
   }
   HANDLE port = existingPort;
+  std::shared_ptr<Platform::PortQueue> queue;
   if (!port) {
-    port = Platform::RegisterHandle(std::make_shared<Platform::PortObject>());
-  } else if (!Platform::QueueOf(port)) {
+    auto object = std::make_shared<Platform::PortObject>();
+    queue = object->Queue();
+    port = Platform::RegisterHandle(object);
+    queue->SetHandle(port);
+  } else if (!(queue = Platform::QueueOf(port))) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  if (createOnly || Platform::Associate(fileHandle, port, key)) return port;
+  if (createOnly) return port;
+  if (Platform::Associate(fileHandle, port, key)) {
+    if (auto socket = Platform::FindSocket(reinterpret_cast<SOCKET>(fileHandle))) queue->Attach(socket);
+    return port;
+  }
   if (!existingPort) CloseHandle(port);
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
@@ -151,21 +128,15 @@ BOOL PostQueuedCompletionStatus(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERL
 
 BOOL GetQueuedCompletionStatus(HANDLE port, LPDWORD bytes, PULONG_PTR key, LPOVERLAPPED* overlapped,
                                DWORD timeoutMs) {
-  if (!bytes || !key || !overlapped) return Platform::Fail(ERROR_INVALID_PARAMETER);
+  if (!bytes || !key || !overlapped) return Platform::PortFail(ERROR_INVALID_PARAMETER);
   *overlapped = nullptr;
   auto queue = Platform::QueueOf(port);
-  if (!queue) return Platform::Fail(ERROR_INVALID_HANDLE);
-  std::unique_lock<std::mutex> lock(queue->lock);
-  const bool ready = Platform::TimedWait(queue->ready, lock, timeoutMs,
-                                         [&] { return queue->closed || !queue->completions.empty(); });
-  if (queue->closed) return Platform::Fail(ERROR_ABANDONED_WAIT_0);
-  if (!ready) return Platform::Fail(WAIT_TIMEOUT);
-  const Platform::Completion completion = queue->completions.front();
-  queue->completions.pop_front();
-  lock.unlock();
+  if (!queue) return Platform::PortFail(ERROR_INVALID_HANDLE);
+  Platform::Completion completion{};
+  if (const DWORD error = queue->Take(&completion, timeoutMs)) return Platform::PortFail(error);
   *bytes = completion.bytes;
   *key = completion.key;
   *overlapped = completion.overlapped;
   if (completion.error == ERROR_SUCCESS) return TRUE;
-  return Platform::Fail(completion.error);
+  return Platform::PortFail(completion.error);
 }

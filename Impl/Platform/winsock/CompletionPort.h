@@ -1,7 +1,9 @@
 // I/O completion ports: a queue of completed operations that any number of threads wait on.
 // Handles of files and sockets are associated with a port under a completion key; the socket
-// layer's reactor performs their overlapped operations and queues each outcome here with
-// Platform::QueueCompletion, so waiters see real and posted completions in one order.
+// layer performs their overlapped operations and queues each outcome here with
+// Platform::QueueCompletion, so waiters see real and posted completions in one order. An idle
+// waiter without a time-out waits on the readiness of the port's sockets itself and performs
+// their operations, so a datagram reaches the thread that runs its completion directly.
 #pragma once
 
 #include "Platform/kernel/WinTypes.h"

@@ -2,7 +2,9 @@
 // each socket run the operations queued on it. Events name the socket handle, not the descriptor,
 // so an event for a socket closed meanwhile finds nothing and is dropped. Write readiness is asked
 // for only while a send or connect waits: a socket that can write would otherwise wake the
-// reactor after every send.
+// reactor after every send. A socket associated with a completion port is watched by the port
+// instead; the reactor then watches the port's own epoll descriptor, once per arming, for the
+// times when none of the port's waiters polls.
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "Platform/kernel/Debug.h"
+#include "Platform/winsock/PortQueue.h"
 #include "Platform/winsock/SocketObject.h"
 
 namespace Platform {
@@ -22,14 +25,27 @@ class Reactor {
     std::thread([this] { Run(); }).detach();
   }
 
+  int EpollOf(const SocketObject& socket) const { return socket.watcher < 0 ? epoll_ : socket.watcher; }
+
   void Watch(SocketObject& socket, int operation, bool writes) {
     epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET | (writes ? EPOLLOUT : 0);
+    event.events = EPOLLIN | EPOLLRDHUP | EPOLLET | (writes ? static_cast<uint32_t>(EPOLLOUT) : 0u);
     event.data.u64 = socket.handle;
-    epoll_ctl(epoll_, operation, socket.fd, &event);
+    epoll_ctl(EpollOf(socket), operation, socket.fd, &event);
   }
 
-  void Unwatch(SocketObject& socket) { epoll_ctl(epoll_, EPOLL_CTL_DEL, socket.fd, nullptr); }
+  void Unwatch(SocketObject& socket) { epoll_ctl(EpollOf(socket), EPOLL_CTL_DEL, socket.fd, nullptr); }
+
+  void ArmPort(HANDLE port, int epollFd) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLONESHOT;
+    event.data.u64 = reinterpret_cast<uint64_t>(port);
+    if (epoll_ctl(epoll_, EPOLL_CTL_MOD, epollFd, &event) < 0 && errno == ENOENT) {
+      epoll_ctl(epoll_, EPOLL_CTL_ADD, epollFd, &event);
+    }
+  }
+
+  void UnwatchPort(int epollFd) { epoll_ctl(epoll_, EPOLL_CTL_DEL, epollFd, nullptr); }
 
  private:
   void Run() {
@@ -38,7 +54,11 @@ class Reactor {
       const int count = epoll_wait(epoll_, events, 64, -1);
       if (count < 0 && errno != EINTR) return;
       for (int i = 0; i < count; ++i) {
-        if (SocketPtr socket = FindSocket(static_cast<SOCKET>(events[i].data.u64))) Progress(*socket);
+        if (SocketPtr socket = FindSocket(static_cast<SOCKET>(events[i].data.u64))) {
+          Progress(*socket);
+        } else {
+          DrainPort(reinterpret_cast<HANDLE>(events[i].data.u64));
+        }
       }
     }
   }
@@ -64,5 +84,18 @@ void WatchWrites(SocketObject& socket, bool writes) {
 }
 
 void UnwatchSocket(SocketObject& socket) { TheReactor().Unwatch(socket); }
+
+// Adding a descriptor to an epoll set reports its present readiness, so nothing is missed.
+void MoveWatch(SocketObject& socket, int from, int to) {
+  std::lock_guard<std::mutex> guard(socket.lock);
+  if (socket.closed || socket.watcher != from) return;
+  TheReactor().Unwatch(socket);
+  socket.watcher = to;
+  TheReactor().Watch(socket, EPOLL_CTL_ADD, socket.writesWatched);
+}
+
+void ArmPort(HANDLE port, int epollFd) { TheReactor().ArmPort(port, epollFd); }
+
+void UnwatchPort(int epollFd) { TheReactor().UnwatchPort(epollFd); }
 
 }  // namespace Platform

@@ -54,6 +54,7 @@ class SocketObject : public KernelObject {
   std::deque<OperationPtr> receives;  // receives and accepts, oldest first
   std::deque<OperationPtr> sends;     // sends and connects
   bool writesWatched = false;         // the reactor wakes on write readiness
+  int watcher = -1;                   // the epoll descriptor watching it: -1 the reactor's, else a port's
 };
 using SocketPtr = std::shared_ptr<SocketObject>;
 

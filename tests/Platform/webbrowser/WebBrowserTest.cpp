@@ -1,5 +1,6 @@
 // The browser control on WebKitGTK under the test's own screen, with pages from a loopback
 // server: navigation and its events, script calls into the page, and window.external.
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,27 @@ struct Recorder : Platform::WebBrowserEvents, Platform::WebExternal {
   int lastProgress = 0;
   int downloads = 0;
 };
+
+bool WebKitMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("libwebkit2gtk") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Defined first, so that it runs first also when the whole program runs at once.
+class WebKitLoading : public WebTest::Screen {};
+
+TEST_F(WebKitLoading, WebKitIsLoadedWithTheFirstBrowserOnly) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_FALSE(WebKitMapped()) << "a process that shows no page has no WebKit";
+  HWND host = WebTest::MakeChild(top, RECT{10, 10, 110, 110});
+  std::unique_ptr<WebBrowser> browser = WebBrowser::Create(host);
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(WebKitMapped());
+}
 
 class WebBrowserScreen : public WebTest::Screen {
  protected:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -253,6 +255,122 @@ TEST_F(SocketsWinsock, BlockingReceiveEndsWithTheTimeOutOfThePlatformClock) {
   waiter.join();
   EXPECT_EQ(result.load(), SOCKET_ERROR);
   EXPECT_EQ(error.load(), WSAETIMEDOUT);
+}
+
+// Receives kept pending on one socket, each re-armed when its completion is taken; datagrams are
+// numbered, sent with at most `window` of them not yet taken.
+class PendingReceives {
+ public:
+  static constexpr int kPending = 4;
+  explicit PendingReceives(SOCKET s) : s_(s) {
+    for (int i = 0; i < kPending; ++i) Arm(i);
+  }
+  // Which receive a completion belongs to, -1 for none of these.
+  int IndexOf(LPOVERLAPPED overlapped) const {
+    for (int i = 0; i < kPending; ++i) {
+      if (overlapped == &records_[i]) return i;
+    }
+    return -1;
+  }
+  int NumberIn(int i) const {
+    int n;
+    std::memcpy(&n, data_[i], sizeof n);
+    return n;
+  }
+  bool Arm(int i) {
+    records_[i] = OVERLAPPED{};
+    WSABUF buffer{sizeof data_[i], data_[i]};
+    DWORD flags = 0;
+    return WSARecvFrom(s_, &buffer, 1, nullptr, &flags, nullptr, nullptr, &records_[i], nullptr) == 0 ||
+           WSAGetLastError() == WSA_IO_PENDING;
+  }
+
+ private:
+  SOCKET s_;
+  OVERLAPPED records_[kPending];
+  char data_[kPending][16];
+};
+
+void SendNumbered(SOCKET sender, SOCKET receiver, int count, int window, const std::atomic<int>& taken) {
+  sockaddr_in to = NameOf(receiver);
+  for (int n = 0; n < count; ++n) {
+    while (n - taken.load() >= window) std::this_thread::yield();
+    sendto(sender, reinterpret_cast<const char*>(&n), sizeof n, 0, Raw(to), sizeof to);
+  }
+}
+
+// Waiters without a time-out wait on the sockets themselves: one waiter sees every datagram in
+// the order sent, several see each exactly once, and closing the port ends them all.
+TEST_F(SocketsWinsock, WaitersThatPollTheSocketsThemselvesLoseAndReorderNothing) {
+  constexpr int kDatagrams = 3000;
+  for (int waiters : {1, 6}) {
+    SCOPED_TRACE(waiters);
+    SOCKET receiver = Make(SOCK_DGRAM), sender = Make(SOCK_DGRAM, false);
+    PendingReceives receives(receiver);
+    std::atomic<int> taken{0}, abandoned{0};
+    std::mutex seenLock;
+    std::vector<int> seen;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < waiters; ++w)
+      threads.emplace_back([&] {
+        for (;;) {
+          Dequeued d = Next(INFINITE);
+          const int i = receives.IndexOf(d.overlapped);
+          if (i < 0) {
+            if (!d.ok && d.error == ERROR_ABANDONED_WAIT_0) ++abandoned;
+            return;
+          }
+          {
+            std::lock_guard<std::mutex> guard(seenLock);
+            seen.push_back(receives.NumberIn(i));
+          }
+          receives.Arm(i);
+          ++taken;
+        }
+      });
+    SendNumbered(sender, receiver, kDatagrams, waiters == 1 ? 3 : 16, taken);
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return taken.load() == kDatagrams; }));
+    HANDLE port = port_;
+    port_ = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 0);  // for the next round and TearDown
+    CloseHandle(port);
+    for (auto& t : threads) t.join();
+    closesocket(receiver);  // its receives still pending write into records that end with this round
+    sockets_.erase(std::find(sockets_.begin(), sockets_.end(), receiver));
+    EXPECT_EQ(abandoned.load(), waiters);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kDatagrams));
+    if (waiters == 1) {
+      for (int n = 0; n < kDatagrams; ++n) ASSERT_EQ(seen[n], n);
+    } else {
+      std::sort(seen.begin(), seen.end());
+      EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+      EXPECT_EQ(seen.back(), kDatagrams - 1);
+    }
+  }
+}
+
+// Once its port is gone, a socket the port watched is watched by the layer again: a blocking
+// receive on it still sees its datagram.
+TEST_F(SocketsWinsock, ASocketOutlivingItsPortStillReceives) {
+  SOCKET receiver = Make(SOCK_DGRAM), sender = Make(SOCK_DGRAM, false);
+  std::thread poller([&] { Next(INFINITE); });
+  CloseHandle(port_);
+  poller.join();
+  port_ = nullptr;
+  const DWORD timeout = 60000;
+  ASSERT_EQ(setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout), 0);
+  Platform::ManualClock clock;  // lets the test see the reader inside its wait
+  Platform::ScopedClock scoped(clock);
+  std::atomic<int> got{0};
+  std::thread reader([&] {
+    char data[8];
+    got = recv(receiver, data, sizeof data, 0);
+  });
+  sockaddr_in to = NameOf(receiver);
+  // Sent once the reader waits, so the datagram must come through readiness, not at once.
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return clock.TimedWaiters() == 1; }));
+  ASSERT_EQ(sendto(sender, "late", 4, 0, Raw(to), sizeof to), 4);
+  reader.join();
+  EXPECT_EQ(got.load(), 4);
 }
 
 TEST_F(SocketsWinsock, NonBlockingCallsSayTheyWouldBlock) {

@@ -1,0 +1,110 @@
+// Inside the winsock area: the queue behind a completion port, and the readiness of the sockets
+// associated with it. An idle waiter that waits for ever takes the poll role and waits on those
+// sockets itself, so a datagram is received and its completion taken by the thread the kernel
+// woke, with no hand-off. While no waiter can poll (all busy, or waiting with a time-out), the
+// reactor thread watches the port's readiness and performs the operations instead.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Platform/kernel/WinTypes.h"
+#include "Platform/winsock/Overlapped.h"
+
+struct epoll_event;
+
+namespace Platform {
+
+class SocketObject;
+
+struct Completion {
+  DWORD bytes;
+  ULONG_PTR key;
+  LPOVERLAPPED overlapped;
+  DWORD error;
+};
+
+class PortQueue {
+ public:
+  PortQueue();
+  ~PortQueue();
+  PortQueue(const PortQueue&) = delete;
+  PortQueue& operator=(const PortQueue&) = delete;
+
+  // The reactor reports the port's readiness under this handle.
+  void SetHandle(HANDLE port);
+  // False when the port is closed.
+  bool Push(const Completion& completion);
+  // Wakes every waiter, drops what is queued, and hands the sockets back to the reactor.
+  void Close();
+  // The oldest completion within timeoutMs of the platform clock. 0, WAIT_TIMEOUT or
+  // ERROR_ABANDONED_WAIT_0.
+  DWORD Take(Completion* out, DWORD timeoutMs);
+  // The socket's readiness is watched by this port from now on.
+  void Attach(const std::shared_ptr<SocketObject>& socket);
+  // The reactor saw the port ready: performs what the sockets allow unless a waiter polls.
+  void Drain();
+
+ private:
+  bool Polls() const;
+  bool Ready() const { return closed_ || !completions_.empty(); }
+  // What a thread that held the lock does once it let go of it.
+  class Wakes {
+   public:
+    enum What { kPoller = 1, kTimed = 2, kKick = 4, kArm = 8 };
+    Wakes() = default;
+    Wakes(const Wakes&) = delete;
+    Wakes& operator=(const Wakes&) = delete;
+    ~Wakes();
+    void Add(PortQueue* queue, What what);
+
+   private:
+    PortQueue* queue_ = nullptr;
+    int pollers_ = 0;
+    int what_ = 0;
+  };
+
+  DWORD TakeTimed(std::unique_lock<std::mutex>& lock, Wakes& wakes, Completion* out, DWORD timeoutMs);
+  bool Pop(Wakes& wakes, Completion* out);
+  void Poll(std::unique_lock<std::mutex>& lock);
+  // Whether the events hold the eventfd's, which is then read.
+  bool DrainWake(const epoll_event* events, int count);
+  void Perform(const epoll_event* events, int count);
+  void Signal(Wakes& wakes);
+  void Kick(Wakes& wakes);
+  // With the poll role free: wakes an idle waiter to take it, or lets the reactor watch.
+  void EnsurePoller(Wakes& wakes);
+  void Prune();
+
+  std::mutex lock_;
+  std::condition_variable pollers_;  // idle waiters without a time-out
+  std::condition_variable timed_;    // idle waiters with one
+  std::deque<Completion> completions_;
+  bool closed_ = false;
+  const int epoll_;
+  const int wake_;  // an eventfd that interrupts the poller
+  HANDLE handle_ = nullptr;
+  bool polling_ = false;        // a thread holds the poll role
+  bool pollerBlocked_ = false;  // ... and is inside epoll_wait
+  bool kicked_ = false;         // the eventfd was written and not yet read
+  bool reactorArmed_ = false;
+  int reserved_ = 0;  // completions their own producer takes: nobody is woken for them
+  int idlePollers_ = 0, wokenPollers_ = 0;
+  int idleTimed_ = 0, wokenTimed_ = 0;
+  std::vector<std::weak_ptr<SocketObject>> sockets_;  // to hand back to the reactor on closing
+  size_t liveSockets_ = 0;
+};
+
+// The reactor's side (Reactor.cpp). ArmPort: report the port's descriptor once, under its handle,
+// when it has readiness to show. UnwatchPort: report it no more. MoveWatch: the socket's readiness
+// goes from one epoll descriptor to another (-1 is the reactor's) if `from` still watches it.
+void ArmPort(HANDLE port, int epollFd);
+void UnwatchPort(int epollFd);
+void MoveWatch(SocketObject& socket, int from, int to);
+// The port of a handle saw readiness (CompletionPort.cpp).
+void DrainPort(HANDLE port);
+
+}  // namespace Platform
