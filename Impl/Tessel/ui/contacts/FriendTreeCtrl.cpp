@@ -109,7 +109,6 @@ BOOL CHTFriendTreeCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM w
   }
   const HtmlCommandRecord* button = Command(message, wParam, lParam, HTMLCMD_BUTTON_CLICK);
   if (button && std::wstring(button->id) == L"BTN_CLEAR") {
-    SetElementText(L"TEXT_FILTER", L"");
     SetElementValue(L"TEXT_FILTER", L"");
     Rebuild(nullptr);
     result = 0;

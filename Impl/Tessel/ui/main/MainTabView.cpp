@@ -170,9 +170,9 @@ HWND CMainTabView::CreateBrowser(const std::wstring& id, const std::wstring& typ
   if (swscanf(id.c_str(), L"webctrl_%d", &n) != 1 || n < 1 || type != L"control") return nullptr;
   if (static_cast<size_t>(n) > tabs_.size()) return nullptr;
   TabItem& item = tabs_[static_cast<size_t>(n - 1)];
-  if (item.browser && ::IsWindow(item.browser)) return nullptr;
+  // A record without the valid flag shows nothing in its panel.
+  if (!item.valid || (item.browser && ::IsWindow(item.browser))) return nullptr;
   auto browser = std::make_shared<NVWebCtrl>();
-  if (!item.valid) return nullptr;
   RECT rect{0, 0, 0, 0};
   HWND window = browser->Create(parent, rect, item.url.c_str());
   if (!window) return nullptr;
