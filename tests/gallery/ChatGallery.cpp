@@ -1,9 +1,11 @@
 // The chat window's control, showing what a conversation holds: texts sent and received, a notice,
 // a file and a picture, each through the control's own calls.
 #include <memory>
+#include <string>
 
 #include "Common/ConfigMgr.h"
 #include "Gallery.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 
@@ -23,7 +25,17 @@ std::unique_ptr<NVChatCtrl>& Control() {
   return control;
 }
 
-HWND Chat(bool items, const wchar_t* alert) {
+// The send box holding a draft: text, a face picture, a web address and a selected word.
+void Draft(NVChatCtrl& chat) {
+  NVRichEditCtrl& box = chat.SendBox();
+  if (!box.m_hWnd) return;
+  for (wchar_t c : std::wstring(L"See you at ten ")) SendMessageW(box.m_hWnd, WM_CHAR, c, 0);
+  box.InsertFace(1);
+  for (wchar_t c : std::wstring(L" slides: http://127.0.0.1/class/slides")) SendMessageW(box.m_hWnd, WM_CHAR, c, 0);
+  SendMessageW(box.m_hWnd, EM_SETSEL, 11, 14);
+}
+
+HWND Chat(bool items, const wchar_t* alert, bool draft = false) {
   static Owner owner;
   Tessel::Instance()->ChangeMyInfo(L"Ann", nullptr, nullptr, -1, -1);
   Control().reset(new NVChatCtrl(NVChatCtrl::kChat, &owner));
@@ -40,6 +52,7 @@ HWND Chat(bool items, const wchar_t* alert) {
     chat.AppendMessage(me, L"Ann", L"", kBob, L"Bob", L"<image id=\"i1\" url=\"CAMERA_L.png\" md5=\"0\"/>", kMorning + 220);
   }
   if (alert) chat.ShowAlert(alert);
+  if (draft) Draft(chat);
   return chat.m_hWnd;
 }
 
@@ -47,6 +60,7 @@ const bool registered = Gallery::Register({"richchat", {
     Gallery::Shown("empty", [] { return Chat(false, nullptr); }),
     Gallery::Shown("conversation", [] { return Chat(true, nullptr); }),
     Gallery::Shown("alert", [] { return Chat(true, L"Bob is offline: messages reach him when he logs in."); }),
+    Gallery::Shown("draft", [] { return Chat(true, nullptr, true); }),
 }});
 
 }  // namespace

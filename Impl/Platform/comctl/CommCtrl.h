@@ -119,7 +119,7 @@ int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 
 // The bitmap loader of the window system: a BMP resource (type RT_BITMAP) of a module, uncompressed
-// with 24 or 32 bits per pixel. Shared bitmaps (LR_SHARED) are kept for the module and name and
+// with 24 or 32 bits per pixel, or else a PNG resource ("png") of the name, laid on white. Shared bitmaps (LR_SHARED) are kept for the module and name and
 // returned again; the others belong to the caller.
 #define IMAGE_BITMAP 0u
 #define LR_VGACOLOR 0x0080u

@@ -1,3 +1,5 @@
+#include <cairo.h>
+
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -35,6 +37,51 @@ HBITMAP BitmapFromFile(const BYTE* file, DWORD size) {
   return CreateBitmap(width, height, 1, static_cast<UINT>(depth), rows.data());
 }
 
+struct PngBytes {
+  const BYTE* at;
+  size_t left;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<PngBytes*>(closure);
+  if (length > bytes->left) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, bytes->at, length);
+  bytes->at += length;
+  bytes->left -= length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A PNG file as a 32-bit bitmap. Bitmaps have no transparency: the picture is laid on white,
+// the background of the boxes and lists that show these pictures.
+HBITMAP BitmapFromPng(const BYTE* file, DWORD size) {
+  PngBytes bytes{file, size};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(&ReadPng, &bytes);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  const int width = cairo_image_surface_get_width(png);
+  const int height = cairo_image_surface_get_height(png);
+  cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(flat);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, png, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(png);
+  cairo_surface_flush(flat);
+  const int stride = cairo_image_surface_get_stride(flat);
+  const unsigned char* pixels = cairo_image_surface_get_data(flat);
+  std::vector<BYTE> rows(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&rows[static_cast<size_t>(y) * width * 4], pixels + y * stride, static_cast<size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) rows[(static_cast<size_t>(y) * width + x) * 4 + 3] = 0xFF;
+  }
+  cairo_surface_destroy(flat);
+  return CreateBitmap(width, height, 1, 32, rows.data());
+}
+
 std::wstring NameKey(LPCWSTR name) {
   if (IS_INTRESOURCE(name)) return L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name));
   return name;
@@ -55,10 +102,14 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flag
     auto found = shared.find(key);
     if (found != shared.end()) return found->second;
   }
+  // The resource library keeps pictures drawn for the screen as PNG: a bitmap of that name
+  // in that form is taken too.
   HRSRC resource = FindResourceW(module, name, RT_BITMAP);
+  const bool png = !resource && (resource = FindResourceW(module, name, L"png")) != nullptr;
   if (!resource) return nullptr;
   const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
-  HBITMAP bitmap = bytes ? BitmapFromFile(bytes, SizeofResource(module, resource)) : nullptr;
+  const DWORD size = SizeofResource(module, resource);
+  HBITMAP bitmap = !bytes ? nullptr : png ? BitmapFromPng(bytes, size) : BitmapFromFile(bytes, size);
   if (!bitmap) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;

@@ -173,6 +173,15 @@ std::wstring EditSelectionText(const Node* edit) {
   return EditText(edit).substr(start, end - start);
 }
 
+void BeginEdit(Node* edit) { edit->committed = EditText(edit); }
+
+void CommitEdit(Node* edit) {
+  const std::wstring text = EditText(edit);
+  if (text == edit->committed) return;
+  edit->committed = text;
+  Engine::SendBehaviorEvent(edit, EDIT_VALUE_CHANGED | HANDLED, edit, edit, 0);
+}
+
 bool EditKey(Engine* engine, Node* edit, const KEY_PARAMS& key) {
   const bool shift = (key.alt_state & SHIFT_KEY_PRESSED) != 0;
   const bool ctrl = (key.alt_state & CONTROL_KEY_PRESSED) != 0;
@@ -185,6 +194,11 @@ bool EditKey(Engine* engine, Node* edit, const KEY_PARAMS& key) {
     return Done(engine, edit);
   }
   if (key.cmd != KEY_DOWN) return false;
+  if (key.key_code == VK_RETURN && !IsMultilineEdit(edit)) {
+    // Enter also belongs to the page (a default button): the commit does not take the key.
+    CommitEdit(edit);
+    return false;
+  }
   if (EditClipboardKey(engine, edit, key)) return Done(engine, edit);
   const std::wstring text = EditText(edit);
   if (key.key_code == 'A' && ctrl) {

@@ -28,6 +28,13 @@ bool IsMultilineEdit(const Node* edit);
 // The text between the selection's ends; nothing for a password edit.
 std::wstring EditSelectionText(const Node* edit);
 
+// The focus came to the edit: its text now is what a commit compares with.
+void BeginEdit(Node* edit);
+// The user is done with the edit (the focus left it, or Enter in a one-line edit): when its text
+// changed since it took the focus or last committed, EDIT_VALUE_CHANGED is raised once more,
+// marked HANDLED, so a host can store the value then rather than on every key.
+void CommitEdit(Node* edit);
+
 // Key input of an edit; true when the key edited or moved.
 bool EditKey(Engine* engine, Node* edit, const KEY_PARAMS& key);
 // Main-button input of an edit: a press places the caret (Shift: extends) and starts

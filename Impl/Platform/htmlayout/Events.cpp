@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "Platform/htmlayout/CaretBlink.h"
+#include "Platform/htmlayout/Controls.h"
+#include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/htmlayout/WindowLink.h"
 
@@ -41,7 +43,8 @@ BOOL Engine::Dispatch(Engine* engine, UINT group, Node* target, void* params, UI
   for (Node* n = target; n; n = n->parent()) path.emplace_back(n);
   Node* root = path.back().get();
   const UINT base = cmd & ~(SINKING | HANDLED);
-  BOOL handled = FALSE;
+  // An event raised as handled (an edit's commit) reaches every handler so.
+  BOOL handled = (cmd & HANDLED) ? TRUE : FALSE;
   auto call = [&](const std::vector<HandlerEntry>& live, Node* he, UINT phase) {
     const std::vector<HandlerEntry> handlers = live;
     for (const HandlerEntry& h : handlers) {
@@ -87,11 +90,13 @@ void Engine::SetFocus(Node* node, bool byMouse) {
   CaretActivity(this);
   if (old && !old->dead()) {
     old->state &= ~STATE_FOCUS;
+    if (BuiltinKind(this, old.get()) == Builtin::kEdit) CommitEdit(old.get());
     FOCUS_PARAMS lost{FOCUS_LOST, old.get(), byMouse, FALSE};
     Dispatch(this, HANDLE_FOCUS, old.get(), &lost, lost.cmd);
   }
   if (!node || focus_.get() != node) return;
   node->state |= STATE_FOCUS;
+  if (BuiltinKind(this, node) == Builtin::kEdit) BeginEdit(node);
   FOCUS_PARAMS got{FOCUS_GOT, node, byMouse, FALSE};
   Dispatch(this, HANDLE_FOCUS, node, &got, got.cmd);
 }

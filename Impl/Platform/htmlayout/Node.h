@@ -126,6 +126,9 @@ class Node {
   // to it wherever they are used.
   size_t caret = 0;
   size_t anchor = 0;
+  // An edit's text when it took the focus or last committed: a text that differs from it is
+  // committed when the focus leaves the edit or on Enter in a one-line edit.
+  std::wstring committed;
   // How far the content of an element that clips its overflow is scrolled, in pixels.
   const POINT& scroll() const { return scroll_; }
   void SetScroll(POINT to);

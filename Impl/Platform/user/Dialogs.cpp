@@ -34,6 +34,8 @@ void SetDialogHook(DialogHook hook) {
   g_hook = std::move(hook);
 }
 
+bool HasDialogHook() { return static_cast<bool>(CurrentHook()); }
+
 INT_PTR AnswerDialog(const DialogRequest& request, INT_PTR headlessAnswer) {
   DialogHook hook = CurrentHook();
   return hook ? hook(request) : headlessAnswer;

@@ -18,12 +18,15 @@ struct DialogRequest {
   std::wstring text;
   std::wstring caption;
   UINT flags;
+  HMENU menu = nullptr;  // a pop-up menu's items (Menus.h)
+  POINT point{0, 0};     // where on the screen a pop-up menu shows
 };
 
 using DialogHook = std::function<INT_PTR(const DialogRequest&)>;
 
 // Installs the process's hook (an empty one removes it).
 void SetDialogHook(DialogHook hook);
+bool HasDialogHook();
 // The hook's answer, or `headlessAnswer` when there is none.
 INT_PTR AnswerDialog(const DialogRequest& request, INT_PTR headlessAnswer);
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Platform/gdi/Gdi.h"
@@ -15,6 +16,7 @@
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Animation.h"
 #include "Platform/user/DisplayWait.h"
+#include "Platform/user/DropFiles.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
@@ -177,6 +179,22 @@ bool IsInside(HWND root, HWND window) {
 }
 
 HWND FromWidget(gpointer data) { return static_cast<HWND>(data); }
+
+// Files dragged from another program: their local paths go to the window under the point.
+void OnDropData(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint, gpointer root) {
+  gchar** uris = gtk_selection_data_get_uris(data);
+  if (!uris) return;
+  std::vector<std::wstring> paths;
+  for (gchar** uri = uris; *uri; ++uri) {
+    gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+    if (path) paths.push_back(Platform::Utf8ToWide(path));
+    g_free(path);
+  }
+  g_strfreev(uris);
+  POINT point{x, y};
+  const HWND target = ChildAt(FromWidget(root), point);
+  if (!paths.empty()) Platform::DropFiles(target, paths, point);
+}
 
 WPARAM MouseKeys(guint state) {
   WPARAM keys = 0;
@@ -423,6 +441,9 @@ Native Create(HWND window) {
   g_signal_connect(n.window, "key-release-event", G_CALLBACK(OnKey), window);
   g_signal_connect(n.window, "delete-event", G_CALLBACK(OnDelete), window);
   g_signal_connect(n.window, "configure-event", G_CALLBACK(OnConfigure), window);
+  static GtkTargetEntry uriList{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_dest_set(n.area, GTK_DEST_DEFAULT_ALL, &uriList, 1, GDK_ACTION_COPY);
+  g_signal_connect(n.area, "drag-data-received", G_CALLBACK(OnDropData), window);
   return n;
 }
 
@@ -593,6 +614,13 @@ void SyncDisplay(HWND window) {
     if (!r.exists || !r.topLevel || !r.visible || r.threadId != GetCurrentThreadId() || !StartDisplay()) return;
   }
   OnDisplay(window, &Apply);
+}
+
+void* NativeWindowOf(HWND window) {
+  if (!OnDisplayThread()) return nullptr;
+  const Record r = Read(window);
+  auto it = r.exists ? Natives().find(r.root) : Natives().end();
+  return it == Natives().end() || !it->second.shown ? nullptr : it->second.window;
 }
 
 void DropDisplay(HWND window) {

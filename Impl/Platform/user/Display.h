@@ -34,6 +34,9 @@ const LPARAM kDisplayKeyFlag = LPARAM(1) << 25;
 // A window's record changed (shown, hidden, moved, sized, retitled): its native window follows.
 // From any thread.
 void SyncDisplay(HWND window);
+// Display's thread only: the GtkWindow that shows the window's top-level window, null while it
+// shows on no screen.
+void* NativeWindowOf(HWND window);
 // A window is destroyed: its native window goes with it.
 void DropDisplay(HWND window);
 // Display's thread only: the desktop moves (HTCAPTION) or sizes (a border code) the shown

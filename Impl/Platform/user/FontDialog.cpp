@@ -20,7 +20,9 @@ BOOL ChooseFontW(CHOOSEFONTW* dialog) {
   LOGFONTW font = *dialog->lpLogFont;
   CHOOSEFONTW asked = *dialog;
   asked.lpLogFont = &font;
-  if (!hook || !hook(asked)) return FALSE;
+  // Without a hook, a display's font chooser asks the user.
+  const bool chosen = hook ? hook(asked) : Platform::user::ChooseDisplayFont(asked);
+  if (!chosen) return FALSE;
   *dialog->lpLogFont = font;
   dialog->iPointSize = asked.iPointSize;
   dialog->rgbColors = asked.rgbColors;

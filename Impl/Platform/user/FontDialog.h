@@ -1,6 +1,6 @@
-// The common font dialog. No dialog is drawn here: a test (or a front end) installs a hook that
-// plays the user, changing the font, size and colour the request carries; without one the dialog
-// is cancelled.
+// The common font dialog. A test installs a hook that plays the user, changing the font, size and
+// colour the request carries; without one, an owner shown on a display gets the desktop's font
+// chooser, and headless the dialog is cancelled.
 #pragma once
 
 #include <functional>
@@ -63,4 +63,10 @@ class ScopedFontDialogHook {
   ScopedFontDialogHook& operator=(const ScopedFontDialogHook&) = delete;
 };
 
+namespace user {
+
+// The display's font chooser (DisplayFontDialog.cpp); false when cancelled or headless.
+bool ChooseDisplayFont(CHOOSEFONTW& dialog);
+
+}  // namespace user
 }  // namespace Platform

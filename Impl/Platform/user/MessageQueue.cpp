@@ -7,6 +7,7 @@
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
+#include "Platform/user/InputState.h"
 #include "Platform/user/LastInput.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
@@ -315,6 +316,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
   }
   if (!msg->hwnd || !IsOwnWindow(msg->hwnd)) return 0;
   Platform::NoteInputMessage(msg->message);
+  Platform::NoteInputState(*msg);
   return CallWindowLocally(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -60,3 +60,5 @@ int GetSystemMetrics(int index) {
   }
   return 0;
 }
+
+DWORD GetSysColor(int index) { return index == COLOR_WINDOW ? RGB(0xff, 0xff, 0xff) : RGB(0, 0, 0); }

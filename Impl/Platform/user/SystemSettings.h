@@ -7,3 +7,5 @@
 
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 int GetSystemMetrics(int index);
+// The desktop's colours by system colour index (COLOR_WINDOW white, COLOR_WINDOWTEXT black).
+DWORD GetSysColor(int index);

@@ -110,6 +110,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   BOOL RootExecute(ROOT::RootData& request);
   bool HasUserId() const { return userId_ != 0; }
 
+  // The messenger transport a login starts: 0 datagrams over UDP, 1 over the TCP relay.
+  int GetTransportKind() const { return transportKind_; }
+  void SetTransportKind(int kind) { transportKind_ = kind; }
+
   void CancelLogin() { loginCancel_.store(true); }
   bool IsLoginCanceled() const { return loginCancel_.load(); }
   int GetExitCode() const { return exitCode_; }

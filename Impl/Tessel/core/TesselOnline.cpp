@@ -278,7 +278,10 @@ void Tessel::ClientOnline() {
   CConfigMgr* config = GetAppConfig();
   config->SetString(L"config", L"defaultuser", account_.c_str());
   RememberPassword();
-  config->SetString(L"config", L"language", GetLanguageCode(GetSystemDefaultLangID()).c_str());
+  // A language the user chose stays chosen.
+  if (config->GetString(L"config", L"language").empty()) {
+    config->SetString(L"config", L"language", GetLanguageCode(GetSystemDefaultLangID()).c_str());
+  }
   config->SetString(L"config", L"roles", std::to_wstring(roles_).c_str());
   config->Save();
   CLogHelper::Log(8, L"CMainView::ClientOnline()", L"online:%ls(%d)", account_.c_str(), userId_);

@@ -10,6 +10,7 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Sync.h"
+#include "Platform/richedit/RichEditLibrary.h"
 #include "Platform/user/TerminationSignals.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
@@ -64,6 +65,8 @@ int Run(const wchar_t*, int) {
 
 int wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int show) {
   CoInitialize(nullptr);
+  // Before any window: the send boxes of the chat windows are rich-edit controls.
+  Platform::LoadRichEditLibrary();
   int exitCode = 0;
   HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Tessel_Mutex");
   if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,53 @@ TEST_F(HtmlEngineScrolling, AnElementScrolledIntoViewShowsInItsList) {
   row.scroll_to_view();
   EXPECT_EQ(ScrollOf("LIST").y, 160);
   EXPECT_FALSE(host_.ById("AFTER").get_scroll_info(pos, view, content)) << "it does not clip its overflow";
+}
+
+// A host stores a value once the user is done with the edit, not on every key: the commit is one
+// more EDIT_VALUE_CHANGED, marked HANDLED, and only when the text differs from the last commit.
+TEST_F(HtmlEngineEditing, AChangedTextCommitsOnceOnEnterOrWhenTheFocusLeaves) {
+  const auto commits = [this] {
+    std::vector<std::wstring> out;
+    for (const RecordedEvent& e : host_.EventsOf(EDIT_VALUE_CHANGED)) {
+      if (e.cmd & HANDLED) out.push_back(e.target);
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* edit;
+    const wchar_t* typed;  // typed at the end of the text; empty for none
+    bool enter;            // Enter after typing, else the focus moves to AFTER
+    size_t commits;        // new commits of `edit`
+  };
+  const Case cases[] = {
+      {"Enter after typing", "NAME", L"!", true, 1},
+      {"Enter again without a change", "NAME", L"", true, 0},
+      {"the focus leaving after typing", "NAME", L"?", false, 1},
+      {"the focus coming and going", "NAME", L"", false, 0},
+      {"Enter in a text area is a line break", "NOTE", L"x", true, 0},
+      {"the focus leaving the text area", "NOTE", L"", false, 1},
+  };
+  for (const Case& c : cases) {
+    const size_t before = commits().size();
+    element edit = Edit(c.edit);
+    if (*c.typed) Driver::TypeText(edit, c.typed);
+    if (c.enter) {
+      Driver::PressKey(edit, VK_RETURN);
+    } else {
+      Driver::Click(host_.ById("AFTER"));
+    }
+    const std::vector<std::wstring> now = commits();
+    ASSERT_EQ(now.size() - before, c.commits) << c.what;
+    if (c.commits) {
+      EXPECT_EQ(now.back(), std::wstring(c.edit, c.edit + std::strlen(c.edit))) << c.what;
+    }
+  }
+  // Typing itself raises only the plain change.
+  const size_t before = commits().size();
+  element name = Edit("NAME");
+  Driver::TypeText(name, L"abc");
+  EXPECT_EQ(commits().size(), before);
 }
 
 }  // namespace

@@ -55,3 +55,47 @@ HRESULT CImageDataObject::DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) { ret
 HRESULT CImageDataObject::DUnadvise(DWORD) { return E_NOTIMPL; }
 
 HRESULT CImageDataObject::EnumDAdvise(IEnumSTATDATA**) { return E_NOTIMPL; }
+
+IOleObject* CImageDataObject::GetOleObject(IOleClientSite* site, IStorage* storage) {
+  IOleObject* object = nullptr;
+  if (FAILED(OleCreateStaticFromData(this, IID_IOleObject, OLERENDER_FORMAT, &format_, site, storage,
+                                     reinterpret_cast<void**>(&object))))
+    return nullptr;
+  return object;
+}
+
+void CImageDataObject::InsertBitmap(IRichEditOle* richEdit, HBITMAP bitmap, DWORD user) {
+  if (!richEdit || !bitmap) return;
+  auto* data = new CImageDataObject();
+  data->AddRef();
+  FORMATETC format{CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+  STGMEDIUM medium{};
+  medium.tymed = TYMED_GDI;
+  medium.hBitmap = bitmap;
+  data->SetData(&format, &medium, FALSE);
+  IOleClientSite* site = nullptr;
+  richEdit->GetClientSite(&site);
+  ILockBytes* bytes = nullptr;
+  IStorage* storage = nullptr;
+  if (SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
+      SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, &storage))) {
+    if (IOleObject* object = data->GetOleObject(site, storage)) {
+      OleSetContainedObject(object, TRUE);
+      REOBJECT record{};
+      record.cbStruct = sizeof record;
+      record.cp = REO_CP_SELECTION;
+      object->GetUserClassID(&record.clsid);
+      record.poleobj = object;
+      record.pstg = storage;
+      record.polesite = site;
+      record.dvaspect = DVASPECT_CONTENT;
+      record.dwUser = user;
+      richEdit->InsertObject(&record);
+      object->Release();
+    }
+  }
+  if (storage) storage->Release();
+  if (bytes) bytes->Release();
+  if (site) site->Release();
+  data->Release();
+}

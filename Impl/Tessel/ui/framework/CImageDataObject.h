@@ -3,7 +3,7 @@
 // own, and the object never frees the bitmap it was given.
 #pragma once
 
-#include "Platform/ole/Ole.h"
+#include "Platform/ole/OleEmbedding.h"
 
 class CImageDataObject : public IDataObject {
  public:
@@ -11,6 +11,12 @@ class CImageDataObject : public IDataObject {
   virtual ~CImageDataObject();
   CImageDataObject(const CImageDataObject&) = delete;
   CImageDataObject& operator=(const CImageDataObject&) = delete;
+
+  // Embeds the bitmap at the rich edit's selection (replacing it) as a static picture with the
+  // user value. The bitmap stays the caller's.
+  static void InsertBitmap(IRichEditOle* richEdit, HBITMAP bitmap, DWORD user);
+  // The static picture object of the stored bitmap, living in `site` and `storage`.
+  IOleObject* GetOleObject(IOleClientSite* site, IStorage* storage);
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   // The count lives and dies with one insertion on the window thread: it is not interlocked.

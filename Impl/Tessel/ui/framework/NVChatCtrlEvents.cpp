@@ -71,6 +71,13 @@ BOOL NVChatCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
       OnSendFile(reinterpret_cast<const wchar_t*>(wParam));
       result = 0;
       return TRUE;
+    case WM_NOTIFY: {
+      // The send box opens the addresses it detects: its link notices go back to it.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (!header || header->hwndFrom != sendBox_.m_hWnd || header->code != EN_LINK) break;
+      result = ::SendMessageW(sendBox_.m_hWnd, OCM_NOTIFY, wParam, lParam);
+      return TRUE;
+    }
     case UI::ImageFileT<UI::UiData>::kType: {
       const auto* data = reinterpret_cast<SmartData::IData*>(wParam);
       const auto* picture = dynamic_cast<const UI::ImageFileT<UI::UiData>*>(data);
@@ -100,9 +107,7 @@ BOOL NVChatCtrl::PreTranslateMessage(MSG* message) {
 LRESULT NVChatCtrl::on_create_control(LPNMHL_CREATE_CONTROL request) {
   if (element(request->helement).attribute("id") != L"CTRL_SENDEDIT") return 0;
   RECT none{0, 0, 0, 0};
-  if (!sendBox_.Create(request->inHwndParent, none, nullptr, kSendBoxStyle, 0,
-                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSendBoxId))))
-    return 0;
+  if (!sendBox_.Create(request->inHwndParent, none, kSendBoxStyle, kSendBoxId)) return 0;
   request->outControlHwnd = sendBox_.m_hWnd;
   ActivateSendBox();
   return 0;
@@ -153,7 +158,7 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
       } else if (id == L"CMD_IMAGE") {
         OnChooseImage();
       } else if (id == L"CMD_FONTS") {
-        sendBox_.ShowFontDialog();
+        sendBox_.SetFonts();
       } else if (id == L"CMD_MATH") {
         SendText(EditMathFormula(m_hWnd));
       } else {
@@ -179,11 +184,11 @@ BOOL NVChatCtrl::OnMenuItemClick(HELEMENT item) {
   element clicked(item);
   const std::wstring id = clicked.attribute("id");
   if (const int face = NumberOf(id, L"MENUITEM_ICON_%d")) {
-    sendBox_.InsertEmoticon(face);
+    sendBox_.InsertFace(face);
     return TRUE;
   }
   if (NumberOf(id, L"MENUITEM_QUICKMSG_%d") || NumberOf(id, L"MENUITEM_CUSTOMQUICKMSG_%d")) {
-    sendBox_.AppendText(clicked.text(), 0);
+    sendBox_.AppendText(clicked.text().c_str(), 0);
     ::SendMessageW(m_hWnd, kMsgSend, 0, 0);
     return TRUE;
   }
@@ -230,7 +235,7 @@ BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
     const int own = core->GetUserId();
     AppendMessage(own, core->GetFullname(), OwnAvatarPath(), conversationId_, std::wstring(), shown->text,
                   _time64(nullptr));
-    sendBox_.Clear();
+    sendBox_.ClearText();
     SetMessageAttr(shown->msg_id, "proc", L"1");
   } else if (auto* progress = dynamic_cast<UI::TaskProgressT<UI::UiData>*>(event)) {
     // The tasks report positive totals only; anything else leaves the item as it is.

@@ -43,7 +43,7 @@ void NVChatCtrl::ActivateSendBox() {
 void NVChatCtrl::OnSend() {
   if (!chatSwitch_) return;
   std::wstring text;
-  if (!sendBox_.GetText(text)) {
+  if (!sendBox_.GetMessageText(text)) {
     ActivateSendBox();
     return;
   }
@@ -71,7 +71,7 @@ void NVChatCtrl::SendText(const std::wstring& text) {
   if (owner_) owner_->OnSendMessage(targetId, message.c_str());
   AppendMessage(core->GetUserId(), core->GetFullname(), OwnAvatarPath(), targetId, targetName, message,
                 _time64(nullptr));
-  sendBox_.Clear();
+  sendBox_.ClearText();
 }
 
 // Built once from the first chosen automatic text; later changes of the texts wait for the next

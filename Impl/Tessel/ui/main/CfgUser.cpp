@@ -7,6 +7,7 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/core/UserInfoChange.h"
 #include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
 
@@ -95,11 +96,5 @@ void CCfgUser::SendFriendAuth() {
   htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
   htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
   const int value = auth.is_valid() ? IntegerOf(htmlayout::get_value(auth)) : 0;
-  ROOT::ChangeUserInfoT<ROOT::RootData> change;
-  change.user = core->GetUserId();
-  change.value1 = core->GetFullname();
-  change.value2 = core->GetPersonmsg();
-  change.value3 = value;
-  change.value4 = static_cast<int16_t>(core->GetMyStatus());
-  if (core->RootExecute(change)) core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+  if (SendUserInfoChange(core->GetPersonmsg(), value)) core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
 }

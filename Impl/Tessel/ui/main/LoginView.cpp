@@ -14,6 +14,7 @@
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/ui/main/PageImage.h"
 #include "Tessel/ui/main/WebView.h"
 
 using htmlayout::dom::element;
@@ -39,33 +40,6 @@ bool IsAccountFileName(const std::wstring& account) {
     if (!plain) return false;
   }
   return true;
-}
-
-// A CSS url() whose content cannot end the value early: quoted, with quotes, backslashes and line
-// breaks escaped.
-std::wstring CssUrl(const std::wstring& address) {
-  std::wstring out = L"url(\"";
-  for (wchar_t c : address) {
-    if (c == L'"' || c == L'\\') {
-      out += L'\\';
-      out += c;
-    } else if (c == L'\n' || c == L'\r') {
-      out += L"\\a ";
-    } else {
-      out += c;
-    }
-  }
-  return out + L"\")";
-}
-
-// http(s) addresses and resource names ("banner.png") only: a downloaded list names no local file.
-bool IsBannerAddress(const std::wstring& banner) {
-  const std::wstring lower = LowerAscii(banner);
-  if (lower.rfind(L"http://", 0) == 0 || lower.rfind(L"https://", 0) == 0) return true;
-  for (wchar_t c : banner) {
-    if (!((c < 128 && std::iswalnum(c)) || c == L'.' || c == L'_' || c == L'-')) return false;
-  }
-  return !banner.empty() && banner.find(L"..") == std::wstring::npos;
 }
 
 std::wstring LanguageText(const wchar_t* key) { return GetLanguageTable().GetText(key); }
@@ -395,7 +369,7 @@ void CLoginView::ShowAvatar(const std::wstring& account) {
 
 void CLoginView::ShowBanner(const std::wstring& banner) {
   element box = Find("CTRL_BANNER");
-  if (!box.is_valid() || banner.empty() || !IsBannerAddress(banner)) return;
+  if (!box.is_valid() || banner.empty() || !IsPageImageAddress(banner)) return;
   box.set_style_attribute("foreground-image", CssUrl(banner).c_str());
   box.update();
 }

@@ -53,7 +53,7 @@ class RecordingOwner : public chat_event {
 void AddSettings() {
   static const bool added = [] {
     const std::string path = TestEnv::Root() + "/config/Default.cfg";
-    TestEnv::WriteFile(path, "<Root><Section value=\"config\"/><Section value=\"message\"/><Section value=\"im\"/></Root>");
+    TestEnv::WriteFile(path, "<Root><Section value=\"config\"/><Section value=\"message\"/><Section value=\"im\"/><Section value=\"font\"/></Root>");
     return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0) != 0;
   }();
   ASSERT_TRUE(added);
@@ -109,12 +109,12 @@ class ChatCtrl : public ::testing::Test {
   void Send() { SendMessageW(control_->m_hWnd, NVChatCtrl::kMsgSend, 0, 0); }
 
   // The font header the send box puts in front of its text.
-  static size_t HeaderLength() {
-    NVRichEditCtrl box;
-    box.AppendText(L"", 0);
-    std::wstring text;
-    box.GetText(text);
-    return text.size() - 2;
+  size_t HeaderLength() const { return NVRichEditCtrl::FormatFontString(control_->SendBox().MessageFormat(), L"").size(); }
+  // What the send box holds.
+  std::wstring BoxText() const {
+    wchar_t text[4096] = {};
+    GetWindowTextW(control_->SendBox().m_hWnd, text, 4096);
+    return text;
   }
 
   Platform::ManualClock clock_;
@@ -137,7 +137,7 @@ TEST_F(ChatCtrl, TheSendBoxTextGoesToTheOwnerAsATextBodyAndIsShown) {
   EXPECT_EQ(xml.find(L'{'), std::wstring::npos) << xml;  // the id has no braces
   EXPECT_NE(xml.find(L"from=\"Ann &lt;A&amp;B&gt;\""), std::wstring::npos) << xml;
   EXPECT_NE(xml.find(L"#E|hi :) there]]></text>"), std::wstring::npos) << xml;
-  EXPECT_TRUE(chat.SendBox().Text().empty());
+  EXPECT_TRUE(BoxText().empty());
 
   ASSERT_EQ(Items(), 1u);
   element item = List().child(0);
@@ -151,6 +151,7 @@ TEST_F(ChatCtrl, TheSendBoxTextGoesToTheOwnerAsATextBodyAndIsShown) {
 }
 
 TEST_F(ChatCtrl, RefusedSendsShowANoticeAndKeepTheText) {
+  Make();
   const size_t room = NVChatCtrl::kMaxTextLength - HeaderLength();
   struct Case {
     const char* name;
@@ -171,7 +172,7 @@ TEST_F(ChatCtrl, RefusedSendsShowANoticeAndKeepTheText) {
     Send();
     EXPECT_EQ(owner_.sent.size(), c.notice ? 0u : 1u);
     EXPECT_EQ(Notices(), c.notice ? std::vector<std::wstring>{c.notice} : std::vector<std::wstring>{});
-    EXPECT_EQ(chat.SendBox().Text().size(), c.notice ? c.length : 0u);
+    EXPECT_EQ(BoxText().size(), c.notice ? c.length : 0u);
   }
 }
 
@@ -310,7 +311,7 @@ TEST_F(ChatCtrl, PageCommandsAndAlerts) {
   EXPECT_EQ(Root().find_first("[id='chat_notify'] p").text(), L"Bob is typing");
 
   Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_ICON_24']"));
-  EXPECT_EQ(chat.SendBox().Text(), L":D");
+  EXPECT_EQ(BoxText(), std::wstring(1, WCH_EMBEDDING)) << "the face's picture";
   Driver::ChooseMenuItem(Root().find_first("[id='MENUITEM_QUICKMSG_3']"));
   ASSERT_EQ(owner_.sent.size(), 1u);
   EXPECT_NE(owner_.sent[0].xml.find(L"#E|:DThank you.\r\n]]>"), std::wstring::npos) << owner_.sent[0].xml;
@@ -324,8 +325,8 @@ TEST_F(ChatCommandsFonts, TheChosenFontBecomesTheSendBoxHeaderAndACancelKeepsIt)
   const std::wstring before = [&] {
     std::wstring text;
     chat.SendBox().AppendText(L"", 0);
-    chat.SendBox().GetText(text);
-    chat.SendBox().Clear();
+    chat.SendBox().GetMessageText(text);
+    chat.SendBox().ClearText();
     return text;
   }();
   {
@@ -334,9 +335,9 @@ TEST_F(ChatCommandsFonts, TheChosenFontBecomesTheSendBoxHeaderAndACancelKeepsIt)
   }
   std::wstring text;
   chat.SendBox().AppendText(L"", 0);
-  ASSERT_TRUE(chat.SendBox().GetText(text));
+  ASSERT_TRUE(chat.SendBox().GetMessageText(text));
   EXPECT_EQ(text, before);
-  chat.SendBox().Clear();
+  chat.SendBox().ClearText();
   Platform::ScopedFontDialogHook choose([&](CHOOSEFONTW& dialog) {
     EXPECT_EQ(dialog.hwndOwner, chat.SendBox().m_hWnd);
     std::wcsncpy(dialog.lpLogFont->lfFaceName, L"Serif", 31);
@@ -347,9 +348,11 @@ TEST_F(ChatCommandsFonts, TheChosenFontBecomesTheSendBoxHeaderAndACancelKeepsIt)
   });
   Driver::Click(Root().find_first("[id='CMD_FONTS']"));
   Type(L"hi");
-  ASSERT_TRUE(chat.SendBox().GetText(text));
-  // Mask with bold, italic and underline, bold, 14 points in twips, no offset, red; signed decimals.
-  EXPECT_EQ(text.substr(0, text.find(L"|#E|")), L"#S|-536870905|1|280|0|255|1|0|Serif");
+  ASSERT_TRUE(chat.SendBox().GetMessageText(text));
+  // The mask names what the dialog reports (size, face, character set, colour and the four
+  // effects), bold, 14 points in twips, no offset, red, the character set and pitch as they
+  // were; signed decimals.
+  EXPECT_EQ(text.substr(0, text.find(L"|#E|")), L"#S|-402653169|1|280|0|255|134|2|Serif");
   EXPECT_EQ(text.substr(text.find(L"|#E|") + 4), L"hi");
 }
 

@@ -1,0 +1,19 @@
+// The state of the keyboard and the mouse as the calling thread's messages left it: a key is
+// down from the WM_KEYDOWN that the thread's message loop dispatched until its WM_KEYUP; the
+// cursor is where the last dispatched mouse message was.
+#pragma once
+
+#include "Platform/user/UserTypes.h"
+
+// The high bit set while the key is down.
+SHORT GetKeyState(int virtualKey);
+BOOL GetCursorPos(LPPOINT point);
+
+namespace Platform {
+
+// Called for every dispatched message.
+void NoteInputState(const MSG& message);
+// For a test that plays the keyboard without a loop: the key is held (or let go).
+void SetKeyHeld(int virtualKey, bool held);
+
+}  // namespace Platform

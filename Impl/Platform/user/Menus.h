@@ -1,0 +1,67 @@
+// Menus: pop-up menus built item by item, with sub-menus, separators and grey and check states,
+// shown by TrackPopupMenu. With a display the menu is a GTK menu at the given screen point (the
+// pointer's, as callers pass it); headless, or while a test's dialog hook is installed, the hook
+// plays the user: it gets a request of kind L"TrackPopupMenu" with the menu (MenuItems reads it)
+// and answers the chosen command, 0 for none. A grey, disabled or unknown command is not chosen.
+// The chosen command is posted to the owner as WM_COMMAND, or returned with TPM_RETURNCMD.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/user/UserTypes.h"
+
+#define MF_STRING 0x0000u
+#define MF_ENABLED 0x0000u
+#define MF_UNCHECKED 0x0000u
+#define MF_BYCOMMAND 0x0000u
+#define MF_GRAYED 0x0001u
+#define MF_DISABLED 0x0002u
+#define MF_CHECKED 0x0008u
+#define MF_POPUP 0x0010u
+#define MF_BYPOSITION 0x0400u
+#define MF_SEPARATOR 0x0800u
+
+#define TPM_LEFTBUTTON 0x0000u
+#define TPM_LEFTALIGN 0x0000u
+#define TPM_RIGHTBUTTON 0x0002u
+#define TPM_NONOTIFY 0x0080u
+#define TPM_RETURNCMD 0x0100u
+
+HMENU CreatePopupMenu();
+HMENU CreateMenu();
+// With MF_POPUP, `item` is the sub-menu, which the menu then owns.
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text);
+// The previous state (MF_GRAYED, MF_DISABLED), or -1 for no such item.
+DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags);
+// The previous check state (MF_CHECKED or 0), or -1 for no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's state flags (MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP), or -1.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int position);
+HMENU GetSubMenu(HMENU menu, int position);
+// Also destroys its sub-menus.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// Without TPM_RETURNCMD: TRUE when shown. With it: the chosen command, 0 for none.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+
+namespace Platform {
+
+struct MenuItem {
+  UINT id;  // 0 for a separator and a sub-menu
+  std::wstring text;
+  UINT state;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
+  HMENU popup;
+};
+
+std::vector<MenuItem> MenuItems(HMENU menu);
+
+namespace user {
+
+// The GTK menu (DisplayMenu.cpp): the chosen command, 0 when the menu closed without one.
+UINT TrackDisplayMenu(HMENU menu, int x, int y, HWND owner);
+
+}  // namespace user
+}  // namespace Platform

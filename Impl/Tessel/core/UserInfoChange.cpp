@@ -1,0 +1,16 @@
+#include "Tessel/core/UserInfoChange.h"
+
+#include "Tessel/core/Tessel.h"
+#include "Tessel/net/RootMessagesUser.h"
+
+bool SendUserInfoChange(const std::wstring& personmsg, int flags) {
+  Tessel* core = Tessel::Instance();
+  ROOT::ChangeUserInfoT<ROOT::RootData> change;
+  change.user = core->GetUserId();
+  change.value1 = core->GetFullname();
+  change.value2 = personmsg;
+  change.value3 = flags;
+  change.value4 = static_cast<int16_t>(core->GetMyStatus());
+  change.value5 = 0;
+  return core->RootExecute(change) != FALSE;
+}

@@ -1,0 +1,10 @@
+// The own profile's texts and friend-authentication value on the directory servers. Every page
+// that changes one of them sends the others as the core holds them, so no change undoes another.
+#pragma once
+
+#include <string>
+
+// Sends "ChangeUserInfo" with the own id, full name and status, `personmsg` and `flags` (the
+// friend-authentication value, which the core keeps as the user's flags); blocks until the
+// directory servers answered. TRUE when they took it.
+bool SendUserInfoChange(const std::wstring& personmsg, int flags);
