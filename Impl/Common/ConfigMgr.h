@@ -27,6 +27,10 @@ class CConfigMgr {
   int GetInt(const wchar_t* section, const wchar_t* key, int defaultValue = 0);
   // The keys any source holds in the section, each once, in the order first met.
   std::vector<std::wstring> GetKeys(const wchar_t* section);
+  // As GetString (no default) and GetKeys, from the client's own files only: the sources added
+  // without a download address. What decides whom the client trusts is read here.
+  std::wstring GetOwnString(const wchar_t* section, const wchar_t* key);
+  std::vector<std::wstring> GetOwnKeys(const wchar_t* section);
   // 1 when a writable source took the value (an empty value returns 0 and reaches every one).
   int SetString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
   int SetInt(const wchar_t* section, const wchar_t* key, int value);
@@ -34,8 +38,15 @@ class CConfigMgr {
   void Save();
 
  private:
+  struct Source {
+    std::shared_ptr<Common::CXMLConfig> config;
+    bool downloaded;
+  };
+  std::wstring Read(const wchar_t* section, const wchar_t* key, bool ownOnly);
+  std::vector<std::wstring> Keys(const wchar_t* section, bool ownOnly);
+
   std::mutex lock_;
-  std::vector<std::shared_ptr<Common::CXMLConfig>> sources_;
+  std::vector<Source> sources_;
 };
 
 // The process's store, created on first use; its writable sources are written at exit.

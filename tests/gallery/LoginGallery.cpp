@@ -35,7 +35,7 @@ void SetInstitutions(bool shown) {
   }
   CreateFolderPath(GetUserDataFolder(0, L"config").c_str());
   if (FILE* file = std::fopen(Platform::WideToUtf8(path).c_str(), "wb")) {
-    std::fputs("<Root><item id=\"1\" suffix=\"school.edu\" domain=\"127.0.0.1\" banner=\"KIVO.png\">Riverside School</item>"
+    std::fputs("<Root><item id=\"1\" suffix=\"school.edu\" domain=\"127.0.0.1\" banner=\"KIVO_48.png\">Riverside School</item>"
                "<item id=\"2\" suffix=\"uni.edu\" domain=\"127.0.0.1\">Hill University</item></Root>",
                file);
     std::fclose(file);

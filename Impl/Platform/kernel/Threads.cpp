@@ -23,11 +23,12 @@ class ThreadObject : public KernelObject {
     bool ready = false;
     std::thread([self, &started, &cv, &id, &ready] {
       {
+        // Notified under the lock: once the starter sees `ready` it returns and `cv` is gone.
         std::lock_guard<std::mutex> guard(started);
         id = GetCurrentThreadId();
         ready = true;
+        cv.notify_one();
       }
-      cv.notify_one();
       self->WaitResume();
       DWORD code = self->start_(self->parameter_);
       {

@@ -10,8 +10,8 @@ namespace {
 const unsigned kLatencyUs = 200000;
 const int kPollMs = 50;
 
-MMRESULT OpenPcm(const WAVEFORMATEX& format, snd_pcm_t** pcm) {
-  if (snd_pcm_open(pcm, "default", SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0) return MMSYSERR_ALLOCATED;
+MMRESULT OpenPcm(const std::string& device, const WAVEFORMATEX& format, snd_pcm_t** pcm) {
+  if (snd_pcm_open(pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0) return MMSYSERR_ALLOCATED;
   const snd_pcm_format_t sampleFormat = format.wBitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
   if (snd_pcm_set_params(*pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format.nChannels,
                          format.nSamplesPerSec, 1, kLatencyUs) < 0) {
@@ -58,30 +58,34 @@ class AlsaStream : public WaveInStream {
 
 class AlsaSource : public WaveInSource {
  public:
+  explicit AlsaSource(std::string device) : device_(std::move(device)) {}
   MMRESULT Supports(const WAVEFORMATEX& format) override {
     snd_pcm_t* pcm = nullptr;
-    MMRESULT result = OpenPcm(format, &pcm);
+    MMRESULT result = OpenPcm(device_, format, &pcm);
     if (pcm) snd_pcm_close(pcm);
     return result;
   }
   std::unique_ptr<WaveInStream> Open(const WAVEFORMATEX& format, MMRESULT* error) override {
     snd_pcm_t* pcm = nullptr;
-    *error = OpenPcm(format, &pcm);
+    *error = OpenPcm(device_, format, &pcm);
     if (*error != MMSYSERR_NOERROR) return nullptr;
     return std::make_unique<AlsaStream>(pcm, format);
   }
+
+ private:
+  const std::string device_;
 };
 
 }  // namespace
 
-std::shared_ptr<WaveInSource> MakeAlsaWaveInSource() {
+std::shared_ptr<WaveInSource> MakeAlsaWaveInSource(const std::string& device) {
   int card = -1;
   // Without a card, opening "default" would only print the library's complaints.
   if (snd_card_next(&card) < 0 || card < 0) return nullptr;
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0) return nullptr;
+  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0) return nullptr;
   snd_pcm_close(pcm);
-  return std::make_shared<AlsaSource>();
+  return std::make_shared<AlsaSource>(device);
 }
 
 }  // namespace Platform

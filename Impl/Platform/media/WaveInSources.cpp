@@ -9,6 +9,12 @@ namespace {
 
 std::mutex g_lock;
 std::vector<std::shared_ptr<WaveInSource>> g_installed;
+bool g_byProgram = false;
+
+bool MachineUsesAlsa() {
+  const std::string choice = GetEnv("TESSEL_WAVEIN");
+  return choice != "tone" && choice != "silence";
+}
 
 std::vector<std::shared_ptr<WaveInSource>> MachineSources() {
   const std::string choice = GetEnv("TESSEL_WAVEIN");
@@ -28,8 +34,22 @@ std::vector<std::shared_ptr<WaveInSource>> WaveInSources() {
   return g_installed;
 }
 
+std::shared_ptr<WaveInSource> WaveInSourceNamed(const std::string& name) {
+  bool byProgram = false;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    byProgram = g_byProgram;
+  }
+  if (!name.empty() && !byProgram && MachineUsesAlsa()) {
+    if (auto named = MakeAlsaWaveInSource(name)) return named;
+  }
+  const auto sources = WaveInSources();
+  return sources.empty() ? nullptr : sources.front();
+}
+
 void SetWaveInSources(std::vector<std::shared_ptr<WaveInSource>> sources) {
   std::lock_guard<std::mutex> guard(g_lock);
+  g_byProgram = !sources.empty();
   g_installed = std::move(sources);
 }
 

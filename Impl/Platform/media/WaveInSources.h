@@ -37,11 +37,14 @@ enum class GeneratedSignal { Tone, Silence };
 
 // A source that makes its sound: a 440 Hz tone at a tenth of full scale, or silence.
 std::shared_ptr<WaveInSource> MakeGeneratedWaveInSource(GeneratedSignal signal);
-// The machine's default ALSA capture device; null when it has none.
-std::shared_ptr<WaveInSource> MakeAlsaWaveInSource();
+// The machine's ALSA capture device of that name; null when it has none.
+std::shared_ptr<WaveInSource> MakeAlsaWaveInSource(const std::string& device = "default");
 
 // The sources of devices 0, 1, ...
 std::vector<std::shared_ptr<WaveInSource>> WaveInSources();
+// The capture device a user named: that ALSA device where the machine's sources are ALSA and it
+// opens, else device 0; null when there is no source at all.
+std::shared_ptr<WaveInSource> WaveInSourceNamed(const std::string& name);
 // Installs sources in place of the machine's; an empty list restores them.
 void SetWaveInSources(std::vector<std::shared_ptr<WaveInSource>> sources);
 

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -680,6 +681,27 @@ bool OpenDisplay() {
 }
 
 bool IsDisplayThread() { return HasDisplay() && user::OnDisplayThread(); }
+
+bool GetDisplayArea(RECT* screen, RECT* work) {
+  if (!user::g_displayThread.load()) {
+    // Windows are placed before they are shown: a program given a screen opens it for that.
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    if (!user::StartDisplay()) return false;
+  }
+  if (!IsDisplayThread()) return false;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+  if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return false;
+  GdkRectangle whole{}, usable{};
+  gdk_monitor_get_geometry(monitor, &whole);
+  gdk_monitor_get_workarea(monitor, &usable);
+  *screen = RECT{whole.x, whole.y, whole.x + whole.width, whole.y + whole.height};
+  *work = RECT{usable.x, usable.y, usable.x + usable.width, usable.y + usable.height};
+  return true;
+}
 
 bool HasDisplay() {
   const DWORD display = user::g_displayThread.load();

@@ -18,6 +18,10 @@ bool IsDisplayThread();
 // Makes the calling thread the display's when no thread is yet; false without a display or when
 // another thread has it.
 bool OpenDisplay();
+// The primary monitor's rectangle and work area, on the display's thread of a process that shows
+// its windows on a display (opening it, from a program that was given one, when no thread has it
+// yet); false headless, where the window layer's own screen stands in.
+bool GetDisplayArea(RECT* screen, RECT* work);
 // The display's thread is blocked in GLib waiting for work (tells a test that nothing but a
 // wake-up can end the wait).
 bool DisplayIsWaiting();

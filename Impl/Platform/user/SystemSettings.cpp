@@ -3,17 +3,27 @@
 #include <mutex>
 
 #include "Platform/kernel/LastError.h"
+#include "Platform/user/Display.h"
 
 namespace {
 
-// Headless: one screen of a common size, the task bar's height kept free at the bottom.
+// Headless: one screen of a common size, the task bar's height kept free at the bottom. On a
+// display its primary monitor's size and work area count instead.
 constexpr LONG kScreenWidth = 1920;
 constexpr LONG kScreenHeight = 1080;
 constexpr LONG kTaskBarHeight = 40;
 
 std::mutex g_settingsLock;
 RECT g_workArea{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight};
+bool g_workAreaSet = false;  // a work area set by the program wins over the display's
 DWORD g_highContrastFlags = 0;
+
+// The display's screen when there is one, else the stand-in.
+RECT Screen() {
+  RECT screen{}, work{};
+  if (Platform::GetDisplayArea(&screen, &work)) return screen;
+  return RECT{0, 0, kScreenWidth, kScreenHeight};
+}
 
 }  // namespace
 
@@ -22,13 +32,16 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  RECT screen{}, work{};
+  const bool shown = action == SPI_GETWORKAREA && Platform::GetDisplayArea(&screen, &work);
   std::lock_guard<std::mutex> guard(g_settingsLock);
   switch (action) {
     case SPI_GETWORKAREA:
-      *static_cast<RECT*>(pvParam) = g_workArea;
+      *static_cast<RECT*>(pvParam) = shown && !g_workAreaSet ? work : g_workArea;
       return TRUE;
     case SPI_SETWORKAREA:
       g_workArea = *static_cast<const RECT*>(pvParam);
+      g_workAreaSet = true;
       return TRUE;
     case SPI_GETHIGHCONTRAST:
       static_cast<HIGHCONTRASTW*>(pvParam)->dwFlags = g_highContrastFlags;
@@ -44,9 +57,9 @@ BOOL SystemParametersInfoW(UINT action, UINT, LPVOID pvParam, UINT) {
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
-      return kScreenWidth;
+      return Screen().right - Screen().left;
     case SM_CYSCREEN:
-      return kScreenHeight;
+      return Screen().bottom - Screen().top;
     case SM_CXFULLSCREEN:
       return kScreenWidth;
     case SM_CYFULLSCREEN:

@@ -19,9 +19,10 @@ bool IsSystemOrigin(const std::wstring& origin) {
   if (origin.empty() || origin == L"null") return false;
   const std::wstring domain = GetDomainList()->GetDefault();
   CConfigMgr* config = GetAppConfig();
+  // The client's own files only: a downloaded settings document must not make its hosts trusted.
   for (const wchar_t* section : {L"url", L"im"}) {
-    for (const std::wstring& key : config->GetKeys(section)) {
-      const std::wstring url = config->GetString(section, key.c_str());
+    for (const std::wstring& key : config->GetOwnKeys(section)) {
+      const std::wstring url = config->GetOwnString(section, key.c_str());
       if (url.find(L"://") == std::wstring::npos) continue;
       if (url.find(L"%domain%") != std::wstring::npos && domain.empty()) continue;
       if (Platform::WebOrigin(WithDomain(url, domain)) == origin) return true;

@@ -1,5 +1,6 @@
-// The system's own web origins: those of the URL templates in the configuration (sections "url"
-// and "im", "%domain%" standing for the default login domain). Only their pages are given the
+// The system's own web origins: those of the URL templates in the client's own configuration
+// files (sections "url" and "im", "%domain%" standing for the default login domain), never those
+// of a downloaded settings document. Only their pages are given the
 // user's secrets and may ask the client to start programs or share local files.
 #pragma once
 

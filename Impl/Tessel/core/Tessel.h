@@ -79,6 +79,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void UnregisterFrame(HWND frame);
   // The open frame of that kind whose keys match (keys of 0 or less and an empty text match any).
   HWND QueryFrame(int kind, int key1, int key2, const wchar_t* text);
+  // A call, a meeting or another exclusive service window is open.
+  BOOL IsServiceActive();
   // One frame (closed when the queue is next drained), or every registered frame at once (null).
   LRESULT CloseFrame(HWND frame);
 

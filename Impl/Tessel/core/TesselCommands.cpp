@@ -116,14 +116,16 @@ void Run(Tessel& core, const UrlCommand& command, const std::wstring& text) {
 void DropOrigin(UrlCommand& command) {
   auto& params = command.params;
   params.erase(std::remove_if(params.begin(), params.end(),
-                              [](const auto& param) { return SameTextNoCase(param.name, L"origin"); }),
+                              [](const auto& param) {
+                                return SameTextNoCase(param.name, L"origin") || SameTextNoCase(param.name, L"browser");
+                              }),
                params.end());
 }
 
 // The parse lowers the keys.
 void DropOrigin(CCmdLine& command) {
   CCmdLine::Params params = command.GetParams();
-  if (params.erase(L"origin") == 0) return;
+  if (params.erase(L"origin") + params.erase(L"browser") == 0) return;
   command.Clear();
   for (const auto& param : params) command.SetValue(param.first, param.second);
 }

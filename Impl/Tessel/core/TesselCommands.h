@@ -29,7 +29,8 @@ void Run(Tessel& core, const UI::UrlCommandT<UI::UiData>& command, const std::ws
 
 // Only the script bridge hands a command its caller's origin ("origin"), which decides whether a
 // program may start or the user's files may be taken. Commands from anywhere else (the command
-// line, links, other programs) lose an "origin" of their own, in any case, before they are kept.
+// line, links, other programs) lose an "origin" of their own, in any case, before they are kept,
+// and likewise a "browser", which names the web window whose page sent the command.
 void DropOrigin(UI::UrlCommandT<UI::UiData>& command);
 void DropOrigin(CCmdLine& command);
 

@@ -2,6 +2,7 @@
 // keys, closed one by one or all at once.
 #include <boost/make_shared.hpp>
 
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 
@@ -27,4 +28,12 @@ LRESULT Tessel::CloseFrame(HWND frame) {
   // Every frame destroys itself on the close and leaves it unclaimed, so it reaches them all.
   UI::CloseFrameT<UI::UiData> close;
   return PerformDataToSelf(&close);
+}
+
+BOOL Tessel::IsServiceActive() {
+  // The call window, the meeting window and frames of kind 4: one such service at a time.
+  for (int kind : {FrameKind::kCall, FrameKind::kMeeting, 4}) {
+    if (QueryFrame(kind, 0, 0, nullptr)) return TRUE;
+  }
+  return FALSE;
 }

@@ -7,7 +7,7 @@
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/meeting/AudioSender.h"
+#include "Tessel/meeting/AudioImpl.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/NetHelper.h"
 
@@ -165,7 +165,7 @@ BOOL Tessel::OnUiData_MsgrTimeout(SmartData::IData* data) {
 void Tessel::OnKeepTimeout() {
   keepSequence_ = 0;
   const wchar_t* method = L"Tessel::OnUiData_MsgrTimeout()";
-  if (IsAudioSenderAttached()) {
+  if (CAudioImpl::HasAudioSender()) {
     CLogHelper::Log(8, method, L"Keep Send Timeout:%d (MediaService Enable\uFF0C Ignore!!!)", keepTimeouts_);
     return;
   }

@@ -5,19 +5,15 @@
 
 namespace DB {
 
-void tAutoText::Insert(IBPP::Statement& st) {
-  st->Prepare("insert into tAutoText(selected, auto_text)\tvalues(?,?)");
-  st->Set(1, selected);
-  BindText(st, 2, auto_text);
-  st->Execute();
-}
+const char tAutoText::kInsertText[] =
+    "insert into tAutoText(selected, auto_text)\tvalues(?,?)";
 
-void tAutoText::Update(IBPP::Statement& st) {
-  st->Prepare("update tAutoText set selected=?where auto_text=? ");
-  st->Set(1, selected);
-  BindText(st, 2, auto_text);
-  st->Execute();
-}
+const char tAutoText::kUpdateText[] =
+    "update tAutoText set selected=?where auto_text=? ";
+
+void tAutoText::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
+
+void tAutoText::Update(IBPP::Statement& st) { UpdateColumns(st, *this, kUpdateText); }
 
 void tAutoText::Delete(IBPP::Statement& st) {
   st->Prepare("delete from tAutoText where auto_text=? ");
@@ -25,10 +21,7 @@ void tAutoText::Delete(IBPP::Statement& st) {
   st->Execute();
 }
 
-void tAutoText::Fetch(IBPP::Statement& st) {
-  st->Get(1, selected);
-  auto_text = ReadText(st, 2);
-}
+void tAutoText::Fetch(IBPP::Statement& st) { FetchColumns(st, *this); }
 
 bool tAutoText::Find(IBPP::Statement& st) {
   st->Prepare("select * from tAutoText where auto_text=? ");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -15,6 +16,15 @@ class tAutoText : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("selected", r.selected);
+    v("auto_text", r.auto_text, kKey);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   bool selected = false;  // the reply text in use
   std::wstring auto_text;

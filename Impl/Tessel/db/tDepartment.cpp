@@ -5,29 +5,17 @@
 
 namespace DB {
 
-void tDepartment::Insert(IBPP::Statement& st) {
-  st->Prepare(
-      "insert into tDepartment(department_id, parent_id, department_name,department_descp,department_tp) "
-      "values(?,?,?,?,?)\t");
-  st->Set(1, department_id);
-  st->Set(2, parent_id);
-  BindText(st, 3, department_name);
-  BindText(st, 4, department_descp);
-  st->Set(5, department_tp);
-  st->Execute();
-}
+const char tDepartment::kInsertText[] =
+    "insert into tDepartment(department_id, parent_id, department_name,department_descp,department_tp) "
+    "values(?,?,?,?,?)\t";
 
-void tDepartment::Update(IBPP::Statement& st) {
-  st->Prepare(
-      "update tDepartment set parent_id=?,department_name=?,department_descp=?,department_tp=? "
-      "where department_id=? ");
-  st->Set(1, parent_id);
-  BindText(st, 2, department_name);
-  BindText(st, 3, department_descp);
-  st->Set(4, department_tp);
-  st->Set(5, department_id);
-  st->Execute();
-}
+const char tDepartment::kUpdateText[] =
+    "update tDepartment set parent_id=?,department_name=?,department_descp=?,department_tp=? "
+    "where department_id=? ";
+
+void tDepartment::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
+
+void tDepartment::Update(IBPP::Statement& st) { UpdateColumns(st, *this, kUpdateText); }
 
 void tDepartment::Delete(IBPP::Statement& st) {
   st->Prepare("delete from tDepartment where department_id=? ");
@@ -35,13 +23,7 @@ void tDepartment::Delete(IBPP::Statement& st) {
   st->Execute();
 }
 
-void tDepartment::Fetch(IBPP::Statement& st) {
-  st->Get(1, department_id);
-  st->Get(2, parent_id);
-  department_name = ReadText(st, 3);
-  department_descp = ReadText(st, 4);
-  st->Get(5, department_tp);
-}
+void tDepartment::Fetch(IBPP::Statement& st) { FetchColumns(st, *this); }
 
 bool tDepartment::Find(IBPP::Statement& st) {
   if (department_id >= 1) {

@@ -5,23 +5,15 @@
 
 namespace DB {
 
-void tFileHistory::Insert(IBPP::Statement& st) {
-  st->Prepare("insert into tFileHistory(file_path, file_name, file_time, file_type)values(?,?,?,?)");
-  BindText(st, 1, file_path);
-  BindText(st, 2, file_name);
-  BindTime(st, 3, file_time);
-  st->Set(4, file_type);
-  st->Execute();
-}
+const char tFileHistory::kInsertText[] =
+    "insert into tFileHistory(file_path, file_name, file_time, file_type)values(?,?,?,?)";
 
-void tFileHistory::Update(IBPP::Statement& st) {
-  st->Prepare("update tFileHistory set file_name=?, file_time=?, file_type=?where file_path=? ");
-  BindText(st, 1, file_name);
-  BindTime(st, 2, file_time);
-  st->Set(3, file_type);
-  BindText(st, 4, file_path);
-  st->Execute();
-}
+const char tFileHistory::kUpdateText[] =
+    "update tFileHistory set file_name=?, file_time=?, file_type=?where file_path=? ";
+
+void tFileHistory::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
+
+void tFileHistory::Update(IBPP::Statement& st) { UpdateColumns(st, *this, kUpdateText); }
 
 void tFileHistory::Delete(IBPP::Statement& st) {
   st->Prepare("delete from tFileHistory where file_path=? and file_type=? ");
@@ -30,12 +22,7 @@ void tFileHistory::Delete(IBPP::Statement& st) {
   st->Execute();
 }
 
-void tFileHistory::Fetch(IBPP::Statement& st) {
-  file_path = ReadText(st, 1);
-  file_name = ReadText(st, 2);
-  file_time = ReadTime(st, 3);
-  st->Get(4, file_type);
-}
+void tFileHistory::Fetch(IBPP::Statement& st) { FetchColumns(st, *this); }
 
 bool tFileHistory::Find(IBPP::Statement& st) {
   st->Prepare("select * from tFileHistory where file_path=? and file_type=?");

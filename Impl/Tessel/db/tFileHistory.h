@@ -6,6 +6,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -18,6 +19,17 @@ class tFileHistory : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("file_path", r.file_path, kKey);
+    v("file_name", r.file_name);
+    v("file_time", Time(r.file_time));
+    v("file_type", r.file_type);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   std::wstring file_path;
   std::wstring file_name;

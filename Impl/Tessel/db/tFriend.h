@@ -7,10 +7,11 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/UserProfile.h"
 
 namespace DB {
 
-class tFriend : public ITable {
+class tFriend : public ITable, public UserProfile {
  public:
   void Insert(IBPP::Statement& st) override;
   void Update(IBPP::Statement& st) override;
@@ -20,30 +21,42 @@ class tFriend : public ITable {
   // false without touching the statement when none is.
   bool Find(IBPP::Statement& st) override;
 
+  // The columns in table order, from the key on.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("friend_id", r.friend_id, kKey);
+    v("email", r.email);
+    v("email_addr", r.email_addr);
+    v("mobile", r.mobile);
+    v("inner_id", r.inner_id);
+    v("nickname", r.nickname);
+    v("flags", r.flags);
+    v("roles", r.roles);
+    v("symbol", r.symbol);
+    v("mirror", r.mirror);
+    v("cataname", r.cataname);
+    v("fullname", r.fullname);
+    v("realname", r.realname);
+    v("personmsg", r.personmsg);
+    v("moreinfo", r.moreinfo);
+    v("avatar", r.avatar);
+    PresenceColumns(r, v);
+    v("msg_cnt", r.msg_cnt);
+    v("active_time", Time(r.active_time));
+    v("valid", r.valid);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
+
   int32_t friend_id = 0;
-  std::wstring email;       // the e-mail the contact logs in with
   std::wstring email_addr;  // a further e-mail address
   std::wstring mobile;
   std::wstring inner_id;
   std::wstring nickname;  // the user's remark name for the contact
-  int32_t flags = 0;
-  int32_t roles = 0;
   int16_t symbol = 0;
   int16_t mirror = 0;
   std::wstring cataname;  // the friend category the contact is filed under
-  std::wstring fullname;
   std::wstring realname;
-  std::wstring personmsg;
-  std::wstring moreinfo;
-  std::wstring avatar;
-  bool online = false;
-  int16_t status = 0;
-  int32_t msgrsvr_id = 0;
-  std::wstring entry_addr;
-  double regist_time = 0;
-  double login_time = 0;
-  std::wstring mac_addr;
-  int32_t device = 0;
   int32_t msg_cnt = 0;          // unread messages from the contact
   __time64_t active_time = 0;  // last activity with the contact
   bool valid = true;            // in the current friend list

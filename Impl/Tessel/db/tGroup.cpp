@@ -5,25 +5,15 @@
 
 namespace DB {
 
-void tGroup::Insert(IBPP::Statement& st) {
-  st->Prepare("insert into tGroup(group_id,group_name,group_descp,group_flags, group_msg) values(?,?,?,?,?)\t");
-  st->Set(1, group_id);
-  BindText(st, 2, group_name);
-  BindText(st, 3, group_descp);
-  st->Set(4, group_flags);
-  st->Set(5, group_msg);
-  st->Execute();
-}
+const char tGroup::kInsertText[] =
+    "insert into tGroup(group_id,group_name,group_descp,group_flags, group_msg) values(?,?,?,?,?)\t";
 
-void tGroup::Update(IBPP::Statement& st) {
-  st->Prepare("update tGroup set group_name=?,group_descp=?,group_flags=?, group_msg=? where group_id=? ");
-  BindText(st, 1, group_name);
-  BindText(st, 2, group_descp);
-  st->Set(3, group_flags);
-  st->Set(4, group_msg);
-  st->Set(5, group_id);
-  st->Execute();
-}
+const char tGroup::kUpdateText[] =
+    "update tGroup set group_name=?,group_descp=?,group_flags=?, group_msg=? where group_id=? ";
+
+void tGroup::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
+
+void tGroup::Update(IBPP::Statement& st) { UpdateColumns(st, *this, kUpdateText); }
 
 void tGroup::Delete(IBPP::Statement& st) {
   st->Prepare("delete from tGroup where group_id=? ");
@@ -31,13 +21,7 @@ void tGroup::Delete(IBPP::Statement& st) {
   st->Execute();
 }
 
-void tGroup::Fetch(IBPP::Statement& st) {
-  st->Get(1, group_id);
-  group_name = ReadText(st, 2);
-  group_descp = ReadText(st, 3);
-  st->Get(4, group_flags);
-  st->Get(5, group_msg);
-}
+void tGroup::Fetch(IBPP::Statement& st) { FetchColumns(st, *this); }
 
 bool tGroup::Find(IBPP::Statement& st) {
   if (group_id >= 1) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -16,6 +17,18 @@ class tGroup : public ITable {
   void Fetch(IBPP::Statement& st) override;
   // By group_id when it is 1 or more, else by group_name; false without a statement when neither.
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("group_id", r.group_id, kKey);
+    v("group_name", r.group_name);
+    v("group_descp", r.group_descp);
+    v("group_flags", r.group_flags);
+    v("group_msg", r.group_msg);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   int32_t group_id = 0;
   std::wstring group_name;

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/UserProfile.h"
 
 namespace DB {
 
-class tGroupMember : public ITable {
+class tGroupMember : public ITable, public UserProfile {
  public:
   void Insert(IBPP::Statement& st) override;
   void Update(IBPP::Statement& st) override;
@@ -21,26 +22,31 @@ class tGroupMember : public ITable {
   // "tGroupMember::DeleteByGroup()" and raised again.
   static void DeleteByGroup(int groupId);
 
+  // The columns in table order, from the key on.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("group_id", r.group_id, kKey);
+    v("user_id", r.user_id, kKey);
+    v("email", r.email);
+    v("fullname", r.fullname);
+    v("personmsg", r.personmsg);
+    v("showname", r.showname);
+    v("moreinfo", r.moreinfo);
+    v("avatar", r.avatar);
+    v("group_role", r.group_role);
+    v("flags", r.flags);
+    v("roles", r.roles);
+    v("settings", r.settings);
+    PresenceColumns(r, v);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
+
   int32_t group_id = 0;
   int32_t user_id = 0;
-  std::wstring email;
-  std::wstring fullname;
-  std::wstring personmsg;
   std::wstring showname;  // the member's display name in the group
-  std::wstring moreinfo;
-  std::wstring avatar;
   int32_t group_role = 0;
-  int32_t flags = 0;
-  int32_t roles = 0;
   int32_t settings = 0;
-  bool online = false;
-  int16_t status = 0;
-  int32_t msgrsvr_id = 0;
-  std::wstring entry_addr;
-  double regist_time = 0;
-  double login_time = 0;
-  std::wstring mac_addr;
-  int32_t device = 0;
 };
 
 }  // namespace DB

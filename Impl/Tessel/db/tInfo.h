@@ -6,6 +6,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -17,6 +18,25 @@ class tInfo : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("info_id", r.info_id);
+    v("info_uuid", r.info_uuid, kKey);
+    v("from_id", r.from_id);
+    v("to_id", r.to_id);
+    v("info_tp", r.info_tp);
+    v("from_name", r.from_name);
+    v("info_title", r.info_title);
+    v("context", r.context);
+    v("url", r.url);
+    v("read", r.read);
+    v("flag", r.flag);
+    v("create_time", Time(r.create_time));
+    v("info_time", Time(r.info_time));
+  }
+  static const char kInsertText[];
 
   int32_t info_id = 0;
   std::wstring info_uuid;

@@ -6,6 +6,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -16,6 +17,17 @@ class tMeeting : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("meet_id", r.meet_id, kKey);
+    v("meet_name", r.meet_name);
+    v("join_time", Time(r.join_time));
+    v("duration", r.duration);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   int32_t meet_id = 0;
   std::wstring meet_name;

@@ -7,6 +7,7 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -19,6 +20,23 @@ class tMessage : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("msg_id", r.msg_id, kKey);
+    v("msg_tp", r.msg_tp);
+    v("peer_id", r.peer_id);
+    v("from_id", r.from_id);
+    v("to_id", r.to_id);
+    v("from_name", r.from_name);
+    v("to_name", r.to_name);
+    v("msg_time", Time(r.msg_time));
+    v("context", r.context);
+    v("is_read", r.is_read);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   int32_t msg_tp = 0;  // kind of conversation
   std::wstring msg_id;

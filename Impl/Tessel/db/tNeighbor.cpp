@@ -4,19 +4,15 @@
 
 namespace DB {
 
-void tNeighbor::Insert(IBPP::Statement& st) {
-  st->Prepare("insert into tNeighbor(user_id,inner_ip)\tvalues(?,?)\t");
-  st->Set(1, user_id);
-  st->Set(2, inner_ip);
-  st->Execute();
-}
+const char tNeighbor::kInsertText[] =
+    "insert into tNeighbor(user_id,inner_ip)\tvalues(?,?)\t";
 
-void tNeighbor::Update(IBPP::Statement& st) {
-  st->Prepare("update tNeighbor set inner_ip=? where user_id=? ");
-  st->Set(1, inner_ip);
-  st->Set(2, user_id);
-  st->Execute();
-}
+const char tNeighbor::kUpdateText[] =
+    "update tNeighbor set inner_ip=? where user_id=? ";
+
+void tNeighbor::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
+
+void tNeighbor::Update(IBPP::Statement& st) { UpdateColumns(st, *this, kUpdateText); }
 
 void tNeighbor::Delete(IBPP::Statement& st) {
   st->Prepare("delete from tNeighbor where user_id=? ");
@@ -24,10 +20,7 @@ void tNeighbor::Delete(IBPP::Statement& st) {
   st->Execute();
 }
 
-void tNeighbor::Fetch(IBPP::Statement& st) {
-  st->Get(1, user_id);
-  st->Get(2, inner_ip);
-}
+void tNeighbor::Fetch(IBPP::Statement& st) { FetchColumns(st, *this); }
 
 bool tNeighbor::Find(IBPP::Statement& st) {
   st->Prepare("select * from tNeighbor where user_id=? ");

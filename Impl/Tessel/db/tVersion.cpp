@@ -4,19 +4,15 @@
 
 namespace DB {
 
-void tVersion::Insert(IBPP::Statement& st) {
-  st->Prepare("insert into tVersion(name,tver)\tvalues(?,?) ");
-  BindText(st, 1, name);
-  st->Set(2, tver);
-  st->Execute();
-}
+const char tVersion::kInsertText[] =
+    "insert into tVersion(name,tver)\tvalues(?,?) ";
 
-void tVersion::Update(IBPP::Statement& st) {
-  st->Prepare("update tVersion set tver=? where name=? ");
-  st->Set(1, tver);
-  BindText(st, 2, name);
-  st->Execute();
-}
+const char tVersion::kUpdateText[] =
+    "update tVersion set tver=? where name=? ";
+
+void tVersion::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
+
+void tVersion::Update(IBPP::Statement& st) { UpdateColumns(st, *this, kUpdateText); }
 
 void tVersion::Delete(IBPP::Statement& st) {
   st->Prepare("delete from tVersion where name=? ");
@@ -24,10 +20,7 @@ void tVersion::Delete(IBPP::Statement& st) {
   st->Execute();
 }
 
-void tVersion::Fetch(IBPP::Statement& st) {
-  name = ReadText(st, 1);
-  st->Get(2, tver);
-}
+void tVersion::Fetch(IBPP::Statement& st) { FetchColumns(st, *this); }
 
 bool tVersion::Find(IBPP::Statement& st) {
   st->Prepare("select * from tVersion where name=? ");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -15,6 +16,15 @@ class tVersion : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("name", r.name, kKey);
+    v("tver", r.tver);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   std::wstring name;  // the table's registered name
   int32_t tver = 0;

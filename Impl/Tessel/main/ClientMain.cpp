@@ -36,6 +36,21 @@ int RunAndRelease(const wchar_t* commandLine, int show) {
   return exitCode;
 }
 
+// A second start hands its command (a link from the URL-protocol loader, a hash list) to the
+// running client, which carries it out as its own; without one the running client comes forward.
+void HandToRunningClient(const wchar_t* commandLine) {
+  HWND running = FindWindowW(L"__Tessel__", L"__Tessel__");
+  if (!running) return;
+  CCmdLine command;
+  if (commandLine && command.Parse(commandLine) > 0 && !command.GetValue(L"cmd").empty()) {
+    std::string payload = command.Serialize();
+    COPYDATASTRUCT copy{Tessel::kCopyUrlCommand, static_cast<DWORD>(payload.size()), payload.data()};
+    SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+    return;
+  }
+  PostMessageW(running, Tessel::kMsgShowMainWindow, 0, 0);
+}
+
 }  // namespace
 
 int Run(const wchar_t*, int) {
@@ -70,8 +85,8 @@ int wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int show) {
   int exitCode = 0;
   HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Tessel_Mutex");
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    // Another client runs: it brings its main window forward, and nothing here is touched.
-    if (HWND running = FindWindowW(L"__Tessel__", L"__Tessel__")) PostMessageW(running, Tessel::kMsgShowMainWindow, 0, 0);
+    // Another client runs: it takes this start's command, and nothing here is touched.
+    HandToRunningClient(commandLine);
   } else if (!InitClient(commandLine)) {
     CTools::ShowMessage(nullptr, GetLanguageTable().GetText(L"ERROR_INITCLIENT_FAILED").c_str());
     exitCode = kExitInitFailed;

@@ -10,6 +10,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/db/UserProfile.h"
 #include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
@@ -33,32 +34,46 @@ typedef std::map<std::pair<int, int>, DB::tGroupMember> MemberIndex;
 
 const wchar_t* const kDefaultAvatar = L"user_logo.png";
 
-void FillFriend(DB::tFriend& row, const ROOT::FriendT<SmartData::IData>& record) {
-  row.friend_id = record.friend_id;
-  row.nickname = record.nickname;
-  row.flags = record.flags;
-  row.roles = record.roles;
-  row.symbol = static_cast<int16_t>(record.symbol & 0xFFFF);
-  row.mirror = static_cast<int16_t>(record.mirror & 0xFFFF);
-  row.cataname = record.cataname;
+// The profile and presence a directory record carries for any user row.
+template <class Record>
+void FillProfile(DB::UserProfile& row, const Record& record) {
   row.email = record.email;
   row.fullname = record.fullname;
   row.personmsg = record.personmsg;
   row.moreinfo = record.moreinfo;
+  row.flags = record.flags;
+  row.roles = record.roles;
   row.online = record.online != 0;
   row.status = record.status;
   row.regist_time = record.regist_time;
   row.login_time = record.login_time;
   row.msgrsvr_id = record.msgrsvr_id;
   row.entry_addr = record.entry_addr;
+}
+
+// The device the user was last seen on, which the directory does not send, as it was stored.
+template <class Index>
+void KeepStoredDevice(DB::UserProfile& row, const Index& before, const typename Index::key_type& key) {
+  auto stored = before.find(key);
+  if (stored == before.end()) return;
+  row.mac_addr = stored->second.mac_addr;
+  row.device = stored->second.device;
+}
+
+void FillFriend(DB::tFriend& row, const ROOT::FriendT<SmartData::IData>& record) {
+  FillProfile(row, record);
+  row.friend_id = record.friend_id;
+  row.nickname = record.nickname;
+  row.symbol = static_cast<int16_t>(record.symbol & 0xFFFF);
+  row.mirror = static_cast<int16_t>(record.mirror & 0xFFFF);
+  row.cataname = record.cataname;
   MsgrEvents::FillEntryAddress(row.entry_addr, row.msgrsvr_id);
   if (row.avatar.empty()) row.avatar = kDefaultAvatar;
   row.valid = true;
 }
 
 // The logged-in user's own row shows the running client, whatever the directory remembered.
-template <class Row>
-void ApplyOwnEntry(Row& row) {
+void ApplyOwnEntry(DB::UserProfile& row) {
   Tessel* core = Tessel::Instance();
   row.online = true;
   row.status = static_cast<int16_t>(core->GetMyStatus());
@@ -69,29 +84,14 @@ void ApplyOwnEntry(Row& row) {
 
 DB::tGroupMember MemberRow(const MemberRecord& record, const MemberIndex& before) {
   DB::tGroupMember row;
+  FillProfile(row, record);
   row.group_id = record.group_id;
   row.user_id = record.user_id;
   row.group_role = record.group_role;
-  row.flags = record.flags;
-  row.roles = record.roles;
   row.settings = record.settings;
-  row.email = record.email;
   row.showname = record.showname;
-  row.fullname = record.fullname;
-  row.personmsg = record.personmsg;
-  row.moreinfo = record.moreinfo;
-  row.online = record.online != 0;
-  row.status = record.status;
-  row.regist_time = record.regist_time;
-  row.login_time = record.login_time;
-  row.msgrsvr_id = record.msgrsvr_id;
-  row.entry_addr = record.entry_addr;
   if (record.user_id == Tessel::Instance()->GetUserId()) ApplyOwnEntry(row);
-  auto stored = before.find({record.group_id, record.user_id});
-  if (stored != before.end()) {
-    row.mac_addr = stored->second.mac_addr;
-    row.device = stored->second.device;
-  }
+  KeepStoredDevice(row, before, {record.group_id, record.user_id});
   return row;
 }
 
@@ -100,29 +100,14 @@ typedef std::map<std::pair<int, int>, DB::tDepartmentMember> DepartmentMemberInd
 
 DB::tDepartmentMember DepartmentMemberRow(const DepartmentMemberRecord& record, const DepartmentMemberIndex& before) {
   DB::tDepartmentMember row;
+  FillProfile(row, record);
   row.department_id = record.department_id;
   row.user_id = record.user_id;
-  row.email = record.email;
-  row.fullname = record.fullname;
-  row.personmsg = record.personmsg;
   row.username = record.username;
   row.usertitle = record.usertitle;
-  row.moreinfo = record.moreinfo;
   row.department_role = record.department_role;
-  row.flags = record.flags;
-  row.roles = record.roles;
-  row.regist_time = record.regist_time;
-  row.online = record.online != 0;
-  row.status = record.status;
-  row.msgrsvr_id = record.msgrsvr_id;
-  row.entry_addr = record.entry_addr;
-  row.login_time = record.login_time;
   if (record.user_id == Tessel::Instance()->GetUserId()) ApplyOwnEntry(row);
-  auto stored = before.find({record.department_id, record.user_id});
-  if (stored != before.end()) {
-    row.mac_addr = stored->second.mac_addr;
-    row.device = stored->second.device;
-  }
+  KeepStoredDevice(row, before, {record.department_id, record.user_id});
   return row;
 }
 

@@ -1,13 +1,17 @@
-// Whether a meeting or a call is sending captured audio right now. Each audio sender attaches
-// while it sends; the core then ignores lost keep-alives, whose time-outs a busy uplink causes.
+// Whatever sends the own encoded audio on: the meeting client, the call window, the audio and
+// video settings page. It numbers its packets.
 #pragma once
 
-namespace MEET {
+#include <atomic>
 
-// Any thread. Attach and Detach come in pairs, one pair per running sender.
-void AttachAudioSender();
-void DetachAudioSender();
+class CAudioSender {
+ public:
+  virtual ~CAudioSender() = default;
+  // One encoded microphone frame, on the audio engine's capture thread.
+  virtual void OnAudioFrame(const unsigned char* data, unsigned len) = 0;
+  // 1 ... 65535, then 1 again: the audio packet's 16-bit sequence.
+  int NextSequence();
 
-}  // namespace MEET
-
-bool IsAudioSenderAttached();
+ private:
+  std::atomic<int> sequence_{0};
+};

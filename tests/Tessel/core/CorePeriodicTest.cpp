@@ -14,6 +14,7 @@
 
 #include "Platform/user/User.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/meeting/AudioImpl.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/StunClient.h"
@@ -88,12 +89,24 @@ TEST_F(CorePeriodic, ThreeLostKeepAlivesAreToleratedAndTheFourthEndsTheLogin) {
   ASSERT_TRUE(PumpUntil([&] { return WentOfflineWith(3); }));
 }
 
-TEST_F(CorePeriodic, LostKeepAlivesAreIgnoredWhileAudioIsSent) {
-  MEET::AttachAudioSender();
+class SilentSender : public CAudioSender {
+ public:
+  void OnAudioFrame(const unsigned char*, unsigned) override {}
+};
+
+// The keep-alive rule that depends on the process-wide audio sender.
+class AudioImplKeepAlive : public CorePeriodic {};
+
+TEST_F(AudioImplKeepAlive, LostKeepAlivesAreIgnoredOnlyWhileASenderIsSet) {
+  SilentSender sender;
+  CAudioImpl::SetAudioSender(&sender);
   const bool kept = LoseKeeps(5);
-  MEET::DetachAudioSender();
+  CAudioImpl::SetAudioSender(nullptr);
   ASSERT_TRUE(kept);
   EXPECT_EQ(core_->GetClientState(), Tessel::kOnline);
+  // The keep-alives still go unanswered: without the sender the fourth time-out ends the login.
+  ASSERT_TRUE(AdvanceUntil([&] { return core_->GetClientState() == Tessel::kOffline; }, 5 * 75000));
+  ASSERT_TRUE(PumpUntil([&] { return WentOfflineWith(3); }));
 }
 
 TEST_F(CorePeriodic, AnIdleUserBecomesAwayAndBackOnInput) {

@@ -129,9 +129,11 @@ TEST_F(AddFriendHandlers, ADelNoticeClosesTheChatAndDeletesTheRowAlsoForAStrange
   CoreTest::Pump();
   EXPECT_FALSE(Chat(kAnn));
   EXPECT_FALSE(IsStored(kAnn));
+  // The chat window announces its peer when it opens and closes; the stranger's removal comes last.
+  frame_->deliveries.clear();
   Receive(kBob, MsgrMgr::kAddFriendDel, Notice(kBob, L"del", nullptr));
-  ASSERT_EQ(frame_->Of(8605).size(), 2u);
-  EXPECT_EQ(frame_->Of(8605)[1].value, 0);
+  ASSERT_EQ(frame_->Of(8605).size(), 1u);
+  EXPECT_EQ(frame_->Of(8605)[0].value, 0);
 }
 
 TEST_F(AddFriendHandlers, ADatabaseErrorIsLoggedUnderTheHandlerWhichStillAnnouncesTheChange) {

@@ -37,7 +37,8 @@ TEST_F(StrangerMessages, AnUnknownSenderTheDirectoryKnowsIsStoredAsAStrangerAndG
   // The chat window's first look at its contact finds the row already stored.
   bool storedWhenOpened = false;
   frame_->onEvent = [&](UINT type) {
-    if (type == UI::FriendInfoChangedT<UI::UiData>::kType) storedWhenOpened = !Chat(kBob) && IsStored(kBob);
+    // The chat window announces its peer again once it is open; the first look is what counts.
+    if (type == UI::FriendInfoChangedT<UI::UiData>::kType && !Chat(kBob) && IsStored(kBob)) storedWhenOpened = true;
   };
   SendChat(kBob, L"hello");
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return Chat(kBob) != nullptr; }));

@@ -4,8 +4,11 @@
 #include <ctime>
 
 #include "MeetMgrFixture.h"
+#include "Tessel/ui/chat/ChatProbe.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginSupport.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriend.h"
 #include "Tessel/db/tMeeting.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Common/Paths.h"
@@ -73,6 +76,10 @@ TEST_F(MeetMgrModule, AClosedMeetingLosesItsCacheAndIsAnnounced) {
 
 TEST_F(MeetMgrModule, APrivateMeetingsEndTellsThePeersChatItsLength) {
   LogIn(L"lin");
+  DB::tFriend peer;  // a chat window opens for a contact the database holds
+  peer.friend_id = 77;
+  peer.fullname = L"Peer";
+  LocalDB::Instance().Insert(peer);
   MeetMgr::MeetClosed closed;
   closed.meet_id = 33;
   closed.kind = 17;
@@ -80,12 +87,14 @@ TEST_F(MeetMgrModule, APrivateMeetingsEndTellsThePeersChatItsLength) {
   closed.duration = 65;
   int handled = 0;
   core_->PerformData(window_, &closed, &handled);
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !frame_.Of(UI::NotifyMessageT<UI::UiData>::kType).empty(); }));
-  const CoreTest::Delivery told = frame_.Of(UI::NotifyMessageT<UI::UiData>::kType)[0];
-  EXPECT_EQ(told.value, 77);
+  // The peer's chat window shows it as a line of its conversation.
   std::wstring expected = Text(L"MSG_BINSTATE_CLOSED");
   expected.replace(expected.find(L"%TIME%"), 6, L"00:01:05");
-  EXPECT_EQ(told.command, expected);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] {
+    HWND chat = core_->QueryFrame(1002, 77, 0, nullptr);
+    const std::vector<std::wstring> lines = chat ? ChatTest::Lines(chat) : std::vector<std::wstring>();
+    return !lines.empty() && lines.back() == expected;
+  }));
   DestroyWindow(core_->QueryFrame(1002, 77, 0, nullptr));
 }
 

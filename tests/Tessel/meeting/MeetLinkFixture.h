@@ -46,6 +46,22 @@ class Calls {
   std::vector<std::string> seen_;
 };
 
+// A control or audio packet as the media servers take it: the 28-byte media header (magic, total,
+// type, payload length, sender, meeting), then the payload.
+inline std::string MediaPacket(int type, int sender, int meetId, const std::string& payload = "") {
+  std::string bytes(28, '\0');
+  const auto put = [&](size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+  };
+  put(0, 0x5852, 2);
+  put(2, static_cast<uint32_t>(28 + payload.size()), 4);
+  put(6, static_cast<uint32_t>(type), 2);
+  put(12, static_cast<uint32_t>(payload.size()), 4);
+  put(16, static_cast<uint32_t>(sender), 4);
+  put(20, static_cast<uint32_t>(meetId), 4);
+  return bytes + payload;
+}
+
 inline MEET::LinkBuffer Bytes(const std::string& text) {
   MEET::LinkBuffer buffer(new char[text.size()]);
   std::memcpy(buffer.get(), text.data(), text.size());

@@ -35,19 +35,8 @@ bool Decode(const std::string& frame, Record* record) {
          (static_cast<unsigned char>(frame[6]) | static_cast<unsigned char>(frame[7]) << 8) == Record::kType;
 }
 
-// A control or audio packet: the 28-byte media header, then the payload.
 std::string MediaPacket(int type, int sender, const std::string& payload = "") {
-  std::string bytes(28, '\0');
-  const auto put = [&](size_t at, uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-  };
-  put(0, 0x5852, 2);
-  put(2, static_cast<uint32_t>(28 + payload.size()), 4);
-  put(6, static_cast<uint32_t>(type), 2);
-  put(12, static_cast<uint32_t>(payload.size()), 4);
-  put(16, static_cast<uint32_t>(sender), 4);
-  put(20, kMeeting, 4);
-  return bytes + payload;
+  return MeetLinkTest::MediaPacket(type, sender, kMeeting, payload);
 }
 
 // One member: its control link, and what reached it.

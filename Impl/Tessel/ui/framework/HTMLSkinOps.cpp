@@ -172,13 +172,15 @@ void CHTMLSkinBase::MoveBeside(HWND owner) {
   GetWindowRect(m_hWnd, &own);
   const RECT area = WorkArea();
   const int width = GetDefaultWidth(), height = GetDefaultHeight();
+  // Measured against the work area's own edges, so a work area that does not start at the
+  // screen's corner (a task bar on the left or top) keeps the frame on it.
   POINT to{};
-  if (ownerRect.right + width < area.right - area.left) {
+  if (ownerRect.right + 2 + width <= area.right) {
     to = POINT{ownerRect.right + 2, ownerRect.top};
-  } else if (ownerRect.left >= width + 1) {
+  } else if (ownerRect.left - 2 - width >= area.left) {
     to = POINT{ownerRect.left - width - 2, ownerRect.top};
   } else {
-    to = POINT{(area.right - area.left - width) / 2, (area.bottom - area.top - height) / 2};
+    to = POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
   }
   SetWindowPos(m_hWnd, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -71,8 +71,13 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   void SetBanTime(int seconds);
   void SetSwitchAttr(bool shown);
   void OnChatSwitch(bool on);
-  // Sends a text as it is, past the checks of the send box.
-  void SendText(const std::wstring& text);
+  // Sends a text as it is, past the checks of the send box. An automatic reply carries a mark, so
+  // no client answers it with its own.
+  void SendText(const std::wstring& text, bool automatic = false);
+  static constexpr const char* kAutoReplyMark = "auto";
+  static bool IsAutoReply(const std::wstring& messageXml);
+  // The own avatar as the avatar task caches it.
+  static std::wstring OwnAvatarPath();
   // Sets an attribute of the list item whose "id" is the message id; false without one.
   bool SetMessageAttr(const std::wstring& messageId, const char* name, const wchar_t* value);
 
@@ -120,8 +125,6 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   // Opens the file of a message item; false when the click was not on one.
   bool OnItemClick(const htmlayout::dom::element& clicked);
   BOOL OnUiEvent(WPARAM event);
-  // The own avatar as the avatar task caches it.
-  static std::wstring OwnAvatarPath();
 
   NVRichEditCtrl sendBox_;
   NVMessageParser parser_;

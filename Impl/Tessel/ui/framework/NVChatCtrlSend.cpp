@@ -3,6 +3,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cstring>
 #include <cwchar>
 
 #include "Common/ConfigMgr.h"
@@ -57,13 +58,14 @@ void NVChatCtrl::OnSend() {
   ActivateSendBox();
 }
 
-void NVChatCtrl::SendText(const std::wstring& text) {
+void NVChatCtrl::SendText(const std::wstring& text, bool automatic) {
   if (text.empty()) return;
   Tessel* core = Tessel::Instance();
   // Printed by the XML library, so names and texts with markup characters stay one body.
   TiXmlElement body("text");
   body.SetAttribute("id", Platform::WideToUtf8(CTools::CreateGuidString()).c_str());
   body.SetAttribute("from", Platform::WideToUtf8(core->GetFullname()).c_str());
+  if (automatic) body.SetAttribute(kAutoReplyMark, "true");
   CTools::AppendCData(body, Platform::WideToUtf8(text));
   const std::wstring message = Platform::Utf8ToWide(CTools::XmlToString(body));
   const std::wstring targetName = target_.is_valid() ? target_.get_value().to_string() : std::wstring();
@@ -83,7 +85,16 @@ void NVChatCtrl::OnAutoReply() {
     if (texts.empty()) return;
     autoReply_ = L"[" + GetLanguageTable().GetText(L"NAME_AUTOREPLY") + L"]" + texts.front().auto_text;
   }
-  SendText(autoReply_);
+  SendText(autoReply_, true);
+}
+
+bool NVChatCtrl::IsAutoReply(const std::wstring& messageXml) {
+  TiXmlDocument document;
+  document.Parse(Platform::WideToUtf8(messageXml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  const TiXmlElement* body = document.RootElement();
+  if (!body) return false;
+  const char* mark = body->Attribute(kAutoReplyMark);
+  return mark && std::strcmp(mark, "true") == 0;
 }
 
 void NVChatCtrl::OnSendFile(const wchar_t* path) {

@@ -45,6 +45,7 @@ void NVWebCtrl::OnCreate() {
   // Without a browser the window stays an empty child: no events, no login, no F11.
   if (!browser_) return;
   browser_->Advise(this);
+  external_.SetBrowserWindow(m_hWnd);
   browser_->SetExternal(&external_);
   browser_->put_Silent(true);
   browser_->Navigate(startUrl_);

@@ -2,6 +2,7 @@
 
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 #include "Common/TextUtil.h"
@@ -119,6 +120,12 @@ HRESULT NVWebExternal::Invoke(DISPID id, const std::vector<Platform::WebValue>& 
     pair.value = TextOf(param.from == kLast ? args[args.size() - 1] : args[args.size() - 2]);
     event->params.push_back(pair);
   }
+  if (browser_) {
+    UI::UrlCommandParamT<SmartData::IData> browser;
+    browser.name = L"browser";
+    browser.value = BrowserWindowText(browser_);
+    event->params.push_back(browser);
+  }
   UI::UrlCommandParamT<SmartData::IData> origin;
   origin.name = L"origin";
   origin.value = caller.origin;
@@ -138,3 +145,5 @@ void NVWebExternal::ExternalCall(const std::wstring& name, const std::vector<Pla
   DISPID id = -1;
   if (GetIDsOfNames(name.c_str(), &id) == S_OK) Invoke(id, args, caller);
 }
+
+std::wstring BrowserWindowText(HWND window) { return std::to_wstring(reinterpret_cast<uintptr_t>(window)); }

@@ -1,7 +1,9 @@
 // The script bridge of the embedded browser's pages (window.external): each known method becomes
 // a UrlCommand event posted to the core, which carries it out or offers it to the frames. Every
-// command carries the origin of the document that asked for it ("origin"); starting a program
-// and sharing a local file are taken only from the system's own pages.
+// command carries, last, the origin of the document that asked for it ("origin") and, once the
+// bridge knows its browser's window, that window before it ("browser", decimal), so that a web window carries out
+// only what its own page asked; starting a program and sharing a local file are taken only from
+// the system's own pages.
 #pragma once
 
 #include <string>
@@ -14,6 +16,8 @@ typedef LONG DISPID;
 
 class NVWebExternal : public Platform::WebExternal {
  public:
+  // The window of the browser whose pages this bridge serves.
+  void SetBrowserWindow(HWND window) { browser_ = window; }
   // The method's dispatch identifier, the name matched without case; E_FAIL for an unknown name.
   HRESULT GetIDsOfNames(const wchar_t* name, DISPID* id) const;
   // Posts the method's command; S_OK for every known identifier (also when too few arguments
@@ -23,4 +27,10 @@ class NVWebExternal : public Platform::WebExternal {
   std::vector<std::wstring> ExternalNames() const override;
   void ExternalCall(const std::wstring& name, const std::vector<Platform::WebValue>& args,
                     const Platform::WebCaller& caller) override;
+
+ private:
+  HWND browser_ = nullptr;
 };
+
+// The text of a browser window as the bridge names it in "browser".
+std::wstring BrowserWindowText(HWND window);

@@ -22,11 +22,12 @@ HWND Create(NVWebCtrl& browser, HWND parent, const wchar_t* url) {
 BOOL ForwardToFocused(MSG* msg, std::initializer_list<NVWebCtrl*> browsers) {
   if (!msg || !IsKeyOrMouse(msg->message)) return FALSE;
   HWND focus = ::GetFocus();
-  if (!focus) return FALSE;
+  const auto inside = [](HWND window, HWND other) { return other && (other == window || ::IsChild(window, other)); };
   for (NVWebCtrl* browser : browsers) {
     HWND window = browser->m_hWnd;
     if (!window) continue;
-    if (focus == window || ::IsChild(window, focus)) {
+    // The browser's own widget types what it gets from the display; its window sees the keys.
+    if (inside(window, focus) || inside(window, msg->hwnd)) {
       return static_cast<BOOL>(::SendMessageW(window, kForwardMessage, 0, reinterpret_cast<LPARAM>(msg)));
     }
   }

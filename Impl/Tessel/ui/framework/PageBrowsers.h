@@ -13,9 +13,9 @@ namespace PageBrowsers {
 // Each browser's window placed at the default corner with no size: the engine places it.
 HWND Create(NVWebCtrl& browser, HWND parent, const wchar_t* url);
 
-// The first browser, in the order given, whose window is or holds the focus window gets the
-// message as WM_FORWARDMSG; its answer, or FALSE when none holds the focus or the message is no
-// key or mouse message.
+// The first browser, in the order given, whose window is or holds the focus window or the
+// message's window gets the message as WM_FORWARDMSG; its answer, or FALSE when none does or the
+// message is no key or mouse message.
 BOOL ForwardToFocused(MSG* msg, std::initializer_list<NVWebCtrl*> browsers);
 
 // When the widget's window is one of the browsers', that window is destroyed here and the

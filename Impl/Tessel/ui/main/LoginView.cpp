@@ -371,6 +371,7 @@ void CLoginView::ShowBanner(const std::wstring& banner) {
   element box = Find("CTRL_BANNER");
   if (!box.is_valid() || banner.empty() || !IsPageImageAddress(banner)) return;
   box.set_style_attribute("foreground-image", CssUrl(banner).c_str());
+  box.set_attribute("banner", L"1");  // the page then hides the product's title behind it
   box.update();
 }
 

@@ -177,7 +177,9 @@ TEST_F(WebCtrlScreen, AnUntrustedFrameInsideASystemPageCannotStartAProgram) {
   using Params = std::vector<std::pair<std::wstring, std::wstring>>;
   for (const Command& c : commands) {
     if (c.command == L"exec") {
-      EXPECT_EQ(c.params, (Params{{L"path", L"own"}, {L"origin", Utf8ToWide(system)}}));
+      EXPECT_EQ(c.params, (Params{{L"path", L"own"},
+                                  {L"browser", BrowserWindowText(control.m_hWnd)},
+                                  {L"origin", Utf8ToWide(system)}}));
     }
     if (c.command == L"doaddfriend") {
       EXPECT_EQ(c.params.back().second, Utf8ToWide(OtherOriginUrl("")));

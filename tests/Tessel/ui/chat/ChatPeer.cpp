@@ -1,0 +1,181 @@
+// A second client for the two-client tests: the whole client, headless, in a home folder of its
+// own, logged in at the test servers as the account it is given. It obeys line commands on its
+// standard input and answers each with lines on its standard output, the last one ".":
+//
+//   open <peer>            open the chat window (as a contact row would)   -> "ok" | "fail"
+//   close <peer>           close it                                         -> "ok"
+//   isopen <peer>                                                           -> "yes" | "no"
+//   type <peer> <text>     type into its send box                           -> "ok" | "fail"
+//   send <peer>            press its send button                            -> "ok" | "fail"
+//   shown <peer>           its control's messages: "<member>\t<name>\t<text>" per message
+//   stored <peer>          the one-to-one messages stored: "<sender>" per message
+//   recent                 the recent contacts: "<id>" per contact
+//   clock manual | clock <ms>   the manual clock from now on, or moved on   -> "ok"
+//   quit                   log off and end
+//
+// Usage: ChatPeer <program folder> <directory address> <account> <password>
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ChatProbe.h"
+#include "Common/ConfigMgr.h"
+#include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Kernel.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/LoginCredential.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/main/Client.h"
+#include "Tessel/main/ClientWiring.h"
+#include "Tessel/managers/CommonMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const UINT kMsgLine = WM_APP + 1;
+std::unique_ptr<Platform::ManualClock> g_clock;
+std::unique_ptr<Platform::ScopedClock> g_scoped;
+
+void Answer(const std::wstring& line) { std::printf("%s\n", Platform::WideToUtf8(line).c_str()); }
+
+void End() {
+  std::printf(".\n");
+  std::fflush(stdout);
+}
+
+// Settings of the test servers, read after the program's own (the last source holding a key wins).
+bool AddTestSettings(const std::string& directory) {
+  const std::string path = TestEnv::Root() + "/peer.cfg";
+  std::string roots;
+  for (int n = 0; n < 8; ++n)
+    roots += "<item key=\"root_" + std::to_string(n) + "\" value=\"" + (n == 0 ? directory : "") + "\"/>";
+  TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"domain\">" + roots +
+                               "</Section><Section value=\"url\"><item key=\"dadu_api\" value=\"\"/></Section>"
+                               "<Section value=\"config\"><item key=\"msgrnet\" value=\"0\"/>"
+                               "<item key=\"outaddr\" value=\"\"/><item key=\"savechatmsg\" value=\"true\"/>"
+                               "</Section><Section value=\"message\"><item key=\"interval\" value=\"0\"/></Section>"
+                               "</Root>");
+  return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0);
+}
+
+HWND ChatOf(int peer) { return Tessel::Instance()->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr); }
+
+void Run(const std::string& line) {
+  const size_t space = line.find(' ');
+  const std::string verb = line.substr(0, space);
+  const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+  const int peer = std::atoi(rest.c_str());
+  Tessel* core = Tessel::Instance();
+  if (verb == "open") {
+    // A user the contacts do not hold yet is looked up at the directory first, as a search row does.
+    HWND frame = CChatFrame::OpenFrame(nullptr, peer, 0, nullptr, SW_SHOW);
+    if (!frame) frame = MsgrMgr::Instance()->OpenChatById(peer, nullptr);
+    Answer(frame ? L"ok" : L"fail");
+  } else if (verb == "close") {
+    if (HWND frame = ChatOf(peer)) core->CloseFrame(frame);
+    Answer(L"ok");
+  } else if (verb == "isopen") {
+    Answer(ChatOf(peer) ? L"yes" : L"no");
+  } else if (verb == "type") {
+    HWND frame = ChatOf(peer);
+    const size_t text = rest.find(' ');
+    if (frame && text != std::string::npos) ChatTest::Type(frame, Platform::Utf8ToWide(rest.substr(text + 1)));
+    Answer(frame ? L"ok" : L"fail");
+  } else if (verb == "send") {
+    HWND frame = ChatOf(peer);
+    Answer(frame && ChatTest::Command(frame, "BTN_SEND", HTMLCMD_BUTTON_CLICK) ? L"ok" : L"fail");
+  } else if (verb == "shown") {
+    if (HWND frame = ChatOf(peer))
+      for (const ChatTest::Item& item : ChatTest::Items(frame))
+        Answer(std::to_wstring(item.member) + L"\t" + item.name + L"\t" + item.text);
+  } else if (verb == "stored") {
+    for (int sender : ChatTest::StoredSenders(peer)) Answer(std::to_wstring(sender));
+  } else if (verb == "recent") {
+    for (const auto& entry : CommonMgr::Instance()->funcDB_GetRecentFriends()) Answer(std::to_wstring(entry.first));
+  } else if (verb == "clock") {
+    if (rest == "manual" && !g_clock) {
+      g_clock = std::make_unique<Platform::ManualClock>();
+      g_scoped = std::make_unique<Platform::ScopedClock>(*g_clock);
+    } else if (g_clock) {
+      g_clock->Advance(static_cast<uint64_t>(std::atoll(rest.c_str())));
+    }
+    Answer(L"ok");
+  } else if (verb == "quit") {
+    if (core->GetClientState() != Tessel::kOffline) core->Logoff(true);
+    PostQuitMessage(0);
+    return;
+  } else {
+    Answer(L"unknown");
+  }
+  End();
+}
+
+LRESULT CALLBACK CommandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kMsgLine) return DefWindowProcW(window, message, wParam, lParam);
+  std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(lParam));
+  Run(*line);
+  return 0;
+}
+
+HWND CreateCommandWindow() {
+  WNDCLASSEXW commands{};
+  commands.cbSize = sizeof commands;
+  commands.lpfnWndProc = &CommandProc;
+  commands.lpszClassName = L"ChatPeerCommands";
+  RegisterClassExW(&commands);
+  return CreateWindowExW(0, L"ChatPeerCommands", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool LogIn(const std::string& account, const std::string& password) {
+  Tessel* core = Tessel::Instance();
+  if (!core->Login(LoginCredential{Platform::Utf8ToWide(account), Platform::Utf8ToWide(password)}, L"")) return false;
+  return TestEnv::WaitFor(
+      [&] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        return core->GetClientState() == Tessel::kOnline;
+      },
+      60000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  if (argc != 5) return 2;
+  TestEnv::PrepareEnvironment();
+  Platform::SetModuleFolder(Platform::Utf8ToWide(std::string(argv[1]) + "/"));
+  if (!InitClient(L"") || !AddTestSettings(argv[2])) return 1;
+  int exitCode = 1;
+  WireClient();
+  HWND core = Tessel::Instance()->Create();
+  HWND commands = CreateCommandWindow();
+  if (core && commands && LogIn(argv[3], argv[4])) {
+    Answer(L"online " + std::to_wstring(Tessel::Instance()->GetUserId()));
+    End();
+    // Lines are read on a thread of their own and run on the window thread, between messages.
+    std::thread reader([commands] {
+      std::string line;
+      while (std::getline(std::cin, line)) PostMessageW(commands, kMsgLine, 0, reinterpret_cast<LPARAM>(new std::string(line)));
+      PostMessageW(commands, kMsgLine, 0, reinterpret_cast<LPARAM>(new std::string("quit")));
+    });
+    reader.detach();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    exitCode = 0;
+  } else {
+    Answer(L"login failed");
+    End();
+  }
+  Tessel::Instance()->CloseFrame(nullptr);
+  if (IsWindow(core)) DestroyWindow(core);
+  ReleaseClient();
+  TestEnv::CleanupEnvironment();
+  return exitCode;
+}

@@ -1,0 +1,100 @@
+#include "ChatProbe.h"
+
+#include <cstring>
+
+#include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/user/User.h"
+#include "Tessel/db/LocalDB.h"
+
+using htmlayout::dom::element;
+
+namespace ChatTest {
+
+namespace {
+
+struct FindClass {
+  const wchar_t* name;
+  HWND found;
+};
+
+BOOL CALLBACK ByClass(HWND window, LPARAM data) {
+  auto* find = reinterpret_cast<FindClass*>(data);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (std::wcscmp(name, find->name) != 0) return TRUE;
+  find->found = window;
+  return FALSE;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* name) {
+  FindClass find{name, nullptr};
+  EnumChildWindows(parent, &ByClass, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+}  // namespace
+
+HWND ViewWindow(HWND frame) { return ChildOfClass(frame, L"HTML_PAGE"); }
+
+CChatView& View(HWND frame) {
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(ViewWindow(frame), L"ATL.CWindowImpl"));
+  return *dynamic_cast<CChatView*>(object);
+}
+
+HWND ControlWindow(HWND frame) { return ChildOfClass(frame, L"NVChatCtrl"); }
+
+element ViewRoot(HWND frame) { return element::root_element(ViewWindow(frame)); }
+
+std::vector<Item> Items(HWND frame) {
+  std::vector<Item> items;
+  element list = element::root_element(ControlWindow(frame)).find_first("[id='message']");
+  if (!list) return items;
+  for (unsigned i = 0; i < list.children_count(); ++i) {
+    element item = list.child(i);
+    if (!item.get_attribute("member_id")) continue;
+    element name = item.find_first(".name");
+    element content = item.find_first(".content");
+    items.push_back({item.get_attribute_int("member_id"), name ? name.text() : L"", content ? content.text() : L"",
+                     content && content.attribute("dir") == L"rtl"});
+  }
+  return items;
+}
+
+std::vector<std::wstring> Lines(HWND frame) {
+  std::vector<std::wstring> lines;
+  element list = element::root_element(ControlWindow(frame)).find_first("[id='message']");
+  if (!list) return lines;
+  for (const element& notice : list.find_all(".notify")) {
+    const std::wstring text = notice.text();
+    const size_t bar = text.find(L" | ");
+    lines.push_back(bar == std::wstring::npos ? text : text.substr(bar + 3));
+  }
+  return lines;
+}
+
+bool Command(HWND frame, const char* id, int kind) {
+  element target = ViewRoot(frame).find_first("[id='%s']", id);
+  if (!target) return false;
+  SendHtmlCommandRecord(target, kind);
+  return true;
+}
+
+void Type(HWND frame, const std::wstring& text) {
+  for (wchar_t c : text) SendMessageW(View(frame).ChatCtrl().SendBox().m_hWnd, WM_CHAR, c, 0);
+}
+
+std::vector<int> StoredSenders(int peer) {
+  std::vector<int> senders;
+  IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(1);
+  IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
+  st->Execute("select from_id from tMessage where msg_tp = 3 and peer_id = " + std::to_string(peer) +
+              " order by msg_time");
+  while (st->Fetch()) {
+    int32_t from = 0;
+    st->Get(1, from);
+    senders.push_back(from);
+  }
+  return senders;
+}
+
+}  // namespace ChatTest

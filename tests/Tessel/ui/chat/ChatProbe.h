@@ -1,0 +1,36 @@
+// What a test sees of an open chat window through its windows: its view, its conversation
+// control, the messages the control shows, and what the local database stored. Shared by the
+// chat window tests and the second client they drive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/htmlayout/Dom.h"
+#include "Tessel/ui/chat/ChatView.h"
+
+namespace ChatTest {
+
+// One message item of a conversation control.
+struct Item {
+  int member;
+  std::wstring name;
+  std::wstring text;
+  bool own;  // shown on the user's side
+};
+
+HWND ViewWindow(HWND frame);
+CChatView& View(HWND frame);
+HWND ControlWindow(HWND frame);
+htmlayout::dom::element ViewRoot(HWND frame);
+std::vector<Item> Items(HWND frame);
+// The texts of the notices (lines) the control shows.
+std::vector<std::wstring> Lines(HWND frame);
+// Clicks of a page element as the page reports them (HTML command of `kind`); false without it.
+bool Command(HWND frame, const char* id, int kind);
+// Types the text into the control's send box, as keys.
+void Type(HWND frame, const std::wstring& text);
+// The one-to-one messages (type 3) stored for the peer: their senders in stored order.
+std::vector<int> StoredSenders(int peer);
+
+}  // namespace ChatTest

@@ -1,0 +1,86 @@
+// The one-to-one chat window: an empty conversation, messages both ways with a picture and an
+// outcome line, the information panel open, and a peer who is offline. The peers are rows of a
+// local database of the gallery's own; messages arrive as the messenger delivers them.
+#include "Gallery.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/ui/chat/ChatView.h"
+
+namespace {
+
+const int kAnn = 7, kDan = 8;
+
+bool StorePeers() {
+  static const bool stored = [] {
+    LocalDB& db = LocalDB::Instance();
+    if (!db.Started()) db.Startup(4711);
+    if (!db.Started()) return false;
+    const struct {
+      int id;
+      const wchar_t* name;
+      const wchar_t* message;
+      bool online;
+    } peers[] = {{kAnn, L"Ann Lee", L"Preparing the geometry lesson", true},
+                 {kDan, L"Dan Okafor", L"Back on Monday", false}};
+    for (const auto& p : peers) {
+      DB::tFriend row;
+      row.friend_id = p.id;
+      row.email = std::wstring(p.name).substr(0, 3);
+      row.fullname = p.name;
+      row.personmsg = p.message;
+      row.online = p.online;
+      db.Insert(row);
+    }
+    return true;
+  }();
+  return stored;
+}
+
+void Deliver(HWND frame, int sender, int target, const std::wstring& body, double sent) {
+  MSGR::ChatMessageT<MSGR::MsgrData> chat;
+  chat.sender = sender;
+  chat.body = body;
+  chat.sent = sent;
+  FillMsgrHeader(MSGR::kMsgrReliable, sender, target, &chat);
+  int answer = 0;
+  Tessel::Instance()->PerformData(frame, &chat, &answer);
+}
+
+HWND Chat(int peer, bool conversation, bool panel) {
+  if (!StorePeers()) return nullptr;
+  Tessel* core = Tessel::Instance();
+  core->ChangeMyInfo(L"Lin Wu", nullptr, nullptr, -1, -1);
+  HWND frame = CChatFrame::OpenFrame(nullptr, peer, 0, nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  const int me = core->GetUserId();
+  const double morning = 47114.40;  // a fixed day, so every run shows the same times
+  if (conversation) {
+    Deliver(frame, peer, me, L"<text id=\"g1\"><![CDATA[Hi Lin, can you check the figure for tomorrow?]]></text>", morning);
+    Deliver(frame, me, peer, L"<text id=\"g2\"><![CDATA[Sure, send it over. 我看一下。]]></text>", morning + 0.0005);
+    Deliver(frame, peer, me, L"<image id=\"g3\" url=\"CAMERA_L.png\" md5=\"0\"/>", morning + 0.001);
+    SendMessageW(frame, CChatView::kMsgInviteAccepted, 0, 0);
+    Deliver(frame, me, peer, L"<text id=\"g4\"><![CDATA[Looks good, see you at ten.]]></text>", morning + 0.002);
+  }
+  if (panel) {
+    UI::ChatStateChangedT<UI::UiData> change;
+    change.new_state = 8;
+    change.old_state = 0;
+    int answer = 0;
+    core->PerformData(frame, &change, &answer);
+  }
+  Gallery::Settle();
+  return frame;
+}
+
+const bool registered = Gallery::Register({"chat", {
+    Gallery::Shown("empty", [] { return Chat(kAnn, false, false); }),
+    Gallery::Shown("conversation", [] { return Chat(kAnn, true, false); }),
+    Gallery::Shown("panel", [] { return Chat(kAnn, true, true); }),
+    Gallery::Shown("offline", [] { return Chat(kDan, false, false); }),
+}});
+
+}  // namespace
