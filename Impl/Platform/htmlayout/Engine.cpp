@@ -292,7 +292,7 @@ void Engine::CreateControl(Node* widget) {
   Notify(request.hdr, HLN_CREATE_CONTROL);
   if (!request.outControlHwnd || widget->dead()) return;
   widget->control = request.outControlHwnd;
-  PlaceControl(widget->control, Location(widget, ROOT_RELATIVE | BORDER_BOX));
+  PlaceWidget(widget);
   Notify(request.hdr, HLN_CONTROL_CREATED);
 }
 
@@ -308,8 +308,22 @@ void Engine::DestroyControl(Node* widget) {
 void Engine::PlaceControls() {
   if (!root_) return;
   ForEachElement(root_.get(), [&](Node* node) {
-    if (node->control) PlaceControl(node->control, Location(node, ROOT_RELATIVE | BORDER_BOX));
+    if (node->control) PlaceWidget(node);
   });
+}
+
+// A widget that is not shown (display none or hidden, itself or an ancestor, such as a tab panel
+// that is not selected) hides its window; shown again, the window it hid comes back.
+void Engine::PlaceWidget(Node* widget) {
+  bool shown = true;
+  for (Node* n = widget; n && shown; n = n->parent()) {
+    shown = Style(n, "display") != L"none" && Style(n, "visibility") != L"hidden";
+  }
+  if (shown != !widget->controlHidden) {
+    widget->controlHidden = !shown;
+    ShowControl(widget->control, shown);
+  }
+  if (shown) PlaceControl(widget->control, Location(widget, ROOT_RELATIVE | BORDER_BOX));
 }
 
 void Engine::Update() {

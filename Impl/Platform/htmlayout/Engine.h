@@ -55,6 +55,7 @@ class Engine {
   void Unload() { KillDocument(); }
   // Moves every widget's window to its element's box (after the window changed size).
   void PlaceControls();
+  void PlaceWidget(Node* widget);
   // After a change of the page: widgets follow their elements and the window is repainted.
   void Update();
   // Repaints the window when its page changed since it was painted last.

@@ -118,8 +118,9 @@ class Node {
   std::vector<HandlerEntry> handlers;
   // The value of a form control once the user or the code set it; undefined until then.
   json::value controlValue;
-  // The child window of a widget element.
+  // The child window of a widget element, and whether the engine hid it (its element not shown).
   HWND control = nullptr;
+  bool controlHidden = false;
   // An edit's caret and the other end of its selection, as character positions in its text
   // (equal while nothing is selected). Code may change the text under them: they are clamped
   // to it wherever they are used.

@@ -24,6 +24,8 @@ void PlaceControl(HWND control, const RECT& rect) {
   MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
+void ShowControl(HWND control, bool shown) { ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE); }
+
 void DestroyControlWindow(HWND control) {
   if (IsWindow(control)) DestroyWindow(control);
 }

@@ -14,6 +14,8 @@ UINT_PTR ControlIdOf(HWND window);
 // SendMessageW; 0 for a window that does not exist.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PlaceControl(HWND control, const RECT& rect);
+// Shows (without activating) or hides the widget's window.
+void ShowControl(HWND control, bool shown);
 void DestroyControlWindow(HWND control);
 // The size of the window's client area; 0 by 0 for no window.
 SIZE ClientSize(HWND window);

@@ -17,9 +17,16 @@ class CTask_Reload : public Netlib::TaskBase {
   Netlib::CompletionRecord record_{};
 };
 
+// The friend list, then (with friends) the unread counts since `since`, then the messages since
+// then, each non-empty reply queued; the first failed request ends the chain. ReloadFriends
+// (8623) is queued in every case, so the friend list redraws from what the database holds.
 class CTask_ReloadFriends : public CTask_Reload {
  public:
   void DoComplete() override;
+  // The number of friends received; 0 when a request failed.
+  int Reload();
+  // The time of the newest stored message of any conversation as an OLE date, 0 without one.
+  static double LastMessageDate();
 };
 
 class CTask_ReloadGroups : public CTask_Reload {

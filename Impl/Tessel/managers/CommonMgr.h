@@ -71,8 +71,9 @@ class CommonMgr : public Manager {
   void funcDB_ActiveFriend(int friendId);
   std::map<int, DB::tFriend> funcDB_GetFriendsMap();
   std::vector<DB::tFriend> funcDB_GetFriendsVector();
-  // The valid friends active since the start of the day seven days ago.
+  // The valid friends active within the last kRecentSeconds (seven days) or later.
   std::map<int, DB::tFriend> funcDB_GetRecentFriends();
+  static constexpr __time64_t kRecentSeconds = 7 * 24 * 3600;
   // The categories of the valid friends; the unnamed one as the language's default name.
   std::vector<std::wstring> funcDB_GetCatas();
 

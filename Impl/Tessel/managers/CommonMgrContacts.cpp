@@ -134,9 +134,14 @@ std::vector<DB::tFriend> CommonMgr::funcDB_GetFriendsVector() {
 }
 
 std::map<int, DB::tFriend> CommonMgr::funcDB_GetRecentFriends() {
-  return SelectMap<DB::tFriend>(L"CommonMgr::funcDB_GetRecentFriends()",
-                                "select * from tFriend where valid=? and active_time>(current_date-7)", BindValid,
-                                FriendId);
+  const __time64_t since = static_cast<__time64_t>(std::time(nullptr)) - kRecentSeconds;
+  return SelectMap<DB::tFriend>(
+      L"CommonMgr::funcDB_GetRecentFriends()", "select * from tFriend where valid=? and active_time>=?",
+      [since](IBPP::Statement& st) {
+        BindValid(st);
+        DB::BindTime(st, 2, since);
+      },
+      FriendId);
 }
 
 std::vector<std::wstring> CommonMgr::funcDB_GetCatas() {

@@ -25,13 +25,6 @@ bool IsAlive(LONG id) {
   return true;
 }
 
-// The time of the newest stored message of any conversation as an OLE date, 0 without one.
-double LastMessageDate() {
-  const DB::tMessage last = CommonMgr::Instance()->funcDB_GetLastMessage(0);
-  if (last.context.empty() || last.msg_time <= 0) return 0;
-  return LocalTimeToOleDate(last.msg_time);
-}
-
 }  // namespace
 
 LONG MsgrMgr::Track(Netlib::TaskBase* task, int delaySeconds) {
@@ -81,13 +74,13 @@ LONG MsgrMgr::StartGetMessages(int msgType, int firstId, int secondId, __time64_
 
 LONG MsgrMgr::StartReloadFriends(int delaySeconds) {
   auto* task = new ReloadFriendsTask();
-  task->since = LastMessageDate();
+  task->since = CTask_ReloadFriends::LastMessageDate();
   return Track(task, delaySeconds);
 }
 
 LONG MsgrMgr::StartReloadGroups(int delaySeconds) {
   auto* task = new ReloadGroupsTask();
-  task->since = LastMessageDate();
+  task->since = CTask_ReloadFriends::LastMessageDate();
   return Track(task, delaySeconds);
 }
 

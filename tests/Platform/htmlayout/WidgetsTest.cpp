@@ -11,6 +11,9 @@ namespace {
 
 using htmlayout::dom::element;
 
+// Its own show state (the host window itself is not shown).
+bool Shown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 bool Requested(const HtmlTestHost& host, const std::wstring& url) {
   return std::find(host.requested.begin(), host.requested.end(), url) != host.requested.end();
 }
@@ -43,6 +46,23 @@ TEST(HtmlEngineWidgets, AWidgetGetsItsChildWindowFromTheHostAndLosesItWithTheEle
   widget.destroy();
   EXPECT_EQ(host.destroyedControls, std::vector<std::wstring>{L"CTRL_VIDEO"});
   EXPECT_FALSE(IsWindow(control));
+}
+
+// A tab panel that is not selected hides the windows of its widgets, and only those it hid.
+TEST(HtmlEngineWidgets, AWidgetThatIsNotShownHidesItsWindow) {
+  HtmlTestHost host;
+  ASSERT_TRUE(host.LoadPage(L"enginetest.htm"));
+  ASSERT_TRUE(Shown(host.createdControl));
+  element widget = host.ById("CTRL_VIDEO");
+  widget.parent().set_style_attribute("display", L"none");
+  SendMessageW(host.window, WM_SIZE, 0, MAKELPARAM(320, 480));
+  EXPECT_FALSE(Shown(host.createdControl));
+  widget.parent().set_style_attribute("display", L"block");
+  SendMessageW(host.window, WM_SIZE, 0, MAKELPARAM(320, 480));
+  EXPECT_TRUE(Shown(host.createdControl));
+  ShowWindow(host.createdControl, SW_HIDE);  // the host's own choice stays
+  SendMessageW(host.window, WM_SIZE, 0, MAKELPARAM(320, 480));
+  EXPECT_FALSE(Shown(host.createdControl));
 }
 
 TEST(HtmlEngineWidgets, AHostThatKeepsTheWindowGetsItBack) {

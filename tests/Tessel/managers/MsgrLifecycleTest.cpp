@@ -10,6 +10,7 @@
 #include "TaskFixture.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/db/tNeighbor.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_Reload.h"
 #include "Tessel/net/RootMessages.h"
 
@@ -131,11 +132,13 @@ TEST_F(TaskEntry, ReloadTasksStartSinceTheNewestStoredMessage) {
   }
 }
 
+// The friend reload queues its friend list only when it holds friends, and ends with
+// ReloadFriends in any case.
 TEST_F(TaskEntry, ReloadTasksQueueTheDirectoryRepliesToTheCore) {
   Msgr().StartReloadFriends(0);
   Msgr().StartReloadGroups(0);
   ASSERT_TRUE(CoreTest::PumpUntil([&] {
-    return Recorder().Count(ROOT::GetFriendsT<ROOT::RootData>::kType) == 1 &&
+    return Recorder().Count(UI::ReloadFriendsT<UI::UiData>::kType) == 1 &&
            Recorder().Count(ROOT::GetGroupsByUserT<ROOT::RootData>::kType) == 1 &&
            Recorder().Count(ROOT::GetGroupMembersByUserT<ROOT::RootData>::kType) == 1;
   }));

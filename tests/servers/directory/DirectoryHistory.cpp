@@ -13,13 +13,16 @@ namespace {
 
 const int16_t kChatMessage = 3;
 const int16_t kGroupMessage = 4;
+// What the friend reload asks for: every chat and group message, whatever its own type.
+const int32_t kAllConversations = 5;
 
 bool Involves(const MessageT<IData>& m, int32_t id) { return m.from_id == id || m.to_id == id; }
 
 // A key of 0 (a type of 0 or less) leaves that key open.
 bool Selects(const MessageT<IData>& m, int32_t id1, int32_t id2, int32_t tp) {
-  return (id1 == 0 || Involves(m, id1)) && (id2 == 0 || Involves(m, id2)) &&
-         (tp <= 0 || m.msg_tp == tp);
+  const bool ofType = tp <= 0 || m.msg_tp == tp ||
+                      (tp == kAllConversations && (m.msg_tp == kChatMessage || m.msg_tp == kGroupMessage));
+  return (id1 == 0 || Involves(m, id1)) && (id2 == 0 || Involves(m, id2)) && ofType;
 }
 
 std::vector<MessagesCountT<IData>> CountList(const std::map<int32_t, int32_t>& counts) {

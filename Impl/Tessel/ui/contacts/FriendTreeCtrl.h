@@ -1,0 +1,62 @@
+// The friend list of the main window: the user's friends from the local database by category,
+// with a case-sensitive filter, the categories it has shown kept for its life, menus, a hover
+// card and the reload from the directory server it schedules when its page is made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Tessel/ui/contacts/HTBaseTreeCtrl.h"
+
+namespace DB {
+class tFriend;
+}
+class FriendTreeHold;
+
+class CHTFriendTreeCtrl : public CHTBaseTreeCtrlImpl<CHTFriendTreeCtrl> {
+ public:
+  // How long the destructor waits for its own reloads to end before it logs and goes.
+  static constexpr DWORD kReloadWaitMs = 30000;
+  static constexpr int kReloadDelaySeconds = 3;
+
+  CHTFriendTreeCtrl();
+  ~CHTFriendTreeCtrl() override;
+
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+  std::wstring GetHtmlFile() const override { return L"tree_friend.htm"; }
+  bool Rebuild(const wchar_t* filter) override;
+
+  void AddFriendRow(DB::tFriend row);
+  // The index of a known name, else the new number of names (compared without regard to case).
+  int AddCategoryName(const std::wstring& name);
+  bool HasCategory(const std::wstring& name) const;
+  const std::vector<std::wstring>& Categories() const { return categories_; }
+  // Starts a reload this tree owns; its id.
+  LONG StartOwnedReload(int delaySeconds);
+
+  LRESULT OnCreatePage() override;
+  int OnEditValueChanged(HELEMENT target, BOOL handled) override;
+  int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
+  int OnSelectStateChanged(HELEMENT source, HELEMENT target) override;
+  int OnSelectSelectionChanged(HELEMENT source, HELEMENT target) override;
+  int OnDragItem(HELEMENT dragged, HELEMENT target) override;
+
+ private:
+  void OnUiData_FriendInfoChanged(int friendId);
+  std::wstring FilterText(const wchar_t* filter);
+  static bool Passes(const DB::tFriend& row, const std::wstring& filter);
+  void ShowRow(const htmlayout::dom::element& tree, const DB::tFriend& row, htmlayout::dom::element& node,
+               htmlayout::dom::element& item);
+  void OnPopup(const std::wstring& id, const htmlayout::dom::element& popup);
+  void FillOptions(const htmlayout::dom::element& popup);
+  void FillMoveTo(htmlayout::dom::element popup);
+  bool RunCommand(const std::wstring& id, LRESULT& result);
+  void MoveCurrentTo(int index);
+  void MoveFriend(int friendId, const std::wstring& category);
+  void CancelOwnedReloads();
+
+  std::vector<std::wstring> categories_;
+  std::vector<LONG> reloads_;
+  FriendTreeHold* hold_;
+};

@@ -1,0 +1,151 @@
+// The main window's tab strip headless on a logged-in core: the application tabs and command
+// items it makes from the application list, when it asks for that list, and what its commands
+// open.
+#include <gtest/gtest.h>
+
+#include "Common/ConfigMgr.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Kernel.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "../contacts/PanelFixture.h"
+#include "Tessel/ui/main/CTask_LoadApps.h"
+#include "Tessel/ui/main/WebView.h"
+#include "servers/http/HttpTestServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using htmlayout::dom::element;
+typedef UI::AppsT<UI::UiData> Apps;
+
+void Settings(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+  static const bool added = [] {
+    const std::string path = TestEnv::Root() + "/config/Tabs.cfg";
+    TestEnv::WriteFile(path, "<Root><Section value=\"im\"/><Section value=\"url\"/><Section value=\"config\"/></Root>");
+    return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0) != 0;
+  }();
+  ASSERT_TRUE(added);
+  GetAppConfig()->SetString(section, key, value);
+}
+
+Apps List(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> apps) {
+  Apps list;
+  for (const auto& a : apps) {
+    UI::AppinfoT<SmartData::IData> app;
+    app.command = a.first;
+    app.url = a.second;
+    app.hint = std::wstring(L"Hint ") + a.second;
+    app.icon = L"http://127.0.0.1:9/icon.png";
+    app.valid = true;
+    list.apps.push_back(app);
+  }
+  return list;
+}
+
+class TabStrip : public PanelTest::PanelFixture {
+ protected:
+  void TearDown() override {
+    Settings(L"config", L"enableminipage", L"");
+    Settings(L"url", L"tabs", L"");
+    Settings(L"im", L"download", L"");
+    PanelFixture::TearDown();
+  }
+  CMainTabView& Tabs() { return host_->tabs; }
+  element Strip() { return Tabs().GetRootElement().find_first("#mini_tabs > div[class='strip']"); }
+  std::vector<std::wstring> StripItems() {
+    std::vector<std::wstring> items;
+    element strip = Strip();
+    for (unsigned i = 1; i < strip.children_count(); ++i) items.push_back(strip.child(i).attribute("title"));
+    return items;
+  }
+  size_t TabRequests() const {
+    size_t n = 0;
+    for (const auto& r : http_.Requests()) n += r.target.rfind("/tabs.xml", 0) == 0 ? 1 : 0;
+    return n;
+  }
+  static std::string OpenLog() { return TestEnv::Root() + "/home/xdg-open.log"; }
+  static std::string Opened() { return TestEnv::FileExists(OpenLog()) ? TestEnv::ReadFile(OpenLog()) : ""; }
+
+  TestHttp::Server http_;
+};
+
+TEST_F(TabStrip, ApplicationsBecomeTabsAndCommandItemsInFrontOfEarlierLists) {
+  OpenPanel();
+  EXPECT_NE(Strip().get_style_attribute("display"), L"block");
+  Apps first = List({{L"addpage", L"http://127.0.0.1:9/a"}, {L"openlink", L"http://127.0.0.1:9/b"}});
+  EXPECT_EQ(Offer(first), 1);
+  EXPECT_EQ(Strip().get_style_attribute("display"), L"block");
+  element a = Strip().child(1), b = Strip().child(2);
+  EXPECT_EQ(a.attribute("panel"), L"panel-id1");
+  element panel = Tabs().GetRootElement().find_first("#mini_tabs > [name='panel-id1']");
+  ASSERT_TRUE(panel.is_valid());
+  element widget = panel.find_first("widget");
+  EXPECT_EQ(widget.attribute("id"), L"webctrl_1");
+  EXPECT_EQ(widget.attribute("type"), L"control");
+  EXPECT_EQ(a.find_first(".icon").get_style_attribute("foreground-image"), L"url('http://127.0.0.1:9/icon.png')");
+  EXPECT_EQ(b.attribute("id"), L"panel-id2");
+  EXPECT_EQ(b.attribute("class"), L"command");
+  EXPECT_EQ(b.attribute("command"), L"openlink");
+  EXPECT_EQ(b.attribute("url"), L"http://127.0.0.1:9/b");
+  EXPECT_EQ(Tabs().BrowserCount(), 1u);
+
+  // A url already listed is dropped; a later list goes in front, in its own order.
+  Apps second = List({{L"popup", L"http://127.0.0.1:9/c"}, {L"addpage", L"http://127.0.0.1:9/a"},
+                      {L"openapp", L"Tool"}});
+  second.apps[2].icon = L"x.png'); background: url(http://evil/";
+  Offer(second);
+  EXPECT_EQ(Tabs().Tabs().size(), 4u);
+  EXPECT_EQ(StripItems(), (std::vector<std::wstring>{L"Hint http://127.0.0.1:9/c", L"Hint http://127.0.0.1:9/a",
+                                                      L"Hint Tool", L"Hint http://127.0.0.1:9/b"}));
+  EXPECT_EQ(Strip().child(3).find_first(".icon").get_style_attribute("foreground-image"), L"");
+  EXPECT_EQ(Tabs().BrowserCount(), 1u);
+}
+
+TEST_F(TabStrip, TheListIsAskedForOnlyWhenEnabledWithAnAddressAndOnce) {
+  TestHttp::Response list;
+  list.body = "<settings><section value=\"apps\"><a command=\"openlink\" url=\"http://127.0.0.1:9/x\" icon=\"x.png\"/></section></settings>";
+  http_.SetRoute("/tabs.xml", list);
+  const std::wstring url = Platform::Utf8ToWide(http_.Url("/tabs.xml"));
+  const struct {
+    const wchar_t *enabled, *address;
+    size_t requests;
+  } cases[] = {{L"1", url.c_str(), 1}, {L"0", url.c_str(), 0}, {L"1", L"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "enableminipage " << c.enabled << ", address " << (*c.address ? "set" : "empty"));
+    DeleteFileW(CTask_LoadApps::LocalCopyPath().c_str());  // else the copy is read, not fetched
+    Settings(L"config", L"enableminipage", c.enabled);
+    Settings(L"url", L"tabs", c.address);
+    const size_t before = TabRequests();
+    OpenPanel();
+    Tabs().LoadTabs();  // the page loaded again
+    for (int i = 0; i < 6; ++i) Tick();
+    if (c.requests) {
+      EXPECT_TRUE(CoreTest::PumpUntil([&] {
+        clock_.Advance(20);
+        return Tabs().Tabs().size() == 1;
+      })) << TabRequests();
+    }
+    EXPECT_EQ(TabRequests() - before, c.requests);
+    host_.reset();
+  }
+}
+
+TEST_F(TabStrip, CommandsOpenWebAddressesOnlyAndAMissingProgramItsDownloadPage) {
+  OpenPanel();
+  Tabs().OnPopupLink(L"");
+  Tabs().OnPopupLink(L"file:///etc/passwd");
+  Tabs().OnOpenLink(L"file:///etc/passwd");
+  Tabs().OnOpenLink(L"");
+  EXPECT_EQ(core_->QueryFrame(CWebView::kFrameKind, 0, 0, nullptr), nullptr);
+  Tabs().OnPopupLink(L"http://127.0.0.1:9/popup");
+  EXPECT_NE(core_->QueryFrame(CWebView::kFrameKind, 0, 0, nullptr), nullptr);
+  Tabs().OnOpenLink(L"https://127.0.0.1:9/link");
+  Settings(L"im", L"download", L"http://127.0.0.1:9/get");
+  Tabs().OnOpenApp(L"NoSuchCompanion");
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return Opened().find("[http://127.0.0.1:9/get") != std::string::npos; }))
+      << Opened();
+  EXPECT_NE(Opened().find("[https://127.0.0.1:9/link"), std::string::npos);
+  EXPECT_EQ(Opened().find("file:"), std::string::npos);
+}
+
+}  // namespace
