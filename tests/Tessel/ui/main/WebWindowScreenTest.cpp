@@ -231,7 +231,7 @@ const char kLoginPage[] =
     "</script></head><body>login</body></html>";
 
 TEST_F(WebWindowScreen, TheLoginIsHandedOnlyToASystemPageAndOnce) {
-  web->core->AuthUser(LoginCredential{L"lin", L"s3cret"});
+  web->core->TakeCredential(LoginCredential{L"lin", L"s3cret"});
   Serve("/login.htm", kLoginPage);
   HWND other = Open(OtherOriginUrl("/login.htm"));
   HWND own = Open(Url("/login.htm"));

@@ -193,7 +193,7 @@ TEST_F(WebWindow, ADownloadedSettingsDocumentNamesNoSystemOrigin) {
   EXPECT_EQ(GetAppConfig()->GetOwnString(L"url", L"portal"), L"");
   EXPECT_FALSE(IsSystemOrigin(L"http://portal.other.test"));
   EXPECT_TRUE(IsSystemOrigin(L"http://127.0.0.1:9"));  // the fixture's, from a file of the client's
-  web_.core->AuthUser(LoginCredential{L"lin", L"s3cret"});
+  web_.core->TakeCredential(LoginCredential{L"lin", L"s3cret"});
   std::wstring url = GetAppConfig()->GetString(L"url", L"portal");
   CTools::ExpandUrl(url);
   EXPECT_EQ(url.rfind(L"http://portal.other.test/in?pwd=&tid=", 0), 0u) << Platform::WideToUtf8(url);
