@@ -203,7 +203,7 @@ bool OnMouseDown(View& view, WPARAM keys, int x, int y) {
   const int row = view.top + (y - LISTVIEW_HEADER_HEIGHT) / LISTVIEW_ROW_HEIGHT;
   if (row >= static_cast<int>(view.rows.size())) {
     // Empty space below the rows clears the selection, unless a modifier keeps it.
-    if (!(keys & (MK_CONTROL | MK_SHIFT))) SelectRange(view, 0, -1, false, FocusedRow(view));
+    if (!(keys & (MK_CONTROL | MK_SHIFT))) SelectRange(view, -1, -1, false, FocusedRow(view));
     return true;
   }
   Choose(view, row, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
