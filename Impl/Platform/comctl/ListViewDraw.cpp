@@ -140,7 +140,7 @@ void Paint(const View& view, cairo_t* cr) {
   cairo_restore(cr);
   PaintHeader(view, cr, width, p);
   PaintScrollBar(view, cr, client, p);
-  if (GetWindowLongW(view.window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) {
+  if ((GetWindowLongW(view.window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) || Has(view, WS_BORDER)) {
     SetColour(cr, p.border);
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, 0.5, 0.5, client.right - 1, client.bottom - 1);
