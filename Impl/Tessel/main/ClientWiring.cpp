@@ -9,6 +9,7 @@
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
+#include "Tessel/ui/chat/HistoryView.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "Tessel/ui/main/ClientFrames.h"
 #include "Tessel/ui/main/LoginView.h"
@@ -53,6 +54,7 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kWeb, CWebFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kProfile, CProfileFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kMyInfo, CCfgUserFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kHistory, CHistoryFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
 }
 
