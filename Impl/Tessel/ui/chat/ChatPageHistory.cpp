@@ -90,7 +90,11 @@ bool CChatPage_History::RenderPage(int n) {
   ReplaceAll(label, L"%PAGENUM%", std::to_wstring(n));
   if (element total = root.find_first("[id='TEXT_TOTAL']")) total.set_text(label);
   ShowNotice(std::wstring());
+  SetBodyAttribute("rows", static_cast<int>(list.children_count()));
   root.update(true);
+  // The newest page opens on its newest message, the others on their first.
+  const unsigned rows = list.children_count();
+  if (rows > 0) list.child(n == pageCount_ ? rows - 1 : 0).scroll_to_view();
   return true;
 }
 
@@ -102,22 +106,37 @@ void CChatPage_History::ShowNotice(const std::wstring& text) {
   notice.update();
 }
 
-void CChatPage_History::SetMessageAttribute(const std::wstring& id, const char* name, const std::wstring& value) {
+element CChatPage_History::FindMessageElement(const std::wstring& id) const {
   element root = GetRootElement();
   element list = root ? root.find_first("widget[type='message']") : element();
-  if (!list || id.empty()) return;
+  if (!list || id.empty()) return element();
   // Compared as values: an id a peer made up is never part of a selector.
   std::vector<element> stack{list};
   while (!stack.empty()) {
     element at = stack.back();
     stack.pop_back();
-    if (at != list && at.attribute("id") == id) {
-      at.set_attribute(name, value.c_str());
-      at.update();
-      return;
-    }
+    if (at != list && at.attribute("id") == id) return at;
     for (unsigned i = at.children_count(); i > 0; --i) stack.push_back(at.child(i - 1));
   }
+  return element();
+}
+
+void CChatPage_History::SetMessageAttribute(const std::wstring& id, const char* name, const std::wstring& value) {
+  element found = FindMessageElement(id);
+  if (!found) return;
+  found.set_attribute(name, value.c_str());
+  found.update();
+}
+
+// The item's share as an attribute, and as a bar and a figure for the eye.
+void CChatPage_History::ShowProgress(const std::wstring& id, int percent) {
+  SetMessageAttribute(id, "proc", std::to_wstring(percent));
+  element item = FindMessageElement(id);
+  if (!item) return;
+  if (element bar = item.find_first(".loading > .icon"))
+    bar.set_style_attribute("width", (std::to_wstring(std::min(std::max(percent, 0), 100)) + L"%").c_str());
+  if (element figure = item.find_first(".loading > .text")) figure.set_text(std::to_wstring(percent) + L" %");
+  item.update();
 }
 
 BOOL CChatPage_History::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -175,10 +194,8 @@ bool CChatPage_History::OnEvent(UINT message, SmartData::IData* data) {
   } else if (message == UI::CloseQueryT<UI::UiData>::kType) {
   } else if (message == UI::TaskProgressT<UI::UiData>::kType) {
     const auto* progress = dynamic_cast<const UI::TaskProgressT<UI::UiData>*>(data);
-    if (progress && progress->total != 0) {
-      const long long percent = static_cast<long long>(progress->done) * 100 / progress->total;
-      SetMessageAttribute(progress->msg_id, "proc", std::to_wstring(percent));
-    }
+    if (progress && progress->total != 0)
+      ShowProgress(progress->msg_id, static_cast<int>(static_cast<long long>(progress->done) * 100 / progress->total));
   } else if (message == UI::PlayFileT<UI::UiData>::kType) {
     // The file is here: open it as the conversation control does, and show it complete.
     const auto* ready = dynamic_cast<const UI::PlayFileT<UI::UiData>*>(data);

@@ -59,6 +59,8 @@ class CChatPage_History : public htmlayout::CHTMLView<CChatPage_History>, public
   void DeleteHistory();
   void Refresh();
   std::wstring AvatarPath() const;
+  htmlayout::dom::element FindMessageElement(const std::wstring& id) const;
+  void ShowProgress(const std::wstring& id, int percent);
 
   int peerId_ = 0;
   int msgType_ = kFriendMessages;
