@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,19 @@ TEST_F(HistoryPage, RefreshFetchesTheConversationAfterItsDelayAndShowsTheNewestP
 }
 
 TEST_F(HistoryPage, AGroupRefreshAsksForTheGroupsHistory) {
+  typedef ROOT::GetMessagesT<ROOT::RootData> GetMessages;
+  std::mutex lock;
+  std::vector<std::pair<int, int>> asked;  // type and second id of every history request
+  directory_.Handle(GetMessages::kType, [&](ROOT::RootData& request) {
+    const auto& sent = static_cast<GetMessages&>(request);
+    std::lock_guard<std::mutex> guard(lock);
+    asked.emplace_back(sent.tp, sent.id2);
+    return true;
+  });
+  const auto groupAsked = [&] {
+    std::lock_guard<std::mutex> guard(lock);
+    return std::find(asked.begin(), asked.end(), std::make_pair(4, kGroupId)) != asked.end();
+  };
   StoreMessages(3, kGroupId, 4);
   HWND frame = OpenHistory(kGroupId, 4);
   ASSERT_TRUE(frame);
@@ -305,12 +320,7 @@ TEST_F(HistoryPage, AGroupRefreshAsksForTheGroupsHistory) {
   for (const element& face : Root(frame).find_all(".avatar"))
     EXPECT_NE(face.attribute("style").find(L"user_logo.png"), std::wstring::npos);
   Run(frame, "CMD_REFRESH");
-  ASSERT_TRUE(StepEngineUntil([&] { return directory_.Requests(ROOT::GetMessagesT<ROOT::RootData>::kType) > 0; }));
-  ROOT::GetMessagesT<ROOT::RootData> sent;
-  const std::vector<uint8_t> raw = directory_.LastRequest(sent.kType);
-  ASSERT_TRUE(ROOT::LoadData(sent, raw.data(), raw.size()));
-  EXPECT_EQ(sent.tp, 4);
-  EXPECT_EQ(sent.id2, kGroupId);
+  EXPECT_TRUE(StepEngineUntil(groupAsked));
   EXPECT_EQ(directory_.Requests(ROOT::GetMessages2T<ROOT::RootData>::kType), 0);
 }
 
