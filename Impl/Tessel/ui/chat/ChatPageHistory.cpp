@@ -192,6 +192,7 @@ bool CChatPage_History::OnEvent(UINT message, SmartData::IData* data) {
     LoadMessages();
     RenderPage(page_);
   } else if (message == UI::CloseQueryT<UI::UiData>::kType) {
+    // Nothing to keep: the window may always close.
   } else if (message == UI::TaskProgressT<UI::UiData>::kType) {
     const auto* progress = dynamic_cast<const UI::TaskProgressT<UI::UiData>*>(data);
     if (progress && progress->total != 0)
