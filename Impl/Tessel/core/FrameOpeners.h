@@ -19,6 +19,9 @@ enum class FrameType {
   kProfile,
   kMyInfo,
   kHistory,  // keys: the friend or group id, and 3 (one-to-one) or 4 (group)
+  kSearch,
+  kFriendMgr,
+  kGroupSettings,
   kCount
 };
 
