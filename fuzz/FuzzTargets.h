@@ -18,7 +18,8 @@
   X(StunSession)                   \
   X(MsgrTraffic)                   \
   X(ChatRender)                    \
-  X(InstitutionList)
+  X(InstitutionList)               \
+  X(VideoFragments)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
