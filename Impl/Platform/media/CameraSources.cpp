@@ -17,7 +17,9 @@ std::vector<CameraFormat> GeneratedFormats() {
 
 std::vector<std::shared_ptr<CameraSource>> MachineCameras() {
   static const std::vector<std::shared_ptr<CameraSource>> cameras = [] {
-    return std::vector<std::shared_ptr<CameraSource>>{MakeGeneratedCamera(L"Tessel Camera", GeneratedFormats())};
+    std::vector<std::shared_ptr<CameraSource>> found = VideoDeviceCameras();
+    if (found.empty()) found.push_back(MakeGeneratedCamera(L"Tessel Camera", GeneratedFormats()));
+    return found;
   }();
   return cameras;
 }

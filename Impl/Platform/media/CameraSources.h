@@ -1,4 +1,5 @@
-// What stands behind the cameras: generated cameras that deliver real pictures (a bar moving over a gradient, the frame number
+// What stands behind the cameras: the machine's video devices when it has them, otherwise
+// generated cameras that deliver real pictures (a bar moving over a gradient, the frame number
 // written into the first pixels) paced by the platform clock. A program (a test) can install
 // cameras of its own: their names, formats and rates.
 #pragma once
@@ -44,6 +45,8 @@ void DrawGeneratedFrame(uint32_t index, int width, int height, uint8_t* frame);
 // is too small to carry one.
 int64_t ReadGeneratedFrameNumber(const uint8_t* frame, int width, int height);
 
+// The machine's capture devices (Video4Linux2) that deliver pictures we convert.
+std::vector<std::shared_ptr<CameraSource>> VideoDeviceCameras();
 // The cameras in the order they are listed.
 std::vector<std::shared_ptr<CameraSource>> CameraSources();
 // The camera of that name; the first camera for an empty or unknown name; null when there is none.
