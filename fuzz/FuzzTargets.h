@@ -19,6 +19,7 @@
   X(MsgrTraffic)                   \
   X(ChatRender)                    \
   X(InstitutionList)               \
+  X(UdpStream)                     \
   X(VideoFragments)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
