@@ -34,6 +34,7 @@ CDecoder::CDecoder() = default;
 CDecoder::~CDecoder() = default;
 
 int CDecoder::Open(int codecType, int width, int height) {
+  Platform::QuietCodecLog();
   Close();
   if (codecType != CEncoder::kCodecH264 || width <= 0 || height <= 0) return 0;
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);

@@ -33,6 +33,7 @@ CEncoder::CEncoder() = default;
 CEncoder::~CEncoder() = default;
 
 int CEncoder::Open(int codecType, int width, int height, int rate) {
+  Platform::QuietCodecLog();
   Close();
   if (codecType != kCodecH264 || width <= 0 || height <= 0 || width % 2 || height % 2 || rate <= 0) return 0;
   const AVCodec* codec = avcodec_find_encoder_by_name("libx264");

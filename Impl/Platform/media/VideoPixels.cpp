@@ -1,6 +1,17 @@
 #include "Platform/media/VideoPixels.h"
 
+#include <mutex>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace Platform {
+
+void QuietCodecLog() {
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+}
 
 PictureConverter::~PictureConverter() {
   sws_freeContext(toYuv_);

@@ -9,6 +9,9 @@ extern "C" {
 
 namespace Platform {
 
+// The codec library tells of every stream it opens on standard error; only its errors matter.
+void QuietCodecLog();
+
 class PictureConverter {
  public:
   PictureConverter() = default;

@@ -2,6 +2,7 @@
 // from it and hands it the meeting's connection record before anything connects.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -73,12 +74,12 @@ class CMeetClient : public CAudioSender, public CVideoSender, public CVideoFilte
   std::unique_ptr<IClientInterface> mcuClient2_;
   std::unique_ptr<IClientInterface> audioRtp2_;
   std::unique_ptr<IClientInterface> videoRtp2_;
-  // Link flags and send switches: plain integers read without a lock on the capture threads.
-  volatile int mcuUp_ = 0;
-  volatile int audioUp_ = 0;
-  volatile int videoUp_ = 0;
-  volatile int audioSend_ = 0;
-  volatile int videoSend_ = 0;
+  // Link flags and send switches, read without a lock on the capture threads.
+  std::atomic<int> mcuUp_{0};
+  std::atomic<int> audioUp_{0};
+  std::atomic<int> videoUp_{0};
+  std::atomic<int> audioSend_{0};
+  std::atomic<int> videoSend_{0};
 
  private:
   void SendVideoFragment(const unsigned char* data, int len, int frameLength, int index, int offset,
