@@ -12,14 +12,16 @@ int CCameraCapture::Open(const wchar_t* deviceName, int& width, int& height, int
   const std::shared_ptr<Platform::CameraSource> camera = Platform::CameraSourceNamed(deviceName ? deviceName : L"");
   if (!camera) return kNoCamera;
   const Platform::CameraFormat format = Platform::NearestFormat(camera->Formats(), {width, height, rate});
-  stream_ = camera->Open(format);
-  if (!stream_) return kCannotStart;
-  open_ = true;
+  std::shared_ptr<Platform::CameraStream> stream = camera->Open(format);
+  if (!stream) return kCannotStart;
   width = format.width;
   height = format.height;
   rate = format.rate;
+  std::lock_guard<std::mutex> guard(lock_);
+  stream_ = stream;
+  open_ = true;
   // The thread keeps its own reference: a callback may close the camera it is called from.
-  thread_ = std::thread([stream = stream_, callback = callback_, context = context_] {
+  thread_ = std::thread([stream, callback = callback_, context = context_] {
     std::vector<uint8_t> frame;
     while (stream->Read(frame)) {
       if (callback) callback(context, frame.data(), static_cast<int>(frame.size()));
@@ -31,15 +33,21 @@ int CCameraCapture::Open(const wchar_t* deviceName, int& width, int& height, int
 int CCameraCapture::IsOpen() { return open_.load() ? 1 : 0; }
 
 void CCameraCapture::Close() {
-  if (!stream_) return;
-  stream_->Stop();
-  // A callback that closes its own camera cannot wait for itself.
-  if (thread_.get_id() == std::this_thread::get_id()) {
-    thread_.detach();
-  } else if (thread_.joinable()) {
-    thread_.join();
+  std::shared_ptr<Platform::CameraStream> stream;
+  std::thread thread;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!stream_) return;
+    stream = std::move(stream_);
+    thread = std::move(thread_);
   }
-  stream_.reset();
+  stream->Stop();
+  // A callback that closes its own camera cannot wait for itself.
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();
+  } else if (thread.joinable()) {
+    thread.join();
+  }
   open_ = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,7 @@ class CCameraCapture {
  private:
   void* const context_;
   const CameraFrameCallback callback_;
+  std::mutex lock_;  // the stream and its thread, handed over between Open and Close
   std::shared_ptr<Platform::CameraStream> stream_;
   std::thread thread_;
   // Read from any thread; cleared only once Close is done with the stream.
