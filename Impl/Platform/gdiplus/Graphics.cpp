@@ -11,6 +11,13 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
+// Pixel centres stand on whole coordinates, as they do on Windows: a line of width 1 at y = 50
+// covers the pixel row 50 alone.
+void PixelCentres(cairo_t* cr) {
+  cairo_identity_matrix(cr);
+  cairo_translate(cr, 0.5, 0.5);
+}
+
 cairo_antialias_t Antialias(SmoothingMode mode) {
   return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias ? CAIRO_ANTIALIAS_GOOD
                                                                            : CAIRO_ANTIALIAS_NONE;
@@ -26,6 +33,7 @@ Graphics::Graphics(HDC dc) {
   }
   cr_ = cairo_create(surface);
   cairo_set_antialias(cr_, Antialias(smoothing_));
+  PixelCentres(cr_);
 }
 
 Graphics::Graphics(Image* image) {
@@ -35,6 +43,7 @@ Graphics::Graphics(Image* image) {
   }
   cr_ = cairo_create(image->Surface());
   cairo_set_antialias(cr_, Antialias(smoothing_));
+  PixelCentres(cr_);
 }
 
 Graphics::~Graphics() {
@@ -201,7 +210,7 @@ Status Graphics::RotateTransform(REAL angle, MatrixOrder order) {
 
 Status Graphics::ResetTransform() {
   if (!cr_) return status_ = InvalidParameter;
-  cairo_identity_matrix(cr_);
+  PixelCentres(cr_);
   return Ok;
 }
 
@@ -211,7 +220,8 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
   if (w <= 0 || h <= 0 || width == 0 || height == 0) return Ok;
   cairo_save(cr_);
   cairo_new_path(cr_);
-  cairo_translate(cr_, x, y);
+  // A picture's pixels cover whole pixels, not centres.
+  cairo_translate(cr_, x - 0.5, y - 0.5);
   cairo_scale(cr_, width / w, height / h);
   cairo_set_source_surface(cr_, image->Surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);

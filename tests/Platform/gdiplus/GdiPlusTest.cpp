@@ -49,9 +49,9 @@ TEST(GdiPlus, ACardinalSplinePassesThroughItsPointsAndBulgesBeyondTheChords) {
   Pen pen(Color(255, 0, 0, 255), 3);
   const Point points[] = {{10, 50}, {50, 10}, {90, 50}};
   canvas.graphics.DrawCurve(&pen, points, 3);
-  EXPECT_TRUE(canvas.Painted(10, 50));
+  EXPECT_TRUE(canvas.Painted(12, 48));
   EXPECT_TRUE(canvas.Painted(50, 10));
-  EXPECT_TRUE(canvas.Painted(89, 50));
+  EXPECT_TRUE(canvas.Painted(88, 48));
   // The straight chord's middle lies inside the curve's bend, off the stroke.
   EXPECT_FALSE(canvas.Painted(30, 30));
   EXPECT_EQ(canvas.At(50, 10).GetB(), 255);

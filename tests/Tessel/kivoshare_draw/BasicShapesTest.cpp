@@ -71,8 +71,11 @@ TEST_F(BasicShapes, ARectangleIsHitOnItsOutlineAndAFilledOneShowsNoOutline) {
   rect.set_filled(true);
   Canvas canvas;
   rect.draw(canvas.dc(), 0, 0);
-  for (POINT p : {POINT{50, 50}, POINT{100, 50}, POINT{149, 119}, POINT{100, 85}}) {
-    EXPECT_EQ(canvas.At(p.x, p.y), RGB(255, 0, 0)) << p.x << "," << p.y;
+  EXPECT_EQ(canvas.At(100, 85), RGB(255, 0, 0));
+  // The edges blend red into the white page, with nothing of the black outline colour.
+  for (POINT p : {POINT{50, 50}, POINT{100, 50}, POINT{149, 119}, POINT{50, 85}}) {
+    EXPECT_EQ(GetRValue(canvas.At(p.x, p.y)), 255) << p.x << "," << p.y;
+    EXPECT_LT(GetGValue(canvas.At(p.x, p.y)), 255) << p.x << "," << p.y;
   }
   rect.set_filled(false);
   Canvas outline;

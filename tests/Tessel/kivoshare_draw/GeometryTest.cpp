@@ -44,16 +44,17 @@ TEST(ShapeGeometry, TurningUsesASinglePrecisionAngleAndTruncates) {
   } cases[] = {
       {10, 0, 0, 10, 0},
       {10, 0, 90, 0, 9},  // not (0, 10): the sine of the float angle is just below 1
-      {10, 0, 180, -10, 0},
-      {0, 10, 90, -10, 0},
+      {10, 0, 180, -9, 0},
+      {0, 10, 90, -9, 0},
   };
   for (const Case& c : cases) {
     const POINT p = rotate_point(c.x, c.y, 0, 0, c.degrees);
     EXPECT_EQ(p.x, c.ex) << c.degrees;
     EXPECT_EQ(p.y, c.ey) << c.degrees;
   }
+  // About another centre the tiny cosine still cuts a pixel off: 99.99999956 becomes 99.
   const POINT about = rotate_point(110, 100, 100, 100, 90);
-  EXPECT_EQ(about.x, 100);
+  EXPECT_EQ(about.x, 99);
   EXPECT_EQ(about.y, 109);
 }
 
@@ -61,7 +62,7 @@ TEST(ShapeGeometry, AnglesAboutACentreAreWholeDegreesCutTowardZero) {
   EXPECT_EQ(angle_about(10, 0, 0, 10, 0, 0), 89.0);
   EXPECT_EQ(angle_about(0, 10, 10, 0, 0, 0), -89.0);
   EXPECT_EQ(angle_about(10, 0, 10, 0, 0, 0), 0.0);
-  EXPECT_EQ(angle_about(10, 0, -10, -1, 0, 0), -179.0);
+  EXPECT_EQ(angle_about(10, 0, -10, -1, 0, 0), -174.0);  // no wrapping into a range
 }
 
 TEST(ShapeGeometry, ADistanceEqualToTheLimitIsNotFarther) {

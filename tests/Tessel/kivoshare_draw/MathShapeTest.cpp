@@ -217,11 +217,13 @@ TEST_F(MathShape, HandlesAndTheirCursors) {
 
 TEST_F(MathShape, AResizeMayNotShrinkBelowOneHundredFortyOnePixels) {
   auto big = Frame(RECT{100, 100, 400, 300});
+  big->set_kind(1);
   big->add_vertex(1, 150, 150);
   big->set_selected(true);
   big->resize(5, -150, -60);  // to 150 × 140: refused
   EXPECT_EQ(Rect(*big).right, 400);
   auto small = Frame(RECT{100, 100, 250, 250});
+  small->set_kind(1);
   small->add_vertex(1, 150, 150);
   small->resize(6, 0, 10);  // 150 × 150 to 150 × 160: it grows
   EXPECT_EQ(Rect(*small).bottom, 260);
@@ -232,12 +234,15 @@ TEST_F(MathShape, AResizeMayNotShrinkBelowOneHundredFortyOnePixels) {
 TEST_F(MathShape, AResizeMovesTheVerticesWithTheInnerBox) {
   auto figure = Figure(1, {100, 100}, {300, 250});
   figure->set_selected(true);
-  // Inner box 180 × 130 grows to 360 × 130: every x scales by 2 from the inner left.
+  // The inner box 110-290 grows to 110-470: every x doubles its distance from the inner left,
+  // and the figure then fits round its parts again.
   figure->resize(4, 180, 0);
-  EXPECT_EQ(Vertex(*figure, 0).x, 130);
-  EXPECT_EQ(Vertex(*figure, 1).x, 130 + 280);
-  EXPECT_EQ(Rect(*figure).right, 480);
-  EXPECT_EQ(End(*figure->parts()[4]).x, 130 + 280);  // line AB follows B
+  EXPECT_EQ(Vertex(*figure, 0).x, 150);
+  EXPECT_EQ(Vertex(*figure, 1).x, 430);
+  EXPECT_EQ(Vertex(*figure, 1).y, 130);
+  EXPECT_EQ(End(*figure->parts()[4]).x, 430);  // line AB follows B
+  EXPECT_EQ(Rect(*figure).left, 120);
+  EXPECT_EQ(Rect(*figure).right, 460);
 }
 
 TEST_F(MathShape, ARectangleOverItsLinesAndPointsSelectsTheWholeFigure) {

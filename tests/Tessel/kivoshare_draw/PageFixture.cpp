@@ -20,7 +20,7 @@ Canvas::~Canvas() {
   DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
 }
 
-COLORREF Canvas::At(int x, int y) const {
+std::vector<uint32_t> Canvas::Pixels() const {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width_;
@@ -29,14 +29,19 @@ COLORREF Canvas::At(int x, int y) const {
   info.bmiHeader.biBitCount = 32;
   std::vector<uint32_t> row(static_cast<size_t>(width_) * height_);
   GetDIBits(dc_, bitmap_, 0, static_cast<UINT>(height_), row.data(), &info, DIB_RGB_COLORS);
-  const uint32_t p = row[static_cast<size_t>(y) * width_ + x];
+  return row;
+}
+
+COLORREF Canvas::At(int x, int y) const {
+  const uint32_t p = Pixels()[static_cast<size_t>(y) * width_ + x];
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
 int Canvas::InkedIn(int left, int top, int right, int bottom) const {
+  const std::vector<uint32_t> pixels = Pixels();
   int count = 0;
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) count += Inked(x, y) ? 1 : 0;
+    for (int x = left; x < right; ++x) count += (pixels[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
   }
   return count;
 }
@@ -50,6 +55,7 @@ void PageTest::SetUp() {
   RegisterClassExW(&wc);
   window_ = CreateWindowExW(0, L"ShapeTestPage", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                             nullptr);
+  ShowWindow(window_, SW_SHOW);
 }
 
 void PageTest::TearDown() {

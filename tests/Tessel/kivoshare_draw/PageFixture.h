@@ -47,6 +47,7 @@ class Canvas {
   int InkedIn(int left, int top, int right, int bottom) const;
 
  private:
+  std::vector<uint32_t> Pixels() const;
   HDC dc_;
   HBITMAP bitmap_;
   int width_, height_;
