@@ -11,6 +11,7 @@
 #include "Platform/user/Clipboard.h"
 #include "Platform/user/Edit.h"
 #include "Platform/user/Paint.h"
+#include "Platform/user/StdControls.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/user/WindowTable.h"
@@ -20,7 +21,7 @@ namespace user {
 namespace {
 
 const wchar_t kEditProp[] = L"Platform.Edit";
-const int kInset = 2;  // between the border and the text
+const int kInset = 4;  // between the border and the text
 
 class Edit {
  public:
@@ -119,7 +120,9 @@ PangoLayout* Edit::Layout(PangoContext* context) {
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
-  const std::string utf8 = WideToUtf8(Text());
+  std::wstring shown = Text();
+  if (GetWindowLongW(window_, GWL_STYLE) & ES_PASSWORD) shown.assign(shown.size(), L'\x2022');
+  const std::string utf8 = WideToUtf8(shown);
   pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
   return layout;
 }
@@ -138,26 +141,24 @@ void Edit::Paint(cairo_t* cr) {
   RECT client{};
   GetClientRect(window_, &client);
   cairo_save(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  if (GetWindowLongW(window_, GWL_STYLE) & WS_BORDER) {
-    cairo_set_source_rgb(cr, 0.48, 0.48, 0.48);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, client.right - 1, client.bottom - 1);
-    cairo_stroke(cr);
-  }
+  PaintEditField(window_, cr);
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoLayout* laid = Layout(pango_layout_get_context(layout));
   g_object_unref(layout);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_move_to(cr, kInset, kInset);
+  const COLORREF colour = EditTextColour();
+  cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+  // One line stands in the middle of its box; lines of a multi-line box run from the top.
+  int height = 0;
+  pango_layout_get_pixel_size(laid, nullptr, &height);
+  const double top = Multiline() ? kInset : (client.bottom - height) / 2.0;
+  cairo_move_to(cr, kInset, top);
   pango_cairo_show_layout(cr, laid);
   if (GetFocus() == window_) {
     const std::wstring text = Text();
     const int index = static_cast<int>(WideToUtf8(text.substr(0, std::min(caret_, text.size()))).size());
     PangoRectangle caret{};
     pango_layout_get_cursor_pos(laid, index, &caret, nullptr);
-    cairo_rectangle(cr, kInset + caret.x / PANGO_SCALE, kInset + caret.y / PANGO_SCALE, 1, caret.height / PANGO_SCALE);
+    cairo_rectangle(cr, kInset + caret.x / PANGO_SCALE, top + caret.y / PANGO_SCALE, 1, caret.height / PANGO_SCALE);
     cairo_fill(cr);
   }
   g_object_unref(laid);
@@ -171,7 +172,8 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE: Paste(); return 0;
     case WM_SETTEXT: {
       const LRESULT done = DefWindowProcW(window_, message, wParam, lParam);
-      anchor_ = caret_ = 0;
+      // Typing goes on after the text set.
+      anchor_ = caret_ = Text().size();
       InvalidateRect(window_, nullptr, TRUE);
       return done;
     }
@@ -202,6 +204,9 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_REPLACESEL: Replace(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""); return 0;
     case EM_SCROLLCARET: return TRUE;
     case EM_GETLINECOUNT: return LineCount();
+    case WM_LBUTTONDOWN:
+      SetFocus(window_);
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(window_, nullptr, FALSE); return 0;
     case WM_PAINT:
