@@ -192,6 +192,9 @@ TEST_F(ChatRoad, MessagesGoBothWaysBetweenOpenWindowsAndOpenAClosedOne) {
   std::vector<std::string> his = bob.Ask("stored " + ann);
   std::sort(his.begin(), his.end());
   EXPECT_EQ(his, (std::vector<std::string>{ann, ann, std::to_string(bobId_)}));
+
+  // Bob's recent contacts (his main window's recent tree marks a peer with new messages) hold ann.
+  EXPECT_EQ(bob.Ask("recent"), (std::vector<std::string>{ann}));
 }
 
 }  // namespace
