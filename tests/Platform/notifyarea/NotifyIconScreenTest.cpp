@@ -1,10 +1,15 @@
 // The icon on the test's own X screen, in a notification area of the test's own: a window that
-// owns the tray selection and records the docking requests it gets, as a panel's tray does.
+// owns the tray selection and embeds the icons that ask to dock, as a panel's tray does; another
+// program clicks the docked icon.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../user/TestWindow.h"
 #include "Platform/notifyarea/NotifyIcon.h"
@@ -17,6 +22,9 @@
 namespace {
 
 const long kRequestDock = 0;
+const long kEmbeddedNotify = 0;
+// Where the area shows on the screen, and its size: one icon.
+const int kAreaX = 40, kAreaY = 40, kIconSize = 32;
 
 class TestTray {
  public:
@@ -32,7 +40,8 @@ class TestTray {
     XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });  // an icon may go while it is watched
     const int screen = DefaultScreen(display_);
     const Window root = RootWindow(display_, screen);
-    window_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    window_ = XCreateSimpleWindow(display_, root, kAreaX, kAreaY, kIconSize, kIconSize, 0, 0, 0xffffff);
+    XMapWindow(display_, window_);
     const Atom selection = XInternAtom(display_, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str(), False);
     opcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
     XSetSelectionOwner(display_, selection, window_, CurrentTime);
@@ -57,9 +66,9 @@ class TestTray {
       XNextEvent(display_, &event);
       if (event.type == ClientMessage && event.xclient.message_type == opcode_ &&
           event.xclient.data.l[1] == kRequestDock) {
-        docked_ = static_cast<Window>(event.xclient.data.l[2]);
-        XSelectInput(display_, docked_, StructureNotifyMask);
-        XFlush(display_);
+        Embed(static_cast<Window>(event.xclient.data.l[2]));
+      } else if (event.type == MapNotify && event.xmap.window == docked_) {
+        shown_ = true;
       } else if (event.type == DestroyNotify && event.xdestroywindow.window == docked_) {
         gone_ = true;
       }
@@ -67,6 +76,7 @@ class TestTray {
   }
 
   Window docked() const { return docked_; }
+  bool shown() const { return shown_; }
   bool gone() const { return gone_; }
 
  private:
@@ -74,13 +84,35 @@ class TestTray {
   Window window_ = 0;
   Atom opcode_ = 0;
   Window docked_ = 0;
+  bool shown_ = false;
   bool gone_ = false;
+
+  // The embedding protocol's first steps: the icon's window becomes the area's child, is told
+  // so, and shows.
+  void Embed(Window icon) {
+    docked_ = icon;
+    XSelectInput(display_, icon, StructureNotifyMask);
+    XReparentWindow(display_, icon, window_, 0, 0);
+    XResizeWindow(display_, icon, kIconSize, kIconSize);
+    XEvent notify{};
+    notify.xclient.type = ClientMessage;
+    notify.xclient.window = icon;
+    notify.xclient.message_type = XInternAtom(display_, "_XEMBED", False);
+    notify.xclient.format = 32;
+    notify.xclient.data.l[0] = CurrentTime;
+    notify.xclient.data.l[1] = kEmbeddedNotify;
+    notify.xclient.data.l[3] = static_cast<long>(window_);
+    notify.xclient.data.l[4] = 0;  // the protocol's version
+    XSendEvent(display_, icon, False, NoEventMask, &notify);
+    XMapWindow(display_, icon);
+    XFlush(display_);
+  }
 };
 
-// Runs the window messages and GLib's sources until `done` holds, some seconds at most.
+// Runs the window messages and GLib's sources until `done` holds, `rounds` of 5 ms at most.
 template <class Done>
-bool RunUntil(TestTray* tray, Done done) {
-  for (int i = 0; i < 1000; ++i) {
+bool RunUntil(TestTray* tray, Done done, int rounds = 1000) {
+  for (int i = 0; i < rounds; ++i) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -103,11 +135,14 @@ NOTIFYICONDATAW Record(HWND owner) {
   return data;
 }
 
-TEST(NotificationAreaOnScreen, DocksInTheTraysAreaAndLeavesWithItsWindow) {
+TEST(NotificationAreaOnScreen, DocksInTheTraysAreaAnswersClicksAndLeavesWithItsWindow) {
   std::string why;
   if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
-  // An owner deletes its icon as it goes, as the tray's window does.
+  if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+  // An owner deletes its icon as it goes, as the tray's window does, and notes the icon's clicks.
+  static std::vector<LPARAM> clicks;
   HWND owner = UserTest::CreateTestWindow([](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == 1371 && wParam == 1000) clicks.push_back(lParam);
     if (message == WM_DESTROY) {
       NOTIFYICONDATAW gone = Record(window);
       Shell_NotifyIconW(NIM_DELETE, &gone);
@@ -126,10 +161,24 @@ TEST(NotificationAreaOnScreen, DocksInTheTraysAreaAndLeavesWithItsWindow) {
   ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
   EXPECT_EQ(Platform::NotifyIconOf(owner, 1000).area, Platform::NotifyArea::kXEmbed);
   ASSERT_TRUE(RunUntil(&tray, [&] { return tray.docked() != 0; })) << "no docking request reached the area";
+  ASSERT_TRUE(RunUntil(&tray, [&] { return tray.shown(); })) << "the docked icon did not show";
+  RunUntil(&tray, [] { return false; }, 60);  // the icon takes its size and draws
 
   // A docked icon takes changes.
   std::wstring(L"Tessel\r\nAnn(Online)").copy(data.szTip, 127);
   EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+
+  // A double click activates it, the right button asks for its menu.
+  const std::string at = std::to_string(kAreaX + kIconSize / 2) + " " + std::to_string(kAreaY + kIconSize / 2);
+  std::thread user([&] {
+    std::system(("xdotool mousemove " + at + " sleep 0.2 click --repeat 2 --delay 120 1 sleep 0.5 click 3"
+                 " >/dev/null 2>&1").c_str());
+  });
+  const auto clicked = [](LPARAM mouse) { return std::find(clicks.begin(), clicks.end(), mouse) != clicks.end(); };
+  EXPECT_TRUE(RunUntil(&tray, [&] { return clicked(WM_LBUTTONDBLCLK) && clicked(WM_RBUTTONUP); }));
+  user.join();
+  EXPECT_TRUE(clicked(WM_LBUTTONDBLCLK));
+  EXPECT_TRUE(clicked(WM_RBUTTONUP));
 
   DestroyWindow(owner);
   EXPECT_TRUE(RunUntil(&tray, [&] { return tray.gone(); })) << "the docked icon stayed";
