@@ -64,7 +64,7 @@ HWND TrayMenu(int state) {
   std::vector<ItemState> states;
   std::string html =
       "<html><head><link rel=\"stylesheet\" href=\"theme.css\"><style>"
-      "body { margin: 0; padding: 12px 12px 24px 12px; background-color: #3b5873; }"
+      "body { margin: 0; padding: 12px 12px 24px 12px; }"
       "table { border-spacing: 0; } td { padding: 0; vertical-align: top; }"
       "menu { display: block; }"
       "menu.sub { margin-left: -3px; }"

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <bitset>
 
+#include "Platform/user/Display.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/WindowState.h"
 
@@ -21,6 +22,8 @@ SHORT GetKeyState(int virtualKey) {
 
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
+  // On a display the pointer may be over what is not ours (the notification area's icon).
+  if (Platform::GetDisplayPointer(point)) return TRUE;
   point->x = g_cursorX.load();
   point->y = g_cursorY.load();
   return TRUE;

@@ -14,6 +14,8 @@
 #include "../user/TestWindow.h"
 #include "Platform/notifyarea/NotifyIcon.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/InputState.h"
+#include "Platform/user/Menus.h"
 #include "support/VirtualScreen.h"
 
 // Last: its macros (None, Bool, Status) would rename what the headers above declare.
@@ -71,6 +73,9 @@ class TestTray {
         shown_ = true;
       } else if (event.type == DestroyNotify && event.xdestroywindow.window == docked_) {
         gone_ = true;
+      } else if (event.type == PropertyNotify && event.xproperty.window == docked_ &&
+                 event.xproperty.atom == info_ && !MappedByItsInfo()) {
+        gone_ = true;  // the icon asks to be hidden before its window goes
       }
     }
   }
@@ -84,14 +89,30 @@ class TestTray {
   Window window_ = 0;
   Atom opcode_ = 0;
   Window docked_ = 0;
+  Atom info_ = 0;
   bool shown_ = false;
   bool gone_ = false;
+
+  bool MappedByItsInfo() const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, docked_, info_, 0, 2, False, AnyPropertyType, &type, &format, &count, &left,
+                           &data) != Success || !data) {
+      return false;
+    }
+    const bool mapped = count == 2 && (reinterpret_cast<long*>(data)[1] & 1) != 0;
+    XFree(data);
+    return mapped;
+  }
 
   // The embedding protocol's first steps: the icon's window becomes the area's child, is told
   // so, and shows.
   void Embed(Window icon) {
     docked_ = icon;
-    XSelectInput(display_, icon, StructureNotifyMask);
+    info_ = XInternAtom(display_, "_XEMBED_INFO", False);
+    XSelectInput(display_, icon, StructureNotifyMask | PropertyChangeMask);
     XReparentWindow(display_, icon, window_, 0, 0);
     XResizeWindow(display_, icon, kIconSize, kIconSize);
     XEvent notify{};
@@ -139,10 +160,20 @@ TEST(NotificationAreaOnScreen, DocksInTheTraysAreaAnswersClicksAndLeavesWithItsW
   std::string why;
   if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
   if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-  // An owner deletes its icon as it goes, as the tray's window does, and notes the icon's clicks.
+  // An owner deletes its icon as it goes, as the tray's window does, notes the icon's clicks and
+  // shows its menu at the pointer on a menu request.
   static std::vector<LPARAM> clicks;
+  static UINT chosen = 0;
   HWND owner = UserTest::CreateTestWindow([](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == 1371 && wParam == 1000) clicks.push_back(lParam);
+    if (message == 1371 && lParam == WM_RBUTTONUP) {
+      HMENU menu = CreatePopupMenu();
+      AppendMenuW(menu, MF_STRING, 32822, L"Exit");
+      POINT at{};
+      GetCursorPos(&at);
+      chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, window, nullptr));
+      DestroyMenu(menu);
+    }
     if (message == WM_DESTROY) {
       NOTIFYICONDATAW gone = Record(window);
       Shell_NotifyIconW(NIM_DELETE, &gone);
@@ -168,20 +199,23 @@ TEST(NotificationAreaOnScreen, DocksInTheTraysAreaAnswersClicksAndLeavesWithItsW
   std::wstring(L"Tessel\r\nAnn(Online)").copy(data.szTip, 127);
   EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
 
-  // A double click activates it, the right button asks for its menu.
-  const std::string at = std::to_string(kAreaX + kIconSize / 2) + " " + std::to_string(kAreaY + kIconSize / 2);
-  std::thread user([&] {
-    std::system(("xdotool mousemove " + at + " sleep 0.2 click --repeat 2 --delay 120 1 sleep 0.5 click 3"
-                 " >/dev/null 2>&1").c_str());
-  });
+  // A double click activates it; the right button asks for its menu, which opens at the pointer
+  // over the whole screen (the owner shows nowhere), and its item is clicked.
+  const int x = kAreaX + kIconSize / 2, y = kAreaY + kIconSize / 2;
+  const std::string script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                             " sleep 0.2 click --repeat 2 --delay 120 1 sleep 0.5 click 3 sleep 0.8 mousemove " +
+                             std::to_string(x + 30) + " " + std::to_string(y + 12) + " sleep 0.2 mousemove " +
+                             std::to_string(x + 32) + " " + std::to_string(y + 14) + " click 1 >/dev/null 2>&1";
+  std::thread user([&] { std::system(script.c_str()); });
   const auto clicked = [](LPARAM mouse) { return std::find(clicks.begin(), clicks.end(), mouse) != clicks.end(); };
-  EXPECT_TRUE(RunUntil(&tray, [&] { return clicked(WM_LBUTTONDBLCLK) && clicked(WM_RBUTTONUP); }));
+  EXPECT_TRUE(RunUntil(&tray, [&] { return clicked(WM_LBUTTONDBLCLK) && chosen != 0; }));
   user.join();
   EXPECT_TRUE(clicked(WM_LBUTTONDBLCLK));
   EXPECT_TRUE(clicked(WM_RBUTTONUP));
+  EXPECT_EQ(chosen, 32822u);
 
   DestroyWindow(owner);
-  EXPECT_TRUE(RunUntil(&tray, [&] { return tray.gone(); })) << "the docked icon stayed";
+  EXPECT_TRUE(RunUntil(&tray, [&] { return tray.gone(); }, 4000)) << "the docked icon stayed";
 }
 
 }  // namespace
