@@ -119,12 +119,16 @@ HWND OpenPage(const wchar_t* file, int width, int height, const std::function<vo
                     ? FindResourceW(Library(), name.substr(0, dot).c_str(), name.substr(dot + 1).c_str())
                     : nullptr;
   if (!found) return nullptr;
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(Library(), found)));
+  return OpenHtml(std::string(bytes, SizeofResource(Library(), found)), width, height, fill);
+}
+
+HWND OpenHtml(const std::string& html, int width, int height, const std::function<void(htmlayout::dom::element)>& fill) {
   HWND window = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_POPUP, 0, 0, width > 0 ? width : 1,
                                 height > 0 ? height : 1, nullptr, nullptr, nullptr, nullptr);
   if (!window) return nullptr;
   HTMLayoutSetCallback(window, &htmlayout::resource_callback, Library());
-  const auto* bytes = static_cast<LPCBYTE>(LockResource(LoadResource(Library(), found)));
-  if (!WTL::LoadPageHtml(window, bytes, SizeofResource(Library(), found), nullptr)) {
+  if (!WTL::LoadPageHtml(window, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size()), nullptr)) {
     DestroyWindow(window);
     return nullptr;
   }

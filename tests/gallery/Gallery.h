@@ -57,6 +57,14 @@ const std::vector<Window>& Windows();
 HWND OpenPage(const wchar_t* file, int width, int height,
               const std::function<void(htmlayout::dom::element root)>& fill = nullptr);
 
+// The same for a page of the gallery's own, written for a picture of what is no page (a native menu).
+HWND OpenHtml(const std::string& html, int width, int height,
+              const std::function<void(htmlayout::dom::element root)>& fill = nullptr);
+
+// A window of the screen's `area` (screen coordinates) showing the desktop and the top-level
+// windows given, each at its place, as they stand when it is made.
+HWND OpenScreenArea(const RECT& area, const std::vector<HWND>& windows);
+
 // Sets the value an input or a text area shows.
 void SetValue(htmlayout::dom::element root, const char* id, const wchar_t* value);
 

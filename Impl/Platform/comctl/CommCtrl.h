@@ -144,8 +144,10 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 
 // The bitmap loader of the window system: a BMP resource (type RT_BITMAP) of a module, uncompressed
 // with 24 or 32 bits per pixel, or else a PNG resource ("png") of the name, laid on white. Shared bitmaps (LR_SHARED) are kept for the module and name and
-// returned again; the others belong to the caller.
+// returned again; the others belong to the caller. An icon (IMAGE_ICON) is the picture resource
+// "<name>_<cx>", else "<name>" (WindowIcon.h), which what shows it scales; the caller's to destroy.
 #define IMAGE_BITMAP 0u
+#define IMAGE_ICON 1u
 #define LR_VGACOLOR 0x0080u
 #define LR_SHARED 0x8000u
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);

@@ -10,6 +10,7 @@
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/resources/Resources.h"
+#include "Platform/user/WindowIcon.h"
 
 namespace {
 
@@ -87,9 +88,20 @@ std::wstring NameKey(LPCWSTR name) {
   return name;
 }
 
+// A drawing made at the size asked is "<name>_<size>"; any other is scaled where it shows.
+HICON LoadIconOfSize(HINSTANCE module, LPCWSTR name, int size) {
+  if (IS_INTRESOURCE(name)) return nullptr;
+  if (size > 0) {
+    const std::wstring sized = std::wstring(name) + L"_" + std::to_wstring(size);
+    if (HICON icon = Platform::LoadIconResource(module, sized.c_str())) return icon;
+  }
+  return Platform::LoadIconResource(module, name);
+}
+
 }  // namespace
 
-HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int, int, UINT flags) {
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int, UINT flags) {
+  if (type == IMAGE_ICON && name) return LoadIconOfSize(module, name, cx);
   if (type != IMAGE_BITMAP || !name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

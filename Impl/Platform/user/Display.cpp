@@ -705,6 +705,18 @@ bool GetDisplayArea(RECT* screen, RECT* work) {
   return true;
 }
 
+bool GetDisplayPointer(POINT* point) {
+  if (!IsDisplayThread()) return false;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gint x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  *point = POINT{x, y};
+  return true;
+}
+
 bool HasDisplay() {
   const DWORD display = user::g_displayThread.load();
   return display && display != user::kNoDisplay;

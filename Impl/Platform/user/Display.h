@@ -24,6 +24,9 @@ bool OpenDisplay();
 // its windows on a display (opening it, from a program that was given one, when no thread has it
 // yet); false headless, where the window layer's own screen stands in.
 bool GetDisplayArea(RECT* screen, RECT* work);
+// Display's thread only: where the pointer is on the screen, wherever it points (over a window
+// of another program too); false elsewhere.
+bool GetDisplayPointer(POINT* point);
 // The display's thread is blocked in GLib waiting for work (tells a test that nothing but a
 // wake-up can end the wait).
 bool DisplayIsWaiting();

@@ -18,15 +18,13 @@ struct Tracking {
   GMainLoop* loop = nullptr;
 };
 
+struct Chooser {
+  DisplayMenuChosen chosen;
+  void* data;
+};
+
 const char kCommandKey[] = "tessel-command";
 
-void OnActivate(GtkMenuItem* item, gpointer data) {
-  static_cast<Tracking*>(data)->chosen = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kCommandKey));
-}
-
-void OnDeactivate(GtkMenuShell*, gpointer data) { g_main_loop_quit(static_cast<Tracking*>(data)->loop); }
-
-// Text of an item: "&" marks the access key, "&&" is an ampersand; a tab parts the shortcut text.
 std::string Label(const std::wstring& text) {
   std::wstring label;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -45,9 +43,15 @@ std::string Label(const std::wstring& text) {
   return WideToUtf8(label);
 }
 
-GtkWidget* Build(HMENU menu, Tracking* tracking) {
+void OnActivate(GtkMenuItem* item, gpointer data) {
+  const auto* chooser = static_cast<const Chooser*>(data);
+  chooser->chosen(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kCommandKey)), chooser->data);
+}
+
+GtkWidget* Build(const std::vector<MenuCopy>& items, const Chooser* chooser) {
   GtkWidget* shell = gtk_menu_new();
-  for (const MenuItem& entry : MenuItems(menu)) {
+  for (const MenuCopy& copy : items) {
+    const MenuItem& entry = copy.item;
     GtkWidget* item = nullptr;
     if (entry.state & MF_SEPARATOR) {
       item = gtk_separator_menu_item_new();
@@ -59,10 +63,10 @@ GtkWidget* Build(HMENU menu, Tracking* tracking) {
     }
     if (entry.state & (MF_GRAYED | MF_DISABLED)) gtk_widget_set_sensitive(item, FALSE);
     if (entry.state & MF_POPUP) {
-      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), Build(entry.popup, tracking));
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), Build(copy.children, chooser));
     } else if (!(entry.state & MF_SEPARATOR)) {
       g_object_set_data(G_OBJECT(item), kCommandKey, GUINT_TO_POINTER(entry.id));
-      g_signal_connect(item, "activate", G_CALLBACK(OnActivate), tracking);
+      g_signal_connect(item, "activate", G_CALLBACK(OnActivate), const_cast<Chooser*>(chooser));
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
   }
@@ -70,23 +74,39 @@ GtkWidget* Build(HMENU menu, Tracking* tracking) {
   return shell;
 }
 
+void Choose(UINT command, void* tracking) { static_cast<Tracking*>(tracking)->chosen = command; }
+
+void OnDeactivate(GtkMenuShell*, gpointer data) { g_main_loop_quit(static_cast<Tracking*>(data)->loop); }
+
+void FreeChooser(gpointer chooser) { delete static_cast<Chooser*>(chooser); }
+
 }  // namespace
+
+void* NewDisplayMenu(const std::vector<MenuCopy>& items, DisplayMenuChosen chosen, void* data) {
+  // The chooser lives as long as the menu.
+  auto* chooser = new Chooser{chosen, data};
+  GtkWidget* shell = Build(items, chooser);
+  g_object_set_data_full(G_OBJECT(shell), "tessel-chooser", chooser, FreeChooser);
+  return shell;
+}
 
 UINT TrackDisplayMenu(HMENU menu, int x, int y, HWND owner) {
   auto* native = static_cast<GtkWidget*>(NativeWindowOf(owner));
-  if (!native) return 0;
   Tracking tracking;
   tracking.loop = g_main_loop_new(nullptr, FALSE);
-  GtkWidget* shell = Build(menu, &tracking);
-  gtk_menu_attach_to_widget(GTK_MENU(shell), native, nullptr);
+  GtkWidget* shell = static_cast<GtkWidget*>(NewDisplayMenu(CopyMenu(menu), &Choose, &tracking));
   g_signal_connect(shell, "deactivate", G_CALLBACK(OnDeactivate), &tracking);
-  // The point is on the screen; the menu opens there, over the owner's native window.
-  HWND root = GetAncestor(owner, GA_ROOT);
+  // The point is on the screen; the menu opens there, over the owner's native window, or over
+  // the whole screen for an owner that shows on none (the tray's window).
   POINT at{x, y};
-  ScreenToClient(root, &at);
+  GdkWindow* over = gdk_screen_get_root_window(gdk_screen_get_default());
+  if (native) {
+    gtk_menu_attach_to_widget(GTK_MENU(shell), native, nullptr);
+    ScreenToClient(GetAncestor(owner, GA_ROOT), &at);
+    over = gtk_widget_get_window(native);
+  }
   GdkRectangle where{static_cast<int>(at.x), static_cast<int>(at.y), 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(shell), gtk_widget_get_window(native), &where, GDK_GRAVITY_NORTH_WEST,
-                         GDK_GRAVITY_NORTH_WEST, nullptr);
+  gtk_menu_popup_at_rect(GTK_MENU(shell), over, &where, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
   // A chosen item deactivates the menu and then activates itself, both before the loop ends.
   if (gtk_widget_get_visible(shell)) g_main_loop_run(tracking.loop);
   g_main_loop_unref(tracking.loop);

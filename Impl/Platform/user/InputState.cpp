@@ -4,6 +4,7 @@
 #include <bitset>
 #include <mutex>
 
+#include "Platform/user/Display.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/WindowState.h"
@@ -23,6 +24,8 @@ SHORT GetKeyState(int virtualKey) {
 
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
+  // On a display the pointer may be over what is not ours (the notification area's icon).
+  if (Platform::GetDisplayPointer(point)) return TRUE;
   point->x = g_cursorX.load();
   point->y = g_cursorY.load();
   return TRUE;

@@ -69,6 +69,25 @@ void DestroyLocked(HMENU menu) {
     if (entry.state & MF_POPUP) DestroyLocked(entry.popup);
 }
 
+struct Capture {
+  HWND owner;
+  bool caught = false;
+  std::vector<Platform::MenuCopy> items;
+};
+
+thread_local Capture* t_capture = nullptr;
+
+std::vector<Platform::MenuCopy> CopyLocked(HMENU menu) {
+  std::vector<Platform::MenuCopy> copies;
+  const Menu* m = Find(menu);
+  if (!m) return copies;
+  for (const Platform::MenuItem& entry : m->items) {
+    copies.push_back({entry, {}});
+    if (entry.state & MF_POPUP) copies.back().children = CopyLocked(entry.popup);
+  }
+  return copies;
+}
+
 // Whether a user could choose the command: an enabled item of the menu or of a sub-menu.
 bool Choosable(HMENU menu, UINT command) {
   std::lock_guard<std::mutex> guard(g_menuLock);
@@ -144,11 +163,17 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
   }
+  if (t_capture && t_capture->owner == owner && !t_capture->caught) {
+    std::lock_guard<std::mutex> guard(g_menuLock);
+    t_capture->items = CopyLocked(menu);
+    t_capture->caught = true;
+    return flags & TPM_RETURNCMD ? FALSE : TRUE;
+  }
   Platform::DialogRequest request{L"TrackPopupMenu", owner, L"", L"", flags};
   request.menu = menu;
   request.point = POINT{x, y};
   UINT chosen = 0;
-  if (Platform::HasDialogHook() || !Platform::user::NativeWindowOf(owner)) {
+  if (Platform::HasDialogHook() || !Platform::IsDisplayThread()) {
     chosen = static_cast<UINT>(Platform::AnswerDialog(request, 0));
   } else {
     chosen = Platform::user::TrackDisplayMenu(menu, x, y, owner);
@@ -165,6 +190,20 @@ std::vector<MenuItem> MenuItems(HMENU menu) {
   std::lock_guard<std::mutex> guard(g_menuLock);
   const Menu* m = Find(menu);
   return m ? m->items : std::vector<MenuItem>();
+}
+
+std::vector<MenuCopy> CopyMenu(HMENU menu) {
+  std::lock_guard<std::mutex> guard(g_menuLock);
+  return CopyLocked(menu);
+}
+
+std::vector<MenuCopy> CaptureMenu(HWND owner, const std::function<void()>& ask) {
+  Capture capture{owner, false, {}};
+  Capture* outer = t_capture;
+  t_capture = &capture;
+  ask();
+  t_capture = outer;
+  return std::move(capture.items);
 }
 
 }  // namespace Platform

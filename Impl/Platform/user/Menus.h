@@ -3,9 +3,11 @@
 // pointer's, as callers pass it); headless, or while a test's dialog hook is installed, the hook
 // plays the user: it gets a request of kind L"TrackPopupMenu" with the menu (MenuItems reads it)
 // and answers the chosen command, 0 for none. A grey, disabled or unknown command is not chosen.
-// The chosen command is posted to the owner as WM_COMMAND, or returned with TPM_RETURNCMD.
+// The chosen command is posted to the owner as WM_COMMAND, or returned with TPM_RETURNCMD. An owner
+// that shows on no screen (a hidden window) gets its menu at the point over the whole screen.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,10 +60,25 @@ struct MenuItem {
 
 std::vector<MenuItem> MenuItems(HMENU menu);
 
+// A menu copied with its sub-menus, alive after the menu itself is gone.
+struct MenuCopy {
+  MenuItem item;  // its popup handle is the destroyed one's: only its children count
+  std::vector<MenuCopy> children;
+};
+
+std::vector<MenuCopy> CopyMenu(HMENU menu);
+// Runs `ask` on this thread with the menus tracked for `owner` caught instead of shown: the first
+// is copied and nothing is chosen from it. Empty when `ask` tracked none.
+std::vector<MenuCopy> CaptureMenu(HWND owner, const std::function<void()>& ask);
+
 namespace user {
 
 // The GTK menu (DisplayMenu.cpp): the chosen command, 0 when the menu closed without one.
 UINT TrackDisplayMenu(HMENU menu, int x, int y, HWND owner);
+using DisplayMenuChosen = void (*)(UINT command, void* data);
+// Display's thread only: a GTK menu (a GtkMenu, floating) of the items, whose chosen item calls
+// `chosen` with its command.
+void* NewDisplayMenu(const std::vector<MenuCopy>& items, DisplayMenuChosen chosen, void* data);
 
 }  // namespace user
 }  // namespace Platform

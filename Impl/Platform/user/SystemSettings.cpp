@@ -75,3 +75,26 @@ int GetSystemMetrics(int index) {
 }
 
 DWORD GetSysColor(int index) { return index == COLOR_WINDOW ? RGB(0xff, 0xff, 0xff) : RGB(0, 0, 0); }
+
+namespace {
+
+HMONITOR const kPrimaryMonitor = reinterpret_cast<HMONITOR>(0x4D4F);
+
+}  // namespace
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
+  const RECT screen = Screen();
+  const bool on = point.x >= screen.left && point.x < screen.right && point.y >= screen.top && point.y < screen.bottom;
+  return on || flags != MONITOR_DEFAULTTONULL ? kPrimaryMonitor : nullptr;
+}
+
+BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
+  if (monitor != kPrimaryMonitor || !info || info->cbSize < sizeof(MONITORINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  info->rcMonitor = Screen();
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &info->rcWork, 0);
+  info->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
+}

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/Shell.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
@@ -18,6 +21,10 @@ const DWORD kAnimationMs = 200;
 // Touched on the user-interface thread only.
 int g_stackSlot = 0;
 
+bool IsWebAddress(const std::wstring& url) {
+  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
+}
+
 }  // namespace
 
 int CNotifyWnd::StackSlot() { return g_stackSlot; }
@@ -28,6 +35,7 @@ HWND CNotifyWnd::Create(const wchar_t* content, const wchar_t* caption, const wc
   link_ = link ? link : L"";
   secondsToLive_ = seconds;
   int slot = ++g_stackSlot;
+  inStack_ = true;
   RECT area{0, 0, 0, 0};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   // A stack that would pass the top of the work area starts again at the bottom.
@@ -37,7 +45,27 @@ HWND CNotifyWnd::Create(const wchar_t* content, const wchar_t* caption, const wc
   rect.left = rect.right - kWidth;
   rect.bottom = area.bottom - kSlotStep * (slot - 1);
   rect.top = rect.bottom - kHeight;
-  return CHTMLViewBase::Create(nullptr, rect, nullptr, 0x90000000, 0x88);
+  bool gone = false;
+  gone_ = &gone;
+  HWND window = CHTMLViewBase::Create(nullptr, rect, nullptr, 0x90000000, 0x88);
+  // A window destroyed while it was made has taken the object, its slot given back on the way.
+  if (gone) return nullptr;
+  gone_ = nullptr;
+  if (window) return window;
+  LeaveStack();
+  delete this;
+  return nullptr;
+}
+
+void CNotifyWnd::OnFinalMessage(HWND) {
+  if (gone_) *gone_ = true;
+  delete this;
+}
+
+void CNotifyWnd::LeaveStack() {
+  if (!inStack_) return;
+  inStack_ = false;
+  --g_stackSlot;
 }
 
 BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
@@ -61,14 +89,18 @@ BOOL CNotifyWnd::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
       return TRUE;
     case WM_DESTROY:
       AnimateWindow(window, kAnimationMs, kHideAnimation);
-      --g_stackSlot;
+      LeaveStack();
       return FALSE;
+    case WM_HTMLCOMMAND: {
+      const auto* record = reinterpret_cast<const HtmlCommandRecord*>(lParam);
+      result = 0;
+      return record && wParam == HTMLCMD_BUTTON_CLICK && OnCommand(record->id);
+    }
   }
   return FALSE;
 }
 
 void CNotifyWnd::OnCreate() {
-  ShowTexts();
   AnimateWindow(m_hWnd, kAnimationMs, kShowAnimation);
   if (secondsToLive_ > 0) SetTimer(m_hWnd, kCountdownTimer, 1000, nullptr);
 }
@@ -81,10 +113,10 @@ void CNotifyWnd::RoundCorners() {
   SetWindowRgn(m_hWnd, CreateRoundRectRgn(client.left, client.top, client.right + 1, client.bottom + 1, 2, 2), TRUE);
 }
 
-// The page is complete once it has loaded; elements it lacks are skipped.
-void CNotifyWnd::ShowTexts() {
+// Elements the page lacks are skipped.
+LRESULT CNotifyWnd::OnDocumentComplete() {
   htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
-  if (!root.is_valid()) return;
+  if (!root.is_valid()) return 0;
   if (!caption_.empty()) {
     if (htmlayout::dom::element caption = root.find_first("[id='caption']")) caption.set_text(caption_);
   }
@@ -93,6 +125,7 @@ void CNotifyWnd::ShowTexts() {
     if (htmlayout::dom::element more = root.find_first("[id='BTN_MORE']")) more.set_style_attribute("display", L"none");
   }
   HTMLayoutUpdateElement(root, TRUE);
+  return 0;
 }
 
 void CNotifyWnd::OnTimer(UINT_PTR id) {
@@ -100,14 +133,22 @@ void CNotifyWnd::OnTimer(UINT_PTR id) {
   if (--secondsToLive_ == 0) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 
-int CNotifyWnd::OnButtonClick(HELEMENT target) {
-  const std::wstring id = htmlayout::dom::element(target).attribute("id");
+BOOL CNotifyWnd::OnCommand(const std::wstring& id) {
   if (id == L"BTN_MORE") {
-    CTools::OpenUrl(link_.c_str());  // the pop-up stays open
+    OpenLink();  // the pop-up stays open
   } else if (id == L"BTN_CLOSE2") {
     PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
   } else {
-    return CHTMLView<CNotifyWnd>::OnButtonClick(target);
+    return FALSE;
   }
-  return 0;
+  return TRUE;
+}
+
+// A notice carries what services and peers sent: its link opens only as a web address, and with
+// none of the user's secrets filled in.
+void CNotifyWnd::OpenLink() const {
+  std::wstring url = link_;
+  CTools::ExpandUrl(url, 0, nullptr, false);
+  if (!IsWebAddress(url)) return;
+  ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -19,7 +19,8 @@ class CNotifyWnd : public htmlayout::CHTMLView<CNotifyWnd> {
 
   std::wstring GetHtmlFile() const override { return L"notify.htm"; }
   // The texts may be null. Seconds of 0 or less keep the pop-up until the user closes it. Null
-  // when no window could be made; the object is then the caller's.
+  // when no window could be made: the object has then deleted itself, and its slot is free again.
+  // The link opens by the "more" button when it is a web address.
   HWND Create(const wchar_t* content, const wchar_t* caption, const wchar_t* link, int seconds);
 
   // The slot of the newest pop-up: pop-ups made minus pop-ups gone since the stack last restarted.
@@ -27,14 +28,19 @@ class CNotifyWnd : public htmlayout::CHTMLView<CNotifyWnd> {
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
-  void OnFinalMessage(HWND) override { delete this; }
-  int OnButtonClick(HELEMENT target) override;
+  void OnFinalMessage(HWND) override;
+  LRESULT OnDocumentComplete() override;
 
  private:
   void OnCreate();
   void RoundCorners();
-  void ShowTexts();
   void OnTimer(UINT_PTR id);
+  BOOL OnCommand(const std::wstring& id);
+  void OpenLink() const;
+  void LeaveStack();
+
+  bool inStack_ = false;
+  bool* gone_ = nullptr;  // set while Create runs: the window went, and the object with it
 
   int secondsToLive_ = 0;
   std::wstring caption_;
