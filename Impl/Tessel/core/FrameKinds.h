@@ -10,11 +10,15 @@ constexpr int kGroup = 1003;
 constexpr int kMeeting = 1004;
 constexpr int kFileTrans = 1005;
 constexpr int kTrayIcon = 1008;
+constexpr int kSearch = 1009;
 constexpr int kWeb = 2001;
 constexpr int kCall = 2003;
 constexpr int kInviteRecv = 2005;
+constexpr int kCfgAV = 3001;
 constexpr int kCfgInfo = 3002;
+constexpr int kFriendMgr = 3003;
 constexpr int kProfile = 3005;
+constexpr int kCfgSys = 3006;
 // The own information page.
 constexpr int kMyInfo = 3007;
 constexpr int kLogin = 3008;

@@ -9,6 +9,8 @@
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
+#include "Tessel/ui/framework/CfgAV.h"
+#include "Tessel/ui/main/CfgSys.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "Tessel/ui/main/ClientFrames.h"
 #include "Tessel/ui/main/LoginView.h"
@@ -53,6 +55,8 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kWeb, CWebFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kProfile, CProfileFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kMyInfo, CCfgUserFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kCfgSys, CCfgSysFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kCfgAV, CCfgAVFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
 }
 

@@ -8,6 +8,7 @@
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -190,6 +191,10 @@ BOOL NVChatCtrl::OnMenuItemClick(HELEMENT item) {
   if (NumberOf(id, L"MENUITEM_QUICKMSG_%d") || NumberOf(id, L"MENUITEM_CUSTOMQUICKMSG_%d")) {
     sendBox_.AppendText(clicked.text().c_str(), 0);
     ::SendMessageW(m_hWnd, kMsgSend, 0, 0);
+    return TRUE;
+  }
+  if (id == L"MENUITEM_OPT_QUICKMSG") {
+    FrameOpeners::Open(FrameType::kCfgSys, nullptr, Tessel::Instance()->GetUserId(), 0, L"panel-id4", SW_SHOW);
     return TRUE;
   }
   return SendHtmlCommandRecord(item, HTMLCMD_MENU_ITEM) != 0;
