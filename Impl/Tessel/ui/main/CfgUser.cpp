@@ -8,7 +8,6 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/UserInfoChange.h"
-#include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
 
 namespace {
@@ -77,18 +76,9 @@ BOOL CCfgUser::Reload() {
 void CCfgUser::Update() {
   info_.CallScript(L"Action", {});
   more_.CallScript(L"Action", {});
-  RefreshProfile();
+  // The web pages may have changed the name and the personal message on the directory server.
+  RefreshOwnProfile();
   SendFriendAuth();
-}
-
-// The web pages may have changed the name and the personal message on the directory server. A
-// reply without the user (the server does not know it) must not blank the texts the core holds.
-void CCfgUser::RefreshProfile() {
-  Tessel* core = Tessel::Instance();
-  ROOT::GetUser3T<ROOT::RootData> user;
-  user.user_id = core->GetUserId();
-  if (!core->RootExecute(user) || user.user_id == 0 || user.user_id != core->GetUserId()) return;
-  core->ChangeMyInfo(user.fullname.c_str(), user.personmsg.c_str(), nullptr, -1, -1);
 }
 
 void CCfgUser::SendFriendAuth() {
