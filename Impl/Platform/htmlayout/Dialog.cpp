@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <mutex>
 
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Shell.h"
@@ -120,6 +121,19 @@ unsigned dialog::show(const BYTE* html, size_t length, named_values* values) {
   }
   values_ = nullptr;
   return result;
+}
+
+void dialog::use_page_library() {
+  resources = WTL::PageLibrary();
+  media = WTL::DisplayMediaType();
+}
+
+unsigned dialog::show_page(const std::wstring& file, named_values* values) {
+  const BYTE* page = nullptr;
+  DWORD size = 0;
+  if (!WTL::FindPageResource(file, page, size)) return 0;
+  use_page_library();
+  return show(page, size, values);
 }
 
 void dialog::OnCreate() {

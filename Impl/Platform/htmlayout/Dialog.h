@@ -21,6 +21,12 @@ struct dialog : event_handler, notification_handler<dialog> {
 
   // Shows the page and returns the end code. With `length` 0, `html` is the path of a file.
   unsigned show(const BYTE* html, size_t length, named_values* values = nullptr);
+  // Takes the page's style sheets and pictures from the client's resource library and lays the
+  // page out for the display's media type as it is now (see HTMLayoutCtrl.h).
+  void use_page_library();
+  // The page of that file name from the resource library ("dlgcata.htm"), shown as above; 0 when
+  // the page is missing and nothing was shown.
+  unsigned show_page(const std::wstring& file, named_values* values = nullptr);
   // Ends the dialog with `code`, collecting the values first when `collect`.
   void end(unsigned code, bool collect);
 

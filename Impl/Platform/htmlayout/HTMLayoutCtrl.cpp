@@ -26,8 +26,13 @@ bool LoadPageHtml(HWND window, const BYTE* html, UINT size, const wchar_t* baseU
   return loaded != FALSE;
 }
 
+HMODULE PageLibrary() {
+  static HMODULE library = LoadLibraryW(L"ResDll.dll");
+  return library;
+}
+
 bool FindPageResource(const std::wstring& file, const BYTE*& bytes, DWORD& size) {
-  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
+  HMODULE resources = PageLibrary();
   const size_t slash = file.find_last_of(L"/\\");
   const std::wstring name = slash == std::wstring::npos ? file : file.substr(slash + 1);
   const size_t dot = name.rfind(L'.');

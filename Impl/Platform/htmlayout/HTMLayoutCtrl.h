@@ -15,6 +15,8 @@ const wchar_t* DisplayMediaType();
 // Sets the display media type on `window`, then loads; see CHTMLayoutCtrlT.
 bool LoadPageFile(HWND window, const wchar_t* fileOrUrl);
 bool LoadPageHtml(HWND window, const BYTE* html, UINT size, const wchar_t* baseUrl);
+// The resource library ("ResDll.dll") the client's pages come from; null when it did not load.
+HMODULE PageLibrary();
 // A page, or a file a page refers to, from the resource library by its file name ("notify.htm" is
 // the resource "notify" of type "htm"; a folder part is dropped); false when it is missing.
 bool FindPageResource(const std::wstring& file, const BYTE*& bytes, DWORD& size);

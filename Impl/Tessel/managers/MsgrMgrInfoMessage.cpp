@@ -6,9 +6,6 @@
 
 #include "Common/LanguageTable.h"
 #include "Platform/htmlayout/Dialog.h"
-#include "Platform/htmlayout/HTMLayoutCtrl.h"
-#include "Platform/kernel/Modules.h"
-#include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
@@ -34,15 +31,9 @@ std::wstring Value(htmlayout::named_values& values, const wchar_t* name) {
 // Shows the dialog with "msg_to" filled; the message composed, or null when it was cancelled.
 boost::shared_ptr<InfoMessage> Compose(HWND owner, const std::wstring& recipients) {
   if (!::IsWindow(owner)) owner = Tessel::Instance()->QueryFrame(kMainFrame, 0, 0, nullptr);
-  static HMODULE resources = LoadLibraryW(L"ResDll.dll");
-  HRSRC found = resources ? FindResourceW(resources, L"dlgpostmsg", L"htm") : nullptr;
-  if (!found) return nullptr;
-  const auto* page = static_cast<const BYTE*>(LockResource(LoadResource(resources, found)));
   htmlayout::named_values values = {{L"msg_to", json::value(recipients)}};
   htmlayout::dialog dialog(owner);
-  dialog.resources = resources;
-  dialog.media = WTL::DisplayMediaType();
-  if (dialog.show(page, SizeofResource(resources, found), &values) != 1) return nullptr;
+  if (dialog.show_page(L"dlgpostmsg.htm", &values) != 1) return nullptr;
   auto message = boost::make_shared<InfoMessage>();
   message->info_id = CTools::CreateGuidString();
   message->text1 = Value(values, L"msg_title");

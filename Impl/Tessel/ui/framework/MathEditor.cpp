@@ -8,7 +8,6 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
-#include "Platform/htmlayout/HTMLayoutCtrl.h"
 
 namespace {
 
@@ -157,21 +156,8 @@ LRESULT CMathEditorDialog::on_destroy_control(LPNMHL_DESTROY_CONTROL request) {
   return 0;
 }
 
-LRESULT CMathEditorDialog::on_load_data(LPNMHL_LOAD_DATA request) {
-  const BYTE* bytes = nullptr;
-  DWORD size = 0;
-  if (WTL::FindPageResource(request->uri ? request->uri : L"", bytes, size)) {
-    HTMLayoutDataReady(hwnd, request->uri, const_cast<LPBYTE>(bytes), size);
-  }
-  return LOAD_OK;
-}
-
 std::wstring EditMathFormula(HWND parent) {
-  const BYTE* page = nullptr;
-  DWORD size = 0;
-  if (!WTL::FindPageResource(CMathEditorDialog::kPage, page, size)) return std::wstring();
   CMathEditorDialog dialog(parent);
   dialog.alignment = 2;
-  dialog.media = WTL::DisplayMediaType();
-  return dialog.show(page, size) == 1 ? dialog.Formula() : std::wstring();
+  return dialog.show_page(CMathEditorDialog::kPage) == 1 ? dialog.Formula() : std::wstring();
 }

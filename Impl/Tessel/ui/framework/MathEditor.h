@@ -90,7 +90,6 @@ class CMathEditorDialog : public htmlayout::dialog {
 
   LRESULT on_create_control(LPNMHL_CREATE_CONTROL request) override;
   LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL request) override;
-  LRESULT on_load_data(LPNMHL_LOAD_DATA request) override;
 
  private:
   CMathEditCtrl editor_;

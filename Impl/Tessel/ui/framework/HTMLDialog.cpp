@@ -1,0 +1,17 @@
+#include "Tessel/ui/framework/HTMLDialog.h"
+
+namespace htmlayout {
+
+CHTMLDialog::CHTMLDialog(HWND owner, UINT style, UINT exStyle) : dialog(owner, style, exStyle) {
+  use_page_library();
+}
+
+unsigned CHTMLDialog::DoModal(const BYTE* page, size_t length) { return show(page, length); }
+
+unsigned CHTMLDialog::DoModal(const BYTE* page, size_t length, named_values& values) {
+  return show(page, length, &values);
+}
+
+unsigned CHTMLDialog::DoModal(const std::wstring& file, named_values& values) { return show_page(file, &values); }
+
+}  // namespace htmlayout

@@ -1,0 +1,106 @@
+// The client's modal HTML dialog on a page of the resource library: its frame, its preset and
+// collected fields, and what a cancelled or missing page leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogActor.h"
+#include "Platform/htmlayout/Drivers.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
+#include "Platform/user/User.h"
+#include "Tessel/ui/framework/HTMLDialog.h"
+
+namespace {
+
+using htmlayout::dom::element;
+namespace Driver = Platform::HtmlDriver;
+
+const wchar_t kPage[] = L"dlgaddfriendsendreq.htm";
+const wchar_t kTitle[] = L"Add a friend";
+
+class HtmlDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &DefWindowProcW;
+    windowClass.lpszClassName = L"HtmlDialogOwner";
+    RegisterClassExW(&windowClass);
+    owner_ = CreateWindowExW(0, L"HtmlDialogOwner", L"owner", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner_, nullptr);
+  }
+  void TearDown() override { DestroyWindow(owner_); }
+  HWND owner_ = nullptr;
+};
+
+TEST_F(HtmlDialog, OkReturnsOneWithEveryNamedFieldOfThePage) {
+  htmlayout::CHTMLDialog dialog(owner_);
+  htmlayout::named_values values = {{L"invite_email", json::value(L"bob@example.com")}};
+  LONG style = 0, exStyle = 0;
+  bool ownerDisabled = false;
+  std::wstring preset;
+  DialogActor actor(kTitle, [&](HWND shown) {
+    style = GetWindowLongW(shown, GWL_STYLE);
+    exStyle = GetWindowLongW(shown, GWL_EXSTYLE);
+    ownerDisabled = !IsWindowEnabled(owner_);
+    element root = element::root_element(shown);
+    preset = root.find_first("[name='invite_email']").get_value().to_string();
+    Driver::TypeText(root.find_first("#INVITE_MESSAGE"), L"Hello");
+    Driver::Click(root.find_first("#OK"));
+  });
+  EXPECT_EQ(dialog.DoModal(kPage, values), 1u);
+  ASSERT_TRUE(actor.Acted());
+  EXPECT_EQ(static_cast<UINT>(style) & 0x80C80000u, 0x80C80000u);
+  EXPECT_EQ(static_cast<UINT>(exStyle) & 0x109u, 0x109u);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+  EXPECT_EQ(preset, L"bob@example.com");
+  EXPECT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[L"invite_email"].to_string(), L"bob@example.com");
+  EXPECT_EQ(values[L"invite_message"].to_string(), L"Hello");
+  EXPECT_TRUE(values.count(L"invite_accept"));
+}
+
+TEST_F(HtmlDialog, CancelAndTheCloseBoxReturnTwoAndKeepTheMap) {
+  htmlayout::named_values values = {{L"invite_email", json::value(L"bob@example.com")}};
+  {
+    htmlayout::CHTMLDialog dialog(owner_);
+    DialogActor actor(kTitle, [](HWND shown) {
+      element root = element::root_element(shown);
+      Driver::TypeText(root.find_first("#INVITE_MESSAGE"), L"typed");
+      Driver::PressKey(shown, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(kPage, values), 2u);
+  }
+  {
+    htmlayout::CHTMLDialog dialog(owner_);
+    DialogActor actor(kTitle, [](HWND shown) { PostMessageW(shown, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(dialog.DoModal(kPage, values), 2u);
+  }
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[L"invite_email"].to_string(), L"bob@example.com");
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+TEST_F(HtmlDialog, PageBytesOfTheCallerRunTheSameAndAMissingPageShowsNothing) {
+  const BYTE* bytes = nullptr;
+  DWORD size = 0;
+  ASSERT_TRUE(WTL::FindPageResource(kPage, bytes, size));
+  htmlayout::CHTMLDialog dialog(owner_);
+  std::wstring themed;
+  DialogActor actor(kTitle, [&](HWND shown) {
+    // The page's style sheet is the resource library's theme, which makes titles bold.
+    themed = element::root_element(shown).find_first(".title-text").get_style_attribute("font-weight");
+    Driver::PressKey(shown, VK_RETURN);
+  });
+  EXPECT_EQ(dialog.DoModal(bytes, size), 1u);
+  EXPECT_EQ(themed, L"bold");
+
+  htmlayout::named_values values = {{L"cataname", json::value(L"kept")}};
+  htmlayout::CHTMLDialog missing(owner_);
+  EXPECT_EQ(missing.DoModal(L"no-such-page.htm", values), 0u);
+  EXPECT_EQ(missing.hwnd, nullptr);
+  EXPECT_EQ(values.size(), 1u);
+}
+
+}  // namespace
