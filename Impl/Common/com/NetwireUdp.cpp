@@ -18,31 +18,6 @@ uint32_t NewConnectionId() {
 
 }  // namespace
 
-int NetwireUdp::IO_SetParam(int id, intptr_t value) {
-  switch (id) {
-    case kParamReceiver:
-      receiver_ = reinterpret_cast<ICom_Reciver*>(value);
-      return 1;
-    case kParamAddress:
-      address_ = static_cast<uint32_t>(value);
-      return 1;
-    case kParamPort:
-      port_ = static_cast<uint16_t>(value);
-      return 1;
-    case kParamSendBlock:
-      if (value > 0) pieceBytes_ = static_cast<size_t>(value);  // the stream bounds it
-      return 1;
-    case kParamRecvBuffer:
-      recvBuffer_ = static_cast<int>(value);
-      return 1;
-    case kParamConnectTimeout:
-      connectTimeout_ = static_cast<int>(value);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 // The receive buffer is only ever raised: the system's default already holds more than a
 // window of pieces, which a small buffer sized for a stream would drop.
 static void RaiseReceiveBuffer(SOCKET s, int wanted) {
@@ -62,10 +37,7 @@ int NetwireUdp::SF_Connect(int /*mode*/) {
     return 0;
   }
   if (recvBuffer_ > 0) RaiseReceiveBuffer(s, recvBuffer_);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_addr.s_addr = address_;
-  peer.sin_port = port_;
+  const sockaddr_in peer = Peer();
   // Aimed at the server, the socket takes only its datagrams and hears of a refusal.
   if (connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
     CCom_Manager::SaveError(WSAGetLastError());
@@ -76,7 +48,9 @@ int NetwireUdp::SF_Connect(int /*mode*/) {
   socket_ = s;
   closing_ = false;
   refused_ = false;
-  stream_ = std::make_unique<UdpStream>(UdpStream::Role::kClient, NewConnectionId(), Now(), pieceBytes_);
+  // The send block is the size of a piece (the stream bounds it).
+  const size_t piece = sendBlock_ ? sendBlock_ : UdpStream::kDefaultPiece;
+  stream_ = std::make_unique<UdpStream>(UdpStream::Role::kClient, NewConnectionId(), Now(), piece);
   UdpStream::Output out;
   stream_->Start(Now(), &out);
   Transmit(&out);

@@ -9,11 +9,11 @@
 #include <mutex>
 #include <thread>
 
-#include "Common/com/Netwire.h"
+#include "Common/com/NetwireBase.h"
 #include "Common/com/UdpStream.h"
 #include "Platform/winsock/WinsockTypes.h"
 
-class NetwireUdp : public ICom_Base {
+class NetwireUdp : public NetwireBase {
  public:
   // Without a connect time-out set, a server that never answers is given this long.
   static constexpr int kDefaultConnectMs = 5000;
@@ -23,7 +23,6 @@ class NetwireUdp : public ICom_Base {
   NetwireUdp(const NetwireUdp&) = delete;
   NetwireUdp& operator=(const NetwireUdp&) = delete;
 
-  int IO_SetParam(int id, intptr_t value) override;
   int SF_Connect(int mode) override;
   void SF_Close() override;
   int IO_TCPSend(const char* data, int len, int priority, int timeout) override;
@@ -37,13 +36,6 @@ class NetwireUdp : public ICom_Base {
   int Send(const char* data, int len, bool reliable);
   void Read(SOCKET s);
   void Time();
-
-  ICom_Reciver* receiver_ = nullptr;
-  uint32_t address_ = 0;
-  uint16_t port_ = 0;
-  size_t pieceBytes_ = UdpStream::kDefaultPiece;
-  int recvBuffer_ = 0;
-  int connectTimeout_ = 0;
 
   std::mutex lock_;  // the stream and the state of the connection
   std::condition_variable wake_;
