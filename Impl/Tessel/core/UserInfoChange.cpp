@@ -15,6 +15,13 @@ bool SendUserInfoChange(const std::wstring& personmsg, int flags) {
   return core->RootExecute(change) != FALSE;
 }
 
+bool ChangeFriendAuth(int value) {
+  Tessel* core = Tessel::Instance();
+  if (!SendUserInfoChange(core->GetPersonmsg(), value)) return false;
+  core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+  return true;
+}
+
 bool RefreshOwnProfile() {
   Tessel* core = Tessel::Instance();
   ROOT::GetUser3T<ROOT::RootData> user;

@@ -48,17 +48,10 @@ bool IsTrue(const htmlayout::named_values& values, const wchar_t* name) {
   return found != values.end() && found->second.to_string() == L"true";
 }
 
-std::wstring TextOf(const htmlayout::named_values& values, const wchar_t* name) {
-  auto found = values.find(name);
-  return found == values.end() ? std::wstring() : found->second.to_string();
-}
-
-// A value that is a whole integer, or its text with nothing but decimal digits (an optional sign
-// first); 0 for anything else.
-int IntegerOf(const json::value& value) {
-  if (value.is_int()) return value.get(0);
-  const json::value parsed = Parsed(value.to_string());
-  return parsed.is_int() ? parsed.get(0) : 0;
+// Writes the control's value in simple text form; a control the page lacks changes nothing.
+void Store(const htmlayout::named_values& values, const wchar_t* control, const wchar_t* key) {
+  auto found = values.find(control);
+  if (found != values.end()) Config().SetString(kSection, key, found->second.to_string().c_str());
 }
 
 template <size_t N>
@@ -83,7 +76,7 @@ void ReadSwitches(htmlayout::named_values& values, const Switch (&switches)[N]) 
 
 template <size_t N>
 void WriteSwitches(const htmlayout::named_values& values, const Switch (&switches)[N]) {
-  for (const Switch& s : switches) Config().SetString(kSection, s.key, TextOf(values, s.control).c_str());
+  for (const Switch& s : switches) Store(values, s.control, s.key);
 }
 
 }  // namespace
@@ -130,20 +123,13 @@ void CCfgSys::Update() {
   }
   WriteBits(values, L"notify", kNotifyBits);
   WriteBits(values, L"sound", kSoundBits);
-  Config().SetString(kSection, L"folder", TextOf(values, L"CTRL_FILEFOLDER").c_str());
-  Config().SetString(kSection, L"ideltime", TextOf(values, L"CTRL_IDELTIME").c_str());
+  Store(values, L"CTRL_FILEFOLDER", L"folder");
+  Store(values, L"CTRL_IDELTIME", L"ideltime");
   WriteSwitches(values, kLaterSwitches);
   StoreAutoReplies();
   auto auth = values.find(L"CTRL_FRIENDAUTH");
-  StoreFriendAuth(auth == values.end() ? 0 : IntegerOf(auth->second));
+  ChangeFriendAuth(auth == values.end() ? 0 : IntegerValue(auth->second));
   Config().Save();
-}
-
-// The directory server keeps the value; the core takes it only once the server did.
-void CCfgSys::StoreFriendAuth(int value) {
-  if (SendUserInfoChange(Tessel::Instance()->GetPersonmsg(), value)) {
-    Tessel::Instance()->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
-  }
 }
 
 BOOL CCfgSys::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

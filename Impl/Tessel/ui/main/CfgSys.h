@@ -43,7 +43,6 @@ class CCfgSys : public CCfgPage {
   void RebuildAutoReplies();
   void AppendAutoReplyRow(htmlayout::dom::element table, int number, const std::wstring& text, bool checked);
   void StoreAutoReplies();
-  void StoreFriendAuth(int value);
   htmlayout::dom::element Find(const char* id) const;
 
   std::vector<DB::tQuickText> quickTexts_;

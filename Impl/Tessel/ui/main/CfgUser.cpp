@@ -19,16 +19,6 @@ struct BrowserSlot {
   NVWebCtrl CCfgUser::*browser;
 };
 
-// The integer a value element holds; 0 for anything else.
-int IntegerOf(const json::value& value) {
-  if (value.is_int()) return value.get(0);
-  if (!value.is_string()) return 0;
-  const std::wstring text = value.get(L"");
-  wchar_t* end = nullptr;
-  const long number = std::wcstol(text.c_str(), &end, 10);
-  return !text.empty() && end && *end == 0 ? static_cast<int>(number) : 0;
-}
-
 }  // namespace
 
 std::wstring CCfgUser::GetCaption() const { return GetLanguageTable().GetText(L"CAPTION_USERINF"); }
@@ -82,9 +72,7 @@ void CCfgUser::Update() {
 }
 
 void CCfgUser::SendFriendAuth() {
-  Tessel* core = Tessel::Instance();
   htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
   htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
-  const int value = auth.is_valid() ? IntegerOf(htmlayout::get_value(auth)) : 0;
-  if (SendUserInfoChange(core->GetPersonmsg(), value)) core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+  ChangeFriendAuth(auth.is_valid() ? IntegerValue(htmlayout::get_value(auth)) : 0);
 }
