@@ -17,6 +17,7 @@ constexpr int kInviteRecv = 2005;
 constexpr int kCfgAV = 3001;
 constexpr int kCfgInfo = 3002;
 constexpr int kFriendMgr = 3003;
+constexpr int kGroupSettings = 3004;
 constexpr int kProfile = 3005;
 constexpr int kCfgSys = 3006;
 // The own information page.

@@ -18,10 +18,11 @@ enum class FrameType {
   kWeb,
   kProfile,
   kMyInfo,
-  kCfgSys,     // the system settings, on the panel the text names
-  kCfgAV,      // the audio and video settings
-  kFriendMgr,  // friend management
-  kSearch,     // the search window
+  kSearch,
+  kFriendMgr,
+  kGroupSettings,
+  kCfgSys,  // the system settings, on the panel the text names
+  kCfgAV,   // the audio and video settings
   kCount
 };
 

@@ -10,6 +10,8 @@
 #include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
 #include "Tessel/ui/framework/CfgAV.h"
+#include "Tessel/ui/main/CfgFriendMgr.h"
+#include "Tessel/ui/main/CfgGroup.h"
 #include "Tessel/ui/main/CfgSys.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "Tessel/ui/main/ClientFrames.h"
@@ -17,6 +19,7 @@
 #include "Tessel/ui/main/MainView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "Tessel/ui/main/ProfilePage.h"
+#include "Tessel/ui/main/SearchView.h"
 #include "Tessel/ui/main/WebView.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/NVSplashWindow.h"
@@ -55,6 +58,9 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kWeb, CWebFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kProfile, CProfileFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kMyInfo, CCfgUserFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kSearch, CSearchFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kFriendMgr, CCfgFriendMgrFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kGroupSettings, CCfgGroupFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kCfgSys, CCfgSysFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kCfgAV, CCfgAVFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
