@@ -9,7 +9,7 @@
 
 namespace {
 
-const int kMaya = 31;
+const int kMaya = 90031;  // apart from the friends other windows of the gallery store
 
 bool StoreFriend() {
   static const bool stored = [] {
