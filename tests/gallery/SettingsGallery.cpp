@@ -1,7 +1,10 @@
-// The information and user settings windows on every panel. Their web panels need a logged-in
-// client's browser, so these are their pages as the settings pages load them.
+// The information and user settings windows on every panel, and in their frames. Their web panels
+// need a logged-in client's browser, so these are their pages as the settings pages load them.
 #include "Gallery.h"
 #include "Platform/kernel/CodePages.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/ui/framework/CfgInfo.h"
+#include "Tessel/ui/main/CfgUser.h"
 
 namespace {
 
@@ -37,12 +40,17 @@ Gallery::State Panel(const char* state, const wchar_t* page, const char* panel, 
 }
 
 const bool info = Gallery::Register({"cfgInfo", {
+    Gallery::Shown("in-frame", [] { return CCfgInfoFrame::OpenFrame(nullptr, 5, 0, L"panel-news", SW_SHOW); }),
     Panel("requests", L"cfgInfo.htm", "panel-request"),
     Panel("system", L"cfgInfo.htm", "panel-system"),
     Panel("news", L"cfgInfo.htm", "panel-news"),
 }});
 
 const bool user = Gallery::Register({"cfguser", {
+    Gallery::Shown("in-frame", [] {
+      Tessel::Instance()->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 1);
+      return CCfgUserFrame::OpenFrame(nullptr, 5, 0, L"panel-id5", SW_SHOW);
+    }),
     Panel("information", L"cfguser.htm", "panel-id1"),
     Panel("more", L"cfguser.htm", "panel-id2"),
     Panel("head", L"cfguser.htm", "panel-id3"),

@@ -8,6 +8,7 @@
 #include "Platform/kernel/Folders.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
+#include "Platform/registry/Autostart.h"
 #include "Platform/registry/Hive.h"
 
 namespace Platform {
@@ -68,6 +69,16 @@ std::wstring JoinPath(const std::wstring& parent, LPCWSTR subKey) {
     if (!*p) break;
   }
   return path;
+}
+
+// The desktop starts a program at log-on from its autostart entry, so the per-user Run key's
+// values are kept as entries too.
+bool IsRunKey(const KeyObject& key) { return &key.hive() == &UserHive() && IsRunKeyPath(key.path()); }
+
+std::wstring TextOf(const RegValue& value) {
+  std::wstring text(value.data.size() / sizeof(wchar_t), L'\0');
+  if (!text.empty()) memcpy(&text[0], value.data.data(), text.size() * sizeof(wchar_t));
+  return text.substr(0, text.find(L'\0'));
 }
 
 LONG OpenResult(Hive& hive, std::wstring path, REGSAM access, PHKEY result) {
@@ -156,14 +167,19 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
   value.name = valueName ? valueName : L"";
   value.type = type;
   value.data.assign(data, data + dataSize);
-  return open->hive().SetValue(open->path(), value);
+  LONG status = open->hive().SetValue(open->path(), value);
+  if (status != ERROR_SUCCESS || !Platform::IsRunKey(*open) || !Platform::IsRegTextType(type)) return status;
+  return Platform::WriteAutostartEntry(value.name, Platform::TextOf(value)) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
   auto open = Platform::LookupKey(key);
   if (!open) return ERROR_INVALID_HANDLE;
   if (!open->Allows(KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-  return open->hive().DeleteValue(open->path(), valueName ? valueName : L"");
+  const std::wstring name = valueName ? valueName : L"";
+  LONG status = open->hive().DeleteValue(open->path(), name);
+  if (status == ERROR_SUCCESS && Platform::IsRunKey(*open)) Platform::RemoveAutostartEntry(name);
+  return status;
 }
 
 LONG RegCloseKey(HKEY key) {

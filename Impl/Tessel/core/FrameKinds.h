@@ -15,10 +15,12 @@ constexpr int kSearch = 1009;
 constexpr int kWeb = 2001;
 constexpr int kCall = 2003;
 constexpr int kInviteRecv = 2005;
+constexpr int kCfgAV = 3001;
 constexpr int kCfgInfo = 3002;
 constexpr int kFriendMgr = 3003;
 constexpr int kGroupSettings = 3004;
 constexpr int kProfile = 3005;
+constexpr int kCfgSys = 3006;
 // The own information page.
 constexpr int kMyInfo = 3007;
 constexpr int kLogin = 3008;

@@ -22,6 +22,8 @@ enum class FrameType {
   kSearch,
   kFriendMgr,
   kGroupSettings,
+  kCfgSys,  // the system settings, on the panel the text names
+  kCfgAV,   // the audio and video settings
   kCount
 };
 

@@ -14,3 +14,19 @@ bool SendUserInfoChange(const std::wstring& personmsg, int flags) {
   change.value5 = 0;
   return core->RootExecute(change) != FALSE;
 }
+
+bool ChangeFriendAuth(int value) {
+  Tessel* core = Tessel::Instance();
+  if (!SendUserInfoChange(core->GetPersonmsg(), value)) return false;
+  core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+  return true;
+}
+
+bool RefreshOwnProfile() {
+  Tessel* core = Tessel::Instance();
+  ROOT::GetUser3T<ROOT::RootData> user;
+  user.user_id = core->GetUserId();
+  if (!core->RootExecute(user) || user.user_id == 0 || user.user_id != core->GetUserId()) return false;
+  core->ChangeMyInfo(user.fullname.c_str(), user.personmsg.c_str(), nullptr, -1, -1);
+  return true;
+}

@@ -10,8 +10,10 @@
 #include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
 #include "Tessel/ui/chat/HistoryView.h"
+#include "Tessel/ui/framework/CfgAV.h"
 #include "Tessel/ui/main/CfgFriendMgr.h"
 #include "Tessel/ui/main/CfgGroup.h"
+#include "Tessel/ui/main/CfgSys.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "Tessel/ui/main/ClientFrames.h"
 #include "Tessel/ui/main/LoginView.h"
@@ -61,6 +63,8 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kSearch, CSearchFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kFriendMgr, CCfgFriendMgrFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kGroupSettings, CCfgGroupFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kCfgSys, CCfgSysFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kCfgAV, CCfgAVFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
 }
 

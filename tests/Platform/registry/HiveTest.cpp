@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/kernel/Kernel.h"
+#include "Platform/registry/Autostart.h"
 #include "Platform/registry/Registry.h"
 #include "support/TestSupport.h"
 
@@ -176,6 +177,46 @@ TEST(RegistryHives, DamagedLinesCostOnlyThemselves) {
   EXPECT_EQ(RegQueryValueExW(key, L"hex", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
   Platform::SetMachineHiveFolder(L"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegistryAutostart, ExecLinesQuoteEveryWordByTheDesktopEntryRules) {
+  const struct {
+    const wchar_t* commandLine;
+    const char* exec;
+  } cases[] = {
+      {L"\"/opt/Kivo Client/Tessel\"", "\"/opt/Kivo Client/Tessel\""},
+      {L"/opt/kivo/Tessel -min", "\"/opt/kivo/Tessel\" \"-min\""},
+      {L"\"/opt/$HOME `x`/a\\b\"", "\"/opt/\\\\$HOME \\\\`x\\\\`/a\\\\\\\\b\""},
+      {L"\"/opt/100%/Tessel\"", "\"/opt/100%%/Tessel\""},
+      {L"\"/opt/a\nb\"", ""},
+      {L"\"\"", ""},
+      {L"\"/opt/unclosed", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Platform::DesktopExec(c.commandLine), c.exec) << Platform::WideToUtf8(c.commandLine);
+}
+
+TEST(RegistryAutostart, ARunValueIsTheDesktopsAutostartEntryUntilItIsDeleted) {
+  const std::string entry = TestEnv::Root() + "/home/.config/autostart/Kivo.desktop";
+  HKEY run = Create(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+  ASSERT_EQ(SetText(run, L"Kivo", L"\"/opt/Kivo Client/Tessel\""), ERROR_SUCCESS);
+  const std::string text = TestEnv::ReadFile(entry);
+  EXPECT_NE(text.find("[Desktop Entry]\nType=Application\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nExec=\"/opt/Kivo Client/Tessel\"\n"), std::string::npos) << text;
+  // A value elsewhere, or a name that is no file name, makes no entry.
+  HKEY other = Create(HKEY_CURRENT_USER, L"Software\\Elsewhere");
+  EXPECT_EQ(SetText(other, L"Other", L"/opt/other"), ERROR_SUCCESS);
+  EXPECT_FALSE(TestEnv::FileExists(TestEnv::Root() + "/home/.config/autostart/Other.desktop"));
+  EXPECT_EQ(SetText(run, L"../escape", L"/opt/other"), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(TestEnv::FileExists(TestEnv::Root() + "/home/.config/escape.desktop"));
+  ASSERT_EQ(RegDeleteValueW(run, L"Kivo"), ERROR_SUCCESS);
+  EXPECT_FALSE(TestEnv::FileExists(entry));
+  RegDeleteValueW(run, L"../escape");
+  RegCloseKey(other);
+  RegCloseKey(run);
 }
 
 }  // namespace

@@ -108,8 +108,4 @@ void CChatView::OnCmdFile() {
   ::SendMessageW(chat_.m_hWnd, NVChatCtrl::kMsgSendFile, reinterpret_cast<WPARAM>(path.c_str()), 0);
 }
 
-void CChatView::OnCmdAvConfig() {
-  Tessel* core = Tessel::Instance();
-  if (core->IsServiceActive()) return Refuse(L"ERROR_SERVICEEXIST", false);
-  CCfgAVFrame::OpenFrame(nullptr, core->GetUserId(), 0, nullptr, SW_SHOW);
-}
+void CChatView::OnCmdAvConfig() { CCfgAV::OpenForUser(); }

@@ -4,6 +4,7 @@
 
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/ui/framework/CfgPage.h"
+#include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 
 class CCfgInfo : public CCfgPage {
@@ -29,3 +30,5 @@ class CCfgInfo : public CCfgPage {
   NVWebCtrl system_;
   NVWebCtrl news_;
 };
+
+typedef htmlayout::CHTMLFrameT<CCfgInfo, CConfigFramePolicy> CCfgInfoFrame;

@@ -38,6 +38,11 @@ class CCfgPage : public htmlayout::CHTMLView<CCfgPage> {
 
   HWND GetPageWindow() const { return m_hWnd; }
 
+ protected:
+  // A form value that is an integer, or a text of one (an optional sign and decimal digits
+  // only); 0 for anything else.
+  static int IntegerValue(const json::value& value);
+
  private:
   bool OnButton(const std::wstring& id);
   void SelectPanel();

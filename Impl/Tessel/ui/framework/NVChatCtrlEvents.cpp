@@ -194,6 +194,10 @@ BOOL NVChatCtrl::OnMenuItemClick(HELEMENT item) {
     ::SendMessageW(m_hWnd, kMsgSend, 0, 0);
     return TRUE;
   }
+  if (id == L"MENUITEM_OPT_QUICKMSG") {
+    FrameOpeners::Open(FrameType::kCfgSys, nullptr, Tessel::Instance()->GetUserId(), 0, L"panel-id4", SW_SHOW);
+    return TRUE;
+  }
   return SendHtmlCommandRecord(item, HTMLCMD_MENU_ITEM) != 0;
 }
 

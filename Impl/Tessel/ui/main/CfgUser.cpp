@@ -8,7 +8,6 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/UserInfoChange.h"
-#include "Tessel/net/RootMessagesUser.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
 
 namespace {
@@ -19,16 +18,6 @@ struct BrowserSlot {
   const char* tab;        // hidden when the key is empty
   NVWebCtrl CCfgUser::*browser;
 };
-
-// The integer a value element holds; 0 for anything else.
-int IntegerOf(const json::value& value) {
-  if (value.is_int()) return value.get(0);
-  if (!value.is_string()) return 0;
-  const std::wstring text = value.get(L"");
-  wchar_t* end = nullptr;
-  const long number = std::wcstol(text.c_str(), &end, 10);
-  return !text.empty() && end && *end == 0 ? static_cast<int>(number) : 0;
-}
 
 }  // namespace
 
@@ -77,24 +66,13 @@ BOOL CCfgUser::Reload() {
 void CCfgUser::Update() {
   info_.CallScript(L"Action", {});
   more_.CallScript(L"Action", {});
-  RefreshProfile();
+  // The web pages may have changed the name and the personal message on the directory server.
+  RefreshOwnProfile();
   SendFriendAuth();
 }
 
-// The web pages may have changed the name and the personal message on the directory server. A
-// reply without the user (the server does not know it) must not blank the texts the core holds.
-void CCfgUser::RefreshProfile() {
-  Tessel* core = Tessel::Instance();
-  ROOT::GetUser3T<ROOT::RootData> user;
-  user.user_id = core->GetUserId();
-  if (!core->RootExecute(user) || user.user_id == 0 || user.user_id != core->GetUserId()) return;
-  core->ChangeMyInfo(user.fullname.c_str(), user.personmsg.c_str(), nullptr, -1, -1);
-}
-
 void CCfgUser::SendFriendAuth() {
-  Tessel* core = Tessel::Instance();
   htmlayout::dom::element root = htmlayout::dom::element::root_element(m_hWnd);
   htmlayout::dom::element auth = root.is_valid() ? root.find_first("[id='CTRL_FRIENDAUTH']") : htmlayout::dom::element();
-  const int value = auth.is_valid() ? IntegerOf(htmlayout::get_value(auth)) : 0;
-  if (SendUserInfoChange(core->GetPersonmsg(), value)) core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, value);
+  ChangeFriendAuth(auth.is_valid() ? IntegerValue(htmlayout::get_value(auth)) : 0);
 }

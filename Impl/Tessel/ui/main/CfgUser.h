@@ -32,7 +32,6 @@ class CCfgUser : public CCfgPage {
   const NVWebCtrl& More() const { return more_; }
 
  private:
-  void RefreshProfile();
   void SendFriendAuth();
 
   NVWebCtrl info_;

@@ -15,7 +15,7 @@
 #include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/CTask_LoadApp.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"
-#include "Tessel/ui/main/WebView.h"
+#include "Tessel/ui/main/WebLinks.h"
 
 using htmlayout::dom::element;
 
@@ -25,12 +25,6 @@ typedef Netlib::TaskImpl<CTask_LoadApps, Netlib::NullOwner, Netlib::NullOwnerCan
     LoadAppsTask;
 typedef Netlib::TaskImpl<CTask_LoadApp, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>>
     LoadAppTask;
-
-const int kShow = 5;  // SW_SHOW
-
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
 
 bool IsPictureName(const std::wstring& name) {
   if (name.empty()) return false;
@@ -43,7 +37,7 @@ bool IsPictureName(const std::wstring& name) {
 // An application's icon as one quoted CSS address: a web address or a picture of the client's
 // own; none for anything else (the list is a downloaded document).
 std::wstring IconStyle(const std::wstring& icon) {
-  if (!IsWebAddress(icon) && !IsPictureName(icon)) return std::wstring();
+  if (!WebLinks::IsWebAddress(icon) && !IsPictureName(icon)) return std::wstring();
   std::wstring out = L"url('";
   for (wchar_t c : icon) {
     if (c < 0x20) continue;
@@ -228,19 +222,12 @@ int CMainTabView::OnOpenApp(const wchar_t* url) {
   return 0;
 }
 
-// The items come from a downloaded document: only web addresses are opened, since the desktop's
-// handler would open any scheme (files, programs).
 int CMainTabView::OnOpenLink(const wchar_t* url) {
-  if (!url || !IsWebAddress(url)) return 0;
-  CTools::OpenUrl(url);
+  WebLinks::FollowInBrowser(url);
   return 0;
 }
 
 int CMainTabView::OnPopupLink(const wchar_t* url) {
-  if (!url || !IsWebAddress(url)) return 0;
-  std::wstring page = url;
-  CTools::ExpandUrl(page);
-  HWND main = Tessel::Instance()->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
-  CWebFrame::OpenFrame(main, 0, 0, page.c_str(), kShow);
+  WebLinks::FollowInWebWindow(url);
   return 0;
 }

@@ -17,13 +17,8 @@ const char* const kNoDragIds[] = {"BTN_OPTIONS",   "BTN_MINIMIZE",   "BTN_MAXIMI
                                   "BOX_APPS",      "BTN_ADDFRIEND",  "CMD_INFO",      "CMD_COURSE", "CMD_CLASSROOM",
                                   "CMD_HOME",      "CMD_ADDFRIEND",  "CMD_MAIN"};
 
-// Menu items and commands whose windows and pages open elsewhere; the main window claims them.
-const wchar_t* const kOpenedElsewhere[] = {
-    L"MENUITEM_OPT_SYS",      L"MENUITEM_OPT_AV",  L"MENUITEM_OPT_PWD",  L"MENUITEM_FRIENDMGR",
-    L"MENUITEM_SEARCHFRIEND", L"MENUITEM_FAQ",     L"MENUITEM_INSTANT_CONF", L"MENUITEM_JOINCONF",
-    L"MENUITEM_HOMEPAGE",     L"MENUITEM_ABOUT",   L"MENUITEM_SYSMSG",   L"MENUITEM_TEST"};
-const wchar_t* const kClicksElsewhere[] = {L"CMD_UCENTER", L"CMD_CLASSROOM", L"CMD_HOME",
-                                           L"CMD_ADDFRIEND", L"CMD_COURSE", L"CMD_INFO"};
+// Menu items whose windows open elsewhere; the main window claims them.
+const wchar_t* const kOpenedElsewhere[] = {L"MENUITEM_SYSMSG", L"MENUITEM_TEST"};
 
 template <size_t N>
 bool OneOf(const std::wstring& id, const wchar_t* const (&ids)[N]) {
@@ -186,7 +181,7 @@ BOOL CMainView::OnMenuCommand(const std::wstring& id) {
     ConfirmExit(L"MSGBOX_EXITKIVO", Tessel::kExitEnd);
   } else if (id == L"CHS" || id == L"CHT" || id == L"ENG" || id == L"JPN") {
     ChangeLanguage(id);
-  } else if (!OneOf(id, kOpenedElsewhere)) {
+  } else if (!OnOpenCommand(id) && !OneOf(id, kOpenedElsewhere)) {
     return FALSE;
   }
   return TRUE;
@@ -197,7 +192,7 @@ BOOL CMainView::OnClickCommand(const std::wstring& id) {
     MsgrMgr::Instance()->ShowNews(std::wstring());
   } else if (id == L"CTRL_AVATAR") {
     MsgrMgr::Instance()->ShowUserProfile(Tessel::Instance()->GetUserId());
-  } else if (!OneOf(id, kClicksElsewhere)) {
+  } else if (!OnOpenCommand(id)) {
     return FALSE;
   }
   return TRUE;
@@ -216,7 +211,7 @@ BOOL CMainView::OnButtonCommand(const std::wstring& id, LRESULT& result) {
     Tessel::Instance()->CancelLogin();
   } else if (id == L"BTN_CLEAR_EMAIL" || id == L"BTN_CLEAR_PWD") {
     SetText(id == L"BTN_CLEAR_EMAIL" ? "CTRL_USEREMAIL" : "CTRL_USERPWD", std::wstring());
-  } else if (id != L"BTN_ADDFRIEND") {
+  } else if (!OnOpenCommand(id)) {
     return FALSE;
   }
   return TRUE;

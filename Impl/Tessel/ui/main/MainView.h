@@ -30,6 +30,14 @@ class CMainView : public htmlayout::CHTMLView<CMainView> {
   int OnSelectSelectionChanged(HELEMENT source, HELEMENT target) override;
   int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
   int OnOpenApp(const wchar_t* url) override;
+  // A page item's link, in the default browser or in the web window; only web addresses.
+  int OnOpenLink(const wchar_t* url) override;
+  int OnPopupLink(const wchar_t* url) override;
+
+  // Meetings: a new one named after the user, one by its number, the user's classroom.
+  LRESULT StartInstantMeeting();
+  LRESULT ShowJoinMeetingDialog();
+  LRESULT OnClassroom();
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
@@ -79,6 +87,8 @@ class CMainView : public htmlayout::CHTMLView<CMainView> {
   BOOL OnMenuCommand(const std::wstring& id);
   BOOL OnClickCommand(const std::wstring& id);
   BOOL OnButtonCommand(const std::wstring& id, LRESULT& result);
+  // The windows, pages and meetings the commands open; FALSE for any other command.
+  BOOL OnOpenCommand(const std::wstring& id);
   // Asks with the text of `key`; on OK asks the core to end with `code` (1001 exit, 1002 log off).
   void ConfirmExit(const wchar_t* key, int code);
   void OnEditOk();

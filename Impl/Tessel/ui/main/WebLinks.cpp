@@ -1,0 +1,31 @@
+#include "Tessel/ui/main/WebLinks.h"
+
+#include "Common/TextUtil.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/core/Tools.h"
+#include "Platform/user/User.h"
+
+namespace WebLinks {
+
+bool IsWebAddress(const std::wstring& url) {
+  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
+}
+
+void OpenInWebWindow(std::wstring url) {
+  if (url.empty()) return;
+  CTools::ExpandUrl(url);
+  HWND main = Tessel::Instance()->QueryFrame(FrameKind::kMain, 0, 0, nullptr);
+  FrameOpeners::Open(FrameType::kWeb, main, 0, 0, url.c_str(), SW_SHOW);
+}
+
+void FollowInBrowser(const wchar_t* url) {
+  if (url && IsWebAddress(url)) CTools::OpenUrl(url);
+}
+
+void FollowInWebWindow(const wchar_t* url) {
+  if (url && IsWebAddress(url)) OpenInWebWindow(url);
+}
+
+}  // namespace WebLinks
