@@ -53,9 +53,9 @@ void SendFileTo(HWND owner, int memberId) {
 
 // The history window of the conversation, when one is open; opening a new one is the history
 // frame's own opener's work.
-void ShowHistory(int memberId) {
+void ShowHistory(int memberId, int messageType) {
   if (memberId == 0) return;
-  HWND open = Tessel::Instance()->QueryFrame(kHistoryFrameKind, memberId, kHistoryOneToOne, nullptr);
+  HWND open = Tessel::Instance()->QueryFrame(kHistoryFrameKind, memberId, messageType, nullptr);
   if (open) PostMessageW(open, Tessel::kFrameBringToFront, 1, 0);
 }
 
