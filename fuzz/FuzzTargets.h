@@ -18,7 +18,8 @@
   X(StunSession)                   \
   X(MsgrTraffic)                   \
   X(ChatRender)                    \
-  X(InstitutionList)
+  X(InstitutionList)               \
+  X(UdpStream)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \

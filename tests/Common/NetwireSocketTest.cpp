@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Common/com/ComManager.h"
+#include "Platform/kernel/Clock.h"
 #include "NetwirePeer.h"
+#include "UdpStreamPeer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -110,7 +113,6 @@ TEST_F(NetwireSocket, ARefusedConnectSavesItsError) {
   EXPECT_FALSE(socket_->SF_Connect(1));
   EXPECT_EQ(CCom_Manager::ST_GetSavedError(), WSAECONNREFUSED);
   EXPECT_FALSE(socket_->IO_TCPSend("x", 1, 5, -1));
-  EXPECT_EQ(CCom_Manager::IO_CreateInstace(3), nullptr);  // the stream over UDP is not made
 }
 
 TEST_F(NetwireSocket, TheFirstTypesDatagramSendDropsWhileAHundredSendsWaitOnAStalledPeer) {
@@ -126,6 +128,65 @@ TEST_F(NetwireSocket, TheFirstTypesDatagramSendDropsWhileAHundredSendsWaitOnASta
   // The reliable send still queues.
   EXPECT_TRUE(socket_->IO_TCPSend("last", 4, 5, -1));
   (void)peer;
+}
+
+TEST_F(NetwireSocket, OverUdpReliableAndUnreliableBlocksArriveWholeBothWays) {
+  NetwirePeer::UdpPeer peer;
+  Make(3, peer.NetAddress(), peer.NetPort());
+  ASSERT_TRUE(socket_->SF_Connect(1));
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return peer.Connections() == 1; }));
+  std::string big(20 * 1024, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 253);
+  ASSERT_TRUE(socket_->IO_TCPSend(big.data(), static_cast<int>(big.size()), 5, -1));
+  ASSERT_TRUE(socket_->IO_UDPSend("a packet", 8, -1));
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return peer.Blocks().size() == 2; }));
+  EXPECT_EQ(peer.Blocks()[0], big);
+  EXPECT_EQ(peer.Blocks()[1], "a packet");
+
+  peer.SendToAll(big, true);
+  peer.SendToAll("back", false);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return receiver_.Blocks().size() == 2; }));
+  EXPECT_EQ(receiver_.Blocks()[0], big);
+  EXPECT_EQ(receiver_.Blocks()[1], "back");
+}
+
+TEST_F(NetwireSocket, OverUdpAServerThatClosesIsOneLossAndTheSocketConnectsAgain) {
+  NetwirePeer::UdpPeer peer;
+  Make(3, peer.NetAddress(), peer.NetPort());
+  ASSERT_TRUE(socket_->SF_Connect(1));
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return peer.Connections() == 1; }));
+  peer.CloseAll();
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return receiver_.Losses() == 1; }));
+  EXPECT_FALSE(socket_->IO_TCPSend("x", 1, 5, -1));
+  socket_->SF_Close();
+  EXPECT_EQ(receiver_.Losses(), 1);
+
+  ASSERT_TRUE(socket_->SF_Connect(1));
+  ASSERT_TRUE(socket_->IO_TCPSend("again", 5, 5, -1));
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return peer.Blocks().size() == 1; }));
+  EXPECT_EQ(peer.Blocks()[0], "again");
+}
+
+TEST_F(NetwireSocket, OverUdpNoServerIsARefusalAndASilentOneATimeOutOfThePlatformClock) {
+  uint16_t port;
+  {
+    NetwirePeer::UdpPeer gone;
+    port = gone.NetPort();
+  }
+  Make(3, htonl(0x7F000001), port);
+  EXPECT_FALSE(socket_->SF_Connect(1));
+  EXPECT_EQ(CCom_Manager::ST_GetSavedError(), WSAECONNREFUSED);
+
+  Platform::ManualClock clock;
+  Platform::ScopedClock installed(clock);
+  NetwirePeer::UdpPeer silent(false);
+  Make(3, silent.NetAddress(), silent.NetPort());
+  auto connected = std::async(std::launch::async, [&] { return socket_->SF_Connect(1); });
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return clock.TimedWaiters() >= 2; }));  // the connect and the timer
+  EXPECT_EQ(connected.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  clock.Advance(3000);
+  EXPECT_FALSE(connected.get());
+  EXPECT_EQ(CCom_Manager::ST_GetSavedError(), WSAETIMEDOUT);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Common/LogHelper.h"
 #include "Common/com/NetwireTcp.h"
+#include "Common/com/NetwireUdp.h"
 #include "Platform/winsock/Sockets.h"
 
 namespace {
@@ -38,6 +39,7 @@ void CCom_Manager::IO_ReleaseManager() {
 
 ICom_Base* CCom_Manager::IO_CreateInstace(int type) {
   if (type == kTcpClient || type == kTcpClient2) return new NetwireTcp(type);
+  if (type == kStreamOverUdp) return new NetwireUdp();
   return nullptr;
 }
 

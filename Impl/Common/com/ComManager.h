@@ -9,7 +9,7 @@ class CCom_Manager {
  public:
   // 1 TCP client, whose datagram send is dropped while ICom_Base::kMostWaiting sends wait; 9 the
   // TCP client whose datagram send is as reliable as its other; 3 the client of the stream over
-  // UDP, which this library does not make yet.
+  // UDP (UdpStream), whose datagram send may lose a block.
   enum eSocketType { kTcpClient = 1, kStreamOverUdp = 3, kTcpClient2 = 9 };
   // A new socket object, or null for a type the library does not make.
   static ICom_Base* IO_CreateInstace(int type);

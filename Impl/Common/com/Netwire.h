@@ -3,6 +3,7 @@
 // Wire form (ours: both ends of a connection are this library). On the TCP types every block
 // travels behind its length, a u32 little-endian, so the peer's receiver gets each block whole
 // and as it was sent, whatever its size (up to kLargestBlock) and however the stream was cut.
+// Type 3 is a connection of datagrams with reliable and unreliable blocks: see UdpStream.h.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 class ICom_Base;
 
 // What the library calls, on its own threads. Only the first (a block received) and the third
-// (the connection was lost) are called by the TCP types; the others exist for the receivers that
-// need them and do nothing.
+// (the connection was lost) are called by the library's types; the others exist for the
+// receivers that need them and do nothing.
 class ICom_Reciver {
  public:
   virtual ~ICom_Reciver() = default;

@@ -27,30 +27,6 @@ bool RecvAll(SOCKET s, char* data, size_t length) {
 
 }  // namespace
 
-int NetwireTcp::IO_SetParam(int id, intptr_t value) {
-  switch (id) {
-    case kParamReceiver:
-      receiver_ = reinterpret_cast<ICom_Reciver*>(value);
-      return 1;
-    case kParamAddress:
-      address_ = static_cast<uint32_t>(value);
-      return 1;
-    case kParamPort:
-      port_ = static_cast<uint16_t>(value);
-      return 1;
-    case kParamSendBlock:
-      return 1;  // the writer hands whole blocks to the system, which cuts them as it likes
-    case kParamRecvBuffer:
-      recvBuffer_ = static_cast<int>(value);
-      return 1;
-    case kParamConnectTimeout:
-      connectTimeout_ = static_cast<int>(value);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 int NetwireTcp::SF_Connect(int /*mode*/) {
   SF_Close();
   const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, 0);
@@ -63,10 +39,8 @@ int NetwireTcp::SF_Connect(int /*mode*/) {
   }
   const DWORD timeout = static_cast<DWORD>(connectTimeout_);
   setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-  sockaddr_in peer{};
-  peer.sin_family = AF_INET;
-  peer.sin_addr.s_addr = address_;
-  peer.sin_port = port_;
+  // The writer hands whole blocks to the system, which cuts them as it likes: no send block.
+  const sockaddr_in peer = Peer();
   if (connect(s, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
     CCom_Manager::SaveError(WSAGetLastError());
     closesocket(s);

@@ -8,17 +8,16 @@
 #include <string>
 #include <thread>
 
-#include "Common/com/Netwire.h"
+#include "Common/com/NetwireBase.h"
 #include "Platform/winsock/WinsockTypes.h"
 
-class NetwireTcp : public ICom_Base {
+class NetwireTcp : public NetwireBase {
  public:
   explicit NetwireTcp(int type) : type_(type) {}
   ~NetwireTcp() override { SF_Close(); }
   NetwireTcp(const NetwireTcp&) = delete;
   NetwireTcp& operator=(const NetwireTcp&) = delete;
 
-  int IO_SetParam(int id, intptr_t value) override;
   int SF_Connect(int mode) override;
   void SF_Close() override;
   int IO_TCPSend(const char* data, int len, int priority, int timeout) override;
@@ -30,11 +29,6 @@ class NetwireTcp : public ICom_Base {
   void Write(SOCKET s);
 
   const int type_;
-  ICom_Reciver* receiver_ = nullptr;
-  uint32_t address_ = 0;
-  uint16_t port_ = 0;
-  int recvBuffer_ = 0;
-  int connectTimeout_ = 0;
 
   std::mutex lock_;  // the queue and the state of the connection
   std::condition_variable wake_;

@@ -6,11 +6,13 @@
 #include "Common/MD5.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/Drivers.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Platform/winsock/Winsock.h"
 #include "Tessel/core/LoginSupport.h"
+#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/NetHelper.h"
@@ -122,8 +124,7 @@ void ContactsCore::SetUp() {
   ASSERT_EQ(core_->GetUserId(), kLin);
   static int databases = 700;
   LocalDB::Instance().Startup(++databases);
-  core_->SetState(Tessel::kOnline, 0);
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr); }));
+  GoOnlineWithMainWindow();
   messenger_ = std::make_unique<TestServers::MessengerServer>();
   net_ = core_->NewMsgrNet(false);
   Netlib::SocketAddress local(0x7F000001, 0);
@@ -131,6 +132,21 @@ void ContactsCore::SetUp() {
   ASSERT_NE(s, INVALID_SOCKET);
   net_->Attach(s);
   core_->SetMsgrNet(net_, messenger_->UdpAddress(), messenger_->Id());
+}
+
+// Going online opens the main window, whose friend tree reloads from the directory three seconds
+// after its page is made. That reload ends here, on a manual clock, so it cannot rewrite the rows a
+// test stores afterwards.
+void ContactsCore::GoOnlineWithMainWindow() {
+  Platform::ManualClock clock(Platform::GetClock().NowMs());
+  Platform::ScopedClock scoped(clock);
+  const size_t reloads = frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size();
+  core_->SetState(Tessel::kOnline, 0);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr); }));
+  ASSERT_TRUE(CoreTest::PumpUntil([&] {
+    clock.Advance(20);
+    return frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size() > reloads;
+  }));
 }
 
 void ContactsCore::TearDown() {

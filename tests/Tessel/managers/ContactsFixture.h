@@ -69,6 +69,8 @@ class ContactsCore : public CoreTest::CoreFixture {
   // Waits until the messenger server has `count` records of `type` from the core.
   bool AwaitSent(uint16_t type, size_t count);
   static std::wstring Text(const wchar_t* key);
+  // What the tests find after SetUp: the main window open, its own friend reload over.
+  void GoOnlineWithMainWindow();
 
   TestServers::DirectoryServer directory_;
   std::unique_ptr<TestServers::MessengerServer> messenger_;

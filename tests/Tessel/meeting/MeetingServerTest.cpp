@@ -236,4 +236,23 @@ TEST_F(MeetingServerMedia, OverTheSocketLibraryAJoinNamesTheMediaServersThatRela
   CCom_Manager::IO_ReleaseManager();
 }
 
+TEST_F(MeetingServerMedia, OverTheStreamOverUdpAMemberHearsTheOthersPackets) {
+  ASSERT_TRUE(CCom_Manager::IO_InitManager(0, 0, 0));
+  {
+    const Netlib::SocketAddress stream = server_.AudioStreamAddress();
+    ASSERT_NE(stream.SecondPort(), 0);  // which makes the link take the stream over UDP
+    Reports control, heard;
+    MEET::RTPClient2 speaker(&control), listener(&heard);
+    const std::string one = MediaPacket(32, 61), two = MediaPacket(32, 62);
+    ASSERT_TRUE(speaker.Connect(stream, Netlib::SocketAddress(), one.data(), 28));
+    ASSERT_TRUE(listener.Connect(stream, Netlib::SocketAddress(), two.data(), 28));
+    ASSERT_TRUE(WaitFor([&] { return server_.MediaRegistrations() == 2; }));
+    const std::string packet = MediaPacket(1, 61, std::string(3000, 'p'));
+    ASSERT_TRUE(speaker.Send(Bytes(packet), static_cast<int>(packet.size())));
+    ASSERT_TRUE(WaitFor([&] { return heard.calls.Count() == 1; }));
+    EXPECT_EQ(heard.calls.Seen()[0], packet);
+  }
+  CCom_Manager::IO_ReleaseManager();
+}
+
 }  // namespace

@@ -362,7 +362,9 @@ TEST_F(StunReceiveErrors, OnlyErrorsOfTheSocketItselfEndTheSession) {
     Joined();
     session_->OnReceiveError(12, c.error);
     EXPECT_EQ(session_->State(), c.ends ? STUN_CLOSE : STUN_JOIN);
-    if (c.ends) EXPECT_EQ(states.back(), StateChange(1, 0, 1));
+    if (c.ends) {
+      EXPECT_EQ(states.back(), StateChange(1, 0, 1));
+    }
     EXPECT_EQ(log.Find(L"StunClient::OnRecv()", L"Socket 12 Error " + std::to_wstring(c.error)).size(), 1u);
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "Platform/kernel/Clock.h"
 #include "Tessel/net/TuFrame.h"
 #include "servers/relay/PosixSockets.h"
 
@@ -25,6 +26,8 @@ MediaServer::MediaServer(const std::string& host) {
   udp_ = BoundSocket(SOCK_DGRAM, host, 0, &udpAddress_);
   listener_ = BoundSocket(SOCK_STREAM, host, 0, &tcpAddress_);
   netwireListener_ = BoundSocket(SOCK_STREAM, host, 0, &netwireAddress_);
+  streamUdp_ = BoundSocket(SOCK_DGRAM, host, 0, &streamAddress_);
+  streamAddress_.SetSecondPort(streamAddress_.HostPort());
 }
 
 MediaServer::~MediaServer() {
@@ -32,20 +35,27 @@ MediaServer::~MediaServer() {
   close(listener_);
   close(netwireListener_);
   close(udp_);
+  close(streamUdp_);
 }
 
 void MediaServer::AddFds(std::vector<pollfd>* fds) const {
   fds->push_back({udp_, POLLIN, 0});
   fds->push_back({listener_, POLLIN, 0});
   fds->push_back({netwireListener_, POLLIN, 0});
+  fds->push_back({streamUdp_, POLLIN, 0});
   for (const auto& stream : streams_) fds->push_back({stream.first, POLLIN, 0});
 }
 
 void MediaServer::Serve(const std::vector<pollfd>& fds) {
+  UdpStreamHost::Outputs due;
+  streams_over_udp_.Tick(Platform::GetClock().NowMs(), &due);
+  Handle(due);
   for (const pollfd& fd : fds) {
     if (!fd.revents) continue;
     if (fd.fd == udp_) {
       ReadDatagram();
+    } else if (fd.fd == streamUdp_) {
+      ReadStreamDatagram();
     } else if (fd.fd == listener_ || fd.fd == netwireListener_) {
       const int accepted = accept4(fd.fd, nullptr, nullptr, SOCK_CLOEXEC);
       if (accepted >= 0) streams_[accepted].netwire = fd.fd == netwireListener_;
@@ -65,6 +75,37 @@ void MediaServer::ReadDatagram() {
   socklen_t size = sizeof from;
   const ssize_t got = recvfrom(udp_, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &size);
   if (got > 0) Packet(-1, FromSockaddr(from), datagram, static_cast<size_t>(got));
+}
+
+void MediaServer::ReadStreamDatagram() {
+  char datagram[65536];
+  sockaddr_in from{};
+  socklen_t size = sizeof from;
+  const ssize_t got = recvfrom(streamUdp_, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&from), &size);
+  if (got <= 0) return;
+  UdpStreamHost::Outputs outputs;
+  streams_over_udp_.Receive({from.sin_addr.s_addr, from.sin_port}, datagram, static_cast<size_t>(got),
+                            Platform::GetClock().NowMs(), &outputs);
+  Handle(outputs);
+}
+
+void MediaServer::Handle(UdpStreamHost::Outputs& outputs) {
+  for (auto& [peer, output] : outputs) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = peer.address;
+    to.sin_port = peer.port;
+    for (const std::string& datagram : output.datagrams) {
+      sendto(streamUdp_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    const Netlib::SocketAddress from = FromSockaddr(to);
+    for (const std::string& block : output.blocks) Packet(kOverStream, from, block.data(), block.size());
+    if (!output.lost) continue;
+    for (auto member = members_.begin(); member != members_.end();) {
+      const bool gone = member->second.fd == kOverStream && member->second.address == from;
+      member = gone ? members_.erase(member) : std::next(member);
+    }
+  }
 }
 
 bool MediaServer::ReadStream(int fd, Stream& stream) {
@@ -114,6 +155,14 @@ void MediaServer::Packet(int fd, const Netlib::SocketAddress& from, const char* 
 }
 
 void MediaServer::SendTo(const Member& member, const char* data, size_t length) {
+  if (member.fd == kOverStream) {
+    const sockaddr_in to = ToSockaddr(member.address);
+    UdpStreamHost::Outputs outputs;
+    streams_over_udp_.Send({to.sin_addr.s_addr, to.sin_port}, data, length, false, Platform::GetClock().NowMs(),
+                           &outputs);
+    Handle(outputs);
+    return;
+  }
   if (member.fd < 0) {
     const sockaddr_in to = ToSockaddr(member.address);
     sendto(udp_, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);

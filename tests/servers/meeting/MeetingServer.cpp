@@ -52,6 +52,8 @@ Netlib::SocketAddress MeetingServer::VideoAddress() const { return video_->UdpAd
 Netlib::SocketAddress MeetingServer::VideoTcpAddress() const { return video_->TcpAddress(); }
 Netlib::SocketAddress MeetingServer::AudioNetwireAddress() const { return audio_->NetwireAddress(); }
 Netlib::SocketAddress MeetingServer::VideoNetwireAddress() const { return video_->NetwireAddress(); }
+Netlib::SocketAddress MeetingServer::AudioStreamAddress() const { return audio_->StreamAddress(); }
+Netlib::SocketAddress MeetingServer::VideoStreamAddress() const { return video_->StreamAddress(); }
 int MeetingServer::MediaRelayed() const { return audio_->Relayed() + video_->Relayed(); }
 int MeetingServer::MediaRegistrations() const { return audio_->Registrations() + video_->Registrations(); }
 
@@ -75,7 +77,8 @@ void MeetingServer::Run() {
     audio_->AddFds(&fds);
     const size_t audioEnd = fds.size();
     video_->AddFds(&fds);
-    if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+    // Served on every wake, also without events: the stream over UDP keeps its connections alive.
+    if (poll(fds.data(), fds.size(), 20) < 0) continue;
     if (fds[0].revents) Accept(listener_);
     if (fds[1].revents) Accept(netwireListener_);
     for (size_t i = 2; i < mcuCount; ++i) {

@@ -52,6 +52,9 @@ class MeetingServer {
   Netlib::SocketAddress VideoTcpAddress() const;
   Netlib::SocketAddress AudioNetwireAddress() const;
   Netlib::SocketAddress VideoNetwireAddress() const;
+  // The media servers' stream over UDP (their second ports set).
+  Netlib::SocketAddress AudioStreamAddress() const;
+  Netlib::SocketAddress VideoStreamAddress() const;
 
   void SendFault(int userId, Fault fault);
   // Closes the member's connection, or every connection.

@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     TestServers::MeetingServer server(host);
     const auto text = [](const Netlib::SocketAddress& address) { return address.ToString(); };
     std::printf("mcu tcp %s netwire %s\n", text(server.McuAddress()).c_str(), text(server.McuNetwireAddress()).c_str());
-    std::printf("audio udp %s tcp %s netwire %s\n", text(server.AudioAddress()).c_str(),
-                text(server.AudioTcpAddress()).c_str(), text(server.AudioNetwireAddress()).c_str());
-    std::printf("video udp %s tcp %s netwire %s\n", text(server.VideoAddress()).c_str(),
-                text(server.VideoTcpAddress()).c_str(), text(server.VideoNetwireAddress()).c_str());
+    std::printf("audio udp %s tcp %s netwire %s stream %s\n", text(server.AudioAddress()).c_str(),
+                text(server.AudioTcpAddress()).c_str(), text(server.AudioNetwireAddress()).c_str(),
+                text(server.AudioStreamAddress()).c_str());
+    std::printf("video udp %s tcp %s netwire %s stream %s\n", text(server.VideoAddress()).c_str(),
+                text(server.VideoTcpAddress()).c_str(), text(server.VideoNetwireAddress()).c_str(),
+                text(server.VideoStreamAddress()).c_str());
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);

@@ -49,11 +49,25 @@ element CMainView::Find(const char* id) const {
 
 HWND CMainView::Frame() const { return frame_ ? frame_ : GetParent(m_hWnd); }
 
-LRESULT CMainView::OnCreateControl(LPNMHL_CREATE_CONTROL) { return 0; }
+LRESULT CMainView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
+  if (std::wstring(element(request->helement).attribute("id")) != L"CTRL_TAB" || tabs_.IsWindow()) return 0;
+  RECT rect{0, 0, 0, 0};
+  request->outControlHwnd = tabs_.Create(request->inHwndParent, rect, nullptr, kViewStyle, 0, 0);
+  return 0;
+}
 
-LRESULT CMainView::OnDestroyControl(LPNMHL_DESTROY_CONTROL) { return 0; }
+LRESULT CMainView::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
+  HWND window = notice->inoutControlHwnd;
+  if (!window || window != tabs_.m_hWnd) return 0;
+  notice->inoutControlHwnd = nullptr;
+  ::DestroyWindow(window);
+  return 0;
+}
 
-BOOL CMainView::OfferToTabStrip(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+BOOL CMainView::OfferToTabStrip(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!tabs_.IsWindow()) return FALSE;
+  return tabs_.ProcessWindowMessage(tabs_.m_hWnd, message, wParam, lParam, result, 0);
+}
 
 LRESULT CMainView::OnDocumentComplete() {
   ClearNoDragElements();

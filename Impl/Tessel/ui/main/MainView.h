@@ -14,6 +14,7 @@
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/main/LoginSubmit.h"
+#include "Tessel/ui/main/MainTabView.h"
 
 class CMainView : public htmlayout::CHTMLView<CMainView> {
  public:
@@ -65,7 +66,7 @@ class CMainView : public htmlayout::CHTMLView<CMainView> {
 
  protected:
   // Broadcast events and messages the main view leaves to the tab strip of CTRL_TAB; TRUE when it
-  // handled them. The strip's window is hosted here once the strip exists.
+  // handled them.
   virtual BOOL OfferToTabStrip(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   // The login box's hand-over to the core (SubmitLogin); a view that stands in for the core may
   // replace it.
@@ -96,6 +97,7 @@ class CMainView : public htmlayout::CHTMLView<CMainView> {
   std::wstring fileServer_;
   std::wstring institution_;
   std::map<std::wstring, std::shared_ptr<AppInfo>> apps_;
+  CMainTabView tabs_;
 };
 
 typedef htmlayout::CHTMLFrameT<CMainView, CMainFramePolicy> CMainFrame;

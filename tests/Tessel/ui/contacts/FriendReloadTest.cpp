@@ -60,10 +60,14 @@ class FriendReload : public PanelFixture {
 TEST_F(FriendReload, FriendsCountsAndMessagesAreStoredAndTheTreeRedraws) {
   directory_.AddFriend(kLin, kAnn, L"Annie", L"Work");
   AddMessageFromAnn(Now());
+  // The main window's own reload ended before the test (ContactsCore): count from there.
+  const int friendsBefore = directory_.Requests(kGetFriends), countsBefore = directory_.Requests(kCounts),
+            messagesBefore = directory_.Requests(kMessages);
+  const size_t redrawsBefore = frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size();
   OpenPanel();
   EXPECT_TRUE(RowIds(Tree(Friends())).empty());
   for (int i = 0; i < 2; ++i) Tick();
-  EXPECT_EQ(directory_.Requests(kGetFriends), 0);  // the tree asks for it three seconds after its page
+  EXPECT_EQ(directory_.Requests(kGetFriends), friendsBefore);  // the tree asks for it three seconds after its page
   ASSERT_TRUE(CoreTest::PumpUntil([&] {
     clock_.Advance(20);
     return Tree(Friends()).find_first("option[member_id='%d']", kAnn).is_valid();
@@ -71,9 +75,10 @@ TEST_F(FriendReload, FriendsCountsAndMessagesAreStoredAndTheTreeRedraws) {
   const htmlayout::dom::element row = Tree(Friends()).find_first("option[member_id='%d']", kAnn);
   EXPECT_EQ(row.parent().attribute("cataname"), L"Work");
   EXPECT_EQ(row.find_first(".number").text(), L"1");
-  EXPECT_EQ(directory_.Requests(kCounts), 1);
-  EXPECT_EQ(directory_.Requests(kMessages), 1);
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size() == 1; }));
+  EXPECT_EQ(directory_.Requests(kCounts), countsBefore + 1);
+  EXPECT_EQ(directory_.Requests(kMessages), messagesBefore + 1);
+  ASSERT_TRUE(CoreTest::PumpUntil(
+      [&] { return frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size() == redrawsBefore + 1; }));
   EXPECT_EQ(CommonMgr::Instance()->funcDB_GetMessages(kAnn, 3).size(), 1u);
 }
 
@@ -129,6 +134,7 @@ TEST_F(FriendReload, SinceIsZeroWithoutMessagesAndTheNewestStoredOtherwise) {
 
 TEST_F(FriendReload, ATreeGoneBeforeItsDelayEndsCancelsItsReload) {
   directory_.AddFriend(kLin, kAnn, L"");
+  const int friendsBefore = directory_.Requests(kGetFriends);
   OpenPanel();
   Tick();
   // The tree waits for its cancelled reload to be let go, which the engine's timer does.
@@ -143,7 +149,7 @@ TEST_F(FriendReload, ATreeGoneBeforeItsDelayEndsCancelsItsReload) {
   done = true;
   ticker.join();
   for (int i = 0; i < 4; ++i) Tick();
-  EXPECT_EQ(directory_.Requests(kGetFriends), 0);
+  EXPECT_EQ(directory_.Requests(kGetFriends), friendsBefore);
 }
 
 }  // namespace

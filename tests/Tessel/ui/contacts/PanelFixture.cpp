@@ -7,6 +7,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/net/TaskEngine.h"
+#include "Tessel/ui/main/MainView.h"
 #include "support/TestSupport.h"
 
 namespace PanelTest {
@@ -31,8 +32,12 @@ BOOL PanelHost::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
   return tabs.ProcessWindowMessage(tabs.m_hWnd, message, wParam, lParam, result, 0);
 }
 
+// The main window is closed first: its own trees would claim the events the panel under test is
+// offered, ahead of it.
 void PanelFixture::SetUp() {
   ContactsCore::SetUp();
+  core_->CloseFrame(core_->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr));
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !core_->QueryFrame(CMainView::kFrameKind, 0, 0, nullptr); }));
   scoped_ = std::make_unique<Platform::ScopedClock>(clock_);
   const LONG ticks = Netlib::TaskEngine::Instance().Ticks();
   ASSERT_TRUE(TestEnv::WaitFor([&] { return Netlib::TaskEngine::Instance().Ticks() > ticks; }));

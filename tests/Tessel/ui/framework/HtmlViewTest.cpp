@@ -113,7 +113,9 @@ TEST_F(HtmlView, ClicksBecomeFrameMessagesAndCommands) {
     Click(window, c.id);
     Pump();
     EXPECT_EQ(parent_.Got(c.posted), c.posted != 0) << c.id;
-    if (!c.posted) EXPECT_TRUE(parent_.got.empty()) << c.id;
+    if (!c.posted) {
+      EXPECT_TRUE(parent_.got.empty()) << c.id;
+    }
     EXPECT_EQ(view.options, c.options) << c.id;
     EXPECT_EQ(view.commands, c.commands) << c.id;
   }

@@ -259,7 +259,9 @@ TEST_F(SkinFrame, TheStatusLineShowsPageTextAsTextAndOnlyWebLinks) {
     EXPECT_EQ(status.text(), c.text);
     htmlayout::dom::element a = status.find_first("a");
     EXPECT_EQ(a.is_valid(), c.href != nullptr) << c.text;
-    if (a.is_valid()) EXPECT_EQ(a.attribute("href"), c.href);
+    if (a.is_valid()) {
+      EXPECT_EQ(a.attribute("href"), c.href);
+    }
     EXPECT_FALSE(status.find_first("b").is_valid());
     EXPECT_FALSE(status.find_first("img").is_valid());
   }

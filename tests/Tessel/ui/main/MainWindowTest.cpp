@@ -46,6 +46,28 @@ TEST_F(MainWindow, ALoginOpensItWithTheUsersNameStatusAndCaption) {
   EXPECT_EQ(directory_.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType), 0) << "the stored message is not sent back";
 }
 
+// The tab strip lives in CTRL_TAB, and the contact panel with its trees on its first tab.
+TEST_F(MainWindow, ItHostsTheTabStripWithTheContactPanel) {
+  LogInWithMainWindow();
+  struct Seen {
+    bool tabs = false;
+    bool trees = false;
+  } seen;
+  EnumChildWindows(
+      Frame(),
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* seen = reinterpret_cast<Seen*>(data);
+        htmlayout::dom::element root = htmlayout::dom::element::root_element(child);
+        if (!root.is_valid()) return TRUE;
+        if (root.find_first("[id='CTRL_TREES']").is_valid()) seen->tabs = true;
+        if (root.find_first("[id='TAB_FRIENDS']").is_valid()) seen->trees = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+  EXPECT_TRUE(seen.tabs);
+  EXPECT_TRUE(seen.trees);
+}
+
 TEST_F(MainWindow, TheCloseButtonHidesItWhileOnlineAndEndsTheClientOtherwise) {
   LogInWithMainWindow();
   HWND frame = Frame();
