@@ -110,7 +110,11 @@ LRESULT CHTGroupTreeCtrl::OnCreatePage() {
   return CHTBaseTreeCtrlImpl::OnCreatePage();
 }
 
-LONG CHTGroupTreeCtrl::StartReload(int delaySeconds) { return MsgrMgr::Instance()->StartReloadGroups(delaySeconds); }
+// The engine counts whole ticks starting with the one in progress, so one tick more keeps the
+// start at or after the delay.
+LONG CHTGroupTreeCtrl::StartReload(int delaySeconds) {
+  return MsgrMgr::Instance()->StartReloadGroups(delaySeconds > 0 ? delaySeconds + 1 : 0);
+}
 
 bool CHTGroupTreeCtrl::Rebuild(const wchar_t* filter) {
   element root = GetRootElement();

@@ -44,11 +44,24 @@ HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
 
 class GroupsFixture : public PanelFixture {
  protected:
+  // The main window that going online opened has scheduled its group reload before it closed, and
+  // nothing cancels that one: it ends here, so it cannot rewrite what a test stores.
   void SetUp() override {
     PanelFixture::SetUp();
     FrameOpeners::RegisterPopup(&RecordNotice);
     Notices().clear();
+    ASSERT_TRUE(CoreTest::PumpUntil([&] {
+      clock_.Advance(20);
+      return !frame_->Of(UI::ReloadGroupsT<UI::UiData>::kType).empty();
+    }));
+    baseline_ = directory_.Requests(kGetGroups);
   }
+  void TearDown() override {
+    frame_->onEvent = nullptr;
+    PanelFixture::TearDown();
+  }
+  int GroupRequests() const { return directory_.Requests(kGetGroups) - baseline_; }
+  int baseline_ = 0;
   static void StoreGroup(int id, const std::wstring& name, const std::wstring& description) {
     DB::tGroup g;
     g.group_id = id;
@@ -251,15 +264,18 @@ TEST_F(GroupReload, TenSecondsAfterThePageGroupsMembersAndCountsAreStoredBeforeT
     member.user_id = kAnn;
     storedFirst = LocalDB::Instance().Find(group) && group.group_msg == 1 && LocalDB::Instance().Find(member);
   };
+  const uint64_t start = clock_.NowMs();
   OpenPanel();
-  for (int i = 0; i < 9; ++i) {
-    clock_.Advance(990);
+  // Only this thread moves the clock: while it reads under ten seconds, nothing may have started.
+  for (;;) {
     Tick();
+    const uint64_t elapsed = clock_.NowMs() - start;
+    if (elapsed >= 10000) break;
+    ASSERT_EQ(GroupRequests(), 0) << elapsed << " ms after the page";
   }
-  EXPECT_EQ(directory_.Requests(kGetGroups), 0);
   ASSERT_TRUE(CoreTest::PumpUntil([&] {
     clock_.Advance(20);
-    return !frame_->Of(UI::ReloadGroupsT<UI::UiData>::kType).empty();
+    return frame_->Of(UI::ReloadGroupsT<UI::UiData>::kType).size() > 1;
   }));
   EXPECT_TRUE(storedFirst);
   EXPECT_EQ(directory_.Requests(kGetMembers), 1);
