@@ -1,7 +1,10 @@
 // The common controls the client uses: the report-style list view ("SysListView32") and image
-// lists, with the bitmap loader that fills them. Headless, the list view keeps its rows, columns
-// and image lists and answers the list-view messages; a click in its header row notifies the
-// parent (LVN_COLUMNCLICK). It draws nothing.
+// lists, with the bitmap loader that fills them. The list view keeps its rows, columns, selection
+// and image lists and answers the list-view messages; it paints itself on the client's theme
+// (header, rows with their small icons, the selection, a vertical scroll bar) and is used by mouse
+// and keys: a click selects a row, Ctrl-click toggles one, Shift-click selects the range from the
+// last clicked row, the arrows, Home, End and the page keys move (with Shift extending), Ctrl+A
+// selects every row; a click in its header row notifies the parent (LVN_COLUMNCLICK).
 #pragma once
 
 #include "Platform/gdi/Gdi.h"
@@ -18,7 +21,9 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 #define WC_LISTVIEWW L"SysListView32"
 #define WS_EX_CLIENTEDGE 0x00000200u
 #define LVS_REPORT 0x0001u
+#define LVS_SINGLESEL 0x0004u
 #define LVS_SHOWSELALWAYS 0x0008u
+#define LVS_ALIGNLEFT 0x0800u
 #define LVS_SHAREIMAGELISTS 0x0040u
 
 #define LVM_FIRST 0x1000u
@@ -26,7 +31,13 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 #define LVM_SETIMAGELIST (LVM_FIRST + 3)
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
 #define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)
 #define LVM_SORTITEMS (LVM_FIRST + 48)
+#define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
 #define LVM_GETITEMW (LVM_FIRST + 75)
 #define LVM_SETITEMW (LVM_FIRST + 76)
 #define LVM_INSERTITEMW (LVM_FIRST + 77)
@@ -39,17 +50,30 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 #define LVIF_TEXT 0x0001u
 #define LVIF_IMAGE 0x0002u
 #define LVIF_PARAM 0x0004u
+#define LVIF_STATE 0x0008u
+#define LVIS_FOCUSED 0x0001u
+#define LVIS_SELECTED 0x0002u
+#define LVNI_ALL 0x0000u
+#define LVNI_FOCUSED 0x0001u
+#define LVNI_SELECTED 0x0002u
 #define LVFI_PARAM 0x0001u
 #define LVSIL_NORMAL 0
 #define LVSIL_SMALL 1
 #define LVCF_WIDTH 0x0002u
+#define LVCF_FMT 0x0001u
 #define LVCF_TEXT 0x0004u
+#define LVCFMT_LEFT 0
+#define LVCFMT_RIGHT 1
+#define LVCFMT_CENTER 2
 
 #define LVN_FIRST (0U - 100U)
 #define LVN_COLUMNCLICK (LVN_FIRST - 8)
 
-// The height of the header row of a report view, where clicks choose a column.
+// The height of the header row of a report view, where clicks choose a column, and of each row
+// below it; the width of the vertical scroll bar.
 #define LISTVIEW_HEADER_HEIGHT 20
+#define LISTVIEW_ROW_HEIGHT 20
+#define LISTVIEW_SCROLLBAR_WIDTH 12
 
 struct LVITEMW {
   UINT mask;
@@ -103,8 +127,8 @@ struct NMLISTVIEW {
 // Orders two rows by their item data: negative when the first comes first.
 typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParam);
 
-// Image lists: equally sized images added from bitmaps cut into tiles of the image size. Nothing
-// is drawn headless, so a list keeps the size and count of its images.
+// Image lists: equally sized images added from bitmaps cut into tiles of the image size, the
+// pixels of the mask colour transparent.
 struct HIMAGELIST__;
 typedef HIMAGELIST__* HIMAGELIST;
 #define ILC_MASK 0x0001u

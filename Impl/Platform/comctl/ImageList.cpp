@@ -1,12 +1,18 @@
+#include <cairo.h>
+
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "Platform/comctl/CommCtrl.h"
+#include "Platform/comctl/ImagePaint.h"
 
+// The images side by side in one strip of premultiplied ARGB pixels.
 struct HIMAGELIST__ {
   int cx;
   int cy;
   int count;
+  cairo_surface_t* strip;
 };
 
 namespace {
@@ -16,12 +22,58 @@ std::set<HIMAGELIST> g_lists;
 
 HIMAGELIST__* Find(HIMAGELIST list) { return g_lists.count(list) ? list : nullptr; }
 
+// The bitmap's pixels as 32-bit BGRA rows from the top.
+std::vector<BYTE> Pixels(HBITMAP bitmap, const BITMAP& shape) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = shape.bmWidth;
+  info.bmiHeader.biHeight = -shape.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<BYTE> rows(static_cast<size_t>(shape.bmWidth) * 4 * static_cast<size_t>(shape.bmHeight));
+  HDC dc = CreateCompatibleDC(nullptr);
+  GetDIBits(dc, bitmap, 0, static_cast<UINT>(shape.bmHeight), rows.data(), &info, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  return rows;
+}
+
+// Grows the strip to hold `count` images, keeping those it has.
+void Reserve(HIMAGELIST__& list, int count) {
+  cairo_surface_t* grown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, list.cx * count, list.cy);
+  if (list.strip) {
+    cairo_t* cr = cairo_create(grown);
+    cairo_set_source_surface(cr, list.strip, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(list.strip);
+  }
+  list.strip = grown;
+}
+
+// Copies the tiles of the first cy rows, the mask colour made transparent.
+void CopyTiles(HIMAGELIST__& list, const std::vector<BYTE>& rows, int width, int first, int tiles, COLORREF mask) {
+  cairo_surface_flush(list.strip);
+  unsigned char* to = cairo_image_surface_get_data(list.strip);
+  const int stride = cairo_image_surface_get_stride(list.strip);
+  for (int y = 0; y < list.cy; ++y) {
+    for (int x = 0; x < tiles * list.cx; ++x) {
+      const BYTE* p = &rows[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+      const bool clear = RGB(p[2], p[1], p[0]) == mask;
+      unsigned char* q = to + y * stride + (first * list.cx + x) * 4;
+      for (int k = 0; k < 3; ++k) q[k] = clear ? 0 : p[k];
+      q[3] = clear ? 0 : 0xFF;
+    }
+  }
+  cairo_surface_mark_dirty(list.strip);
+}
+
 }  // namespace
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
   if (cx <= 0 || cy <= 0) return nullptr;
   std::lock_guard<std::mutex> guard(g_lock);
-  HIMAGELIST list = new HIMAGELIST__{cx, cy, 0};
+  HIMAGELIST list = new HIMAGELIST__{cx, cy, 0, nullptr};
   g_lists.insert(list);
   return list;
 }
@@ -30,18 +82,23 @@ BOOL ImageList_Destroy(HIMAGELIST list) {
   std::lock_guard<std::mutex> guard(g_lock);
   if (!Find(list)) return FALSE;
   g_lists.erase(list);
+  if (list->strip) cairo_surface_destroy(list->strip);
   delete list;
   return TRUE;
 }
 
-int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF) {
-  BITMAP info{};
-  if (!GetObjectW(reinterpret_cast<HGDIOBJ>(bitmap), sizeof info, &info)) return -1;
+int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) {
+  BITMAP shape{};
+  if (!GetObjectW(reinterpret_cast<HGDIOBJ>(bitmap), sizeof shape, &shape)) return -1;
+  const std::vector<BYTE> rows = Pixels(bitmap, shape);
   std::lock_guard<std::mutex> guard(g_lock);
   HIMAGELIST__* found = Find(list);
-  if (!found || info.bmWidth < found->cx || info.bmHeight < found->cy) return -1;
+  if (!found || shape.bmWidth < found->cx || shape.bmHeight < found->cy) return -1;
   const int first = found->count;
-  found->count += info.bmWidth / found->cx;
+  const int tiles = shape.bmWidth / found->cx;
+  Reserve(*found, first + tiles);
+  CopyTiles(*found, rows, shape.bmWidth, first, tiles, mask);
+  found->count += tiles;
   return first;
 }
 
@@ -59,3 +116,19 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
   *cy = found->cy;
   return TRUE;
 }
+
+namespace Platform {
+
+void DrawListImage(HIMAGELIST list, int index, cairo_t* cr, double x, double y) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  HIMAGELIST__* found = Find(list);
+  if (!found || !found->strip || index < 0 || index >= found->count) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, found->cx, found->cy);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, found->strip, x - index * found->cx, y);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace Platform

@@ -1,6 +1,6 @@
 // Message boxes and dialogs. A test installs a hook that answers them (and records what was
 // asked); without a hook and without a display, a box is written to the debugger output and
-// answered with its default button (OK for a plain box).
+// answered with its default button (OK for a plain box), a dialog of a template with IDCANCEL.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@ struct DialogRequest {
   UINT flags;
   HMENU menu = nullptr;  // a pop-up menu's items (Menus.h)
   POINT point{0, 0};     // where on the screen a pop-up menu shows
+  HWND dialog = nullptr;  // a dialog of a template, made and initialised: the hook may act on its items
 };
 
 using DialogHook = std::function<INT_PTR(const DialogRequest&)>;

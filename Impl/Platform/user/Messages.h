@@ -127,6 +127,20 @@
 #define VK_F1 0x70u
 #define VK_F11 0x7Au
 
+// Scroll-bar requests (WM_VSCROLL).
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(HIWORD(wParam)))
+
 // Keys and buttons down during a mouse message (its wParam).
 #define MK_LBUTTON 0x0001u
 #define MK_RBUTTON 0x0002u

@@ -138,19 +138,5 @@ struct ENLINK {
 // Notifications (WM_NOTIFY codes).
 #define EN_LINK 0x070Bu
 
-// Scroll-bar requests (WM_VSCROLL).
-#define SB_LINEUP 0
-#define SB_LINEDOWN 1
-#define SB_PAGEUP 2
-#define SB_PAGEDOWN 3
-#define SB_THUMBPOSITION 4
-#define SB_THUMBTRACK 5
-#define SB_TOP 6
-#define SB_BOTTOM 7
-#define SB_ENDSCROLL 8
-
-#define WHEEL_DELTA 120
-#define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(HIWORD(wParam)))
-
 // The object character: where an embedded object stands in the text.
 #define WCH_EMBEDDING L'\xFFFC'

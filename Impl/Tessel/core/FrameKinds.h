@@ -10,10 +10,13 @@ constexpr int kGroup = 1003;
 constexpr int kMeeting = 1004;
 constexpr int kFileTrans = 1005;
 constexpr int kTrayIcon = 1008;
+constexpr int kSearch = 1009;
 constexpr int kWeb = 2001;
 constexpr int kCall = 2003;
 constexpr int kInviteRecv = 2005;
 constexpr int kCfgInfo = 3002;
+constexpr int kFriendMgr = 3003;
+constexpr int kGroupSettings = 3004;
 constexpr int kProfile = 3005;
 // The own information page.
 constexpr int kMyInfo = 3007;

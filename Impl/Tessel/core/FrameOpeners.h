@@ -18,6 +18,9 @@ enum class FrameType {
   kWeb,
   kProfile,
   kMyInfo,
+  kSearch,
+  kFriendMgr,
+  kGroupSettings,
   kCount
 };
 

@@ -9,12 +9,15 @@
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
+#include "Tessel/ui/main/CfgFriendMgr.h"
+#include "Tessel/ui/main/CfgGroup.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "Tessel/ui/main/ClientFrames.h"
 #include "Tessel/ui/main/LoginView.h"
 #include "Tessel/ui/main/MainView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "Tessel/ui/main/ProfilePage.h"
+#include "Tessel/ui/main/SearchView.h"
 #include "Tessel/ui/main/WebView.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/NVSplashWindow.h"
@@ -53,6 +56,9 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kWeb, CWebFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kProfile, CProfileFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kMyInfo, CCfgUserFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kSearch, CSearchFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kFriendMgr, CCfgFriendMgrFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kGroupSettings, CCfgGroupFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
 }
 

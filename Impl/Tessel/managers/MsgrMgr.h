@@ -115,10 +115,10 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // The registration dialog, then the new account at the directory server and a login with it.
   bool funcMsgr_NewUser();
 
-  // Group commands.
+  // Group commands: true when the directory server answered and did what was asked.
   bool funcRoot_AddGroupMember(int groupId, int userId);
-  int funcRoot_AddGroupMember(int groupId, const wchar_t* email);
-  void funcRoot_RemoveGroupMember(int groupId, int userId);
+  bool funcRoot_AddGroupMember(int groupId, const wchar_t* email);
+  bool funcRoot_RemoveGroupMember(int groupId, int userId);
   // Joins the own user to the group at the directory server; true when a server answered.
   bool funcRoot_JoinGroup(int groupId);
   // Brings a group that is not stored yet, with its members, into the local database.

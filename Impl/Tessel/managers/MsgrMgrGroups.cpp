@@ -134,17 +134,17 @@ bool MsgrMgr::funcRoot_AddGroupMember(int groupId, int userId) {
   return true;
 }
 
-int MsgrMgr::funcRoot_AddGroupMember(int groupId, const wchar_t* email) {
+bool MsgrMgr::funcRoot_AddGroupMember(int groupId, const wchar_t* email) {
   Tessel* core = Tessel::Instance();
-  if (!email || core->GetAccount() == email) return 0;
+  if (!email || core->GetAccount() == email) return false;
   DB::tFriend user;
   user.email = email;
   ROOT::FindUser3T<ROOT::RootData> found;
   found.email = email;
-  if (!core->RootExecute(found)) return 0;
+  if (!core->RootExecute(found)) return false;
   if (found.user_id < 1) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_USERNOTEXIST"), kNoticeSeconds);
-    return 0;
+    return false;
   }
   user.friend_id = found.user_id;
   user.fullname = found.fullname;
@@ -154,25 +154,26 @@ int MsgrMgr::funcRoot_AddGroupMember(int groupId, const wchar_t* email) {
   user.msgrsvr_id = found.msgrsvr_id;
   user.entry_addr = found.entry_addr;
   ROOT::AppendGroupMemberT<ROOT::RootData> join;
-  if (!Append(groupId, found.user_id, found.fullname, join)) return 0;
+  if (!Append(groupId, found.user_id, found.fullname, join)) return false;
   if (!join.result) {
     ShowNotify(GetLanguageTable().GetText(L"ERROR_ADDGROUPMEMBER_FAILED"), kNoticeSeconds);
-    return 0;
+    return false;
   }
   StoreAndAnnounceMember(MemberFrom(groupId, user, user.email, user.fullname));
-  return 0;
+  return true;
 }
 
-void MsgrMgr::funcRoot_RemoveGroupMember(int groupId, int userId) {
+bool MsgrMgr::funcRoot_RemoveGroupMember(int groupId, int userId) {
   ROOT::DeleteGroupMemberT<ROOT::RootData> remove;
   remove.group_id = groupId;
   remove.user_id = userId;
-  if (!Tessel::Instance()->RootExecute(remove) || !remove.result) return;
+  if (!Tessel::Instance()->RootExecute(remove) || !remove.result) return false;
   DB::tGroupMember member;
   member.group_id = groupId;
   member.user_id = userId;
   if (Stored(member)) Write(L"MsgrMgr::funcRoot_RemoveGroupMember()", [&](IBPP::Statement& st) { member.Delete(st); });
   AnnounceGroup(groupId);
+  return true;
 }
 
 bool MsgrMgr::funcRoot_JoinGroup(int groupId) {

@@ -147,7 +147,7 @@ class GroupCommands : public ContactsCore {
 TEST_F(GroupCommands, SelfOrANonFriendIsRefusedByIdWithoutARequest) {
   EXPECT_FALSE(mgr_->funcRoot_AddGroupMember(5, kLin));
   EXPECT_FALSE(mgr_->funcRoot_AddGroupMember(5, kAnn));
-  EXPECT_EQ(mgr_->funcRoot_AddGroupMember(5, L"lin"), 0);
+  EXPECT_FALSE(mgr_->funcRoot_AddGroupMember(5, L"lin"));
   EXPECT_EQ(directory_.Requests(kAppendMember), 0);
 }
 
@@ -179,9 +179,9 @@ TEST_F(GroupCommands, AMemberIsAddedOnlyWhenTheServerSaysSoAndTheOthersAreTold) 
 }
 
 TEST_F(GroupCommands, AMemberAddedByAccountIsStoredOnlyWhenTheServerAdded) {
-  EXPECT_EQ(mgr_->funcRoot_AddGroupMember(5, L"bob"), 0);
+  EXPECT_TRUE(mgr_->funcRoot_AddGroupMember(5, L"bob"));
   EXPECT_TRUE(IsMember(5, kBob));
-  EXPECT_EQ(mgr_->funcRoot_AddGroupMember(6, L"ann"), 0);
+  EXPECT_FALSE(mgr_->funcRoot_AddGroupMember(6, L"ann"));
   EXPECT_FALSE(IsMember(6, kAnn));
   ASSERT_TRUE(AwaitSent(7017, 1));
   EXPECT_EQ(Sent<MSGR::AddGroupMemberT<MSGR::MsgrData>>().size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(GroupCommands, ADatabaseErrorIsLoggedUnderTheCommandWhichStillCompletes) 
   ASSERT_TRUE(log.Loaded());
   directory_.AddGroupMember(5, kAnn, L"Ann", 0);
   LocalDB::Instance().Shutdown();
-  EXPECT_EQ(mgr_->funcRoot_AddGroupMember(5, L"bob"), 0);
+  EXPECT_TRUE(mgr_->funcRoot_AddGroupMember(5, L"bob"));
   EXPECT_TRUE(AwaitSent(7017, 1));
   EXPECT_TRUE(mgr_->funcRoot_JoinGroup(5));
   EXPECT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8615).size() == 1; }));

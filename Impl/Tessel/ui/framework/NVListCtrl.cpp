@@ -139,17 +139,19 @@ void NVListCtrl::SortItems() {
   SendMessageW(m_hWnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&CompareItems));
 }
 
-// Icons come from the resource package's module, or from the program's own resources while the
-// package has none loaded; without a package the rows have no icons.
-void NVListCtrl::CreateImages() {
-  images_ = ImageList_Create(16, 16, 0xFF, kInitialImages, 1);
-  if (!images_) return;
-  SendMessageW(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
+HIMAGELIST NVListCtrl::CreateStatusImages() {
+  HIMAGELIST images = ImageList_Create(16, 16, 0xFF, kInitialImages, 1);
   CLibResource* package = GetLibResource();
-  if (!package) return;
+  if (!images || !package) return images;
   auto bitmap = static_cast<HBITMAP>(
       LoadImageW(package->GetModule(), kStatusBitmap, IMAGE_BITMAP, 0, 0, LR_SHARED | LR_VGACOLOR));
-  if (bitmap) ImageList_AddMasked(images_, bitmap, kTransparent);
+  if (bitmap) ImageList_AddMasked(images, bitmap, kTransparent);
+  return images;
+}
+
+void NVListCtrl::CreateImages() {
+  images_ = CreateStatusImages();
+  if (images_) SendMessageW(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
 }
 
 void NVListCtrl::OnColumnClick(int column) {
@@ -172,6 +174,9 @@ BOOL NVListCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam,
       return FALSE;  // the list view sets itself up too
     case WM_DESTROY:
       DeleteAllItems();
+      // A list view that shares its image lists leaves them to their owner: this one is ours.
+      if (images_ && (GetWindowLongW(m_hWnd, GWL_STYLE) & LVS_SHAREIMAGELISTS)) ImageList_Destroy(images_);
+      images_ = nullptr;
       result = 0;
       return TRUE;
     case OCM_NOTIFY: {

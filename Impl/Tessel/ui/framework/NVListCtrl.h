@@ -52,6 +52,11 @@ class NVListCtrl : public ATL::CWindowImpl<NVListCtrl, ATL::CWindow,
   static int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM control);
   // Sorts the rows with CompareItems by the current column and direction.
   void SortItems();
+  // The 16 x 16 status icons ("ICON_STATUS" of the resource package, magenta transparent); an
+  // empty list without a package. The caller owns it.
+  static HIMAGELIST CreateStatusImages();
+  // Takes a list view that exists already (a dialog's item); its messages stay its own.
+  void Attach(HWND window) { m_hWnd = window; }
 
   int GetFlags() const { return flags_; }
   void SetFlags(int flags) { flags_ = flags; }
