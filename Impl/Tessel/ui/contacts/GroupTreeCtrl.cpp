@@ -20,7 +20,6 @@ using htmlayout::dom::element;
 namespace {
 
 const int kGroupOrder = 2;
-const int kGroupSettingsFrame = 3004;
 const int kNoticeSeconds = 3;
 
 element Child(element parent, const char* tag, const wchar_t* cls) {
@@ -159,12 +158,10 @@ bool CHTGroupTreeCtrl::OpenChat() {
   return true;
 }
 
-// The settings page of a group is raised when it is open; opening one is its frame's own work.
 void CHTGroupTreeCtrl::ShowSettings() {
   const int group = CurrentMember();
   if (group == 0) return;
-  HWND open = Tessel::Instance()->QueryFrame(kGroupSettingsFrame, group, 0, nullptr);
-  if (open) PostMessageW(open, Tessel::kFrameBringToFront, 1, 0);
+  FrameOpeners::Open(FrameType::kGroupSettings, nullptr, group, 0, nullptr, TreeActions::kShowNormal);
 }
 
 void CHTGroupTreeCtrl::QuitGroup() {

@@ -174,7 +174,7 @@ TEST_F(GroupTree, GroupEventsRedrawKeepTheFilterAndOnlyAChangedGroupGoesOn) {
   }
 }
 
-TEST_F(GroupTree, ChatAndHistoryOpenForTheCheckedGroupOnly) {
+TEST_F(GroupTree, ChatAndSettingsOpenForTheCheckedGroupOnly) {
   StoreGroup(5, L"Physics", L"");
   OpenPanel();
   Menu("MENUITEM_MESSAGE");
@@ -188,6 +188,10 @@ TEST_F(GroupTree, ChatAndHistoryOpenForTheCheckedGroupOnly) {
   EXPECT_EQ(Command(Groups(), HTMLCMD_MENU_ITEM, ById(Groups(), "MENUITEM_MESSAGE")), 1);
   EXPECT_EQ(GroupChat(5), chat);
   Tessel::Instance()->CloseFrame(chat);
+  Menu("MENUITEM_INFO");
+  HWND settings = Tessel::Instance()->QueryFrame(FrameKind::kGroupSettings, 5, 0, nullptr);
+  EXPECT_NE(settings, nullptr);
+  Tessel::Instance()->CloseFrame(settings);
 }
 
 TEST_F(GroupTree, LeavingAGroupAsksTheServerFirstAndThenTellsTheMembersAndClosesItsChat) {
