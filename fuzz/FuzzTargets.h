@@ -19,7 +19,8 @@
   X(MsgrTraffic)                   \
   X(ChatRender)                    \
   X(InstitutionList)               \
-  X(UdpStream)
+  X(UdpStream)                     \
+  X(VideoFragments)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \

@@ -1,7 +1,14 @@
 // The one-to-one chat window: an empty conversation, messages both ways with a picture and an
-// outcome line, the information panel open, and a peer who is offline. The peers are rows of a
-// local database of the gallery's own; messages arrive as the messenger delivers them.
+// outcome line, the information panel open (no pages configured, and the peer's two pages), and a
+// peer who is offline. The peers are rows of a local database of the gallery's own; messages
+// arrive as the messenger delivers them.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "Gallery.h"
+#include "Common/ConfigMgr.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
@@ -49,8 +56,25 @@ void Deliver(HWND frame, int sender, int target, const std::wstring& body, doubl
   Tessel::Instance()->PerformData(frame, &chat, &answer);
 }
 
-HWND Chat(int peer, bool conversation, bool panel) {
+// The information panel's pages: the peer's profile and classes, or none configured.
+void SetInfoPages(bool browsers) {
+  static const bool added = [] {
+    const char* home = std::getenv("HOME");
+    const std::string path = std::string(home ? home : "/tmp") + "/gallery-chat.cfg";
+    if (FILE* file = std::fopen(path.c_str(), "w")) {
+      std::fputs("<Root><Section value=\"im\"/></Root>", file);
+      std::fclose(file);
+    }
+    return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0) != 0;
+  }();
+  if (!added) return;
+  GetAppConfig()->SetString(L"im", L"user_mini", browsers ? L"http://127.0.0.1/profile.htm?uid=%uid%" : L"");
+  GetAppConfig()->SetString(L"im", L"user_course", browsers ? L"http://127.0.0.1/classes.htm?uid=%uid%" : L"");
+}
+
+HWND Chat(int peer, bool conversation, bool panel, bool browsers = false) {
   if (!StorePeers()) return nullptr;
+  SetInfoPages(browsers);
   Tessel* core = Tessel::Instance();
   core->ChangeMyInfo(L"Lin Wu", nullptr, nullptr, -1, -1);
   HWND frame = CChatFrame::OpenFrame(nullptr, peer, 0, nullptr, SW_SHOW);
@@ -80,6 +104,7 @@ const bool registered = Gallery::Register({"chat", {
     Gallery::Shown("empty", [] { return Chat(kAnn, false, false); }),
     Gallery::Shown("conversation", [] { return Chat(kAnn, true, false); }),
     Gallery::Shown("panel", [] { return Chat(kAnn, true, true); }),
+    Gallery::Shown("panel-browsers", [] { return Chat(kAnn, true, true, true); }),
     Gallery::Shown("offline", [] { return Chat(kDan, false, false); }),
 }});
 

@@ -6,6 +6,7 @@
 
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/comctl/ImagePaint.h"
+#include "Platform/gdi/DibRows.h"
 
 // The images side by side in one strip of premultiplied ARGB pixels.
 struct HIMAGELIST__ {
@@ -21,22 +22,6 @@ std::mutex g_lock;
 std::set<HIMAGELIST> g_lists;
 
 HIMAGELIST__* Find(HIMAGELIST list) { return g_lists.count(list) ? list : nullptr; }
-
-// The bitmap's pixels as 32-bit BGRA rows from the top.
-std::vector<BYTE> Pixels(HBITMAP bitmap, const BITMAP& shape) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = shape.bmWidth;
-  info.bmiHeader.biHeight = -shape.bmHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<BYTE> rows(static_cast<size_t>(shape.bmWidth) * 4 * static_cast<size_t>(shape.bmHeight));
-  HDC dc = CreateCompatibleDC(nullptr);
-  GetDIBits(dc, bitmap, 0, static_cast<UINT>(shape.bmHeight), rows.data(), &info, DIB_RGB_COLORS);
-  DeleteDC(dc);
-  return rows;
-}
 
 // Grows the strip to hold `count` images, keeping those it has.
 void Reserve(HIMAGELIST__& list, int count) {
@@ -88,16 +73,16 @@ BOOL ImageList_Destroy(HIMAGELIST list) {
 }
 
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF mask) {
-  BITMAP shape{};
-  if (!GetObjectW(reinterpret_cast<HGDIOBJ>(bitmap), sizeof shape, &shape)) return -1;
-  const std::vector<BYTE> rows = Pixels(bitmap, shape);
+  int width = 0, height = 0;
+  const std::vector<BYTE> rows = Platform::BitmapBgraRows(bitmap, &width, &height);
+  if (rows.empty()) return -1;
   std::lock_guard<std::mutex> guard(g_lock);
   HIMAGELIST__* found = Find(list);
-  if (!found || shape.bmWidth < found->cx || shape.bmHeight < found->cy) return -1;
+  if (!found || width < found->cx || height < found->cy) return -1;
   const int first = found->count;
-  const int tiles = shape.bmWidth / found->cx;
+  const int tiles = width / found->cx;
   Reserve(*found, first + tiles);
-  CopyTiles(*found, rows, shape.bmWidth, first, tiles, mask);
+  CopyTiles(*found, rows, width, first, tiles, mask);
   found->count += tiles;
   return first;
 }

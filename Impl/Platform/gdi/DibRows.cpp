@@ -98,4 +98,27 @@ void WritePixel(BYTE* row, int x, int bitCount, uint32_t rgb) {
   }
 }
 
+std::vector<BYTE> BitmapBgraRows(HBITMAP bitmap, int* width, int* height) {
+  BITMAP shape{};
+  if (!bitmap || GetObjectW(reinterpret_cast<HGDIOBJ>(bitmap), sizeof shape, &shape) != sizeof shape ||
+      shape.bmWidth <= 0 || shape.bmHeight <= 0) {
+    return {};
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = shape.bmWidth;
+  info.bmiHeader.biHeight = -shape.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<BYTE> rows(static_cast<size_t>(shape.bmWidth) * 4 * static_cast<size_t>(shape.bmHeight));
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int read = GetDIBits(dc, bitmap, 0, static_cast<UINT>(shape.bmHeight), rows.data(), &info, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  if (read != shape.bmHeight) return {};
+  *width = shape.bmWidth;
+  *height = shape.bmHeight;
+  return rows;
+}
+
 }  // namespace Platform

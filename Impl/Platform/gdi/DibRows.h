@@ -13,5 +13,8 @@ bool IsDibDepth(int bitCount);
 const std::vector<RGBQUAD>& SystemPalette(int bitCount);
 uint32_t ReadPixel(const BYTE* row, int x, int bitCount);
 void WritePixel(BYTE* row, int x, int bitCount, uint32_t rgb);
+// A bitmap's pixels as 32-bit BGRA rows from the top, width × height × 4 bytes; empty when the
+// handle is no bitmap or has no pixels.
+std::vector<BYTE> BitmapBgraRows(HBITMAP bitmap, int* width, int* height);
 
 }  // namespace Platform

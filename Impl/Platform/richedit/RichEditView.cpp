@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/gdi/DibRows.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/richedit/RichEditControl.h"
 
@@ -242,31 +243,21 @@ void Control::ScrollCaretIntoView() {
 namespace {
 
 void PaintPicture(cairo_t* cr, HBITMAP picture, double x, double y) {
-  BITMAP shape{};
-  if (!picture || GetObjectW(reinterpret_cast<HGDIOBJ>(picture), sizeof(shape), &shape) != sizeof(shape)) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = shape.bmWidth;
-  info.bmiHeader.biHeight = -shape.bmHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, shape.bmWidth, shape.bmHeight);
+  int width = 0, height = 0;
+  const std::vector<BYTE> rows = Platform::BitmapBgraRows(picture, &width, &height);
+  if (rows.empty()) return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_surface_flush(surface);
-  std::vector<BYTE> rows(static_cast<size_t>(shape.bmWidth) * 4 * static_cast<size_t>(shape.bmHeight));
-  HDC dc = CreateCompatibleDC(nullptr);
-  GetDIBits(dc, picture, 0, static_cast<UINT>(shape.bmHeight), rows.data(), &info, DIB_RGB_COLORS);
-  DeleteDC(dc);
   // A picture whose alpha bytes are all zero has none: it is opaque. Cairo takes colours
   // premultiplied by their alpha.
   bool hasAlpha = false;
   for (size_t i = 3; i < rows.size() && !hasAlpha; i += 4) hasAlpha = rows[i] != 0;
   const int stride = cairo_image_surface_get_stride(surface);
   unsigned char* pixels = cairo_image_surface_get_data(surface);
-  for (int row = 0; row < shape.bmHeight; ++row) {
-    const BYTE* from = &rows[static_cast<size_t>(row) * static_cast<size_t>(shape.bmWidth) * 4];
+  for (int row = 0; row < height; ++row) {
+    const BYTE* from = &rows[static_cast<size_t>(row) * static_cast<size_t>(width) * 4];
     unsigned char* to = pixels + row * stride;
-    for (int col = 0; col < shape.bmWidth * 4; col += 4) {
+    for (int col = 0; col < width * 4; col += 4) {
       const unsigned alpha = hasAlpha ? from[col + 3] : 0xFF;
       for (int k = 0; k < 3; ++k) to[col + k] = static_cast<unsigned char>(from[col + k] * alpha / 0xFF);
       to[col + 3] = static_cast<unsigned char>(alpha);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Platform/gdi/DibRows.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/Display.h"
 
@@ -17,17 +18,9 @@ GtkClipboard* Desktop() { return IsDisplayThread() ? gtk_clipboard_get(GDK_SELEC
 
 // The bitmap's pixels as a pixbuf with alpha (opaque), rows top down.
 GdkPixbuf* PixbufOf(HBITMAP bitmap) {
-  BITMAP info{};
-  if (!GetObjectW(reinterpret_cast<HGDIOBJ>(bitmap), sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  const int width = info.bmWidth, height = info.bmHeight;
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof header.bmiHeader;
-  header.bmiHeader.biWidth = width;
-  header.bmiHeader.biHeight = -height;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  std::vector<BYTE> bgra(static_cast<size_t>(width) * height * 4);
-  if (GetDIBits(nullptr, bitmap, 0, height, bgra.data(), &header, DIB_RGB_COLORS) != height) return nullptr;
+  int width = 0, height = 0;
+  const std::vector<BYTE> bgra = Platform::BitmapBgraRows(bitmap, &width, &height);
+  if (bgra.empty()) return nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
   guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
   const int stride = gdk_pixbuf_get_rowstride(pixbuf);

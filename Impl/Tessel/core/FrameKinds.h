@@ -9,6 +9,7 @@ constexpr int kChat = 1002;
 constexpr int kGroup = 1003;
 constexpr int kMeeting = 1004;
 constexpr int kFileTrans = 1005;
+constexpr int kHistory = 1006;
 constexpr int kTrayIcon = 1008;
 constexpr int kSearch = 1009;
 constexpr int kWeb = 2001;

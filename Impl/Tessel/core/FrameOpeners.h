@@ -18,6 +18,7 @@ enum class FrameType {
   kWeb,
   kProfile,
   kMyInfo,
+  kHistory,  // keys: the friend or group id, and 3 (one-to-one) or 4 (group)
   kSearch,
   kFriendMgr,
   kGroupSettings,

@@ -5,6 +5,7 @@
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/meeting/MeetCore.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/net/RootMessages.h"
 
@@ -31,6 +32,11 @@ Tessel* Tessel::Instance() {
 Tessel::Tessel()
     : traffic_([this](const DataPtr& data) { PostDataToSelf(data); }, [this] { return GetClientState(); }) {
   RegisterOwnEvents();
+  // The meeting code lies below the core: it reaches the user and the windows through these.
+  MEET::CoreHooks meeting;
+  meeting.selfUserId = [this] { return GetUserId(); };
+  meeting.postData = [this](HWND window, const DataPtr& data) { return PostData(window, data); };
+  MEET::SetCoreHooks(meeting);
 }
 
 // The kinds the core owns come first; a handler that returns TRUE claims its event.

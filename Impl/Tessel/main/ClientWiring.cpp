@@ -9,6 +9,7 @@
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/chat/FileTransView.h"
 #include "Tessel/ui/chat/GroupView.h"
+#include "Tessel/ui/chat/HistoryView.h"
 #include "Tessel/ui/main/CfgFriendMgr.h"
 #include "Tessel/ui/main/CfgGroup.h"
 #include "Tessel/ui/main/CfgUser.h"
@@ -56,6 +57,7 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kWeb, CWebFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kProfile, CProfileFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kMyInfo, CCfgUserFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kHistory, CHistoryFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kSearch, CSearchFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kFriendMgr, CCfgFriendMgrFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kGroupSettings, CCfgGroupFrame::OpenFrame);

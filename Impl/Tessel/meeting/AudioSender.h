@@ -2,7 +2,7 @@
 // video settings page. It numbers its packets.
 #pragma once
 
-#include <atomic>
+#include "Tessel/meeting/PacketSequence.h"
 
 class CAudioSender {
  public:
@@ -10,8 +10,8 @@ class CAudioSender {
   // One encoded microphone frame, on the audio engine's capture thread.
   virtual void OnAudioFrame(const unsigned char* data, unsigned len) = 0;
   // 1 ... 65535, then 1 again: the audio packet's 16-bit sequence.
-  int NextSequence();
+  int NextSequence() { return sequence_.Next(); }
 
  private:
-  std::atomic<int> sequence_{0};
+  MEET::PacketSequence sequence_;
 };

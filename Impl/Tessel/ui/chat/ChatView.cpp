@@ -26,7 +26,7 @@ void Replace(std::wstring& text, const std::wstring& what, const std::wstring& w
 
 }  // namespace
 
-CChatView::CChatView() : chat_(NVChatCtrl::kChat, this) {}
+CChatView::CChatView() : chat_(NVChatCtrl::kChat, this), info_(*this) {}
 
 CChatView::~CChatView() {
   if (IsWindow()) DestroyWindow();
@@ -96,8 +96,13 @@ LRESULT CChatView::OnDestoryPage() {
 }
 
 LRESULT CChatView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
-  if (element(request->helement).attribute("id") != L"CTRL_CHAT") return 0;
+  const std::wstring id = element(request->helement).attribute("id");
   RECT none{0, 0, 0, 0};
+  if (id == L"CTRL_INFO") {
+    request->outControlHwnd = info_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
+    return 0;
+  }
+  if (id != L"CTRL_CHAT") return 0;
   if (!chat_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
     return 0;
@@ -108,9 +113,15 @@ LRESULT CChatView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
 }
 
 LRESULT CChatView::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
-  if (!chat_.m_hWnd || notice->inoutControlHwnd != chat_.m_hWnd) return 0;
-  notice->inoutControlHwnd = nullptr;
-  chat_.DestroyWindow();
+  HWND window = notice->inoutControlHwnd;
+  if (!window) return 0;
+  if (window == chat_.m_hWnd) {
+    notice->inoutControlHwnd = nullptr;
+    chat_.DestroyWindow();
+  } else if (window == info_.m_hWnd) {
+    notice->inoutControlHwnd = nullptr;
+    info_.DestroyWindow();
+  }
   return 0;
 }
 
@@ -124,9 +135,11 @@ LRESULT CChatView::OnDocumentComplete() {
 
 BOOL CChatView::PreTranslateMessage(MSG* msg) {
   HWND focus = ::GetFocus();
-  if (!focus || !chat_.m_hWnd) return FALSE;
-  if (focus != chat_.m_hWnd && !::IsChild(chat_.m_hWnd, focus)) return FALSE;
-  return chat_.PreTranslateMessage(msg);
+  if (!focus) return FALSE;
+  const auto inside = [focus](HWND window) { return window && (focus == window || ::IsChild(window, focus)); };
+  if (inside(chat_.m_hWnd)) return chat_.PreTranslateMessage(msg);
+  if (inside(info_.m_hWnd)) return info_.PreTranslateMessage(msg);
+  return FALSE;
 }
 
 void CChatView::RefreshFriendInfo() {

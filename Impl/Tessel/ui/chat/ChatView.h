@@ -11,6 +11,8 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/ui/chat/ChatClient.h"
+#include "Tessel/ui/chat/ChatPageHistory.h"
+#include "Tessel/ui/chat/ChatPageInfo.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
@@ -69,6 +71,7 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
 
   void RefreshFriendInfo();
   NVChatCtrl& ChatCtrl() { return chat_; }
+  CChatPage_Info& InfoPage() { return info_; }
 
  private:
   typedef MSGR::ChatMessageT<MSGR::MsgrData> ChatMessage;
@@ -98,6 +101,9 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
 
   DB::tFriend friend_;
   NVChatCtrl chat_;
+  CChatPage_Info info_;
+  // Kept for the life of the view without a window: history shows in its own window.
+  CChatPage_History history_;
   int state_ = 0;
   DWORD lastAutoReply_ = 0;
   bool autoReplied_ = false;

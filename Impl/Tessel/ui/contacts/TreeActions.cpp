@@ -19,7 +19,6 @@ using htmlayout::dom::element;
 namespace {
 
 const DWORD kAllFiles = 0x200;
-const int kHistoryFrameKind = 1006;
 
 // The number after the prefix of a whole id, 0 when the id does not read so.
 int IdNumber(const std::wstring& id, const wchar_t* prefix) {
@@ -51,12 +50,11 @@ void SendFileTo(HWND owner, int memberId) {
   MsgrMgr::Instance()->funcMsgr_SendFile(memberId, path.c_str());
 }
 
-// The history window of the conversation, when one is open; opening a new one is the history
-// frame's own opener's work.
+// The history window of the conversation, brought forward when it is open already.
 void ShowHistory(int memberId, int messageType) {
   if (memberId == 0) return;
-  HWND open = Tessel::Instance()->QueryFrame(kHistoryFrameKind, memberId, messageType, nullptr);
-  if (open) PostMessageW(open, Tessel::kFrameBringToFront, 1, 0);
+  HWND window = FrameOpeners::Open(FrameType::kHistory, nullptr, memberId, messageType, nullptr, kShowNormal);
+  if (window) PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
 }
 
 void ShowProfile(int memberId) {

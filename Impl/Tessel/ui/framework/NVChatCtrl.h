@@ -124,6 +124,7 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   void FillCustomQuickMessages(htmlayout::dom::element menu);
   // Opens the file of a message item; false when the click was not on one.
   bool OnItemClick(const htmlayout::dom::element& clicked);
+  void ToggleHistory();
   BOOL OnUiEvent(WPARAM event);
 
   NVRichEditCtrl sendBox_;

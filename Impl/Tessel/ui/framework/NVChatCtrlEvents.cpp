@@ -3,19 +3,19 @@
 #include <cwchar>
 
 #include "Common/ConfigMgr.h"
-#include "Common/Paths.h"
-#include "Common/ReceivedFiles.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/db/tQuickText.h"
-#include "Tessel/managers/CTask_PlayFile.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/ui/framework/MathEditor.h"
+#include "Tessel/ui/framework/MessageAttachments.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 
 using htmlayout::dom::element;
@@ -159,6 +159,8 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
         OnChooseImage();
       } else if (id == L"CMD_FONTS") {
         sendBox_.SetFonts();
+      } else if (id == L"CMD_HISTORY") {
+        ToggleHistory();
       } else if (id == L"CMD_MATH") {
         SendText(EditMathFormula(m_hWnd));
       } else {
@@ -212,20 +214,23 @@ void NVChatCtrl::FillCustomQuickMessages(element menu) {
   }
 }
 
-bool NVChatCtrl::OnItemClick(const element& clicked) {
-  element item = clicked.find_nearest_parent("div[class='message']");
-  if (!item) return false;
-  const std::wstring name = item.attribute("name");
-  const bool file = NumberOf(name, L"file_%d") != 0;
-  if (!file && !NumberOf(name, L"image_%d") && !NumberOf(name, L"voice_%d") && !NumberOf(name, L"weike_%d")) return false;
-  const int own = Tessel::Instance()->GetUserId();
-  // The name comes from the sender: it names a file inside the folder and nothing else.
-  const std::wstring local =
-      GetUserDataFolder(own, file ? L"Files" : L"Message") + SafeAttachmentName(item.attribute("file_name"));
-  const int packed = file && item.attribute("zip") == L"true" ? 1 : 0;
-  CTask_PlayFile::Start(m_hWnd, item.attribute("uuid"), item.attribute("url"), local, item.attribute("md5"), packed);
-  return true;
+// The conversation's history window: closed when it is open, else opened owned by this window's
+// frame. The meeting chat keeps no history.
+void NVChatCtrl::ToggleHistory() {
+  if (mode_ != kChat && mode_ != kGroup) return;
+  const int historyMode = mode_ == kChat ? 3 : 4;
+  Tessel* core = Tessel::Instance();
+  if (HWND open = core->QueryFrame(FrameKind::kHistory, conversationId_, historyMode, nullptr)) {
+    core->CloseFrame(open);
+    return;
+  }
+  // The frame is the first ancestor that is no child window (further up are its owners).
+  HWND frame = m_hWnd;
+  while ((::GetWindowLongW(frame, GWL_STYLE) & WS_CHILD) && ::GetParent(frame)) frame = ::GetParent(frame);
+  FrameOpeners::Open(FrameType::kHistory, frame, conversationId_, historyMode, nullptr, SW_SHOW);
 }
+
+bool NVChatCtrl::OnItemClick(const element& clicked) { return MessageAttachments::StartFetch(m_hWnd, clicked); }
 
 BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
   auto* event = reinterpret_cast<SmartData::IData*>(data);
@@ -247,10 +252,7 @@ BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
     owner_->OnSendMessage(sent->target_id, sent->text.c_str());
     SetMessageAttr(sent->msg_id, "proc", L"100");
   } else if (auto* ready = dynamic_cast<UI::PlayFileT<UI::UiData>*>(event)) {
-    const std::wstring extension = LowerText(GetFileExtension(ready->path.c_str()));
-    // Voice clips and micro-lectures are played elsewhere; a failed fetch has no path to open.
-    const bool skip = extension == L"wxr" || extension == L"mp3" || extension == L"aac" || ready->path.empty();
-    if (!skip) OpenReceivedFile(ready->path);
+    MessageAttachments::OpenFetched(ready->path);
     SetMessageAttr(ready->item_id, "proc", L"100");
   }
   return TRUE;

@@ -156,14 +156,11 @@ TEST_F(ChatRoad, MessagesGoBothWaysBetweenOpenWindowsAndOpenAClosedOne) {
   Peer bob(directory_.Address(), "bob", "pw-bob");
   ASSERT_TRUE(bob.AwaitLine("", "online"));
   const std::string ann = std::to_string(annId_);
-  // Ann's contacts hold bob (the friend reload fills them in the client); bob's hold nobody yet,
-  // so his chat window looks ann up at the directory.
+  // Ann's contacts hold bob once her main window's friend reload has stored him (a row written here
+  // would race that reload); bob's hold nobody yet, so his chat window looks ann up at the directory.
   DB::tFriend row;
   row.friend_id = bobId_;
-  row.email = L"bob";
-  row.fullname = L"Bob Example";
-  row.online = true;
-  LocalDB::Instance().Insert(row);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return LocalDB::Instance().Find(row); }));
   HWND chat = OpenChat(bobId_);
   ASSERT_TRUE(chat);
   ASSERT_TRUE(bob.AwaitLine("open " + ann, "ok"));
@@ -195,6 +192,9 @@ TEST_F(ChatRoad, MessagesGoBothWaysBetweenOpenWindowsAndOpenAClosedOne) {
   std::vector<std::string> his = bob.Ask("stored " + ann);
   std::sort(his.begin(), his.end());
   EXPECT_EQ(his, (std::vector<std::string>{ann, ann, std::to_string(bobId_)}));
+
+  // Bob's recent contacts (his main window's recent tree marks a peer with new messages) hold ann.
+  EXPECT_EQ(bob.Ask("recent"), (std::vector<std::string>{ann}));
 }
 
 }  // namespace

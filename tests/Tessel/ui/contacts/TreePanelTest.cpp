@@ -14,6 +14,7 @@
 #include "Tessel/net/MsgrMessages.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/chat/HistoryView.h"
 #include "Tessel/ui/contacts/ContactModes.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "support/TestSupport.h"
@@ -301,6 +302,20 @@ TEST_F(DepartmentTree, SendMessageRaisesAnOpenChatAndOpensOneOtherwise) {
   Check(Row(Departments(), 6));
   EXPECT_EQ(Command(Departments(), HTMLCMD_MENU_ITEM, ById(Departments(), "MENUITEM_SENDMESSAGE")), 1);
   EXPECT_NE(core_->QueryFrame(CChatView::kFrameKind, 6, 0, nullptr), nullptr);
+}
+
+TEST_F(DepartmentTree, MessageHistoryOpensTheMembersHistoryWindowOnce) {
+  StoreDepartment(1, 0, L"Head");
+  StoreMember(1, 5, L"eve");
+  OpenPanel();
+  Departments().Rebuild(nullptr);
+  Check(Row(Departments(), 5));
+  Command(Departments(), HTMLCMD_MENU_ITEM, ById(Departments(), "MENUITEM_HISTORY"));
+  HWND history = core_->QueryFrame(CHistoryView::kFrameKind, 5, CHistoryView::kFriendHistory, nullptr);
+  ASSERT_NE(history, nullptr);
+  Command(Departments(), HTMLCMD_MENU_ITEM, ById(Departments(), "MENUITEM_HISTORY"));
+  EXPECT_EQ(core_->QueryFrame(CHistoryView::kFrameKind, 5, CHistoryView::kFriendHistory, nullptr), history);
+  EXPECT_TRUE(IsWindowVisible(history));
 }
 
 TEST_F(RecentContacts, SevenDaysAreInAndOneSecondMoreIsOut) {
