@@ -17,7 +17,7 @@ namespace {
 
 class Xvfb {
  public:
-  Xvfb() { started_ = Start(); }
+  explicit Xvfb(const char* geometry) { started_ = Start(geometry); }
   ~Xvfb() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
@@ -33,7 +33,7 @@ class Xvfb {
     return false;
   }
 
-  bool Start() {
+  bool Start(const char* geometry) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return Fail("no pipe");
     posix_spawn_file_actions_t actions;
@@ -42,7 +42,7 @@ class Xvfb {
     // Nothing of the test's output may stay open in the server.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-br", "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", geometry, "-br", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -71,8 +71,8 @@ class Xvfb {
 
 }  // namespace
 
-bool UseVirtualScreen(std::string* why) {
-  static Xvfb screen;
+bool UseVirtualScreen(std::string* why, const char* geometry) {
+  static Xvfb screen(geometry);
   if (!screen.Started()) {
     *why = screen.Why();
     return false;

@@ -8,8 +8,8 @@
 
 namespace TestEnv {
 
-// Points DISPLAY at the process's screen, starting it at the first call; false with the reason
-// when none can be had.
-bool UseVirtualScreen(std::string* why);
+// Points DISPLAY at the process's screen, starting it at the first call with that geometry
+// (width x height x depth); false with the reason when none can be had.
+bool UseVirtualScreen(std::string* why, const char* geometry = "800x600x24");
 
 }  // namespace TestEnv

@@ -8,6 +8,7 @@
 
 #include "Platform/gdi/DeviceSurface.h"
 #include "Platform/gdi/DibRows.h"
+#include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/GdiObject.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
@@ -46,6 +47,7 @@ class DeviceContext : public KernelObject {
   bool screen() const { return screen_; }
   HGDIOBJ bitmap = nullptr;
   HGDIOBJ palette = nullptr;
+  HGDIOBJ font = nullptr;
 
  private:
   bool screen_;
@@ -65,6 +67,13 @@ HGDIOBJ StockPalette() {
 HGDIOBJ StockBitmap() {
   static HGDIOBJ bitmap = reinterpret_cast<HGDIOBJ>(RegisterHandle(std::make_shared<Bitmap>(1, 1, 1)));
   return bitmap;
+}
+
+// What a context holds before a font is selected, as the system font is on Windows.
+HGDIOBJ StockFont() {
+  static HGDIOBJ font = reinterpret_cast<HGDIOBJ>(
+      CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Noto Sans"));
+  return font;
 }
 
 int DeviceBits(const DeviceContext& dc) {
@@ -185,6 +194,12 @@ int GetDeviceCaps(HDC dc, int index) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   auto context = Platform::Find<Platform::DeviceContext>(dc);
+  Platform::FontSpec spec;
+  if (context && Platform::FontSpecOf(reinterpret_cast<HFONT>(object), &spec)) {
+    HGDIOBJ previous = context->font ? context->font : Platform::StockFont();
+    context->font = object;
+    return previous;
+  }
   if (!context || !Platform::Find<Platform::Bitmap>(object) || context->screen()) return nullptr;
   HGDIOBJ previous = context->bitmap ? context->bitmap : Platform::StockBitmap();
   context->bitmap = object;
@@ -194,7 +209,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 HGDIOBJ GetStockObject(int index) { return index == DEFAULT_PALETTE ? Platform::StockPalette() : nullptr; }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  if (object == Platform::StockPalette() || object == Platform::StockBitmap()) return TRUE;
+  if (object == Platform::StockPalette() || object == Platform::StockBitmap() || object == Platform::StockFont()) {
+    return TRUE;
+  }
   if (!Platform::Find<Platform::GdiObject>(object)) return FALSE;
   return CloseHandle(reinterpret_cast<HANDLE>(object));
 }
@@ -234,4 +251,10 @@ cairo_surface_t* Platform::DeviceSurface(HDC dc) {
   if (!context || context->screen()) return nullptr;
   auto bitmap = Find<Bitmap>(context->bitmap ? context->bitmap : StockBitmap());
   return bitmap ? bitmap->Surface() : nullptr;
+}
+
+HFONT Platform::DeviceFont(HDC dc) {
+  auto context = Find<DeviceContext>(dc);
+  if (!context) return nullptr;
+  return reinterpret_cast<HFONT>(context->font ? context->font : StockFont());
 }

@@ -29,6 +29,20 @@ class Region : public GdiObject {
     rects.push_back(RECT{left, y, right, y + 1});
   }
 
+  // A span of a row that may already hold spans (polygons): kept as its own one-row rectangle,
+  // merged with the previous span of the row when they touch.
+  void AddSpan(LONG y, LONG left, LONG right) {
+    if (left >= right) return;
+    if (!rects.empty()) {
+      RECT& last = rects.back();
+      if (last.top == y && last.bottom == y + 1 && last.right >= left) {
+        last.right = std::max(last.right, right);
+        return;
+      }
+    }
+    rects.push_back(RECT{left, y, right, y + 1});
+  }
+
   int Kind() const { return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
 
   RECT Box() const {
@@ -126,4 +140,58 @@ DWORD GetRegionData(HRGN handle, DWORD size, LPRGNDATA data) {
                             region->Box()};
   if (rectBytes) memcpy(data->Buffer, region->rects.data(), rectBytes);
   return size;
+}
+
+namespace Platform {
+namespace {
+
+struct Crossing {
+  double x;
+  int direction;
+};
+
+// Where the edges cross the row's centre line, left to right, each with its direction.
+std::vector<Crossing> RowCrossings(const POINT* points, int count, double y) {
+  std::vector<Crossing> crossings;
+  for (int i = 0; i < count; ++i) {
+    const POINT& a = points[i];
+    const POINT& b = points[(i + 1) % count];
+    if (a.y == b.y) continue;
+    const bool down = a.y < b.y;
+    const double top = down ? a.y : b.y, bottom = down ? b.y : a.y;
+    if (y < top || y >= bottom) continue;
+    const double x = a.x + (y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+    crossings.push_back(Crossing{x, down ? 1 : -1});
+  }
+  std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+  return crossings;
+}
+
+}  // namespace
+}  // namespace Platform
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  if (!points || count < 3 || (fillMode != ALTERNATE && fillMode != WINDING)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  LONG top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  auto region = std::make_shared<Platform::Region>();
+  for (LONG y = top; y < bottom; ++y) {
+    const auto crossings = Platform::RowCrossings(points, count, y + 0.5);
+    int winding = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += fillMode == ALTERNATE ? 1 : crossings[i].direction;
+      const bool inside = fillMode == ALTERNATE ? (winding % 2) != 0 : winding != 0;
+      if (!inside) continue;
+      const LONG from = static_cast<LONG>(std::ceil(crossings[i].x - 0.5));
+      const LONG to = static_cast<LONG>(std::ceil(crossings[i + 1].x - 0.5));
+      region->AddSpan(y, from, to);
+    }
+  }
+  return Platform::Register(std::move(region));
 }

@@ -37,6 +37,12 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom);
 // outline runs through the centres of its pixels, so even a 2 by 2 ellipse takes the corner pixels.
 // Its right and bottom edges lie one pixel inside the rectangle given (callers add one).
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+#define ALTERNATE 1
+#define WINDING 2
+
+// The pixels whose centres lie inside the polygon, by the even-odd (ALTERNATE) or the non-zero
+// (WINDING) rule; null for fewer than three points or another mode.
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 // Only RGN_COPY (dest becomes src1; src2 unused): regions here are made, copied and read.
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 int GetRgnBox(HRGN region, LPRECT rect);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Platform/htmlayout/Edit.h"
+#include "Platform/htmlayout/Engine.h"
 #include "Platform/htmlayout/Selector.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -279,6 +280,23 @@ void DoubleClick(Engine* engine, Node* target) {
   if (item && item != owner) Engine::SendBehaviorEvent(owner, SELECT_STATE_CHANGED, owner, item, 0);
 }
 
+// Enter that no control takes presses the page's default button, the first one shown and enabled
+// (a page can hold several forms, of which only one shows), as a dialog's does.
+void PressDefaultButton(Engine* engine, Node* from) {
+  SelectorList list;
+  if (!engine || !SelectorList::Parse("[role='default-button']", list)) return;
+  Node* button = nullptr;
+  SelectDescendants(from->Top(), list, [&](Node* n) {
+    const RECT box = engine->Location(n, ROOT_RELATIVE | BORDER_BOX);
+    if (IsDisabled(n) || box.right <= box.left || box.bottom <= box.top) return false;
+    button = n;
+    return true;
+  });
+  if (button) Engine::SendBehaviorEvent(button, BUTTON_CLICK, button, button, 0);
+}
+
+bool IsEnter(const KEY_PARAMS& k) { return k.cmd == KEY_DOWN && k.key_code == VK_RETURN; }
+
 void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
   Builtin kind = Builtin::kNone;
   Node* owner = BuiltinOwner(engine, target, &kind);
@@ -290,9 +308,12 @@ void Key(Engine* engine, Node* target, const KEY_PARAMS& k) {
       }
     }
   }
-  if (!owner || IsDisabled(owner)) return;
+  if (!owner || IsDisabled(owner)) {
+    if (IsEnter(k)) PressDefaultButton(engine, target);
+    return;
+  }
   if (kind == Builtin::kEdit) {
-    EditKey(engine, owner, k);
+    if (!EditKey(engine, owner, k) && IsEnter(k) && !IsMultilineEdit(owner)) PressDefaultButton(engine, owner);
     return;
   }
   if (k.cmd != KEY_DOWN) return;

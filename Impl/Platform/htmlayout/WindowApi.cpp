@@ -3,8 +3,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "Platform/htmlayout/CaretBlink.h"
+#include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HTMLayout.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/WindowLink.h"
@@ -42,9 +45,42 @@ void RepaintChanged() {
   for (Engine* engine : shown) engine->RepaintIfChanged();
 }
 
+// The display's query for tests: the first shown element matching the selector in the pages of
+// the window and of its child windows (the window's own first), its border box on the screen and
+// its text.
+std::string AnswerDisplayQuery(HWND window, const std::string& selector) {
+  std::vector<HWND> windows;
+  {
+    Engines& all = All();
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (auto& entry : all.byWindow) {
+      HWND w = entry.first;
+      if (!Platform::Html::OwnedHere(w) || !IsWindowVisible(w) || (w != window && !IsChild(window, w))) continue;
+      if (w == window) windows.insert(windows.begin(), w);
+      else windows.push_back(w);
+    }
+  }
+  for (HWND w : windows) {
+    htmlayout::dom::element root = htmlayout::dom::element::root_element(w);
+    if (!root.is_valid()) continue;
+    for (const htmlayout::dom::element& found : root.find_all("%s", selector.c_str())) {
+      RECT box = found.get_location(ROOT_RELATIVE | BORDER_BOX);
+      if (box.right <= box.left || box.bottom <= box.top) continue;
+      POINT origin{box.left, box.top};
+      ClientToScreen(w, &origin);
+      return std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(box.right - box.left) +
+             " " + std::to_string(box.bottom - box.top) + " " + Platform::WideToUtf8(found.text());
+    }
+  }
+  return std::string();
+}
+
 Engine* Make(HWND window) {
   static std::once_flag watching;
-  std::call_once(watching, [] { Platform::AddDisplayIdleCheck(&RepaintChanged); });
+  std::call_once(watching, [] {
+    Platform::AddDisplayIdleCheck(&RepaintChanged);
+    Platform::SetDisplayQueryAnswer(&AnswerDisplayQuery);
+  });
   Engines& all = All();
   std::lock_guard<std::mutex> guard(all.lock);
   std::unique_ptr<Engine>& engine = all.byWindow[window];

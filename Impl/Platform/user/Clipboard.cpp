@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Platform/gdi/Gdi.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/GlobalMemory.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
@@ -30,7 +31,7 @@ Clipboard& TheClipboard() {
 
 void Free(UINT format, HANDLE data) {
   if (format == CF_BITMAP) DeleteObject(reinterpret_cast<HGDIOBJ>(data));
-  if (format == CF_UNICODETEXT) GlobalFree(data);
+  if (format == CF_UNICODETEXT || format == CF_TEXT) GlobalFree(data);
 }
 
 // With the lock held: whether the calling thread has it open, the last error set when not.
@@ -125,7 +126,34 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   return data;
 }
 
+namespace {
+
+// The wide text in the ANSI code page, kept beside it until the clipboard changes.
+HANDLE AnsiText() {
+  HANDLE wide = GetClipboardData(CF_UNICODETEXT);
+  if (!wide) return nullptr;
+  const std::string text = Platform::WideToUtf8(TextOf(wide));
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  auto* chars = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+  if (!chars) return nullptr;
+  std::memcpy(chars, text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  Clipboard& c = TheClipboard();
+  HANDLE replaced = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(c.lock);
+    HANDLE& slot = c.data[CF_TEXT];
+    replaced = slot;
+    slot = block;
+  }
+  if (replaced) Free(CF_TEXT, replaced);
+  return block;
+}
+
+}  // namespace
+
 HANDLE GetClipboardData(UINT format) {
+  if (format == CF_TEXT) return AnsiText();
   Clipboard& c = TheClipboard();
   {
     std::lock_guard<std::mutex> guard(c.lock);
@@ -146,12 +174,12 @@ HANDLE GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
   if (Platform::IsDisplayThread()) {
-    if (format == CF_UNICODETEXT && Platform::user::DesktopHasText()) return TRUE;
+    if ((format == CF_UNICODETEXT || format == CF_TEXT) && Platform::user::DesktopHasText()) return TRUE;
     if (format == CF_BITMAP && Platform::user::DesktopHasBitmap()) return TRUE;
   }
   Clipboard& c = TheClipboard();
   std::lock_guard<std::mutex> guard(c.lock);
-  return c.data.count(format) ? TRUE : FALSE;
+  return c.data.count(format == CF_TEXT ? CF_UNICODETEXT : format) ? TRUE : FALSE;
 }
 
 HWND GetClipboardOwner() {

@@ -16,6 +16,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Animation.h"
+#include "Platform/user/DisplayQuery.h"
 #include "Platform/user/DisplayWait.h"
 #include "Platform/user/DropFiles.h"
 #include "Platform/user/Layered.h"
@@ -445,6 +446,7 @@ Native Create(HWND window) {
   static GtkTargetEntry uriList{const_cast<gchar*>("text/uri-list"), 0, 0};
   gtk_drag_dest_set(n.area, GTK_DEST_DEFAULT_ALL, &uriList, 1, GDK_ACTION_COPY);
   g_signal_connect(n.area, "drag-data-received", G_CALLBACK(OnDropData), window);
+  WatchDisplayQuery(n.window, window);
   return n;
 }
 

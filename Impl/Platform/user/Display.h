@@ -7,6 +7,8 @@
 // Without a display everything stays headless: windows exist, answer and render to PNG.
 #pragma once
 
+#include <string>
+
 #include "Platform/user/UserTypes.h"
 
 namespace Platform {
@@ -28,6 +30,11 @@ bool DisplayIsWaiting();
 // Runs `check` on the display's thread whenever its loop is about to wait, so a layer above can
 // repaint what changed without being told.
 void AddDisplayIdleCheck(void (*check)());
+// What a layer above answers to the display's query for tests (DisplayQuery.h): the screen box of
+// the first shown element of `window`'s pages that matches `selector`, and its text, as "<x> <y>
+// <width> <height> <text>", or empty for none. Called on the display's thread.
+typedef std::string (*DisplayQueryAnswer)(HWND window, const std::string& selector);
+void SetDisplayQueryAnswer(DisplayQueryAnswer answer);
 
 namespace user {
 

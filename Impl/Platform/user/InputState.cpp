@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <bitset>
+#include <mutex>
 
 #include "Platform/user/Messages.h"
+#include "Platform/user/SystemSettings.h"
 #include "Platform/user/WindowState.h"
 
 namespace {
@@ -23,6 +25,28 @@ BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
   point->x = g_cursorX.load();
   point->y = g_cursorY.load();
+  return TRUE;
+}
+
+namespace {
+
+std::mutex g_clipLock;
+bool g_clipped = false;
+RECT g_clip{};
+
+}  // namespace
+
+BOOL ClipCursor(const RECT* rect) {
+  std::lock_guard<std::mutex> guard(g_clipLock);
+  g_clipped = rect != nullptr;
+  if (rect) g_clip = *rect;
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect) {
+  if (!rect) return FALSE;
+  std::lock_guard<std::mutex> guard(g_clipLock);
+  *rect = g_clipped ? g_clip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   return TRUE;
 }
 

@@ -8,6 +8,11 @@
 // The high bit set while the key is down.
 SHORT GetKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
+// Confines the cursor to a rectangle of screen coordinates (kept as state; the desktop's pointer
+// is not grabbed), or frees it with null. GetClipCursor gives the confining rectangle, the whole
+// screen when it is free.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(LPRECT rect);
 
 namespace Platform {
 

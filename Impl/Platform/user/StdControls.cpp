@@ -130,21 +130,6 @@ void PaintStatic(HWND window, cairo_t* cr) {
   Text(cr, TextOf(window), client, (StyleOf(window) & SS_TYPEMASK) == SS_CENTER, true, Colours().text);
 }
 
-void PaintEdit(HWND window, cairo_t* cr) {
-  const Palette& p = Colours();
-  RECT client{};
-  GetClientRect(window, &client);
-  RoundedBox(cr, 0.5, 0.5, client.right - 1, client.bottom - 1, 4);
-  SetColour(cr, p.field);
-  cairo_fill_preserve(cr);
-  SetColour(cr, GetFocus() == window ? p.focus : p.border);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  std::wstring text = TextOf(window);
-  if (StyleOf(window) & ES_PASSWORD) text.assign(text.size(), L'\x2022');
-  Text(cr, text, RECT{6, 0, client.right - 6, client.bottom}, false, false, p.text);
-}
-
 void Click(HWND window) {
   HWND parent = GetParent(window);
   if (!parent || !IsWindowEnabled(window)) return;
@@ -190,37 +175,6 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-      if (cairo_t* cr = PaintContext()) PaintEdit(window, cr);
-      return 0;
-    case WM_LBUTTONDOWN:
-      SetFocus(window);
-      return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_CHAR: {
-      if (StyleOf(window) & ES_READONLY) return 0;
-      std::wstring text = TextOf(window);
-      const wchar_t c = static_cast<wchar_t>(wParam);
-      if (c == L'\b') {
-        if (!text.empty()) text.pop_back();
-      } else if (c >= L' ') {
-        text.push_back(c);
-      } else {
-        return 0;
-      }
-      SetWindowTextW(window, text.c_str());
-      InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    }
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 ATOM Register(const wchar_t* name, WNDPROC proc) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -235,10 +189,23 @@ void RegisterStandardControls() {
   static const bool registered = [] {
     Register(L"Button", &ButtonProc);
     Register(L"Static", &StaticProc);
-    Register(L"Edit", &EditProc);
     return true;
   }();
   (void)registered;
 }
+
+void PaintEditField(HWND window, cairo_t* cr) {
+  const Palette& p = Colours();
+  RECT client{};
+  GetClientRect(window, &client);
+  RoundedBox(cr, 0.5, 0.5, client.right - 1, client.bottom - 1, 4);
+  SetColour(cr, p.field);
+  cairo_fill_preserve(cr);
+  SetColour(cr, GetFocus() == window ? p.focus : p.border);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+COLORREF EditTextColour() { return Colours().text; }
 
 }  // namespace Platform

@@ -77,8 +77,16 @@ std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR nameOrAtom) {
     }
     return nullptr;
   }
-  auto it = table.classes.find(FoldName(nameOrAtom));
-  return it == table.classes.end() ? nullptr : it->second;
+  const std::wstring key = FoldName(nameOrAtom);
+  auto it = table.classes.find(key);
+  if (it != table.classes.end()) return it->second;
+  // The system's own control classes exist in every process without being registered.
+  if (key != L"edit") return nullptr;
+  auto edit = std::make_shared<WindowClass>();
+  edit->name = L"Edit";
+  edit->info = EditClassInfo();
+  AddClassLocked(edit);
+  return edit;
 }
 
 bool AddClassLocked(std::shared_ptr<WindowClass> windowClass) {

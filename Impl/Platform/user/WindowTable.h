@@ -66,6 +66,8 @@ void RemoveWindowLocked(HWND window);
 uint64_t NextZOrderLocked();
 std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR nameOrAtom);
 bool AddClassLocked(std::shared_ptr<WindowClass> windowClass);  // false when the name is taken
+// The standard edit control's class (EditControl.cpp).
+WNDCLASSEXW EditClassInfo();
 bool RemoveClassLocked(LPCWSTR nameOrAtom);
 HWND& ForegroundLocked();
 

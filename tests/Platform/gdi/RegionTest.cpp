@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/gdi/Gdi.h"
+#include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/Regions.h"
 
 namespace {
@@ -85,6 +86,43 @@ TEST(GdiRegions, CopiesAndReadsItsRectanglesBack) {
   EXPECT_EQ(rects[2].top, 9);
   EXPECT_EQ(data->rdh.rcBound.right, 20);
   DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+}
+
+TEST(GdiRegions, APolygonHoldsThePixelsWhoseCentresLieInsideByItsFillRule) {
+  // A five-pointed star drawn in one stroke: its centre is wound twice, so only the winding rule
+  // fills it.
+  const POINT star[] = {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
+  HRGN winding = CreatePolygonRgn(star, 5, WINDING);
+  HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
+  ExpectPixels(winding, {{50, 50, true}, {50, 10, true}, {5, 80, false}});
+  ExpectPixels(alternate, {{50, 50, false}, {50, 10, true}, {5, 80, false}});
+  const POINT square[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  HRGN box = CreatePolygonRgn(square, 4, ALTERNATE);
+  ExpectPixels(box, {{10, 10, true}, {19, 19, true}, {20, 15, false}, {15, 20, false}});
+  EXPECT_EQ(CreatePolygonRgn(square, 2, WINDING), nullptr);
+  for (HRGN r : {winding, alternate, box}) DeleteObject(reinterpret_cast<HGDIOBJ>(r));
+}
+
+TEST(GdiFonts, MetricsFollowTheSelectedFontsHeight) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TEXTMETRICW small{}, large{};
+  HFONT font = CreateFontW(-15, 0, 0, 45, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
+                           DRAFT_QUALITY, VARIABLE_PITCH, L"宋体");
+  HFONT big = CreateFontW(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Times New Roman");
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+  EXPECT_NE(previous, nullptr);
+  ASSERT_TRUE(GetTextMetricsW(dc, &small));
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(big));
+  ASSERT_TRUE(GetTextMetricsW(dc, &large));
+  EXPECT_GE(small.tmHeight, 15);
+  EXPECT_LT(small.tmHeight, 30);
+  EXPECT_GE(large.tmHeight, 30);
+  EXPECT_EQ(large.tmWeight, FW_BOLD);
+  EXPECT_EQ(small.tmAscent + small.tmDescent, small.tmHeight);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(font)));
+  EXPECT_TRUE(DeleteObject(reinterpret_cast<HGDIOBJ>(big)));
 }
 
 }  // namespace

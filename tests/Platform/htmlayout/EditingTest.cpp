@@ -478,4 +478,32 @@ TEST_F(HtmlEngineEditing, AChangedTextCommitsOnceOnEnterOrWhenTheFocusLeaves) {
   EXPECT_EQ(commits().size(), before);
 }
 
+// A page can hold several forms of which one shows (the main window's login box): Enter in a
+// one-line edit presses the first default button that is shown and enabled.
+TEST_F(HtmlEngineEditing, EnterInALineEditPressesTheShownDefaultButton) {
+  const char page[] = R"HTML(<html><body>
+<div style="display: none"><button id="HIDDEN" role="default-button">hidden</button></div>
+<button id="OFF" role="default-button" disabled>off</button>
+<input type="text" id="NAME"><textarea id="NOTE"></textarea>
+<button id="GO" role="default-button">go</button>
+</body></html>)HTML";
+  ASSERT_TRUE(HTMLayoutLoadHtml(host_.window, reinterpret_cast<const BYTE*>(page), sizeof page - 1));
+  const auto clicks = [this] {
+    std::vector<std::wstring> out;
+    for (const RecordedEvent& e : host_.EventsOf(BUTTON_CLICK)) out.push_back(e.target);
+    return out;
+  };
+  const struct {
+    const char* edit;
+    std::vector<std::wstring> clicked;
+  } cases[] = {{"NAME", {L"GO"}}, {"NOTE", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    const size_t before = clicks().size();
+    Driver::PressKey(Edit(c.edit), VK_RETURN);
+    const std::vector<std::wstring> all = clicks();
+    EXPECT_EQ(std::vector<std::wstring>(all.begin() + static_cast<long>(before), all.end()), c.clicked);
+  }
+}
+
 }  // namespace

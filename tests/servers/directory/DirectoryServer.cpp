@@ -313,6 +313,7 @@ bool DirectoryServer::LoadUserFile(const std::string& path) {
   std::ifstream file(path);
   if (!file) return false;
   std::string line;
+  std::vector<std::pair<int, std::wstring>> friendships;  // an owner and a friend's account
   while (std::getline(file, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::wstring> columns;
@@ -323,7 +324,14 @@ bool DirectoryServer::LoadUserFile(const std::string& path) {
     if (columns.size() < 2) continue;
     GetUser3T<SmartData::IData> profile;
     if (columns.size() > 2) profile.fullname = columns[2];
-    AddUser(columns[0], columns[1], profile);
+    const int owner = AddUser(columns[0], columns[1], profile);
+    std::wistringstream friends(columns.size() > 3 ? columns[3] : std::wstring());
+    for (std::wstring account; std::getline(friends, account, L',');) friendships.emplace_back(owner, account);
+  }
+  // Friends are named by account, so they may come later in the file.
+  for (const auto& f : friendships) {
+    const DirectoryUser* other = FindAccount(f.second);
+    if (other) AddFriend(f.first, other->profile.user_id, other->profile.fullname);
   }
   return true;
 }

@@ -121,8 +121,9 @@ class DirectoryServer {
   // The last request of `type` as it arrived (before the handler changed it).
   std::vector<uint8_t> LastRequest(int type) const;
 
-  // Adds the users of a file of lines "account<TAB>password MD5 text[<TAB>fullname]"; lines
-  // that are empty or start with '#' are skipped. False when the file cannot be read.
+  // Adds the users of a file of lines "account<TAB>password MD5 text[<TAB>fullname[<TAB>friends]]",
+  // the friends a comma-separated list of accounts of the file; lines that are empty or start
+  // with '#' are skipped. False when the file cannot be read.
   bool LoadUserFile(const std::string& path);
 
  private:

@@ -17,6 +17,7 @@ namespace {
 constexpr size_t kHeader = MSGR::MsgrData::kHeaderSize;
 constexpr size_t kFrameHeader = 12;
 constexpr uint32_t kLargestFrame = 2000;
+constexpr uint16_t kKeepType = 7017;
 
 sockaddr_in ToSockaddr(const Netlib::SocketAddress& a) {
   sockaddr_in sa{};
@@ -218,6 +219,9 @@ void MessengerServer::OnDatagram(const Netlib::SocketAddress& from, const Bytes&
   }
   Learn(from, bytes, header);
   Forward(bytes, header);
+  // A client knows its friends only once its friend list came, after its own presence: each
+  // keep-alive (every 15 s) brings it the others' presence again.
+  if (relayPresence_ && header.type == kKeepType && header.target == serverId_) GivePresence(header.sender);
 }
 
 void MessengerServer::Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header) {
@@ -238,7 +242,35 @@ void MessengerServer::Learn(const Netlib::SocketAddress& from, const Bytes& byte
   if ((header.type != 7002 && header.type != 7032) || header.transfer_id != 0) return;
   std::unique_ptr<MSGR::MsgrData> record(MsgrMessageFactory(header.type));
   if (!record || !MSGR::LoadData(*record, bytes.data(), bytes.size())) return;
+  const bool newcomer = endpoints_.count(header.sender) == 0 || endpoints_[header.sender] != from;
   endpoints_[header.sender] = from;
+  if (relayPresence_ && header.target == serverId_) RelayPresence(bytes, header, newcomer);
+}
+
+void MessengerServer::RelayPresence(const Bytes& bytes, const MSGR::MsgrHeader& header, bool newcomer) {
+  presence_[header.sender] = bytes;
+  for (const auto& other : presence_) {
+    if (other.first != header.sender) SendAs(other.first, bytes);
+  }
+  if (newcomer) GivePresence(header.sender);
+}
+
+void MessengerServer::GivePresence(int user) {
+  for (const auto& other : presence_) {
+    if (other.first != user) SendAs(user, other.second);
+  }
+}
+
+// A user's record sent on to `target` as an acknowledged datagram of the server's.
+void MessengerServer::SendAs(int target, Bytes bytes) {
+  auto it = endpoints_.find(target);
+  if (it == endpoints_.end()) return;
+  MSGR::MsgrHeader out = MSGR::ReadMsgrHeader(bytes.data());
+  out.target = target;
+  out.kind = MSGR::kMsgrAcked;
+  out.sequence = NextSequence();
+  MSGR::WriteMsgrHeader(out, bytes.data());
+  SendTo(it->second, bytes);
 }
 
 void MessengerServer::Forward(const Bytes& bytes, const MSGR::MsgrHeader& header) {

@@ -47,6 +47,11 @@ class MessengerServer {
 
   void SetDropAcks(bool drop) { dropAcks_ = drop; }
   void SetDropAll(bool drop) { dropAll_ = drop; }
+  // As a server that knows who is whose friend, for clients tried by hand: a user's presence to
+  // the server goes on to every other user it knows, and a user new here, and each keep-alive's
+  // sender, is given theirs. Here
+  // everybody counts as everybody's friend; a client shows only the rows it has.
+  void SetRelayPresence(bool relay) { relayPresence_ = relay; }
 
   // Every datagram that arrived (also those the switches dropped), every one sent, and the
   // acknowledgements users sent back.
@@ -84,6 +89,9 @@ class MessengerServer {
   void Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
   void Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header);
   void Forward(const Bytes& bytes, const MSGR::MsgrHeader& header);
+  void RelayPresence(const Bytes& bytes, const MSGR::MsgrHeader& header, bool newcomer);
+  void GivePresence(int user);
+  void SendAs(int target, Bytes bytes);
   // Over the relay connection of `to` if it has one (in a frame naming the address it comes
   // from), else by UDP.
   void SendTo(const Netlib::SocketAddress& to, const Bytes& bytes, bool fromOther = false);
@@ -98,6 +106,8 @@ class MessengerServer {
   Netlib::SocketAddress otherAddress_;
   std::atomic<bool> dropAcks_{false};
   std::atomic<bool> dropAll_{false};
+  std::atomic<bool> relayPresence_{false};
+  std::map<int, Bytes> presence_;  // each user's last presence to the server, while relaying
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> sequence_{0};
   std::atomic<size_t> relayBytes_{0};

@@ -62,8 +62,12 @@ TEST_F(ChatInfoPage, OnlyTheConfiguredBrowserIsMadeForThePeerWithoutTheUsersSecr
   const std::wstring url = title;
   EXPECT_EQ(url.rfind(L"http://127.0.0.1:9/course?uid=88&mail=ann&pwd=&token=&tid=", 0), 0u) << url;
   const std::wstring password = core_->GetPassword(), token = core_->GetToken();
-  if (!password.empty()) EXPECT_EQ(url.find(password), std::wstring::npos);
-  if (!token.empty()) EXPECT_EQ(url.find(token), std::wstring::npos);
+  if (!password.empty()) {
+    EXPECT_EQ(url.find(password), std::wstring::npos);
+  }
+  if (!token.empty()) {
+    EXPECT_EQ(url.find(token), std::wstring::npos);
+  }
   // The area without a browser says so.
   EXPECT_EQ(info.GetRootElement().find_first("[id='CTRL_FRIENDINFO']").attribute("empty"), L"true");
 }

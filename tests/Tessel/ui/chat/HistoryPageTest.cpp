@@ -148,7 +148,9 @@ TEST_F(HistoryPage, TwentyMessagesToAPageWithTheNewestPageFirst) {
     EXPECT_EQ(Label(frame), c.label);
     const std::vector<std::wstring> rows = Rows(frame);
     ASSERT_EQ(rows.size(), c.rows);
-    if (!rows.empty()) EXPECT_EQ(rows.front(), c.first);
+    if (!rows.empty()) {
+      EXPECT_EQ(rows.front(), c.first);
+    }
     core_->CloseFrame(frame);
     CoreTest::Pump();
   }

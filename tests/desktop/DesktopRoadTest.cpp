@@ -1,0 +1,310 @@
+// The desktop road as a person walks it: the real client programs of two users (a home each) on an
+// X screen of the test's own, against the directory and messenger test servers, driven only
+// through the X server (xdotool's clicks at the boxes the display's query gives, and key presses)
+// and checked by what the screen shows and what each client stored. Each step's screen is
+// written to TESSEL_DESKTOP_SHOTS (else the test's own folder), so a person can look at the road.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/ibpp/Ibpp.h"
+#include "Tessel/db/LocalDBSettings.h"
+#include "XDesktop.h"
+#include "support/TestSupport.h"
+#include "support/VirtualScreen.h"
+
+extern char** environ;
+
+namespace {
+
+using Desktop::Box;
+using Desktop::Screen;
+using Desktop::Shot;
+
+const char kPasswordMd5[] = "fe01ce2a7fbac8fafaed7c982a04e229";  // "demo"
+
+// A program started with extra environment; its standard output is read line by line.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const std::vector<std::string>& environment, bool ownGroup = false) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    // "NAME=value" sets a variable, "-NAME" leaves it out.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      bool replaced = false;
+      for (const std::string& own : environment) {
+        const std::string name = own[0] == '-' ? own.substr(1) + "=" : own.substr(0, own.find('=') + 1);
+        replaced = replaced || entry.compare(0, name.size(), name) == 0;
+      }
+      if (!replaced) env.push_back(entry);
+    }
+    for (const std::string& own : environment) {
+      if (own[0] != '-') env.push_back(own);
+    }
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // A test ended by its time-out leaves nothing running: the program is told when it goes.
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      if (ownGroup) setpgid(0, 0);
+      dup2(out[1], 1);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(out[1]);
+    from_ = out[0];
+    group_ = ownGroup;
+  }
+  ~Program() {
+    Stop(SIGTERM);
+    if (from_ >= 0) close(from_);
+  }
+  pid_t Pid() const { return pid_; }
+  // The first line holding `mark`, read within a bounded time; empty when none comes.
+  std::string LineWith(const std::string& mark) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      size_t end;
+      while ((end = pending_.find('\n')) != std::string::npos) {
+        const std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        if (line.find(mark) != std::string::npos) return line;
+      }
+      const int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+      pollfd wait{from_, POLLIN, 0};
+      if (left <= 0 || poll(&wait, 1, left) <= 0) return std::string();
+      char buffer[4096];
+      const ssize_t n = read(from_, buffer, sizeof buffer);
+      if (n <= 0) return std::string();
+      pending_.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  // Ends the program (its group with it), waiting a bounded time before killing it.
+  void Stop(int signal) {
+    if (pid_ <= 0) return;
+    kill(group_ ? -pid_ : pid_, signal);
+    for (int i = 0; i < 200; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(group_ ? -pid_ : pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int from_ = -1;
+  bool group_ = false;
+  std::string pending_;
+};
+
+std::string Field(const std::string& line, const std::string& key) {
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return std::string();
+  const size_t start = at + key.size();
+  return line.substr(start, line.find(' ', start) - start);
+}
+
+// The messages a client's database holds with its peer, their texts in time order.
+std::vector<std::string> StoredTexts(const std::string& home, int user, int peer) {
+  const std::string file = Desktop::Output({"find", home, "-name", std::to_string(user) + ".fdb"});
+  std::vector<std::string> texts;
+  if (file.empty()) return texts;
+  const DB::Credentials credentials = DB::ReadCredentials();
+  IBPP::Database db =
+      IBPP::DatabaseFactory("", file.substr(0, file.find('\n')), credentials.user, credentials.password, "", "", "");
+  db->Connect();
+  IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead);
+  tr->Start();
+  IBPP::Statement st = IBPP::StatementFactory(db, tr);
+  st->Execute("select context from tMessage where msg_tp = 3 and peer_id = " + std::to_string(peer) +
+              " order by msg_time");
+  while (st->Fetch()) {
+    std::string context;
+    st->Get(1, context);
+    texts.push_back(context);
+  }
+  tr->Commit();
+  db->Disconnect();
+  return texts;
+}
+
+int Count(const std::vector<std::string>& texts, const std::string& text) {
+  int n = 0;
+  for (const std::string& t : texts) n += t.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+class DesktopRoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!TestEnv::UseVirtualScreen(&why, "1280x800x24")) GTEST_SKIP() << why;
+    if (Desktop::Run({"xdotool", "version"}) != 0 || Desktop::Output({"sh", "-c", "command -v xwd"}).empty()) {
+      GTEST_SKIP() << "xdotool and xwd are needed (the xdotool and x11-apps packages)";
+    }
+    screen_ = std::make_unique<Screen>();
+    ASSERT_TRUE(screen_->Open());
+    const char* shots = std::getenv("TESSEL_DESKTOP_SHOTS");
+    shots_ = shots && *shots ? shots : TestEnv::TestBinDir() + "/desktop/DesktopRoad";
+    Desktop::Run({"mkdir", "-p", shots_});
+    work_ = TestEnv::Root() + "/desktop";
+    Desktop::Run({"mkdir", "-p", work_});
+  }
+
+  void Snap(const std::string& name) {
+    last_ = Screen::Capture();
+    EXPECT_TRUE(last_.WritePng(shots_ + "/" + name + ".png")) << name;
+  }
+
+  // The messenger and directory test servers, "ann" (10001) and "bob" (10002) friends of each other.
+  void StartServers() {
+    const std::string servers = TestEnv::TestBinDir() + "/servers";
+    messenger_ = std::make_unique<Program>(std::vector<std::string>{servers + "/messenger/MessengerServer", "--relay-presence"},
+                                           std::vector<std::string>{});
+    const std::string line = messenger_->LineWith("udp=");
+    ASSERT_FALSE(line.empty());
+    const std::string users = work_ + "/users.tsv";
+    TestEnv::WriteFile(users, std::string("ann\t") + kPasswordMd5 + "\tAnn Lee\tbob\nbob\t" + kPasswordMd5 +
+                                  "\tBob Ray\tann\n");
+    directory_ = std::make_unique<Program>(
+        std::vector<std::string>{servers + "/directory/DirectoryServer", "--users", users, "--entry",
+                                 "MSGR=" + Field(line, "udp=") + ",10000", "--entry", "TRAN=" + Field(line, "tcp=") + ",2"},
+        std::vector<std::string>{});
+    const std::string listening = directory_->LineWith("listening on ");
+    ASSERT_FALSE(listening.empty());
+    root_ = listening.substr(listening.find("on ") + 3);
+  }
+
+  // A client of its own home, configured against the directory, started as a person starts it.
+  std::unique_ptr<Program> StartClient(const std::string& name) {
+    const std::string home = work_ + "/" + name;
+    TestEnv::WriteFile(home + "/Documents/Quarne/0/config/Default.cfg",
+                       "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Root>\n"
+                       "  <Section value=\"config\"><item key=\"firstrun\" value=\"false\" />"
+                       "<item key=\"savechatmsg\" value=\"true\" /></Section>\n"
+                       "  <Section value=\"domain\"><item key=\"root_0\" value=\"" + root_ + "\" /></Section>\n"
+                       "</Root>\n");
+    Desktop::Run({"mkdir", "-p", home + "/run"});
+    chmod((home + "/run").c_str(), 0700);
+    homes_.push_back(home);
+    return std::make_unique<Program>(std::vector<std::string>{TestEnv::BinDir() + "/Tessel"}, Environment(home), true);
+  }
+
+  static std::vector<std::string> Environment(const std::string& home) {
+    // As on a person's desktop: GTK reads the devices' own events (the test screen's setting for
+    // synthetic events made every key arrive twice).
+    return {"HOME=" + home, "XDG_DOCUMENTS_DIR=" + home + "/Documents", "XDG_RUNTIME_DIR=" + home + "/run",
+            "TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS"};
+  }
+
+  // Types into the login window's fields and presses Enter; the main window shows the name.
+  void LogIn(pid_t pid, const std::string& account, const std::string& fullname) {
+    ASSERT_TRUE(screen_->ClickOn(pid, "#CTRL_USEREMAIL")) << account << "'s login window";
+    Screen::Type(account);
+    ASSERT_TRUE(screen_->ClickOn(pid, "#CTRL_USERPWD"));
+    Screen::Type("demo");
+    Screen::Key("Return");
+    Box alert;
+    EXPECT_TRUE(screen_->AwaitGone(pid, "#CTRL_USERPWD"))
+        << "the login window closes; it says: " << (screen_->Find(pid, "#alert", &alert) ? alert.text : "");
+    ASSERT_TRUE(screen_->AwaitText(pid, "#TEXT_FULLNAME", fullname)) << "the main window shows " << fullname;
+  }
+
+  std::unique_ptr<Screen> screen_;
+  std::unique_ptr<Program> messenger_, directory_;
+  std::string shots_, work_, root_;
+  std::vector<std::string> homes_;
+  Shot last_;
+};
+
+TEST_F(DesktopRoad, TwoPeopleLogInFindEachOtherAndOneWritesToTheOther) {
+  StartServers();
+  const int kAnn = 10001, kBob = 10002;
+  const std::string bobRow = "option[member_id='" + std::to_string(kBob) + "']";
+
+  // 1. Ann's login window; she types her account and password and presses Enter.
+  std::unique_ptr<Program> ann = StartClient("ann");
+  Box box;
+  ASSERT_TRUE(screen_->AwaitShown(ann->Pid(), "#CTRL_USEREMAIL", &box));
+  Snap("1-login-window");
+  LogIn(ann->Pid(), "ann", "Ann Lee");
+  Snap("1-ann-logged-in");
+
+  // 2. Bob logs in; Ann's friend list shows him offline, then online.
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#TAB_FRIENDS"));
+  unsigned long annMain = 0;
+  ASSERT_TRUE(screen_->AwaitShown(ann->Pid(), bobRow + "[online='false'] div[class='icon']", &box, &annMain))
+      << "Ann's friend tree lists Bob";
+  const Box icon = box;
+  const Shot offline = Screen::Capture();
+  std::unique_ptr<Program> bob = StartClient("bob");
+  LogIn(bob->Pid(), "bob", "Bob Ray");
+  ASSERT_TRUE(screen_->AwaitShown(ann->Pid(), bobRow + "[online='true']", &box)) << "Bob shows online";
+  Screen::Raise(annMain);  // Bob's main window opened where Ann's stands
+  // The row's next paint reaches the screen soon after its change.
+  bool changed = false;
+  for (int i = 0; i < 50 && !changed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    changed = !Screen::Capture().SameIn(offline, icon);
+  }
+  EXPECT_TRUE(changed) << "Bob's status icon looks different online";
+  Snap("2-bob-online");
+
+  // 3. A double click on Bob's row opens the chat; Ann types and presses the send button.
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), bobRow, 2));
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#CTRL_SENDEDIT")) << "the chat window opens";
+  Screen::Type("hello from the desktop");
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#BTN_SEND"));
+  EXPECT_TRUE(screen_->AwaitText(ann->Pid(), "#message", "hello from the desktop")) << "Ann's list shows it";
+  EXPECT_TRUE(screen_->AwaitText(bob->Pid(), "#message", "hello from the desktop")) << "Bob's chat opens with it";
+  Snap("3-ann-wrote");
+
+  // Each client ends (logging off) and its database holds the message once.
+  ann->Stop(SIGTERM);
+  bob->Stop(SIGTERM);
+  for (const auto& c : {std::make_pair(homes_[0], std::make_pair(kAnn, kBob)), std::make_pair(homes_[1], std::make_pair(kBob, kAnn))}) {
+    const std::vector<std::string> texts = StoredTexts(c.first, c.second.first, c.second.second);
+    EXPECT_EQ(Count(texts, "hello from the desktop"), 1) << c.first;
+  }
+}
+
+// What scripts/run starts on a desktop: the demo's login window shows, for the person to log in.
+TEST_F(DesktopRoad, TheDemoShowsTheLoginWindowOnTheDisplay) {
+  Program demo({TestEnv::SourceDir() + "/scripts/demo"}, {"TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS"}, true);
+  ASSERT_FALSE(demo.LineWith("client started on display").empty());
+  // The demo starts its client in a session of its own: its window is found by its page.
+  Box box;
+  EXPECT_TRUE(screen_->AwaitShown(0, "#CTRL_USEREMAIL", &box)) << "the login window shows";
+  Snap("0-demo-login-window");
+  demo.Stop(SIGINT);
+}
+
+}  // namespace
