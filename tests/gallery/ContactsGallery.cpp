@@ -1,6 +1,7 @@
 // The contact lists and the main window's contact panel and tab strip, through their own classes
 // with sample people. The gallery has no local database, so the rows come in through the trees'
 // own row calls (a friend at a time, the row builder) as the database would hand them.
+#include <iterator>
 #include <memory>
 
 #include "Common/LanguageTable.h"
@@ -9,7 +10,10 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/ui/contacts/ContactCard.h"
 #include "Tessel/ui/contacts/ContactItems.h"
+#include "Tessel/ui/contacts/GroupTreeCtrl.h"
+#include "Tessel/ui/framework/HTMLDialog.h"
 #include "Tessel/ui/main/MainTabView.h"
+#include "Tessel/ui/main/NotifyWnd.h"
 
 namespace {
 
@@ -105,6 +109,43 @@ void FillRecent(CHTRecentFriendTreeCtrl& tree) {
   tree.UpdateAll(1);
 }
 
+struct Group {
+  int id;
+  const wchar_t *name, *description;
+};
+
+const Group kGroups[] = {
+    {31, L"Physics 2", L"Tuesday and Thursday class, room 204"},
+    {32, L"Chess club", L"Fridays after school"},
+    {33, L"Parents' council", L"Meeting notes and dates"},
+    {34, L"物理竞赛", L"准备十二月的比赛"},
+    {35, L"Year 11 physics teachers", L""},
+};
+
+// The rows a rebuild with that filter shows, as the database would hand them.
+HWND GroupsShown(std::unique_ptr<CHTGroupTreeCtrl>& keep, const wchar_t* filter) {
+  CHTGroupTreeCtrl& tree = Made(keep);
+  element root = Tree(tree);
+  root.clear();
+  tree.SetRoot(root);
+  element cata;
+  InsertCatalogueItem(cata, root, GetLanguageTable().GetText(L"GROUPTREE_CATA_DEFAULT"));
+  const std::wstring typed = filter ? filter : L"";
+  for (const Group& g : kGroups) {
+    const std::wstring name = g.name, description = g.description;
+    if (!typed.empty() && name.find(typed) == std::wstring::npos && description.find(typed) == std::wstring::npos) {
+      continue;
+    }
+    element row;
+    InsertGroupItem(row, cata, g.id, name, description);
+  }
+  if (filter) tree.GetRootElement().find_first("#TEXT_FILTER").set_value(json::value(filter));
+  tree.GetRootElement().find_first("body").set_attribute("cnt", std::to_wstring(std::size(kGroups)).c_str());
+  tree.UpdateAll(2);
+  tree.GetRootElement().update();
+  return tree.m_hWnd;
+}
+
 // The popup shown at its anchor, as a right click or a hover opens it.
 void Open(htmlayout::CHTMLViewBase& view, const char* popupId, const char* anchor) {
   element root = view.GetRootElement();
@@ -117,6 +158,7 @@ std::unique_ptr<CHTFriendTreeCtrl> friends;
 std::unique_ptr<CHTDepartmentTreeCtrl> departments;
 std::unique_ptr<CHTRecentFriendTreeCtrl> recent;
 std::unique_ptr<CMainTabView> panel;
+std::unique_ptr<CHTGroupTreeCtrl> groups;
 
 HWND FriendsShown(const wchar_t* filter) {
   CHTFriendTreeCtrl& tree = Made(friends);
@@ -217,6 +259,41 @@ const bool trees = Gallery::Register({"contacts", {
       CHTRecentFriendTreeCtrl& tree = Made(recent);
       FillRecent(tree);
       return tree.m_hWnd;
+    }),
+    Gallery::Shown("groups", [] { return GroupsShown(groups, nullptr); }),
+    Gallery::Shown("groups-filter", [] { return GroupsShown(groups, L"after school"); }),
+    Gallery::Shown("groups-empty", [] { return Made(groups).m_hWnd; }),
+    Gallery::Shown("groups-options", [] {
+      GroupsShown(groups, nullptr);
+      Open(*groups, "m-options", "option[member_id='32']");
+      return groups->m_hWnd;
+    }),
+}});
+
+// The friend tree's dialogs, through the client's dialog as the tree runs them.
+Gallery::State PageDialog(const char* state, const wchar_t* page, const wchar_t* title,
+                          htmlayout::named_values values) {
+  return Gallery::Modal(state, title, [page, values] {
+    htmlayout::named_values shown = values;
+    htmlayout::CHTMLDialog(nullptr).DoModal(page, shown);
+  });
+}
+
+const bool dialogs = Gallery::Register({"friend-dialogs", {
+    PageDialog("category-new", L"dlgcata.htm", L"Friend category", {}),
+    PageDialog("category-rename", L"dlgcata.htm", L"Friend category", {{L"cataname", json::value(L"Classmates")}}),
+    PageDialog("remark-empty", L"dlgcomment.htm", L"Remark", {{L"email", json::value(L"user12@school.example")}}),
+    PageDialog("remark-set", L"dlgcomment.htm", L"Remark",
+               {{L"email", json::value(L"user12@school.example")}, {L"nickname", json::value(L"Bobby")}}),
+}});
+
+// What the user is told when the server refuses a change to the contact lists.
+const bool refused = Gallery::Register({"contacts-notice", {
+    Gallery::Shown("refused", [] {
+      return (new CNotifyWnd)->Create(GetLanguageTable().GetText(L"ERROR_SERVER_REFUSED").c_str(), nullptr, nullptr, 0);
+    }),
+    Gallery::Shown("category-exists", [] {
+      return (new CNotifyWnd)->Create(GetLanguageTable().GetText(L"ERROR_CATAEXIST").c_str(), nullptr, nullptr, 0);
     }),
 }});
 

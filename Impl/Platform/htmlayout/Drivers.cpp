@@ -18,11 +18,11 @@ Node* Usable(HELEMENT he) {
   return node && !node->dead() && !Html::IsDisabled(node) ? node : nullptr;
 }
 
-void Mouse(Node* target, UINT cmd, UINT buttons) {
+void Mouse(Node* target, UINT cmd, UINT buttons, Node* dragging = nullptr) {
   if (target->dead()) return;
   Engine* engine = target->engine();
   RECT box = engine ? engine->Location(target, ROOT_RELATIVE | BORDER_BOX) : RECT{0, 0, 0, 0};
-  Engine::SendMouse(target, cmd, buttons, POINT{box.left, box.top});
+  Engine::SendMouse(target, cmd, buttons, POINT{box.left, box.top}, 0, dragging);
 }
 
 void Key(Node* target, UINT cmd, UINT code, UINT altState) {
@@ -40,6 +40,17 @@ bool Click(HELEMENT he) {
   Mouse(node, MOUSE_DOWN, MAIN_MOUSE_BUTTON);
   Mouse(node, MOUSE_UP, MAIN_MOUSE_BUTTON);
   Mouse(node, MOUSE_CLICK, MAIN_MOUSE_BUTTON);
+  return true;
+}
+
+bool Drag(HELEMENT dragged, HELEMENT target) {
+  Node* from = Usable(dragged);
+  Node* to = Usable(target);
+  if (!from || !to) return false;
+  NodeRef keepFrom(from), keepTo(to);
+  Mouse(from, MOUSE_DOWN, MAIN_MOUSE_BUTTON);
+  Mouse(to, MOUSE_UP, MAIN_MOUSE_BUTTON);
+  if (!from->dead()) Mouse(to, MOUSE_UP | DRAGGING, MAIN_MOUSE_BUTTON, from);
   return true;
 }
 

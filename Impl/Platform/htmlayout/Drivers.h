@@ -12,6 +12,9 @@ namespace HtmlDriver {
 
 // MOUSE_DOWN, MOUSE_UP and MOUSE_CLICK of the main button on the element.
 bool Click(HELEMENT he);
+// A drag with the main button: MOUSE_DOWN on `dragged`, MOUSE_UP on `target`, then MOUSE_UP |
+// DRAGGING on `target` with `dragged` as the dragged element.
+bool Drag(HELEMENT dragged, HELEMENT target);
 // A click, then MOUSE_DCLICK and MOUSE_UP.
 bool DoubleClick(HELEMENT he);
 // MOUSE_DOWN and MOUSE_UP of the right button (context menus).

@@ -115,8 +115,10 @@ class Engine {
   // Sends an event through its phases and, unless a handler took it, its default action; TRUE
   // when a handler handled it. `cmd` is the params' own cmd field.
   static BOOL Dispatch(Engine* engine, UINT group, Node* target, void* params, UINT& cmd);
-  // A mouse event to `target` at a point of the document (Pointer.cpp).
-  static BOOL SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint, UINT altState = 0);
+  // A mouse event to `target` at a point of the document (Pointer.cpp); `dragging` is the element
+  // being dragged, for MOUSE_UP | DRAGGING.
+  static BOOL SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint, UINT altState = 0,
+                        Node* dragging = nullptr);
   // A mouse message of the window at a point of its client area; true when an element took it.
   bool OnMouse(UINT message, POINT point);
   // The modifier keys held (KEYBOARD_STATES), as the window's key and mouse messages tell.
@@ -184,6 +186,8 @@ class Engine {
   NodeRef capture_;
   NodeRef hover_;
   NodeRef clickTarget_;
+  // The pointer left the pressed element with the button held: the release there is a drop.
+  bool dragMoved_ = false;
   std::vector<Popup> popups_;
   std::deque<Posted> posted_;
   uint64_t contentVersion_ = 0;

@@ -1,7 +1,9 @@
 // Mouse input of the engine's window: the element under the pointer (from the layout) gets the
 // mouse events, through the same phases and built-in actions as the test drivers' clicks. A press
-// and a release on the same element make a click; the element under the pointer and its
-// ancestors are in the hover state.
+// and a release on the same element make a click; a press, a move off that element with the
+// button held and a release on another one drop the pressed element there (MOUSE_UP | DRAGGING
+// after the plain release); the element under the pointer and its ancestors are in the hover
+// state.
 #include <algorithm>
 
 #include "Platform/htmlayout/Engine.h"
@@ -19,7 +21,7 @@ void SetHover(Node* from, bool on) {
 
 }  // namespace
 
-BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint, UINT altState) {
+BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint, UINT altState, Node* dragging) {
   if (!target || target->dead()) return FALSE;
   Engine* engine = target->engine();
   const RECT box = engine ? engine->Location(target, ROOT_RELATIVE | BORDER_BOX) : RECT{0, 0, 0, 0};
@@ -30,6 +32,7 @@ BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint
   params.pos_document = documentPoint;
   params.button_state = buttons;
   params.alt_state = altState;
+  params.dragging = dragging;
   return Dispatch(engine, HANDLE_MOUSE, target, &params, params.cmd);
 }
 
@@ -37,6 +40,7 @@ bool Engine::OnMouse(UINT message, POINT point) {
   if (ScrollBarMouse(this, message, point)) return true;
   NodeRef target(capture_ ? capture_.get() : NodeAt(point));
   if (message == WM_MOUSEMOVE) {
+    if (clickTarget_ && !selecting && target.get() != clickTarget_.get()) dragMoved_ = true;
     if (target.get() != hover_.get()) {
       NodeRef left = hover_;
       if (left && !left->dead()) {
@@ -57,6 +61,7 @@ bool Engine::OnMouse(UINT message, POINT point) {
   switch (message) {
     case WM_LBUTTONDOWN:
       clickTarget_ = target;
+      dragMoved_ = false;
       SendMouse(target.get(), MOUSE_DOWN, MAIN_MOUSE_BUTTON, point, keyboardState);
       break;
     case WM_LBUTTONUP: {
@@ -64,6 +69,11 @@ bool Engine::OnMouse(UINT message, POINT point) {
       clickTarget_ = NodeRef();
       SendMouse(target.get(), MOUSE_UP, MAIN_MOUSE_BUTTON, point, keyboardState);
       if (pressedOn.get() == target.get()) SendMouse(target.get(), MOUSE_CLICK, MAIN_MOUSE_BUTTON, point, keyboardState);
+      const bool dropped = dragMoved_ && pressedOn && !pressedOn->dead() && pressedOn.get() != target.get();
+      dragMoved_ = false;
+      if (dropped && !target->dead()) {
+        SendMouse(target.get(), MOUSE_UP | DRAGGING, MAIN_MOUSE_BUTTON, point, keyboardState, pressedOn.get());
+      }
       // The release ends a selection in an edit even when a handler took the release.
       if (selecting) {
         if (capture_.get() == selecting.get()) capture_ = NodeRef();

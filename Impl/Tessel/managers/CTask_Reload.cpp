@@ -9,24 +9,6 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/RootMessages.h"
 
-namespace {
-
-void SetUser(ROOT::GetGroupsByUserT<ROOT::RootData>& request, int user) { request.user = user; }
-void SetUser(ROOT::GetGroupMembersByUserT<ROOT::RootData>& request, int user) { request.key = user; }
-
-// Queues the reply when a server answered.
-template <class Request>
-bool FetchAndQueue() {
-  Tessel* core = Tessel::Instance();
-  auto request = boost::make_shared<Request>();
-  SetUser(*request, core->GetUserId());
-  if (!core->RootExecute(*request)) return false;
-  core->PostDataToSelf(request);
-  return true;
-}
-
-}  // namespace
-
 void CTask_Reload::DoExecute() {
   if (!Netlib::TaskEngine::Instance().PostCompletion(record_, this)) Release();
 }
@@ -67,6 +49,27 @@ double CTask_ReloadFriends::LastMessageDate() {
 }
 
 void CTask_ReloadGroups::DoComplete() {
-  if (!FetchAndQueue<ROOT::GetGroupsByUserT<ROOT::RootData>>()) return;
-  FetchAndQueue<ROOT::GetGroupMembersByUserT<ROOT::RootData>>();
+  Reload();
+  Tessel::Instance()->PostDataToSelf(boost::make_shared<UI::ReloadGroupsT<UI::UiData>>());
+}
+
+int CTask_ReloadGroups::Reload() {
+  Tessel* core = Tessel::Instance();
+  auto groups = boost::make_shared<ROOT::GetGroupsByUserT<ROOT::RootData>>();
+  groups->user = core->GetUserId();
+  if (!core->RootExecute(*groups)) return 0;
+  const int received = static_cast<int>(groups->groups.size());
+  // An empty answer must not wipe the stored groups: the handler replaces the whole table.
+  if (received == 0) return 0;
+  core->PostDataToSelf(groups);
+  auto members = boost::make_shared<ROOT::GetGroupMembersByUserT<ROOT::RootData>>();
+  members->key = core->GetUserId();
+  if (!core->RootExecute(*members)) return 0;
+  if (!members->members.empty()) core->PostDataToSelf(members);
+  auto counts = boost::make_shared<ROOT::GetGroupMessagesCountT<ROOT::RootData>>();
+  counts->user = core->GetUserId();
+  counts->since = since;
+  if (!core->RootExecute(*counts)) return 0;
+  if (!counts->counts.empty()) core->PostDataToSelf(counts);
+  return received;
 }

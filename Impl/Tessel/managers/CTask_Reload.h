@@ -1,6 +1,6 @@
 // The contact-list reload tasks: on an engine worker, fetch the friend list or the groups with
-// their members from the directory servers and queue the replies to the core, whose result
-// handlers store them.
+// their members and message counts from the directory servers and queue the replies to the core,
+// whose result handlers store them.
 #pragma once
 
 #include "Tessel/net/TaskBase.h"
@@ -29,9 +29,14 @@ class CTask_ReloadFriends : public CTask_Reload {
   static double LastMessageDate();
 };
 
+// The groups, then their members, then the group message counts since `since`, each non-empty
+// reply queued; no groups or the first failed request ends the chain, so the stored groups stay.
+// ReloadGroups (8624) is queued last in every case, so the group list redraws from the database.
 class CTask_ReloadGroups : public CTask_Reload {
  public:
   void DoComplete() override;
+  // The number of groups received; 0 when there are none or a request failed.
+  int Reload();
 };
 
 typedef Netlib::TaskImpl<Netlib::SearchableTask<CTask_ReloadFriends>, Netlib::NullOwner,

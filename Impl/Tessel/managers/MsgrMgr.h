@@ -126,7 +126,9 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   bool funcRoot_ModifyGroup(int groupId, const wchar_t* name, const wchar_t* description);
   bool funcRoot_ModifyGroupMember(int groupId, int userId, const wchar_t* showName, int groupRole, int settings);
   int funcRoot_NewGroup(short kind, int number2, const wchar_t* name, const wchar_t* description, int number1);
-  void funcRoot_QuitGroup(int groupId);
+  // Leaves the group at the directory server, and only on its yes drops the group's local rows and
+  // announces it; true then.
+  bool funcRoot_QuitGroup(int groupId);
 
   // Messages kept for an offline user at the directory server: the reply's result byte, 0 when no
   // server answered.

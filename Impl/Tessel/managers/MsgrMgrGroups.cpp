@@ -267,12 +267,12 @@ int MsgrMgr::funcRoot_NewGroup(short kind, int number2, const wchar_t* name, con
   return group.group_id;
 }
 
-void MsgrMgr::funcRoot_QuitGroup(int groupId) {
+bool MsgrMgr::funcRoot_QuitGroup(int groupId) {
   Tessel* core = Tessel::Instance();
   ROOT::DeleteGroupMemberT<ROOT::RootData> quit;
   quit.group_id = groupId;
   quit.user_id = core->GetUserId();
-  if (!core->RootExecute(quit) || !quit.result) return;
+  if (!core->RootExecute(quit) || !quit.result) return false;
   DB::tGroup group;
   group.group_id = groupId;
   const bool stored = Stored(group);
@@ -283,4 +283,5 @@ void MsgrMgr::funcRoot_QuitGroup(int groupId) {
     if (stored) group.Delete(st);
   });
   PostMembership<UI::QuitGroupT<UI::UiData>>(groupId, core->GetUserId());
+  return true;
 }

@@ -127,6 +127,38 @@ TEST_F(HtmlEngineEvents, TreeRowsAreChosenOpenedAndActivated) {
   EXPECT_EQ(activated[0].source, L"ROW_101");
 }
 
+// Records the drops the window sees: the dragged element's id on the drop target's id.
+struct DropRecorder : htmlayout::event_handler {
+  DropRecorder() : event_handler(HANDLE_MOUSE) {}
+  BOOL handle_mouse(HELEMENT, MOUSE_PARAMS& p) override {
+    if ((p.cmd & ~HANDLED) == (MOUSE_UP | DRAGGING)) {
+      drops.push_back(element(p.dragging).attribute("id") + L" on " + element(p.target).attribute("id"));
+    }
+    return FALSE;
+  }
+  std::vector<std::wstring> drops;
+};
+
+TEST_F(HtmlEngineEvents, APressMovedOffItsElementAndReleasedOnAnotherDropsIt) {
+  DropRecorder recorder;
+  recorder.attach_window(host_.window);
+  auto at = [&](const char* id) {
+    const RECT box = host_.ById(id).get_location(ROOT_RELATIVE | BORDER_BOX);
+    return MAKELPARAM(box.left + 2, box.top + 2);
+  };
+  // A click that wobbles inside its element drops nothing.
+  SendMessageW(host_.window, WM_LBUTTONDOWN, MK_LBUTTON, at("ROW_101_NAME"));
+  SendMessageW(host_.window, WM_MOUSEMOVE, MK_LBUTTON, at("ROW_101_NAME"));
+  SendMessageW(host_.window, WM_LBUTTONUP, 0, at("ROW_101_NAME"));
+  EXPECT_TRUE(recorder.drops.empty());
+  SendMessageW(host_.window, WM_LBUTTONDOWN, MK_LBUTTON, at("ROW_101_NAME"));
+  SendMessageW(host_.window, WM_MOUSEMOVE, MK_LBUTTON, at("CATA_2_CAPTION"));
+  SendMessageW(host_.window, WM_LBUTTONUP, 0, at("CATA_2_CAPTION"));
+  EXPECT_TRUE(Driver::Drag(host_.ById("CATA_2_CAPTION"), host_.ById("ROW_102")));
+  EXPECT_EQ(recorder.drops, (std::vector<std::wstring>{L"ROW_101_NAME on CATA_2_CAPTION", L"CATA_2_CAPTION on ROW_102"}));
+  recorder.detach_window(host_.window);
+}
+
 TEST_F(HtmlEngineEvents, ATabClickShowsItsPanel) {
   ASSERT_TRUE(host_.ById("PANEL_1").get_state(STATE_EXPANDED));
   Driver::Click(host_.ById("TAB_2_TEXT"));

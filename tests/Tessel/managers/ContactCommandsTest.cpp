@@ -215,9 +215,9 @@ TEST_F(GroupCommands, JoiningLoadsTheGroupAndQuittingRemovesItAfterTheAnswer) {
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8615).size() == 2; }));
 
   directory_.QueueFaults({TestServers::Fault{TestServers::Fault::kClose}});
-  mgr_->funcRoot_QuitGroup(5);
+  EXPECT_FALSE(mgr_->funcRoot_QuitGroup(5));
   EXPECT_TRUE(IsMember(5, kAnn));
-  mgr_->funcRoot_QuitGroup(5);
+  EXPECT_TRUE(mgr_->funcRoot_QuitGroup(5));
   EXPECT_FALSE(IsMember(5, kAnn));
   EXPECT_FALSE(IsMember(5, kLin));
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return frame_->Of(8616).size() == 1; }));

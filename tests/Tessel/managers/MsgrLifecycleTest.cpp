@@ -133,15 +133,17 @@ TEST_F(TaskEntry, ReloadTasksStartSinceTheNewestStoredMessage) {
 }
 
 // The friend reload queues its friend list only when it holds friends, and ends with
-// ReloadFriends in any case.
+// ReloadFriends in any case; the group reload likewise with ReloadGroups.
 TEST_F(TaskEntry, ReloadTasksQueueTheDirectoryRepliesToTheCore) {
   Msgr().StartReloadFriends(0);
   Msgr().StartReloadGroups(0);
   ASSERT_TRUE(CoreTest::PumpUntil([&] {
     return Recorder().Count(UI::ReloadFriendsT<UI::UiData>::kType) == 1 &&
-           Recorder().Count(ROOT::GetGroupsByUserT<ROOT::RootData>::kType) == 1 &&
-           Recorder().Count(ROOT::GetGroupMembersByUserT<ROOT::RootData>::kType) == 1;
+           Recorder().Count(UI::ReloadGroupsT<UI::UiData>::kType) == 1;
   }));
+  // The user has no groups: the stored ones stay, and nothing else is asked.
+  EXPECT_EQ(Recorder().Count(ROOT::GetGroupsByUserT<ROOT::RootData>::kType), 0);
+  EXPECT_EQ(directory_.Requests(ROOT::GetGroupMembersByUserT<ROOT::RootData>::kType), 0);
 }
 
 }  // namespace

@@ -239,15 +239,23 @@ int CHTFriendTreeCtrl::OnSelectSelectionChanged(HELEMENT, HELEMENT) {
   return 0;
 }
 
-// A row dropped on a category (or on a row inside one) moves the friend there.
+// A friend dropped into another category moves there; a category dropped into another one takes
+// its friends there. The server's yes redraws the tree.
 int CHTFriendTreeCtrl::OnDragItem(HELEMENT dragged, HELEMENT target) {
+  const std::wstring to = GetCategoryPath(element(target));
+  // The press may be on a row's or a caption's text: what is dragged is the row or the category.
   element row = element(dragged).find_nearest_parent("option[member_id]");
-  element cata = element(target).find_nearest_parent("options[cataname]");
-  if (!row.is_valid() || !cata.is_valid()) return 0;
-  const std::wstring category = cata.attribute("cataname");
-  if (SameTextNoCase(row.attribute("cataname"), category)) return 0;
-  MoveFriend(TreeActions::MemberId(row), category);
-  return 0;
+  element node = row.is_valid() ? element() : element(dragged).find_nearest_parent("options");
+  if (row.is_valid()) {
+    if (row.attribute("cataname") != to) MoveFriend(TreeActions::MemberId(row), to);
+  } else if (node.is_valid()) {
+    element first = node.find_first("option[member_id]");
+    const std::wstring from = first.is_valid() ? first.attribute("cataname") : std::wstring();
+    if (first.is_valid() && from != to && !MsgrMgr::Instance()->funcRoot_RenameFriendsCat(from.c_str(), to.c_str())) {
+      Refused();
+    }
+  }
+  return CHTBaseTreeCtrlImpl::OnDragItem(dragged, target);
 }
 
 void CHTFriendTreeCtrl::MoveCurrentTo(int index) {
@@ -258,13 +266,26 @@ void CHTFriendTreeCtrl::MoveCurrentTo(int index) {
 
 void CHTFriendTreeCtrl::MoveFriend(int friendId, const std::wstring& category) {
   if (friendId == 0) return;
-  MsgrMgr::Instance()->funcRoot_UpdateFriend(friendId, nullptr, category.c_str());
+  if (!MsgrMgr::Instance()->funcRoot_UpdateFriendsCat(category.c_str(), {friendId})) Refused();
 }
 
 bool CHTFriendTreeCtrl::RunCommand(const std::wstring& id, LRESULT& result) {
   if (RunMemberCommand(id, 0, result)) return true;
   result = 0;
-  return id == L"MENUITEM_MOVETOBLACKLIST";  // accepted; what a blacklist should do is still open
+  if (id == L"MENUITEM_CREATECATA") {
+    EditCategory();
+  } else if (id == L"MENUITEM_RENAMECATA") {
+    RenameCategory();
+  } else if (id == L"MENUITEM_DELETECATA") {
+    DeleteCategory();
+  } else if (id == L"MENUITEM_DELETE") {
+    DeleteFriend();
+  } else if (id == L"MENUITEM_RENAME") {
+    EditRemark();
+  } else {
+    return id == L"MENUITEM_MOVETOBLACKLIST";  // accepted; what a blacklist should do is still open
+  }
+  return true;
 }
 
 void CHTFriendTreeCtrl::OnPopup(const std::wstring& id, const element& popup) {

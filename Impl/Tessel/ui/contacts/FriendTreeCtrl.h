@@ -1,6 +1,10 @@
 // The friend list of the main window: the user's friends from the local database by category,
 // with a case-sensitive filter, the categories it has shown kept for its life, menus, a hover
-// card and the reload from the directory server it schedules when its page is made.
+// card and the reload from the directory server it schedules when its page is made. The user
+// makes, renames and deletes categories, moves friends between them by menu or by drag and drop,
+// removes friends and gives them remarks; what the server must know is asked of it first, and its
+// yes redraws the tree from the database, its no redraws it as the database holds it and tells
+// the user.
 #pragma once
 
 #include <string>
@@ -35,6 +39,17 @@ class CHTFriendTreeCtrl : public CHTBaseTreeCtrlImpl<CHTFriendTreeCtrl> {
   // Starts a reload this tree owns; its id.
   LONG StartOwnedReload(int delaySeconds);
 
+  // The category operations; each does nothing without the row or category it works on.
+  void EditCategory();
+  void RenameCategory();
+  void DeleteCategory();
+  void DeleteFriend();
+  void EditRemark();
+  // The category path of a category node (or of the node an element is in): the names of the
+  // enclosing categories and its own joined by "|", as the friends in it carry it; empty outside
+  // every category.
+  static std::wstring GetCategoryPath(const htmlayout::dom::element& el);
+
   LRESULT OnCreatePage() override;
   int OnEditValueChanged(HELEMENT target, BOOL handled) override;
   int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
@@ -54,6 +69,16 @@ class CHTFriendTreeCtrl : public CHTBaseTreeCtrlImpl<CHTFriendTreeCtrl> {
   bool RunCommand(const std::wstring& id, LRESULT& result);
   void MoveCurrentTo(int index);
   void MoveFriend(int friendId, const std::wstring& category);
+  // The name typed into the category dialog (preset with `preset`), trimmed; false when the dialog
+  // did not end with OK or the name is refused (the user is told why).
+  bool AskCategoryName(const std::wstring& preset, bool renaming, std::wstring& name);
+  bool TreeHasCategory(const std::wstring& name);
+  // Moves the friends of the category at `from` and of every category inside it to `to`, keeping
+  // the nesting below it, and the remembered names with them; false when the server refused.
+  bool MoveCategories(const htmlayout::dom::element& node, const std::wstring& from, const std::wstring& to);
+  void RenameRemembered(const std::wstring& from, const std::wstring& to);
+  // The server said no: the tree as the database holds it, and the user told.
+  void Refused();
   void CancelOwnedReloads();
 
   std::vector<std::wstring> categories_;

@@ -51,9 +51,9 @@ void SendFileTo(HWND owner, int memberId) {
 }
 
 // The history window of the conversation, brought forward when it is open already.
-void ShowHistory(int memberId) {
+void ShowHistory(int memberId, int messageType) {
   if (memberId == 0) return;
-  HWND window = FrameOpeners::Open(FrameType::kHistory, nullptr, memberId, kHistoryOneToOne, nullptr, kShowNormal);
+  HWND window = FrameOpeners::Open(FrameType::kHistory, nullptr, memberId, messageType, nullptr, kShowNormal);
   if (window) PostMessageW(window, Tessel::kFrameBringToFront, 1, 0);
 }
 

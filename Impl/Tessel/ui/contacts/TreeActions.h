@@ -8,7 +8,7 @@
 
 namespace TreeActions {
 
-enum : int { kShowNormal = 5, kHistoryOneToOne = 3 };
+enum : int { kShowNormal = 5, kHistoryOneToOne = 3, kHistoryGroup = 4 };
 
 // The row's "member_id" as a decimal number, 0 without a row or the attribute.
 int MemberId(const htmlayout::dom::element& row);
@@ -17,7 +17,8 @@ int MemberId(const htmlayout::dom::element& row);
 bool SendMessageTo(int memberId, int scope);
 // The file dialog owned by `owner`; the chosen file goes to the member.
 void SendFileTo(HWND owner, int memberId);
-void ShowHistory(int memberId);
+// The history window of the conversation (a friend's, or with kHistoryGroup a group's).
+void ShowHistory(int memberId, int messageType = kHistoryOneToOne);
 void ShowProfile(int memberId);
 // A clicked row: the own information for the own row, else the chat window; true when a chat
 // window was brought forward.

@@ -1,5 +1,9 @@
 #include "PanelFixture.h"
 
+#include <cwchar>
+
+#include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/net/TaskEngine.h"
@@ -83,6 +87,22 @@ std::vector<int> PanelFixture::RowIds(const element& under) {
 element PanelFixture::Tree(htmlayout::CHTMLViewBase& view) {
   return view.GetRootElement().find_first("widget[type=select]");
 }
+
+element PanelFixture::ById(htmlayout::CHTMLViewBase& view, const char* id) {
+  return view.GetRootElement().find_first("[id='%s']", id);
+}
+
+LRESULT PanelFixture::Command(htmlayout::CHTMLViewBase& view, int kind, const element& el) {
+  HtmlCommandRecord record{};
+  record.window = view.m_hWnd;
+  record.code = kind;
+  const std::wstring id = el.attribute("id");
+  wcsncpy(record.id, id.c_str(), HTML_COMMAND_ID_LENGTH - 1);
+  record.element = el;
+  return SendMessageW(view.m_hWnd, WM_HTMLCOMMAND, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&record));
+}
+
+void PanelFixture::Check(const element& row) { element(row).set_state(STATE_CHECKED, 0, false); }
 
 DB::tFriend PanelFixture::Friend(int id, const std::wstring& fullname, const std::wstring& cataname) {
   DB::tFriend f;

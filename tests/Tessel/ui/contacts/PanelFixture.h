@@ -48,6 +48,10 @@ class PanelFixture : public ContactsTest::ContactsCore {
   // The rows of a tree by their member ids, in document order.
   static std::vector<int> RowIds(const htmlayout::dom::element& under);
   static htmlayout::dom::element Tree(htmlayout::CHTMLViewBase& view);
+  static htmlayout::dom::element ById(htmlayout::CHTMLViewBase& view, const char* id);
+  // A command record of that kind for the element, as the view template sends it.
+  static LRESULT Command(htmlayout::CHTMLViewBase& view, int kind, const htmlayout::dom::element& el);
+  static void Check(const htmlayout::dom::element& row);
 
   static DB::tFriend Friend(int id, const std::wstring& fullname, const std::wstring& cataname = L"");
   static void Store(DB::tFriend row);

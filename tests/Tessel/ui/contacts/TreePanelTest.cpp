@@ -44,23 +44,6 @@ UI::FriendInfoChangedT<UI::UiData> FriendChanged(int id) {
   return e;
 }
 
-// A command record of that kind for the element, as the view template sends it.
-LRESULT Command(htmlayout::CHTMLViewBase& view, int kind, const element& el) {
-  HtmlCommandRecord record{};
-  record.window = view.m_hWnd;
-  record.code = kind;
-  const std::wstring id = el.attribute("id");
-  wcsncpy(record.id, id.c_str(), HTML_COMMAND_ID_LENGTH - 1);
-  record.element = el;
-  return SendMessageW(view.m_hWnd, WM_HTMLCOMMAND, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&record));
-}
-
-element ById(htmlayout::CHTMLViewBase& view, const char* id) {
-  return view.GetRootElement().find_first("[id='%s']", id);
-}
-
-void Check(const element& row) { element(row).set_state(STATE_CHECKED, 0, false); }
-
 class Trees : public PanelFixture {
  protected:
   void TearDown() override {
