@@ -166,7 +166,8 @@ TEST_F(GroupTree, GroupEventsRedrawKeepTheFilterAndOnlyAChangedGroupGoesOn) {
   int id = 10;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.event->GetType());
-    StoreGroup(++id, L"Group " + std::to_wstring(id), L"");
+    ++id;
+    StoreGroup(id, L"Group " + std::to_wstring(id), L"");
     StoreGroup(100 + id, L"Other " + std::to_wstring(id), L"");
     EXPECT_EQ(Offer(*c.event), c.handled);
     EXPECT_EQ(RowIds(List()).size(), static_cast<size_t>(id - 10));
