@@ -7,8 +7,11 @@
 #include "DialogActor.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/HTMLayoutCtrl.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Folders.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/HTMLDialog.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ const wchar_t kTitle[] = L"Add a friend";
 class HtmlDialog : public testing::Test {
  protected:
   void SetUp() override {
+    // The pages come from the resource library in the program folder.
+    Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir()) + L"/");
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &DefWindowProcW;
