@@ -298,7 +298,9 @@ TEST_F(DesktopRoad, TwoPeopleLogInFindEachOtherAndOneWritesToTheOther) {
 
 // What scripts/run starts on a desktop: the demo's login window shows, for the person to log in.
 TEST_F(DesktopRoad, TheDemoShowsTheLoginWindowOnTheDisplay) {
-  Program demo({TestEnv::SourceDir() + "/scripts/demo"}, {"TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS"}, true);
+  // The demo runs this build's programs (the sanitizer suite runs before the ordinary build exists).
+  Program demo({TestEnv::SourceDir() + "/scripts/demo"},
+               {"TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS", "TESSEL_BUILD=" + TestEnv::BinDir() + "/.."}, true);
   ASSERT_FALSE(demo.LineWith("client started on display").empty());
   // The demo starts its client in a session of its own: its window is found by its page.
   Box box;
