@@ -83,6 +83,13 @@ size_t EndOfRawText(const std::string& s, const std::string& name, size_t from) 
   return s.size();
 }
 
+bool IsBogusCommentOpen(const std::string& s, size_t at) {
+  if (at + 2 >= s.size()) return false;
+  const char next = s[at + 1];
+  if (next == '!' || next == '?') return true;
+  return next == '/' && s[at + 2] != '>' && !std::isalpha(static_cast<unsigned char>(s[at + 2]));
+}
+
 std::string PrefixElementNames(const std::string& s) {
   std::string out;
   out.reserve(s.size() + s.size() / 8);
@@ -105,6 +112,15 @@ std::string PrefixElementNames(const std::string& s) {
     // "</>" is no tag and HTML ignores it; gumbo would count it into the next tag's text.
     if (s.compare(i, 3, "</>") == 0) {
       i += 3;
+      continue;
+    }
+    // "</" before anything but a letter, "<!" and "<?" open a bogus comment that runs to the next
+    // '>': copied whole, so nothing inside it is taken for a tag (or an ignored "</>").
+    if (IsBogusCommentOpen(s, i)) {
+      size_t end = s.find('>', i + 2);
+      end = end == std::string::npos ? s.size() : end + 1;
+      out.append(s, i, end - i);
+      i = end;
       continue;
     }
     size_t nameStart = i + 1;
