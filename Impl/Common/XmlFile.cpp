@@ -6,12 +6,33 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
 
 namespace {
+
 const unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+
+// Line ends as the parser's own file reader leaves them: CR LF and a lone CR become LF.
+std::string NormalizedLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
 }
 
+}  // namespace
+
+// A UTF-8 document is read whole and every malformed byte becomes U+FFFD before it is parsed:
+// the parser takes a stray lead byte as the start of a sequence and swallows the byte after it, so
+// a damaged text would be written back as something that reads differently the next time.
 bool LoadXmlDocument(TiXmlDocument& document, const std::wstring& path, bool utf8, bool* byteOrderMark) {
   FILE* file = _wfopen(path.c_str(), L"rb");
   if (!file) return false;
@@ -20,9 +41,21 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::wstring& path, bool utf
     *byteOrderMark = fread(head, 1, 3, file) == 3 && memcmp(head, kByteOrderMark, 3) == 0;
     rewind(file);
   }
-  const bool loaded = document.LoadFile(file, utf8 ? TIXML_ENCODING_UTF8 : TIXML_DEFAULT_ENCODING);
+  if (!utf8) {
+    const bool loaded = document.LoadFile(file, TIXML_DEFAULT_ENCODING);
+    fclose(file);
+    return loaded;
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  const bool read = !ferror(file);
   fclose(file);
-  return loaded;
+  if (!read) return false;
+  document.Clear();
+  document.Parse(NormalizedLines(Platform::WideToUtf8(Platform::Utf8ToWide(bytes))).c_str(), nullptr,
+                 TIXML_ENCODING_UTF8);
+  return !document.Error();
 }
 
 bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byteOrderMark) {

@@ -188,6 +188,27 @@ TEST_F(ConfigStore, ByteOrderMarkIsKept) {
   EXPECT_NE(saved.find("value=\"\xC3\x9Cnal\""), std::string::npos);
 }
 
+// A stray lead byte in front of a quote once swallowed the quote on the next reading: the value
+// saved before it came back as another.
+TEST_F(ConfigStore, MalformedBytesReadAsReplacementsAndSaveAndReloadTheSame) {
+  TestEnv::WriteFile(userFile_, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Root>\r\n"
+                                "  <Section value=\"config\">\r\n"
+                                "    <item key=\"note\" value=\"a\xC4\"/>\r\n"
+                                "    <item key=\"language\" value=\"ENG\"/>\r\n"
+                                "  </Section>\r\n</Root>\r\n");
+  {
+    CConfigMgr config;
+    ASSERT_TRUE(config.AddFile(W(userFile_).c_str(), L"", 0));
+    EXPECT_EQ(config.GetString(L"config", L"note"), L"a\uFFFD");
+    EXPECT_EQ(config.SetString(L"fuzz", L"key", L"a<b&c\"d'e"), 1);
+    config.Save();
+  }
+  CConfigMgr reread;
+  ASSERT_TRUE(reread.AddFile(W(userFile_).c_str(), L"", 1));
+  EXPECT_EQ(reread.GetString(L"config", L"language"), L"ENG");
+  EXPECT_EQ(reread.GetString(L"fuzz", L"key"), L"a<b&c\"d'e");
+}
+
 TEST(ConfigEmpty, WithoutSourcesReadsDefaults) {
   CConfigMgr config;
   EXPECT_EQ(config.GetString(L"config", L"logdll", L"Tracewell.dll"), L"");
