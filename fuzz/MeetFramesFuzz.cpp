@@ -1,8 +1,8 @@
 // Meeting frames, single (a datagram) and streamed (the bytes of a connection, cut into frames).
 #include "RecordRoundTrip.h"
-#include "Tessel/net/FrameSplitter.h"
-#include "Tessel/net/MeetMessages.h"
-#include "Tessel/net/RootHeader.h"
+#include "Tessel/net/engine/FrameSplitter.h"
+#include "Tessel/net/meet/MeetMessages.h"
+#include "Tessel/net/root/RootHeader.h"
 
 namespace {
 

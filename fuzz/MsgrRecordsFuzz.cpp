@@ -1,6 +1,6 @@
 // Messenger datagrams as the transports hand them on: the header's type picks the record kind.
 #include "RecordRoundTrip.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 
 TESSEL_FUZZ_TARGET(MsgrRecords) {
   if (size < MSGR::MsgrData::kHeaderSize) return 0;

@@ -18,12 +18,12 @@
 #include "Platform/kernel/Clock.h"
 #include "RecordRoundTrip.h"
 #include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/SimpleTask.h"
-#include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/SimpleTask.h"
+#include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 namespace {
 

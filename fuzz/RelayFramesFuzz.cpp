@@ -7,8 +7,8 @@
 #include <string>
 
 #include "RecordRoundTrip.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/engine/TuFrame.h"
 
 TESSEL_FUZZ_TARGET(RelayFrames) {
   if (size < 1) return 0;

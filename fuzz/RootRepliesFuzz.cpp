@@ -4,9 +4,9 @@
 #include <map>
 
 #include "RecordRoundTrip.h"
-#include "Tessel/net/FrameSplitter.h"
-#include "Tessel/net/RootHeader.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/engine/FrameSplitter.h"
+#include "Tessel/net/root/RootHeader.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Traversal datagrams: the header's type picks the record kind.
 #include "RecordRoundTrip.h"
-#include "Tessel/net/StunHeader.h"
-#include "Tessel/net/StunMessages.h"
+#include "Tessel/net/stun/StunHeader.h"
+#include "Tessel/net/stun/StunMessages.h"
 
 TESSEL_FUZZ_TARGET(StunRecords) {
   if (size < STUN::StunData::kHeaderSize) return 0;

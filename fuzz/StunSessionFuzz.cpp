@@ -8,10 +8,10 @@
 #include "FuzzTarget.h"
 #include "Platform/kernel/Clock.h"
 #include "RecordRoundTrip.h"
-#include "Tessel/net/Buffer.h"
-#include "Tessel/net/StunHeader.h"
-#include "Tessel/net/StunMessages.h"
-#include "Tessel/net/StunSession.h"
+#include "Tessel/net/engine/Buffer.h"
+#include "Tessel/net/stun/StunHeader.h"
+#include "Tessel/net/stun/StunMessages.h"
+#include "Tessel/net/stun/StunSession.h"
 
 namespace {
 

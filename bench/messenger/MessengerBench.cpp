@@ -10,8 +10,8 @@
 
 #include "RawLoopback.h"
 #include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/MsgrNetFixture.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrNetFixture.h"
 #include "support/BenchHarness.h"
 
 namespace {

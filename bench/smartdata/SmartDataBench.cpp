@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "support/BenchHarness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 

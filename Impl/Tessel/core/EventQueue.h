@@ -11,7 +11,7 @@
 
 #include "Common/SpinRWLock.h"
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace Core {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace Core {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Common/LogHelper.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 
 namespace {
 constexpr int kHeaderSize = static_cast<int>(MSGR::MsgrData::kHeaderSize);

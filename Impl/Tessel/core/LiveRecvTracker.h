@@ -12,8 +12,8 @@
 #include "Common/SysSection.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/TesselNotOnline.h"
-#include "Tessel/net/MsgrNet.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/engine/TaskImpl.h"
 
 class LiveRecvTracker : public Netlib::TaskImpl<Netlib::TaskBase, MsgrTraffic, TesselNotOnline> {
  public:

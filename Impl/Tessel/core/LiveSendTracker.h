@@ -9,9 +9,9 @@
 #include "Common/SysSection.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/TesselNotOnline.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/MsgrNet.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/engine/TaskImpl.h"
 
 class LiveSendTracker : public Netlib::TaskImpl<Netlib::TaskBase, MsgrTraffic, TesselNotOnline> {
  public:

@@ -8,8 +8,8 @@
 #include "Tessel/core/LiveRecvTracker.h"
 #include "Tessel/core/LiveSendTracker.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 using MSGR::MsgrHeader;
 using Netlib::SocketAddress;

@@ -12,10 +12,10 @@
 
 #include "Common/SysSection.h"
 #include "Tessel/core/TrackerRegistry.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/MsgrNet.h"
-#include "Tessel/net/RefCounter.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/engine/RefCounter.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace SmartData {
 class IData;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 
 class RootServerList;
 

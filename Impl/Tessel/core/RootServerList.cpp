@@ -7,8 +7,8 @@
 #include "Common/LogHelper.h"
 #include "Common/Process.h"
 #include "Common/TextUtil.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/RootClientSocket.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/root/RootClientSocket.h"
 
 BOOL RootServerList::Init(const std::wstring& domain) {
   const std::wstring loginDomain = domain.empty() ? GetDomainList()->GetDefault() : domain;

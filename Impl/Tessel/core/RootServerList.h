@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 class RootServerList {
  public:

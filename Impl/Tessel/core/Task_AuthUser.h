@@ -6,7 +6,7 @@
 
 #include "Platform/kernel/WinTypes.h"
 #include "Tessel/core/LoginCredential.h"
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 
 class Task_AuthUser : public Netlib::SimpleTask {
  public:

@@ -2,8 +2,8 @@
 // core's window, where it is carried out (or, for another user, leads to that user's login).
 #pragma once
 
-#include "Tessel/net/SimpleTask.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/SimpleTask.h"
+#include "Tessel/net/engine/TaskImpl.h"
 
 class CTask_CommandLine : public Netlib::SimpleTask {
  public:

@@ -6,8 +6,8 @@
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/MeetCore.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

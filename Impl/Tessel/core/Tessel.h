@@ -23,9 +23,9 @@
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/RootServerList.h"
-#include "Tessel/net/RefCounter.h"
-#include "Tessel/net/SmartData.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/RefCounter.h"
+#include "Tessel/net/codec/SmartData.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace MSGR {
 class MsgrData;

@@ -11,8 +11,8 @@
 #include "Tessel/core/Task_AuthUser.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/net/RootMessagesUser.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/root/RootMessagesUser.h"
+#include "Tessel/net/engine/TaskImpl.h"
 
 namespace {
 

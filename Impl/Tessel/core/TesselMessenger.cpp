@@ -3,9 +3,9 @@
 #include "Tessel/core/CoreHooks.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/net/MsgrData.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/msgr/MsgrData.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 int Tessel::SendToUser(int userId, MSGR::MsgrData* record) {
   if (!record) return 0;

@@ -23,8 +23,8 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Platform/user/LastInput.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 namespace {
 

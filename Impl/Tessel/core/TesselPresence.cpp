@@ -8,8 +8,8 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioImpl.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <boost/make_shared.hpp>
 
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/MsgrUdp.h"
-#include "Tessel/net/MsgrUdt.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrUdp.h"
+#include "Tessel/net/msgr/MsgrUdt.h"
 
 int Tessel::SendData(const Netlib::SocketAddress& to, MSGR::MsgrData* record) {
   return record ? traffic_.SendData(to, *record) : 0;

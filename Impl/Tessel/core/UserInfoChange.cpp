@@ -1,7 +1,7 @@
 #include "Tessel/core/UserInfoChange.h"
 
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 
 bool SendUserInfoChange(const std::wstring& personmsg, int flags) {
   Tessel* core = Tessel::Instance();

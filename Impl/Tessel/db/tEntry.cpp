@@ -2,7 +2,7 @@
 
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/RowFind.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 namespace DB {
 

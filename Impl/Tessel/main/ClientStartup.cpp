@@ -14,8 +14,8 @@
 #include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/main/Client.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace {
 

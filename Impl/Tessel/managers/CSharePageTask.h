@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Platform/user/UserTypes.h"
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 
 class CSharePageTask : public Netlib::SimpleTask {
  public:

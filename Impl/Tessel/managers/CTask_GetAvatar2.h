@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Tessel/net/TaskBase.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/engine/TaskBase.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 class MsgrMgr;
 

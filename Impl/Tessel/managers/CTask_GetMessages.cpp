@@ -10,7 +10,7 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 
 void CTask_History::DoExecute() {
   if (!Netlib::TaskEngine::Instance().PostCompletion(record_, this)) Release();

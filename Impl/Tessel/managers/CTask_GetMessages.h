@@ -5,10 +5,10 @@
 
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/UserTypes.h"
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/TaskBase.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/engine/TaskBase.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 // What both history tasks share: the conversation, the owner and the completion.
 class CTask_History : public Netlib::TaskBase {

@@ -16,8 +16,8 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskImpl.h"
 
 namespace {
 

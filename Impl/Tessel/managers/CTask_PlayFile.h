@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Platform/user/UserTypes.h"
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 
 class CTask_PlayFile : public Netlib::SimpleTask {
  public:

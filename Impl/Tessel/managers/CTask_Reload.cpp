@@ -7,7 +7,7 @@
 #include "Common/OleDate.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 
 void CTask_Reload::DoExecute() {
   if (!Netlib::TaskEngine::Instance().PostCompletion(record_, this)) Release();

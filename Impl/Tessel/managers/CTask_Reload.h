@@ -3,9 +3,9 @@
 // whose result handlers store them.
 #pragma once
 
-#include "Tessel/net/TaskBase.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/engine/TaskBase.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 class CTask_Reload : public Netlib::TaskBase {
  public:

@@ -7,8 +7,8 @@
 #include "Platform/kernel/Files.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/net/RootMessages.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/root/RootMessages.h"
+#include "Tessel/net/engine/TaskImpl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 
 class CTask_StoreMeet : public Netlib::SimpleTask {
  public:

@@ -7,8 +7,8 @@
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgrQuery.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/root/RootMessages.h"
 
 using namespace CommonMgrQuery;
 

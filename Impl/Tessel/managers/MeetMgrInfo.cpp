@@ -16,8 +16,8 @@
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/meeting/MeetConnectInfo.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

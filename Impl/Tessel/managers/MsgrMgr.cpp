@@ -2,7 +2,7 @@
 
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/managers/MsgrMgrMap.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "Common/SysSection.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/core/Manager.h"
-#include "Tessel/net/MsgrData.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/RefCounter.h"
-#include "Tessel/net/RootMessagesItems.h"
+#include "Tessel/net/msgr/MsgrData.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/RefCounter.h"
+#include "Tessel/net/root/RootMessagesItems.h"
 
 namespace DB {
 class tFriend;

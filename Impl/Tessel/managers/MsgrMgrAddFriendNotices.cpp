@@ -21,8 +21,8 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
-#include "Tessel/net/RootMessagesContacts.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesContacts.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 
 namespace {
 

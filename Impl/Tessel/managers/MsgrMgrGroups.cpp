@@ -14,9 +14,9 @@
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/RootMessagesGroups.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "Platform/user/AtlWindow.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 template <class Owner>
 struct MsgrMapEntry {

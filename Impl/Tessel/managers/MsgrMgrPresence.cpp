@@ -22,7 +22,7 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 
 using MsgrEvents::Guarded;
 

@@ -20,9 +20,9 @@
 #include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/managers/MsgrMgrEvents.h"
-#include "Tessel/net/RootMessagesContacts.h"
-#include "Tessel/net/RootMessagesDepartments.h"
-#include "Tessel/net/RootMessagesGroups.h"
+#include "Tessel/net/root/RootMessagesContacts.h"
+#include "Tessel/net/root/RootMessagesDepartments.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
 
 using CommonMgrQuery::kWrite;
 using CommonMgrQuery::Run;

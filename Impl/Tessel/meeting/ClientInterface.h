@@ -4,7 +4,7 @@
 
 #include <boost/shared_array.hpp>
 
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace MEET {
 

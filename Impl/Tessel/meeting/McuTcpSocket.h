@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Tessel/net/FrameSplitter.h"
-#include "Tessel/net/SocketTemplates.h"
+#include "Tessel/net/engine/FrameSplitter.h"
+#include "Tessel/net/engine/SocketTemplates.h"
 
 namespace MEET {
 

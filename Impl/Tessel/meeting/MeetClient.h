@@ -15,7 +15,7 @@
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/meeting/VideoFilter.h"
 #include "Tessel/meeting/VideoSender.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace MEET {
 

@@ -6,7 +6,7 @@
 #include "Common/LogHelper.h"
 #include "Tessel/meeting/MediaPackets.h"
 #include "Tessel/meeting/MeetClient.h"
-#include "Tessel/net/MeetData.h"
+#include "Tessel/net/meet/MeetData.h"
 
 namespace MEET {
 namespace {

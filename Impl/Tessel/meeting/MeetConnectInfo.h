@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 struct MeetConnectInfo {
   uint32_t meetId = 0;

@@ -8,7 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace MEET {
 

@@ -3,7 +3,7 @@
 #include <boost/bind/bind.hpp>
 
 #include "Common/LogHelper.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 namespace MEET {
 

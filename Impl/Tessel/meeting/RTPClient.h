@@ -7,7 +7,7 @@
 #include <boost/function.hpp>
 
 #include "Tessel/meeting/ClientInterface.h"
-#include "Tessel/net/SocketTemplates.h"
+#include "Tessel/net/engine/SocketTemplates.h"
 
 namespace MEET {
 

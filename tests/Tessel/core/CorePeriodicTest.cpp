@@ -16,9 +16,9 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/AudioImpl.h"
 #include "Tessel/meeting/AudioSender.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/StunClient.h"
-#include "Tessel/net/StunHeader.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/stun/StunClient.h"
+#include "Tessel/net/stun/StunHeader.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

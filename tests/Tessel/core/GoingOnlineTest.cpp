@@ -7,8 +7,8 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

@@ -12,9 +12,9 @@
 #include "Tessel/core/RootLogin.h"
 #include "Tessel/core/RootServerList.h"
 #include "Tessel/core/Task_AuthUser.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "servers/directory/DirectoryServer.h"
 #include "support/TestSupport.h"
 

@@ -9,9 +9,9 @@
 #include "OnlineFixture.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/MsgrUdp.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrUdp.h"
+#include "Tessel/net/engine/NetHelper.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

@@ -2,8 +2,8 @@
 #include "LoginSupport.h"
 #include "Tessel/core/Manager.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace CoreTest {

@@ -5,9 +5,9 @@
 #include "CoreFixture.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/winsock/Winsock.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/messenger/MessengerServer.h"
 #include "support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/MsgrNetFixture.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrNetFixture.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "Tessel/core/LiveSendTracker.h"
 #include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "Common/MD5.h"
 #include "Platform/winsock/Winsock.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace CoreTest {
 

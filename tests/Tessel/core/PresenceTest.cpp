@@ -5,7 +5,7 @@
 #include "Common/LanguageTable.h"
 #include "OnlineFixture.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

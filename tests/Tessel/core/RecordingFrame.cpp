@@ -3,8 +3,8 @@
 #include "Platform/kernel/Threads.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 namespace CoreTest {
 

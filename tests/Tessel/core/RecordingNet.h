@@ -6,11 +6,11 @@
 #include <mutex>
 #include <vector>
 
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/MsgrNet.h"
-#include "Tessel/net/SimpleTask.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/engine/SimpleTask.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 class RecordingNet : public MSGR::MsgrNet {
  public:

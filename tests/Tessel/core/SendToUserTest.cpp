@@ -6,7 +6,7 @@
 #include "OnlineFixture.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "support/TestSupport.h"
 
 namespace CoreTest {

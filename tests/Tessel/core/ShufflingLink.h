@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 class ShufflingLink {
  public:

@@ -7,8 +7,8 @@
 #include "Common/MD5.h"
 #include "CoreFixture.h"
 #include "LoginSupport.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "support/TestSupport.h"
 

@@ -10,9 +10,9 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/RootMessages.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/root/RootMessages.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "Tessel/db/RecordedLog.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/RootMessages.h"
-#include "Tessel/net/RootMessagesGroups.h"
+#include "Tessel/net/root/RootMessages.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
 #include "support/TestSupport.h"
 
 namespace ContactsTest {

@@ -15,8 +15,8 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/main/MainView.h"
 #include "support/TestSupport.h"
 

@@ -15,7 +15,7 @@
 
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "servers/directory/DirectoryServer.h"
 #include "servers/messenger/MessengerServer.h"
 

@@ -8,8 +8,8 @@
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/db/tInfo.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/RootMessagesDepartments.h"
-#include "Tessel/net/RootMessagesGroups.h"
+#include "Tessel/net/root/RootMessagesDepartments.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
 
 namespace EventsTest {
 namespace {

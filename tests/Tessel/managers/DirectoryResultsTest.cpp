@@ -4,8 +4,8 @@
 #include "EventsFixture.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tGroupMember.h"
-#include "Tessel/net/RootMessagesContacts.h"
-#include "Tessel/net/RootMessagesGroups.h"
+#include "Tessel/net/root/RootMessagesContacts.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
 
 namespace EventsTest {
 namespace {

@@ -1,7 +1,7 @@
 #include "EventsFixture.h"
 
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 namespace EventsTest {
 

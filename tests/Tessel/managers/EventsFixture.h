@@ -9,7 +9,7 @@
 #include "ModuleFixture.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 
 namespace EventsTest {
 

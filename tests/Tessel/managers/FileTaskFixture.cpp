@@ -8,7 +8,7 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/main/ClientWiring.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

@@ -2,7 +2,7 @@
 
 #include "ContactsFixture.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "support/TestSupport.h"

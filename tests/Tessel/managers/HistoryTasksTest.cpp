@@ -8,7 +8,7 @@
 #include "TaskFixture.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CTask_GetMessages.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 #include "support/TestSupport.h"
 
 namespace {

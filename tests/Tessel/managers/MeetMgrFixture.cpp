@@ -8,9 +8,9 @@
 #include "Platform/resources/Resources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginSupport.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Tessel/db/tNeighbor.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_Reload.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/CTask_SendFile.h"
 #include "Tessel/meeting/FilePacking.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

@@ -10,7 +10,7 @@
 #include "Tessel/managers/CTask_GetFile.h"
 #include "Tessel/managers/CTask_ShareFile.h"
 #include "Tessel/meeting/FilePacking.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {

@@ -14,8 +14,8 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/managers/CTask_StoreMeet.h"
-#include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "Tessel/core/RecordingManager.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
 #include "servers/http/HttpTestServer.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "MeetLinkFixture.h"
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/engine/TuFrame.h"
 
 using MeetLinkTest::Bytes;
 using MeetLinkTest::Calls;

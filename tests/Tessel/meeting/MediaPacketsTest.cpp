@@ -5,7 +5,7 @@
 #include "Tessel/meeting/MediaPackets.h"
 #include "Tessel/meeting/MeetClient.h"
 #include "Tessel/meeting/RecordingLink.h"
-#include "Tessel/net/MeetMessages.h"
+#include "Tessel/net/meet/MeetMessages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 TEST(MeetConnectInfo, AFreshRecordHasThreeMicrophonesBothSwitchesOnAndNoChairman) {
   const MeetConnectInfo info;

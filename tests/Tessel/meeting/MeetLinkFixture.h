@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Tessel/meeting/ClientInterface.h"
-#include "Tessel/net/SocketFixture.h"
+#include "Tessel/net/engine/SocketFixture.h"
 
 namespace MeetLinkTest {
 

@@ -10,7 +10,7 @@
 #include "Tessel/meeting/McuClient2.h"
 #include "Tessel/meeting/RTPClient.h"
 #include "Tessel/meeting/RTPClient2.h"
-#include "Tessel/net/MeetMessages.h"
+#include "Tessel/net/meet/MeetMessages.h"
 #include "servers/relay/TuRelay.h"
 
 namespace {

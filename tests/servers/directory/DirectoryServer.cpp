@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/RootHeader.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/root/RootHeader.h"
 
 namespace TestServers {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace TestServers {
 

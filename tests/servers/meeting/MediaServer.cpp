@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "Platform/kernel/Clock.h"
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/engine/TuFrame.h"
 #include "servers/relay/PosixSockets.h"
 
 namespace TestServers {

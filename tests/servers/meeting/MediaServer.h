@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Common/com/UdpStream.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 struct pollfd;
 

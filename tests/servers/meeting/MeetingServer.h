@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "Tessel/net/MeetMessages.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/meet/MeetMessages.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace TestServers {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 namespace TestServers {
 namespace {

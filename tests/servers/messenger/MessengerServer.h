@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace TestServers {
 

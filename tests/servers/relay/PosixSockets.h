@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace TestServers {
 

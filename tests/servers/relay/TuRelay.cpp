@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/engine/TuFrame.h"
 #include "servers/relay/PosixSockets.h"
 
 namespace TestServers {

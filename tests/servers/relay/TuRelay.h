@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace TestServers {
 

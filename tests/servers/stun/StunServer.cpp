@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "Tessel/net/StunMessages.h"
+#include "Tessel/net/stun/StunMessages.h"
 
 namespace TestServers {
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "Tessel/net/SocketAddress.h"
-#include "Tessel/net/StunHeader.h"
+#include "Tessel/net/engine/SocketAddress.h"
+#include "Tessel/net/stun/StunHeader.h"
 
 namespace TestServers {
 

@@ -2,7 +2,7 @@
 // have no codec.
 #pragma once
 
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace UI {
 

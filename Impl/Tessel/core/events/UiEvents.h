@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Tessel/core/events/UiData.h"
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace UI {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Tessel/core/events/UiData.h"
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace UI {
 

@@ -1,4 +1,4 @@
-#include "Tessel/net/BinaryStream.h"
+#include "Tessel/net/codec/BinaryStream.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace SmartData {
 

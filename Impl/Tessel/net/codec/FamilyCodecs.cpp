@@ -1,7 +1,7 @@
-#include "Tessel/net/MeetData.h"
-#include "Tessel/net/MsgrData.h"
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/StunData.h"
+#include "Tessel/net/meet/MeetData.h"
+#include "Tessel/net/msgr/MsgrData.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/stun/StunData.h"
 
 namespace MSGR {
 bool SaveData(const MsgrData& record, void* buffer, size_t capacity) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace SmartData {
 

@@ -1,4 +1,4 @@
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 #include <cstdint>
 #include <stdexcept>

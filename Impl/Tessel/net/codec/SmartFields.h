@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 
 namespace SmartData {
 

@@ -1,4 +1,4 @@
-#include "Tessel/net/Buffer.h"
+#include "Tessel/net/engine/Buffer.h"
 
 namespace Netlib {
 

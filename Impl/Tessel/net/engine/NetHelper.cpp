@@ -1,4 +1,4 @@
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 #include <cstring>
 

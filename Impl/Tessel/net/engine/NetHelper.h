@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/winsock/WinsockTypes.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace NetHelper {
 

@@ -1,4 +1,4 @@
-#include "Tessel/net/RefCounter.h"
+#include "Tessel/net/engine/RefCounter.h"
 
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Sync.h"

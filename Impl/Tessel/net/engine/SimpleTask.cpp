@@ -1,6 +1,6 @@
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace Netlib {
 

@@ -3,7 +3,7 @@
 
 #include <boost/function.hpp>
 
-#include "Tessel/net/TaskBase.h"
+#include "Tessel/net/engine/TaskBase.h"
 
 namespace Netlib {
 

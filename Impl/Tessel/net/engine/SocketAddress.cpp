@@ -1,4 +1,4 @@
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 #include <cstring>
 

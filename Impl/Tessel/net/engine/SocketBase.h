@@ -6,7 +6,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Sync.h"
 #include "Platform/winsock/WinsockTypes.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 namespace Netlib {
 

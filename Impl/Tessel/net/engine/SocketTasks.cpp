@@ -1,9 +1,9 @@
-#include "Tessel/net/SocketTasks.h"
+#include "Tessel/net/engine/SocketTasks.h"
 
 #include <cstring>
 
 #include "Common/LogHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace Netlib {
 namespace {

@@ -7,10 +7,10 @@
 #include <boost/function.hpp>
 
 #include "Platform/winsock/Sockets.h"
-#include "Tessel/net/Buffer.h"
-#include "Tessel/net/SocketAddress.h"
-#include "Tessel/net/TaskBase.h"
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/engine/Buffer.h"
+#include "Tessel/net/engine/SocketAddress.h"
+#include "Tessel/net/engine/TaskBase.h"
+#include "Tessel/net/engine/TuFrame.h"
 
 namespace Netlib {
 

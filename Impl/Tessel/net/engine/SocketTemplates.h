@@ -7,11 +7,11 @@
 #include <boost/function.hpp>
 #include <utility>
 
-#include "Tessel/net/SocketBase.h"
-#include "Tessel/net/SocketTasks.h"
-#include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/engine/SocketBase.h"
+#include "Tessel/net/engine/SocketTasks.h"
+#include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 namespace Netlib {
 

@@ -1,6 +1,6 @@
-#include "Tessel/net/TaskBase.h"
+#include "Tessel/net/engine/TaskBase.h"
 
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace Netlib {
 

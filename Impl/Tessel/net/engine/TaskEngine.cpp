@@ -1,4 +1,4 @@
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 #include <algorithm>
 

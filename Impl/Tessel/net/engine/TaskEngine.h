@@ -11,7 +11,7 @@
 #include "Common/SysSection.h"
 #include "Platform/kernel/WinTypes.h"
 #include "Platform/winsock/WinsockTypes.h"
-#include "Tessel/net/TaskBase.h"
+#include "Tessel/net/engine/TaskBase.h"
 
 namespace Netlib {
 

@@ -8,8 +8,8 @@
 
 #include "Platform/kernel/Sync.h"
 #include "Platform/winsock/WinsockTypes.h"
-#include "Tessel/net/RefCounter.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/RefCounter.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace Netlib {
 

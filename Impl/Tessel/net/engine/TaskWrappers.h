@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "Platform/kernel/Sync.h"
-#include "Tessel/net/TaskBase.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskBase.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace Netlib {
 

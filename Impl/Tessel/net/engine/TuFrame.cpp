@@ -1,4 +1,4 @@
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/engine/TuFrame.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Tessel/net/FrameSplitter.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/FrameSplitter.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace Netlib {
 

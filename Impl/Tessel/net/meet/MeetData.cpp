@@ -1,4 +1,4 @@
-#include "Tessel/net/MeetData.h"
+#include "Tessel/net/meet/MeetData.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Tessel/net/MeetMessages.h"
+#include "Tessel/net/meet/MeetMessages.h"
 
 namespace {
 

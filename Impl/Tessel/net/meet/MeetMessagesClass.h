@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/MeetData.h"
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/meet/MeetData.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace MEET {
 

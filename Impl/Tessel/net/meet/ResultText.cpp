@@ -1,4 +1,4 @@
-#include "Tessel/net/ResultText.h"
+#include "Tessel/net/meet/ResultText.h"
 
 namespace {
 

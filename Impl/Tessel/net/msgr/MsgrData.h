@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Tessel/net/FamilyData.h"
+#include "Tessel/net/codec/FamilyData.h"
 
 namespace MSGR {
 

@@ -1,4 +1,4 @@
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Tessel/net/MsgrData.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/msgr/MsgrData.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace MSGR {
 

@@ -7,10 +7,10 @@
 #include <boost/bind/bind.hpp>
 
 #include "Common/LogHelper.h"
-#include "Tessel/net/MsgrNet.h"
-#include "Tessel/net/MsgrSenderTask.h"
-#include "Tessel/net/SocketBase.h"
-#include "Tessel/net/SocketTasks.h"
+#include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/msgr/MsgrSenderTask.h"
+#include "Tessel/net/engine/SocketBase.h"
+#include "Tessel/net/engine/SocketTasks.h"
 
 namespace MSGR {
 

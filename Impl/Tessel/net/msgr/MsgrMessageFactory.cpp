@@ -1,4 +1,4 @@
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 // Every other number yields null, also those that only other families use.
 MSGR::MsgrData* MsgrMessageFactory(int type) {

@@ -1,4 +1,4 @@
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 #include <cwctype>
 

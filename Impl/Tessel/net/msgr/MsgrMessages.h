@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/MsgrData.h"
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/msgr/MsgrData.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace MSGR {
 

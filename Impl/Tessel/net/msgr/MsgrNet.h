@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Platform/winsock/WinsockTypes.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace MSGR {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "Tessel/net/Buffer.h"
-#include "Tessel/net/MsgrHeader.h"
-#include "Tessel/net/SocketAddress.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/engine/Buffer.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/engine/SocketAddress.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 namespace MSGR {
 

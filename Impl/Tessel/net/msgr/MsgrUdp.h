@@ -2,8 +2,8 @@
 // multicast group) with three receives kept pending.
 #pragma once
 
-#include "Tessel/net/MsgrLink.h"
-#include "Tessel/net/SocketTemplates.h"
+#include "Tessel/net/msgr/MsgrLink.h"
+#include "Tessel/net/engine/SocketTemplates.h"
 
 namespace MSGR {
 

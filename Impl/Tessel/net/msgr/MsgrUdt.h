@@ -3,8 +3,8 @@
 // reported once through the error callback.
 #pragma once
 
-#include "Tessel/net/MsgrLink.h"
-#include "Tessel/net/SocketTemplates.h"
+#include "Tessel/net/msgr/MsgrLink.h"
+#include "Tessel/net/engine/SocketTemplates.h"
 
 namespace MSGR {
 

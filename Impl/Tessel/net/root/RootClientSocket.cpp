@@ -1,10 +1,10 @@
-#include "Tessel/net/RootClientSocket.h"
+#include "Tessel/net/root/RootClientSocket.h"
 
 #include <boost/shared_array.hpp>
 
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Sync.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 
 namespace ROOT {
 

@@ -5,11 +5,11 @@
 
 #include <atomic>
 
-#include "Tessel/net/FrameSplitter.h"
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/RootHeader.h"
-#include "Tessel/net/SocketAddress.h"
-#include "Tessel/net/SocketTemplates.h"
+#include "Tessel/net/engine/FrameSplitter.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/root/RootHeader.h"
+#include "Tessel/net/engine/SocketAddress.h"
+#include "Tessel/net/engine/SocketTemplates.h"
 
 namespace ROOT {
 

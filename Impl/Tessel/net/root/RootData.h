@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "Tessel/net/FamilyData.h"
+#include "Tessel/net/codec/FamilyData.h"
 
 namespace ROOT {
 

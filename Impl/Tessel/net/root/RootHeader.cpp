@@ -1,4 +1,4 @@
-#include "Tessel/net/RootHeader.h"
+#include "Tessel/net/root/RootHeader.h"
 
 #include <cstring>
 

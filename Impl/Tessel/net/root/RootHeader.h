@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Tessel/net/RootData.h"
+#include "Tessel/net/root/RootData.h"
 
 namespace ROOT {
 

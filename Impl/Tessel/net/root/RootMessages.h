@@ -2,9 +2,9 @@
 // records carried inside them.
 #pragma once
 
-#include "Tessel/net/RootMessagesContacts.h"
-#include "Tessel/net/RootMessagesDepartments.h"
-#include "Tessel/net/RootMessagesGroups.h"
-#include "Tessel/net/RootMessagesItems.h"
-#include "Tessel/net/RootMessagesMeeting.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesContacts.h"
+#include "Tessel/net/root/RootMessagesDepartments.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
+#include "Tessel/net/root/RootMessagesItems.h"
+#include "Tessel/net/root/RootMessagesMeeting.h"
+#include "Tessel/net/root/RootMessagesUser.h"

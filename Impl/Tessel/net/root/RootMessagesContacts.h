@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/RootMessagesItems.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/root/RootMessagesItems.h"
 
 namespace ROOT {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace ROOT {
 

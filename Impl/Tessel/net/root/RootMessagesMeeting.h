@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace ROOT {
 

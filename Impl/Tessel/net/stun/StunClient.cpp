@@ -1,4 +1,4 @@
-#include "Tessel/net/StunClient.h"
+#include "Tessel/net/stun/StunClient.h"
 
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Clock.h"

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "Tessel/net/SimpleTask.h"
-#include "Tessel/net/SocketTemplates.h"
-#include "Tessel/net/StunSenderTask.h"
-#include "Tessel/net/StunSession.h"
+#include "Tessel/net/engine/SimpleTask.h"
+#include "Tessel/net/engine/SocketTemplates.h"
+#include "Tessel/net/stun/StunSenderTask.h"
+#include "Tessel/net/stun/StunSession.h"
 
 namespace STUN {
 

@@ -1,4 +1,4 @@
-#include "Tessel/net/StunHeader.h"
+#include "Tessel/net/stun/StunHeader.h"
 
 #include <cstring>
 

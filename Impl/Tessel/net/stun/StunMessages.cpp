@@ -1,6 +1,6 @@
-#include "Tessel/net/StunMessages.h"
+#include "Tessel/net/stun/StunMessages.h"
 
-#include "Tessel/net/StunHeader.h"
+#include "Tessel/net/stun/StunHeader.h"
 
 void FillStunHeader(uint16_t mode, int sender, int receiver, int session, STUN::StunData* record) {
   if (!record) return;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Tessel/net/SmartFields.h"
-#include "Tessel/net/StunData.h"
+#include "Tessel/net/codec/SmartFields.h"
+#include "Tessel/net/stun/StunData.h"
 
 namespace STUN {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Tessel/net/StunHeader.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/stun/StunHeader.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 
 namespace STUN {
 

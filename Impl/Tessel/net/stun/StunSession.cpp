@@ -1,13 +1,13 @@
-#include "Tessel/net/StunSession.h"
+#include "Tessel/net/stun/StunSession.h"
 
 #include <cstring>
 #include <memory>
 
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Clock.h"
-#include "Tessel/net/StunHeader.h"
-#include "Tessel/net/StunMessages.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/stun/StunHeader.h"
+#include "Tessel/net/stun/StunMessages.h"
+#include "Tessel/net/engine/TaskEngine.h"
 
 namespace STUN {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "Common/SysSection.h"
 #include "Platform/kernel/WinTypes.h"
-#include "Tessel/net/Buffer.h"
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/Buffer.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace STUN {
 

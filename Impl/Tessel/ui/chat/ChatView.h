@@ -9,7 +9,7 @@
 
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/ui/chat/ChatClient.h"
 #include "Tessel/ui/chat/ChatPageHistory.h"
 #include "Tessel/ui/chat/ChatPageInfo.h"

@@ -16,7 +16,7 @@
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/core/Tools.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Tessel/managers/CTask_Reload.h"
-#include "Tessel/net/RefCounter.h"
+#include "Tessel/net/engine/RefCounter.h"
 
 // What a tree-owned reload holds: apart from the tree, so a reload still running when the tree's
 // bounded wait ends drops its count on a live object.

@@ -11,7 +11,7 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactCard.h"

@@ -11,7 +11,7 @@
 #include "Tessel/db/tGroup.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 

@@ -19,7 +19,7 @@
 #include "Tessel/managers/CTask_SendFile.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/ui/framework/CTask_SendImage.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 #include "Tessel/core/events/UiEvents.h"
 
 class CTask_LoadApp : public Netlib::SimpleTask {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Platform/user/UserTypes.h"
-#include "Tessel/net/SimpleTask.h"
+#include "Tessel/net/engine/SimpleTask.h"
 
 class TiXmlElement;
 

@@ -10,7 +10,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/ui/main/GroupInviteDlg.h"
 #include "Tessel/ui/main/PeopleList.h"
 

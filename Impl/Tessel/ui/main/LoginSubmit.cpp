@@ -4,7 +4,7 @@
 #include "Common/DomainList.h"
 #include "Common/Paths.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/NetHelper.h"
+#include "Tessel/net/engine/NetHelper.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/core/Tools.h"
 

@@ -13,7 +13,7 @@
 #include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tInfo.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/CTask_LoadApp.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"

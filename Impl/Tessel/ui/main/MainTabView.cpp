@@ -10,7 +10,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/CTask_LoadApp.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 #include "Tessel/ui/main/MainTreeView.h"

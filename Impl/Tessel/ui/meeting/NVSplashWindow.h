@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Tessel/net/SmartData.h"
+#include "Tessel/net/codec/SmartData.h"
 #include "Tessel/ui/framework/HTMLView.h"
 
 class CNVSplashWindow : public htmlayout::CHTMLView<CNVSplashWindow> {

@@ -8,8 +8,8 @@
 
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/events/UiMeetEvents.h"
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/RecordProbes.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/codec/RecordProbes.h"
 
 namespace {
 

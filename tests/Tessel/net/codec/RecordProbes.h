@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/SmartFields.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/codec/SmartFields.h"
 
 namespace RecordProbes {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/MeetData.h"
-#include "Tessel/net/MsgrData.h"
-#include "Tessel/net/RootData.h"
-#include "Tessel/net/SmartFields.h"
-#include "Tessel/net/StunData.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/meet/MeetData.h"
+#include "Tessel/net/msgr/MsgrData.h"
+#include "Tessel/net/root/RootData.h"
+#include "Tessel/net/codec/SmartFields.h"
+#include "Tessel/net/stun/StunData.h"
 
 // The largest single allocation since the last reset, so a test can tell that a decoder did not
 // reserve what a hostile count announced.

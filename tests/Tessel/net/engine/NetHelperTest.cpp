@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Platform/kernel/LastError.h"
-#include "SocketFixture.h"
+#include "Tessel/net/engine/SocketFixture.h"
 
 namespace {
 

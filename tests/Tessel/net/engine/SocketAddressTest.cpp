@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "Tessel/net/SocketAddress.h"
+#include "Tessel/net/engine/SocketAddress.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Platform/winsock/Winsock.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/SocketTemplates.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/SocketTemplates.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "support/TestSupport.h"
 
 namespace SocketTest {

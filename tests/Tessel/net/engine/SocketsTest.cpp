@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "SocketFixture.h"
-#include "Tessel/net/MsgrUdt.h"
+#include "Tessel/net/engine/SocketFixture.h"
+#include "Tessel/net/msgr/MsgrUdt.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/winsock/Winsock.h"
-#include "Tessel/net/SimpleTask.h"
-#include "Tessel/net/TaskEngine.h"
-#include "Tessel/net/TaskImpl.h"
-#include "Tessel/net/TaskWrappers.h"
+#include "Tessel/net/engine/SimpleTask.h"
+#include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/engine/TaskWrappers.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SocketFixture.h"
-#include "Tessel/net/TuFrame.h"
+#include "Tessel/net/engine/SocketFixture.h"
+#include "Tessel/net/engine/TuFrame.h"
 
 namespace {
 

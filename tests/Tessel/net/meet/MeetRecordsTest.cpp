@@ -10,9 +10,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "RecordProbes.h"
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/MeetMessages.h"
+#include "Tessel/net/codec/RecordProbes.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/meet/MeetMessages.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include "Platform/kernel/Kernel.h"
 #include "Platform/winsock/Winsock.h"
-#include "Tessel/net/MsgrNet.h"
-#include "Tessel/net/MsgrUdp.h"
-#include "Tessel/net/MsgrUdt.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/msgr/MsgrUdp.h"
+#include "Tessel/net/msgr/MsgrUdt.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/messenger/MessengerServer.h"
 #include "support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordProbes.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/codec/RecordProbes.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 namespace {
 

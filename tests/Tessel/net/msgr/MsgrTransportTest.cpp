@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "MsgrNetFixture.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrNetFixture.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "support/TestSupport.h"
 
 namespace {

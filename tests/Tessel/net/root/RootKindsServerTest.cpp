@@ -9,11 +9,11 @@
 
 #include "Common/MD5.h"
 #include "Platform/kernel/CodePages.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/RootClientSocket.h"
-#include "Tessel/net/RootMessages.h"
-#include "Tessel/net/SocketAddress.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/root/RootClientSocket.h"
+#include "Tessel/net/root/RootMessages.h"
+#include "Tessel/net/engine/SocketAddress.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace {

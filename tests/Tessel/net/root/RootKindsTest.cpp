@@ -10,11 +10,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "RecordProbes.h"
+#include "Tessel/net/codec/RecordProbes.h"
 #include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/RootHeader.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/root/RootHeader.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "RecordProbes.h"
-#include "Tessel/net/BinaryStream.h"
-#include "Tessel/net/ResultText.h"
-#include "Tessel/net/RootHeader.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/codec/RecordProbes.h"
+#include "Tessel/net/codec/BinaryStream.h"
+#include "Tessel/net/meet/ResultText.h"
+#include "Tessel/net/root/RootHeader.h"
+#include "Tessel/net/root/RootMessages.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "Platform/kernel/Kernel.h"
-#include "Tessel/net/RootClientSocket.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/RootMessages.h"
-#include "Tessel/net/SocketAddress.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/root/RootClientSocket.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/root/RootMessages.h"
+#include "Tessel/net/engine/SocketAddress.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
 #include "support/TestSupport.h"
 

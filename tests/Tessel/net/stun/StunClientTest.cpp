@@ -19,9 +19,9 @@
 
 #include "Platform/kernel/Clock.h"
 #include "Tessel/db/RecordedLog.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/StunClient.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/stun/StunClient.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "servers/stun/StunServer.h"
 #include "support/TestSupport.h"
 

@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "RecordProbes.h"
-#include "Tessel/net/StunHeader.h"
-#include "Tessel/net/StunMessages.h"
+#include "Tessel/net/codec/RecordProbes.h"
+#include "Tessel/net/stun/StunHeader.h"
+#include "Tessel/net/stun/StunMessages.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Platform/kernel/Clock.h"
-#include "Tessel/net/StunHeader.h"
-#include "Tessel/net/StunMessages.h"
-#include "Tessel/net/StunSession.h"
+#include "Tessel/net/stun/StunHeader.h"
+#include "Tessel/net/stun/StunMessages.h"
+#include "Tessel/net/stun/StunSession.h"
 
 namespace StunHarness {
 

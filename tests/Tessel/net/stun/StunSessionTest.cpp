@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "StunSessionHarness.h"
+#include "Tessel/net/stun/StunSessionHarness.h"
 #include "Tessel/db/RecordedLog.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tAutoText.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 
 namespace ChatTest {
 namespace {

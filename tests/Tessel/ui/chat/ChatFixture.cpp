@@ -11,7 +11,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "support/TestSupport.h"
 
 using htmlayout::dom::element;

@@ -9,7 +9,7 @@
 #include "Platform/htmlayout/Dom.h"
 #include "ChatProbe.h"
 #include "Tessel/managers/ContactsFixture.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 

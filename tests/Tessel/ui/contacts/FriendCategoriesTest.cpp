@@ -11,7 +11,7 @@
 #include "Platform/user/Dialogs.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 #include "Tessel/ui/framework/DialogActor.h"
 
 namespace PanelTest {

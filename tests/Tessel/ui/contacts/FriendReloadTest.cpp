@@ -13,7 +13,7 @@
 #include "Common/OleDate.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/RootMessages.h"
+#include "Tessel/net/root/RootMessages.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "support/TestSupport.h"
 

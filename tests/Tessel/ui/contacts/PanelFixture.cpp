@@ -6,7 +6,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/main/MainView.h"
 #include "support/TestSupport.h"
 

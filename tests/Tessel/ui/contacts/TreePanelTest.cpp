@@ -11,7 +11,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/chat/HistoryView.h"

@@ -25,7 +25,7 @@
 #include "Tessel/db/tQuickText.h"
 #include "Tessel/main/ClientWiring.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 #include "Tessel/ui/framework/NVMessageParser.h"
 #include "Tessel/ui/main/NotifyWnd.h"

@@ -9,7 +9,7 @@
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
 #include "support/TestSupport.h"
 

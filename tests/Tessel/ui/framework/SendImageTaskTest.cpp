@@ -9,7 +9,7 @@
 #include "Common/MD5.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/RecordedLog.h"
-#include "Tessel/net/TaskImpl.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/ui/framework/CTask_SendImage.h"
 #include "support/TestSupport.h"
 

@@ -9,8 +9,8 @@
 #include "Platform/webbrowser/WebTestScreen.h"  // tests/Platform/webbrowser
 #include "Common/ConfigMgr.h"
 #include "Tessel/core/LoginCredential.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/framework/NVWebCtrl.h"
 #include "WebCoreFixture.h"
 #include "servers/directory/DirectoryServer.h"

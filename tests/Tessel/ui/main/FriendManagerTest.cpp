@@ -9,7 +9,7 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 #include "Tessel/ui/main/CfgFriendMgr.h"
 
 namespace PeopleTest {

@@ -9,8 +9,8 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
-#include "Tessel/net/MsgrMessages.h"
-#include "Tessel/net/RootMessagesGroups.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/root/RootMessagesGroups.h"
 #include "Tessel/ui/main/CfgGroup.h"
 #include "Tessel/ui/main/GroupInviteDlg.h"
 

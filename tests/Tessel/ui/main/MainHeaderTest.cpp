@@ -13,7 +13,7 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tInfo.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 #include "support/TestSupport.h"
 
 namespace MainWindowTest {

@@ -14,7 +14,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tMeeting.h"
-#include "Tessel/net/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 #include "support/TestSupport.h"
 
 namespace MainWindowTest {

@@ -12,7 +12,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"
-#include "Tessel/net/RootMessagesMeeting.h"
+#include "Tessel/net/root/RootMessagesMeeting.h"
 #include "Tessel/ui/framework/CfgAV.h"
 #include "Tessel/ui/framework/CfgPage.h"
 

@@ -12,7 +12,7 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tGroupMember.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 #include "Tessel/ui/main/ProfilePage.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "PeoplePagesFixture.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 #include "Tessel/ui/main/SearchView.h"
 
 using htmlayout::dom::element;

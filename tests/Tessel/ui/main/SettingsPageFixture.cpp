@@ -8,7 +8,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Folders.h"
 #include "Tessel/core/FrameOpeners.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 #include "support/TestSupport.h"
 
 namespace SettingsPageTest {

@@ -12,7 +12,7 @@
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
-#include "Tessel/net/RootMessagesUser.h"
+#include "Tessel/net/root/RootMessagesUser.h"
 #include "Tessel/ui/main/CfgSys.h"
 #include "support/TestSupport.h"
 

@@ -23,8 +23,8 @@
 #include "Platform/user/User.h"
 #include "Platform/webbrowser/WebTestScreen.h"  // tests/Platform/webbrowser
 #include "Tessel/core/LoginCredential.h"
-#include "Tessel/net/NetHelper.h"
-#include "Tessel/net/TaskEngine.h"
+#include "Tessel/net/engine/NetHelper.h"
+#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/main/WebView.h"
 #include "servers/directory/DirectoryServer.h"
 #include "support/TestSupport.h"
