@@ -26,7 +26,7 @@ void Replace(std::wstring& text, const std::wstring& what, const std::wstring& w
 
 }  // namespace
 
-CChatView::CChatView() : chat_(NVChatCtrl::kChat, this), info_(*this) {}
+CChatView::CChatView() : chat_(NVChatCtrl::kChat, this), info_(*this), invite_(*this) {}
 
 CChatView::~CChatView() {
   if (IsWindow()) DestroyWindow();
@@ -102,6 +102,10 @@ LRESULT CChatView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
     request->outControlHwnd = info_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
     return 0;
   }
+  if (id == L"CTRL_INVITE") {
+    request->outControlHwnd = invite_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
+    return 0;
+  }
   if (id != L"CTRL_CHAT") return 0;
   if (!chat_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
@@ -121,6 +125,9 @@ LRESULT CChatView::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
   } else if (window == info_.m_hWnd) {
     notice->inoutControlHwnd = nullptr;
     info_.DestroyWindow();
+  } else if (window == invite_.m_hWnd) {
+    notice->inoutControlHwnd = nullptr;
+    invite_.DestroyWindow();
   }
   return 0;
 }
