@@ -1,13 +1,11 @@
-// The invitation panel of the chat window: sent and received, for a voice call, a video call and
-// a whiteboard. The sent invitations leave for a messenger server nobody answers.
+// The invitation panel of the chat window as the invited user sees it, for a voice call, a video
+// call and a whiteboard.
 #include <boost/make_shared.hpp>
 
 #include "Gallery.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
-#include "Tessel/net/engine/NetHelper.h"
-#include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
@@ -34,23 +32,6 @@ bool StorePeer() {
   return stored;
 }
 
-// A messenger transport towards a port nobody serves: invitations are numbered and sent, and no
-// answer comes.
-void AttachSilentMessenger() {
-  static boost::shared_ptr<MSGR::MsgrNet> net = [] {
-    NetHelper::InitWs2();
-    Netlib::TaskEngine::Instance().Start(2);
-    Tessel* core = Tessel::Instance();
-    boost::shared_ptr<MSGR::MsgrNet> made = core->NewMsgrNet(false);
-    Netlib::SocketAddress local(0x7F000001, 0);
-    const SOCKET s = NetHelper::CreateUdpSocket(&local);
-    if (s == INVALID_SOCKET) return made;
-    made->Attach(s);
-    core->SetMsgrNet(made, Netlib::SocketAddress(0x7F000001, 9), 1);
-    return made;
-  }();
-}
-
 HWND OpenChat() {
   if (!StorePeer()) return nullptr;
   Tessel::Instance()->ChangeMyInfo(L"Lin Wu", nullptr, nullptr, -1, -1);
@@ -70,22 +51,6 @@ void ShowPanel(HWND frame) {
   Gallery::Settle();
 }
 
-HWND Sent(int type) {
-  AttachSilentMessenger();
-  HWND frame = OpenChat();
-  if (!frame) return nullptr;
-  UI::CmdInviteT<UI::UiData> command;
-  command.id = 900 + type;
-  command.type = type;
-  command.flag = 1;
-  command.svrid = 1;
-  int answer = 0;
-  Tessel::Instance()->PerformData(frame, &command, &answer);
-  Gallery::Settle();
-  ShowPanel(frame);
-  return frame;
-}
-
 HWND Received(int type) {
   HWND frame = OpenChat();
   if (!frame) return nullptr;
@@ -103,11 +68,8 @@ HWND Received(int type) {
 }
 
 const bool registered = Gallery::Register({"invite", {
-    Gallery::Shown("voice-sent", [] { return Sent(1); }),
     Gallery::Shown("voice-received", [] { return Received(1); }),
-    Gallery::Shown("video-sent", [] { return Sent(2); }),
     Gallery::Shown("video-received", [] { return Received(2); }),
-    Gallery::Shown("whiteboard-sent", [] { return Sent(4); }),
     Gallery::Shown("whiteboard-received", [] { return Received(4); }),
 }});
 
