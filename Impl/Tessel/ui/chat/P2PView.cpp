@@ -213,7 +213,7 @@ void CChat_P2PView::StartMedia() {
 void CChat_P2PView::StopCall() {
   local_.EnableAudio(FALSE);
   remote_.EnableAudio(FALSE);
-  CAudioImpl::SetAudioSender(nullptr);
+  // Closing detaches the sender this view installed, and only then.
   audio_.Close();
   local_.EnableVideo(FALSE);
   remote_.EnableVideo(FALSE);

@@ -11,7 +11,9 @@
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tEntry.h"
 #include "Tessel/ui/chat/P2PView.h"
+#include "servers/stun/StunServer.h"
 
 namespace ChatTest {
 namespace {
@@ -137,6 +139,28 @@ class InvitePage : public ChatFixture {
     return false;
   }
   bool CallWindowOpen() { return core_->QueryFrame(CChat_P2PView::kFrameKind, kAnn, 0, nullptr) != nullptr; }
+  // The call window's view once it took the connect command: joined at the traversal server of
+  // the invitation (stored as server 4), with the invitation's kind and direction.
+  CChat_P2PView* ConnectedCall() {
+    CChat_P2PView* found = nullptr;
+    CoreTest::PumpUntil([&] {
+      HWND call = core_->QueryFrame(CChat_P2PView::kFrameKind, kAnn, 0, nullptr);
+      HWND view = call ? ViewWindow(call) : nullptr;
+      auto* object = view ? static_cast<ATL::CWindowImplRoot*>(GetPropW(view, L"ATL.CWindowImpl")) : nullptr;
+      found = object ? dynamic_cast<CChat_P2PView*>(object) : nullptr;
+      return found && found->Clients() == 1;
+    });
+    return found;
+  }
+  void StoreTraversalServer() {
+    DB::tEntry entry;
+    entry.entry_type = L"STUN";
+    entry.server_id = 4;
+    entry.entry_addr = stun_.Address();
+    LocalDB::Instance().Insert(entry);
+  }
+
+  TestServers::StunServer stun_{TestServers::StunServer::Options{}};
 
   HWND frame_ = nullptr;
   INT_PTR answer_ = IDOK;
@@ -145,6 +169,7 @@ class InvitePage : public ChatFixture {
 };
 
 TEST_F(InvitePage, AnAcceptedVideoInvitationOpensTheCallWindowAndReturnsToTheConversation) {
+  StoreTraversalServer();
   Invite(2, 500);
   ASSERT_TRUE(AwaitSent(InviteReq::kType, 1));
   const InviteReq sent = Sent<InviteReq>()[0];
@@ -163,10 +188,14 @@ TEST_F(InvitePage, AnAcceptedVideoInvitationOpensTheCallWindowAndReturnsToTheCon
   EXPECT_EQ(Page().Invitation().id, 0);
   EXPECT_TRUE(Page().SentList().empty());
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return ChatState() == 1 && LineShown(L"MSG_CHAT_INVITEACCEPT"); }));
-  EXPECT_TRUE(CallWindowOpen());
+  CChat_P2PView* call = ConnectedCall();
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->Type(), 2);
+  EXPECT_EQ(call->Direction(), 1);
 }
 
 TEST_F(InvitePage, AReceivedInvitationNamesTheDeviceAndIsAcceptedWithItsNumber) {
+  StoreTraversalServer();
   SetDevice(6);
   Request(1, 600);
   ASSERT_EQ(Page().Invitation().state, 2);
@@ -187,7 +216,10 @@ TEST_F(InvitePage, AReceivedInvitationNamesTheDeviceAndIsAcceptedWithItsNumber) 
   EXPECT_EQ(ack.answer, 1);
   EXPECT_TRUE(Posted(4126, 1));
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return ChatState() == 1; }));
-  EXPECT_TRUE(CallWindowOpen());
+  CChat_P2PView* call = ConnectedCall();
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->Type(), 1);
+  EXPECT_EQ(call->Direction(), 2);
 }
 
 // The invited side's refusals: a call window already open answers busy, an unknown kind is
