@@ -88,6 +88,10 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
 // Copies the rectangle between the bitmaps selected into two memory contexts (SRCCOPY only),
 // clipped to both.
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
+// Copies a rectangle of the source (any context BitBlt reads, the screen's too) onto a rectangle of
+// a memory context's bitmap, scaled to it (SRCCOPY only; bilinear, as the halftone mode looks).
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
 
 // "DISPLAY" gives a context of the screen.
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
