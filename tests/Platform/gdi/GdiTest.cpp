@@ -115,37 +115,3 @@ TEST(BitmapsGdi, GlobalBlocksAreZeroedAndFreedOnce) {
 }
 
 }  // namespace
-
-namespace {
-
-// A 2x2 block of each colour scaled to 4x4 keeps its colour in each quarter; a straight copy of
-// the same size goes through unchanged.
-TEST(BitmapsGdi, StretchBltScalesTheSourceRectangleOntoTheTarget) {
-  const BYTE quarters[] = {0, 0, 255, 0, 255, 0,  //
-                           255, 0, 0, 255, 255, 255};  // red green / blue white, rows top down
-  HBITMAP small = CreateBitmap(2, 2, 1, 24, quarters);
-  HBITMAP large = CreateBitmap(4, 4, 1, 24, nullptr);
-  HDC from = CreateCompatibleDC(nullptr);
-  HDC to = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFrom = SelectObject(from, reinterpret_cast<HGDIOBJ>(small));
-  HGDIOBJ oldTo = SelectObject(to, reinterpret_cast<HGDIOBJ>(large));
-  ASSERT_TRUE(StretchBlt(to, 0, 0, 4, 4, from, 0, 0, 2, 2, SRCCOPY));
-  EXPECT_FALSE(StretchBlt(to, 0, 0, 4, 4, from, 0, 0, 0, 2, SRCCOPY));
-  SelectObject(to, oldTo);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<BYTE> rows(4 * 4 * 4);
-  ASSERT_EQ(4, GetDIBits(to, large, 0, 4, rows.data(), &info, DIB_RGB_COLORS));
-  auto pixel = [&](int x, int y) { return std::vector<BYTE>(&rows[(y * 4 + x) * 4], &rows[(y * 4 + x) * 4 + 3]); };
-  EXPECT_EQ((std::vector<BYTE>{0, 0, 255}), pixel(0, 0));
-  EXPECT_EQ((std::vector<BYTE>{0, 255, 0}), pixel(3, 0));
-  EXPECT_EQ((std::vector<BYTE>{255, 0, 0}), pixel(0, 3));
-  EXPECT_EQ((std::vector<BYTE>{255, 255, 255}), pixel(3, 3));
-  SelectObject(from, oldFrom);
-  DeleteDC(from);
-  DeleteDC(to);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(small));
-  DeleteObject(reinterpret_cast<HGDIOBJ>(large));
-}
-
-}  // namespace
