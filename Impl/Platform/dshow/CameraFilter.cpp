@@ -7,15 +7,10 @@
 namespace Platform {
 namespace {
 
-class PinList : public ComBase<IEnumPins> {
+class PinList : public ComObject<IEnumPins> {
  public:
-  explicit PinList(std::vector<IPin*> pins) : pins_(std::move(pins)) {
+  explicit PinList(std::vector<IPin*> pins) : ComObject(IID_IUnknown), pins_(std::move(pins)) {
     for (IPin* pin : pins_) pin->AddRef();
-  }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<IEnumPins*>(this), out) ? S_OK : E_NOINTERFACE;
   }
   HRESULT Next(ULONG count, IPin** pins, ULONG* fetched) override {
     if (!pins) return E_POINTER;
@@ -81,12 +76,7 @@ HRESULT EnumeratePins(std::vector<IPin*> pins, IEnumPins** out) {
 CameraPin::CameraPin(CameraFilter* owner) : PinBase(owner, PINDIR_OUTPUT), filter_(owner) {}
 
 HRESULT CameraPin::QueryInterface(REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  return Answer(iid, IID_IUnknown, static_cast<IPin*>(this), out) ||
-                 Answer(iid, IID_IAMStreamConfig, static_cast<IAMStreamConfig*>(this), out)
-             ? S_OK
-             : E_NOINTERFACE;
+  return ComLookup(iid, out, {{&IID_IUnknown, static_cast<IPin*>(this)}, {&IID_IAMStreamConfig, static_cast<IAMStreamConfig*>(this)}});
 }
 
 HRESULT CameraPin::ConnectionMediaType(AM_MEDIA_TYPE* type) {
@@ -138,14 +128,7 @@ HRESULT CameraPin::GetStreamCaps(int index, AM_MEDIA_TYPE** type, BYTE* caps) {
 CameraFilter::CameraFilter(std::shared_ptr<CameraSource> camera)
     : camera_(std::move(camera)), formats_(camera_->Formats()), pin_(this) {}
 
-HRESULT CameraFilter::QueryInterface(REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  return Answer(iid, IID_IUnknown, static_cast<IBaseFilter*>(this), out) ||
-                 Answer(iid, IID_IBaseFilter, static_cast<IBaseFilter*>(this), out)
-             ? S_OK
-             : E_NOINTERFACE;
-}
+HRESULT CameraFilter::QueryInterface(REFIID iid, void** out) { return ComLookup(iid, out, {{&IID_IBaseFilter, this}}); }
 
 HRESULT CameraFilter::EnumPins(IEnumPins** pins) { return EnumeratePins({static_cast<IPin*>(&pin_)}, pins); }
 
@@ -180,11 +163,7 @@ IBaseFilter* NewCameraFilter(std::shared_ptr<CameraSource> camera) { return new 
 GrabberPin::GrabberPin(GrabberFilter* owner, PIN_DIRECTION direction)
     : PinBase(static_cast<IBaseFilter*>(owner), direction), grabber_(owner) {}
 
-HRESULT GrabberPin::QueryInterface(REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  return Answer(iid, IID_IUnknown, static_cast<IPin*>(this), out) ? S_OK : E_NOINTERFACE;
-}
+HRESULT GrabberPin::QueryInterface(REFIID iid, void** out) { return ComLookup(iid, out, {{&IID_IUnknown, this}}); }
 
 HRESULT GrabberPin::ConnectionMediaType(AM_MEDIA_TYPE* type) { return grabber_->GetConnectedMediaType(type); }
 
@@ -195,13 +174,7 @@ GrabberFilter::~GrabberFilter() {
 }
 
 HRESULT GrabberFilter::QueryInterface(REFIID iid, void** out) {
-  if (!out) return E_POINTER;
-  *out = nullptr;
-  return Answer(iid, IID_IUnknown, static_cast<IBaseFilter*>(this), out) ||
-                 Answer(iid, IID_IBaseFilter, static_cast<IBaseFilter*>(this), out) ||
-                 Answer(iid, IID_ISampleGrabber, static_cast<ISampleGrabber*>(this), out)
-             ? S_OK
-             : E_NOINTERFACE;
+  return ComLookup(iid, out, {{&IID_IBaseFilter, static_cast<IBaseFilter*>(this)}, {&IID_ISampleGrabber, static_cast<ISampleGrabber*>(this)}});
 }
 
 HRESULT GrabberFilter::EnumPins(IEnumPins** pins) {

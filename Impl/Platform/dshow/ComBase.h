@@ -1,19 +1,18 @@
-// Inside the dshow area: reference counting shared by its objects, and the pins that live as
-// long as their filter.
+// Inside the dshow area: an object of several interfaces counted once, deleted at its last
+// release; its QueryInterface answers through ComLookup.
 #pragma once
 
-#include <atomic>
-
 #include "Platform/dshow/DShow.h"
+#include "Platform/ole/ComObject.h"
 
 namespace Platform {
 
 template <class... Interfaces>
 class ComBase : public Interfaces... {
  public:
-  ULONG AddRef() override { return ++references_; }
+  ULONG AddRef() override { return references_.Add(); }
   ULONG Release() override {
-    const ULONG left = --references_;
+    const ULONG left = references_.Drop();
     if (left == 0) delete this;
     return left;
   }
@@ -22,16 +21,7 @@ class ComBase : public Interfaces... {
   virtual ~ComBase() = default;
 
  private:
-  std::atomic<ULONG> references_{1};
+  ComReferences references_;
 };
-
-// Answers `iid` with `object` when they match; counts the reference.
-template <class I>
-bool Answer(REFIID iid, const IID& wanted, I* object, void** out) {
-  if (!IsEqualIID(iid, wanted)) return false;
-  *out = object;
-  object->AddRef();
-  return true;
-}
 
 }  // namespace Platform

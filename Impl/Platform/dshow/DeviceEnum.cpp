@@ -10,26 +10,14 @@ namespace {
 
 const wchar_t kPrefix[] = L"@device:pnp:\\\\?\\tessel#camera#";
 
-class BindContext : public ComBase<IBindCtx> {
+class BindContext : public ComObject<IBindCtx> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<IBindCtx*>(this), out) ? S_OK : E_NOINTERFACE;
-  }
+  BindContext() : ComObject(IID_IUnknown) {}
 };
 
-class PropertyBag : public ComBase<IPropertyBag> {
+class PropertyBag : public ComObject<IPropertyBag> {
  public:
-  explicit PropertyBag(std::wstring friendly) : friendly_(std::move(friendly)) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<IPropertyBag*>(this), out) ||
-                   Answer(iid, IID_IPropertyBag, static_cast<IPropertyBag*>(this), out)
-               ? S_OK
-               : E_NOINTERFACE;
-  }
+  explicit PropertyBag(std::wstring friendly) : ComObject(IID_IPropertyBag), friendly_(std::move(friendly)) {}
   HRESULT Read(LPCOLESTR name, VARIANT* value, IUnknown*) override {
     if (!name || !value) return E_POINTER;
     if (wcscmp(name, L"FriendlyName") != 0) return E_INVALIDARG;
@@ -49,14 +37,9 @@ std::shared_ptr<CameraSource> CameraOfName(const std::wstring& name) {
   return nullptr;
 }
 
-class DeviceMoniker : public ComBase<IMoniker> {
+class DeviceMoniker : public ComObject<IMoniker> {
  public:
-  explicit DeviceMoniker(std::wstring name) : name_(std::move(name)) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<IMoniker*>(this), out) ? S_OK : E_NOINTERFACE;
-  }
+  explicit DeviceMoniker(std::wstring name) : ComObject(IID_IUnknown), name_(std::move(name)) {}
   HRESULT BindToObject(IBindCtx*, IMoniker*, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -87,14 +70,9 @@ class DeviceMoniker : public ComBase<IMoniker> {
   std::wstring name_;
 };
 
-class MonikerList : public ComBase<IEnumMoniker> {
+class MonikerList : public ComObject<IEnumMoniker> {
  public:
-  explicit MonikerList(std::vector<std::wstring> names) : names_(std::move(names)) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<IEnumMoniker*>(this), out) ? S_OK : E_NOINTERFACE;
-  }
+  explicit MonikerList(std::vector<std::wstring> names) : ComObject(IID_IUnknown), names_(std::move(names)) {}
   HRESULT Next(ULONG count, IMoniker** monikers, ULONG* fetched) override {
     if (!monikers) return E_POINTER;
     ULONG given = 0;
@@ -108,16 +86,9 @@ class MonikerList : public ComBase<IEnumMoniker> {
   size_t next_ = 0;
 };
 
-class DeviceEnumerator : public ComBase<ICreateDevEnum> {
+class DeviceEnumerator : public ComObject<ICreateDevEnum> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<ICreateDevEnum*>(this), out) ||
-                   Answer(iid, IID_ICreateDevEnum, static_cast<ICreateDevEnum*>(this), out)
-               ? S_OK
-               : E_NOINTERFACE;
-  }
+  DeviceEnumerator() : ComObject(IID_ICreateDevEnum) {}
   HRESULT CreateClassEnumerator(REFCLSID category, IEnumMoniker** enumerator, DWORD) override {
     if (!enumerator) return E_POINTER;
     *enumerator = nullptr;

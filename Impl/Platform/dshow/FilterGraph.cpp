@@ -13,17 +13,12 @@ namespace {
 class FilterGraph : public ComBase<IGraphBuilder, IMediaControl, IMediaEvent, IVideoWindow> {
  public:
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (Answer(iid, IID_IUnknown, static_cast<IGraphBuilder*>(this), out) ||
-        Answer(iid, IID_IGraphBuilder, static_cast<IGraphBuilder*>(this), out) ||
-        Answer(iid, IID_IMediaControl, static_cast<IMediaControl*>(this), out) ||
-        Answer(iid, IID_IMediaEvent, static_cast<IMediaEvent*>(this), out)) {
-      return S_OK;
-    }
     // The window of a rendered picture; its renderer draws nowhere while it is not shown.
-    if (Rendered() && Answer(iid, IID_IVideoWindow, static_cast<IVideoWindow*>(this), out)) return S_OK;
-    return E_NOINTERFACE;
+    const IID& window = Rendered() ? IID_IVideoWindow : IID_IGraphBuilder;
+    return ComLookup(iid, out, {{&IID_IGraphBuilder, static_cast<IGraphBuilder*>(this)},
+                                {&IID_IMediaControl, static_cast<IMediaControl*>(this)},
+                                {&IID_IMediaEvent, static_cast<IMediaEvent*>(this)},
+                                {&window, static_cast<IVideoWindow*>(this)}});
   }
 
   HRESULT AddFilter(IBaseFilter* filter, LPCWSTR) override {
@@ -139,16 +134,9 @@ class FilterGraph : public ComBase<IGraphBuilder, IMediaControl, IMediaEvent, IV
   std::thread streaming_;
 };
 
-class CaptureGraphBuilder : public ComBase<ICaptureGraphBuilder2> {
+class CaptureGraphBuilder : public ComObject<ICaptureGraphBuilder2> {
  public:
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Answer(iid, IID_IUnknown, static_cast<ICaptureGraphBuilder2*>(this), out) ||
-                   Answer(iid, IID_ICaptureGraphBuilder2, static_cast<ICaptureGraphBuilder2*>(this), out)
-               ? S_OK
-               : E_NOINTERFACE;
-  }
+  CaptureGraphBuilder() : ComObject(IID_ICaptureGraphBuilder2) {}
 
   HRESULT SetFiltergraph(IGraphBuilder* graph) override {
     if (!graph) return E_POINTER;

@@ -1,6 +1,5 @@
 #include "Platform/dsound/DSound.h"
 
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "Platform/dsound/CaptureRing.h"
 #include "Platform/dsound/SoundCaptureScript.h"
 #include "Platform/media/WaveInSources.h"
+#include "Platform/ole/ComObject.h"
 
 const IID IID_IDirectSoundCaptureBuffer8 = {0x7e1a9c30, 0x5b21, 0x4d7e, {0x9a, 0x61, 0x2f, 0x0c, 0x84, 0x3d, 0x51, 0xa7}};
 const IID IID_IDirectSoundNotify = {0x7e1a9c31, 0x5b21, 0x4d7e, {0x9a, 0x61, 0x2f, 0x0c, 0x84, 0x3d, 0x51, 0xa7}};
@@ -50,40 +50,22 @@ class Feeder {
   std::thread thread_;
 };
 
-class RefCounted {
- protected:
-  ULONG Add() { return ++references_; }
-  ULONG Drop() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  virtual ~RefCounted() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
-
-class CaptureBuffer : public IDirectSoundCaptureBuffer, public IDirectSoundNotify, private RefCounted {
+class CaptureBuffer : public IDirectSoundCaptureBuffer, public IDirectSoundNotify {
  public:
   CaptureBuffer(std::shared_ptr<CaptureRing> ring, std::unique_ptr<Feeder> feeder)
       : ring_(std::move(ring)), feeder_(std::move(feeder)) {}
+  virtual ~CaptureBuffer() { Stop(); }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDirectSoundCaptureBuffer8)) {
-      *object = static_cast<IDirectSoundCaptureBuffer*>(this);
-    } else if (IsEqualIID(iid, IID_IDirectSoundNotify)) {
-      *object = static_cast<IDirectSoundNotify*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    Add();
-    return S_OK;
+    return ComLookup(iid, object, {{&IID_IDirectSoundCaptureBuffer8, static_cast<IDirectSoundCaptureBuffer*>(this)},
+                                   {&IID_IDirectSoundNotify, static_cast<IDirectSoundNotify*>(this)}});
   }
-  ULONG AddRef() override { return Add(); }
-  ULONG Release() override { return Drop(); }
+  ULONG AddRef() override { return references_.Add(); }
+  ULONG Release() override {
+    const ULONG left = references_.Drop();
+    if (left == 0) delete this;
+    return left;
+  }
 
   HRESULT GetCurrentPosition(LPDWORD capturePosition, LPDWORD readPosition) override {
     const DWORD position = ring_->Position();
@@ -130,8 +112,7 @@ class CaptureBuffer : public IDirectSoundCaptureBuffer, public IDirectSoundNotif
   }
 
  private:
-  ~CaptureBuffer() override { Stop(); }
-
+  ComReferences references_;
   std::shared_ptr<CaptureRing> ring_;
   std::unique_ptr<Feeder> feeder_;
 };
@@ -142,21 +123,10 @@ bool ValidFormat(const WAVEFORMATEX* f) {
          f->nBlockAlign == f->nChannels * f->wBitsPerSample / 8 && f->nAvgBytesPerSec == f->nSamplesPerSec * f->nBlockAlign;
 }
 
-class CaptureDevice : public IDirectSoundCapture, private RefCounted {
+class CaptureDevice : public ComObject<IDirectSoundCapture> {
  public:
   CaptureDevice(std::shared_ptr<SoundCaptureScript> script, std::shared_ptr<WaveInSource> source)
-      : script_(std::move(script)), source_(std::move(source)) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown)) return E_NOINTERFACE;
-    *object = static_cast<IDirectSoundCapture*>(this);
-    Add();
-    return S_OK;
-  }
-  ULONG AddRef() override { return Add(); }
-  ULONG Release() override { return Drop(); }
+      : ComObject(IID_IUnknown), script_(std::move(script)), source_(std::move(source)) {}
 
   HRESULT CreateCaptureBuffer(LPCDSCBUFFERDESC description, LPDIRECTSOUNDCAPTUREBUFFER* buffer, IUnknown* outer) override {
     if (!buffer || outer || !description || description->dwSize < sizeof(DSCBUFFERDESC)) return DSERR_INVALIDPARAM;
@@ -182,8 +152,6 @@ class CaptureDevice : public IDirectSoundCapture, private RefCounted {
   }
 
  private:
-  ~CaptureDevice() override = default;
-
   std::shared_ptr<SoundCaptureScript> script_;
   std::shared_ptr<WaveInSource> source_;
 };

@@ -1,6 +1,7 @@
 #include "Tessel/libvidora/VideoThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "Platform/gdi/Gdi.h"
@@ -13,9 +14,9 @@
 namespace {
 
 // Key timing shared by every recording of the process and every run, read and written by the
-// frame threads only.
-uint64_t lastTick = 0;
-uint32_t lastKeyElapsed = 0;
+// frame threads only (atomic, as two recordings may run at once).
+std::atomic<uint64_t> lastTick{0};
+std::atomic<uint32_t> lastKeyElapsed{0};
 
 const uint32_t kKeyPeriodMs = 5000;
 
@@ -78,13 +79,11 @@ void VideoThread::ComputeSizes() {
 
 bool VideoThread::NextKeyFlag(uint32_t* elapsed) {
   const uint64_t now = GetTickCount();
-  if (lastTick == 0) {
-    lastTick = now;
-  } else {
-    *elapsed = now >= lastTick ? *elapsed + static_cast<uint32_t>(now - lastTick) : 0;
-    lastTick = now;
-  }
-  const bool key = *elapsed - lastKeyElapsed >= kKeyPeriodMs || *elapsed == 0;
+  const uint64_t last = lastTick.exchange(now);
+  // A count below the last one has wrapped: the elapsed time starts again.
+  if (last != 0) *elapsed = now >= last ? *elapsed + static_cast<uint32_t>(now - last) : 0;
+  const uint32_t sinceKey = *elapsed - lastKeyElapsed.load();
+  const bool key = sinceKey >= kKeyPeriodMs || *elapsed == 0;
   if (key) lastKeyElapsed = *elapsed;
   return key;
 }

@@ -80,6 +80,14 @@ TEST(DesktopCapture, TheFrameAfterTheTickCountWrapsIsAKeyFrame) {
   EXPECT_EQ((std::vector<size_t>{0, 5}), KeyFrames(frames));
 }
 
+// The frame buffer is sized from the source; a frame of a larger output must still fit in it.
+TEST(DesktopCapture, AnOutputLargerThanItsRegionGetsWholeFrames) {
+  Platform::ManualClock clock;
+  Platform::ScopedClock installed(clock);
+  VideoThread thread = Desktop(32, 24, 640, 480);
+  for (const LoggedFrame& frame : RunFrames(clock, thread, 2)) EXPECT_EQ(640u * 480 * 4, frame.data.size());
+}
+
 TEST(DesktopCapture, EachFrameOfAThirtyTwoBitScreenIsTheRegionBottomUp) {
   std::string why;
   ScreenSize screen;
