@@ -10,6 +10,7 @@
 
 #include "Platform/gdi/DeviceSurface.h"
 #include "Platform/gdi/DibRows.h"
+#include "Platform/gdi/DrawState.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/GdiObject.h"
 #include "Platform/gdi/ScreenSource.h"
@@ -51,6 +52,7 @@ class DeviceContext : public KernelObject {
   HGDIOBJ bitmap = nullptr;
   HGDIOBJ palette = nullptr;
   HGDIOBJ font = nullptr;
+  DrawState draw;
   // A context of the screen: the part of it that the context shows; empty for the whole screen.
   RECT area{};
 
@@ -240,6 +242,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     context->font = object;
     return previous;
   }
+  HGDIOBJ drawn = nullptr;
+  if (context && Platform::SelectDrawObject(context->draw, object, &drawn)) return drawn;
   if (!context || !Platform::Find<Platform::Bitmap>(object) || context->screen()) return nullptr;
   HGDIOBJ previous = context->bitmap ? context->bitmap : Platform::StockBitmap();
   context->bitmap = object;
@@ -358,4 +362,10 @@ HFONT Platform::DeviceFont(HDC dc) {
   auto context = Find<DeviceContext>(dc);
   if (!context) return nullptr;
   return reinterpret_cast<HFONT>(context->font ? context->font : StockFont());
+}
+
+std::shared_ptr<Platform::DrawState> Platform::DeviceDrawState(HDC dc) {
+  auto context = Find<DeviceContext>(dc);
+  if (!context) return nullptr;
+  return std::shared_ptr<DrawState>(context, &context->draw);
 }
