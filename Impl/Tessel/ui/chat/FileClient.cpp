@@ -128,7 +128,22 @@ void FileClient::OnStunState(int oldLevel, int newLevel, int reason) {
   }
   Report(2, 0, 0, 0);
   CAutoLock hold(&lock_);
-  if (!closing_ && !completed_) Start();
+  if (closing_ || completed_ || m_thread) return;
+  if (!Prepare()) {
+    CLogHelper::Log(1, L"FileClient::OnStunState()", L"Cannot open the file of session %d", fileId_);
+    Report(4, 0, 0, kReasonFile);
+    return;
+  }
+  Start();
+}
+
+// Before the thread runs, so a block or request that arrives at once finds the file open.
+bool FileClient::Prepare() {
+  if (role_ == kReceiver) return OpenTemporaryFile();
+  const int size = reader_.Open(path_.c_str());
+  if (size <= 0) return false;
+  total_ = size;
+  return true;
 }
 
 void FileClient::OnSent(int sendId, int error) {
@@ -154,22 +169,10 @@ void FileClient::OnDataReceived(const void* data, int length) {
 }
 
 DWORD FileClient::Run() {
-  window_ = kStartWindow;
   return role_ == kSender ? RunSender() : RunReceiver();
 }
 
 DWORD FileClient::RunSender() {
-  const int size = reader_.Open(path_.c_str());
-  if (size <= 0) {
-    CLogHelper::Log(1, L"FileClient::Run()", L"Cannot read the file of session %d", fileId_);
-    Report(4, 0, 0, kReasonFile);
-    return 0;
-  }
-  {
-    CAutoLock hold(&lock_);
-    total_ = size;
-  }
-  nextSerial_ = 0;
   while (m_running) {
     const int requested = requested_.exchange(-1);
     if (requested >= 0) {
@@ -238,11 +241,6 @@ void FileClient::OnFileRequest(int offset) {
 }
 
 DWORD FileClient::RunReceiver() {
-  if (!OpenTemporaryFile()) {
-    CLogHelper::Log(1, L"FileClient::Run()", L"Cannot create the temporary file of session %d", fileId_);
-    Report(4, 0, 0, kReasonFile);
-    return 0;
-  }
   while (m_running) {
     Pause(stopEvent_, kTurnMs);
     if (!m_running) break;
@@ -256,7 +254,6 @@ DWORD FileClient::RunReceiver() {
 bool FileClient::OpenTemporaryFile() {
   const std::wstring folder = GetTempFolder(L"Files");
   if (folder.empty()) return false;
-  CAutoLock hold(&lock_);
   for (int attempt = 0; attempt < 8; ++attempt) {
     const std::wstring path = folder + L"recv-" + std::to_wstring(fileId_) + L"-" + CTools::CreateGuidString() + L".part";
     if (writer_.OpenNew(path.c_str()) != 0) continue;

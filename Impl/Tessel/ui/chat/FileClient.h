@@ -99,6 +99,7 @@ class FileClient : public Thread {
  private:
   DWORD RunSender();
   DWORD RunReceiver();
+  bool Prepare();
   bool OpenTemporaryFile();
   void OnFileComplete();
   bool MoveIntoPlace();

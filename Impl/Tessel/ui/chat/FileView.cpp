@@ -163,7 +163,7 @@ LRESULT CFileView::OnUiData_CmdTransFile(SmartData::IData* data) {
   offer.file_id = info_->file_id;
   offer.file_name = info_->file_name;
   offer.file_size = info_->file_size;
-  offer.option = info_->server_id;
+  offer.server_id = info_->server_id;
   if (Tessel::Instance()->SendToServer(info_->peer_id, &offer) <= 0) return 0;
   ::SetTimer(m_hWnd, kTimerOffer, kTimerMs, nullptr);
   SetState(0);
@@ -185,7 +185,7 @@ bool CFileView::OnMsgrData_FileTransReq(SmartData::IData* data) {
   // The peer names the file: only a plain name of it is kept, never a folder.
   MakeRecord(info_->peer_id, offer->file_id, SafeAttachmentName(offer->file_name), 2);
   info_->file_size = offer->file_size;
-  info_->server_id = offer->option;
+  info_->server_id = offer->server_id;
   autoClose_ = 0;
   SetSizes();
   SetState(0);

@@ -1,5 +1,6 @@
 // What the file-transfer window shows (state, name, size, progress, speed, caption) and the
 // datagrams, questions and notices it sends and shows.
+#include <algorithm>
 #include <cwchar>
 
 #include "Common/LanguageTable.h"
@@ -94,6 +95,7 @@ void CFileView::OnProgress(DWORD done, int size) {
   const int percent = static_cast<int>(done * 100.0 / size);
   if (percent <= 0) return;
   SetElementValue(L"CTRL_PROGRESS", std::to_wstring(percent).c_str());
+  SetElementStyle(L"CTRL_PROGRESS_FILL", L"width", (std::to_wstring(std::min(percent, 100)) + L"%").c_str());
   const DWORD now = GetTickCount();
   if (speedStart_ == 0) speedStart_ = now;
   SetElementText(L"TEXT_TRANSBYTES", ProgressText(done, size).c_str());
