@@ -11,6 +11,8 @@
 //   stored <peer>          the one-to-one messages stored: "<sender>" per message
 //   recent                 the recent contacts: "<id>" per contact
 //   clock manual | clock <ms>   the manual clock from now on, or moved on   -> "ok"
+//   reloadfriends          fetch the friends from the directory, as the main window does -> "ok"
+//   isfriend <peer>        whether the peer is stored as a friend           -> "yes" | "no"
 //   fileaccept <peer>      accept the peer's offer into the proposed path   -> the path | "fail"
 //   filereject <peer>      reject it (the question answered OK)              -> "ok" | "fail"
 //   filecancel <peer>      cancel the transfer (the question answered OK)    -> "ok" | "fail"
@@ -39,6 +41,8 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/main/Client.h"
 #include "Tessel/main/ClientWiring.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/chat/FileView.h"
@@ -144,6 +148,13 @@ void Run(const std::string& line) {
       g_clock->Advance(static_cast<uint64_t>(std::atoll(rest.c_str())));
     }
     Answer(L"ok");
+  } else if (verb == "reloadfriends") {
+    MsgrMgr::Instance()->StartReloadFriends(0);
+    Answer(L"ok");
+  } else if (verb == "isfriend") {
+    DB::tFriend row;
+    row.friend_id = peer;
+    Answer(LocalDB::Instance().Find(row) ? L"yes" : L"no");
   } else if (verb == "fileaccept" || verb == "filereject" || verb == "filecancel") {
     if (!RunFile(verb, peer)) Answer(L"fail");
   } else if (verb == "filestate") {

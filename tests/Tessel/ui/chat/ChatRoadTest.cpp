@@ -231,9 +231,16 @@ TEST_F(FileTransferRoad, AnAcceptedFileArrivesWholeARejectedOrCancelledOneCloses
   Peer bob(directory_.Address(), "bob", "pw-bob");
   ASSERT_TRUE(bob.AwaitLine("", "online"));
   const std::string ann = std::to_string(annId_);
+  // The messenger test server passes on no presence: once ann's friend reload stored bob, his row
+  // is marked online here, as his presence would.
   DB::tFriend row;
   row.friend_id = bobId_;
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return LocalDB::Instance().Find(row) && row.online; }));
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return LocalDB::Instance().Find(row); }));
+  row.online = true;
+  LocalDB::Instance().Update(row);
+  // Bob's file window shows a stored friend's offer only.
+  bob.Ask("reloadfriends");
+  ASSERT_TRUE(bob.AwaitLine("isfriend " + ann, "yes"));
   const std::string content = std::string(100 * 1024 + 7, 'f') + "end";
   const std::string source = TestEnv::Root() + "/lecture notes.pdf";
   TestEnv::WriteFile(source, content);
