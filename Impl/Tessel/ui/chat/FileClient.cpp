@@ -114,6 +114,11 @@ void FileClient::OnStunState(int oldLevel, int newLevel, int reason) {
                   oldLevel, newLevel);
   if (oldLevel == newLevel || newLevel > STUN::STUN_HOLE) return;
   if (newLevel == STUN::STUN_CLOSE) {
+    {
+      // A finished transfer has nothing more to report when its link ends later.
+      CAutoLock hold(&lock_);
+      if (ended_) return;
+    }
     if (reason > 0) {
       Report(4, 0, 0, reason);
     } else {
@@ -128,7 +133,7 @@ void FileClient::OnStunState(int oldLevel, int newLevel, int reason) {
   }
   Report(2, 0, 0, 0);
   CAutoLock hold(&lock_);
-  if (closing_ || completed_ || m_thread) return;
+  if (closing_ || ended_ || m_thread) return;
   if (!Prepare()) {
     CLogHelper::Log(1, L"FileClient::OnStunState()", L"Cannot open the file of session %d", fileId_);
     Report(4, 0, 0, kReasonFile);
@@ -214,8 +219,8 @@ int FileClient::SendNext(int serial) {
 void FileClient::OnFileRequest(int offset) {
   lastActivity_ = GetTickCount();
   if (offset == kCompletionOffset) {
-    if (completed_) return;
-    completed_ = true;
+    if (ended_) return;
+    ended_ = true;
     nextSerial_ = -1;
     SignalStop();
     Report(3, 0, 0, 0);
@@ -266,7 +271,7 @@ bool FileClient::OpenTemporaryFile() {
 void FileClient::SendFileReq() {
   CAutoLock hold(&lock_);
   // Nothing is asked before the first block: the sender's first burst is on its way.
-  if (lastActivity_ == 0 || completed_) return;
+  if (lastActivity_ == 0 || ended_) return;
   for (size_t serial = 0; serial < received_.size(); ++serial) {
     if (received_[serial] < 0) continue;
     if (received_[serial] < INT16_MAX) ++received_[serial];
@@ -281,7 +286,7 @@ void FileClient::OnFileData(const uint8_t* data, int length) {
   FileBlockHeader header;
   if (!FileBlockHeader::Read(data, length, header)) return;
   CAutoLock hold(&lock_);
-  if (completed_ || header.total != total_ || header.offset < 0 || header.offset % kBlockPayload != 0) return;
+  if (ended_ || header.total != total_ || header.offset < 0 || header.offset % kBlockPayload != 0) return;
   if (header.offset >= total_) return;
   // Each block carries exactly its part of the file: 1024 bytes, the last one the rest.
   const int expected = std::min(kBlockPayload, total_ - header.offset);
@@ -302,7 +307,7 @@ void FileClient::OnFileData(const uint8_t* data, int length) {
 }
 
 void FileClient::OnFileComplete() {
-  completed_ = true;
+  ended_ = true;
   writer_.Close();
   SignalStop();
   const std::vector<uint8_t> notice = FileRequest(total_, kCompletionOffset);
@@ -334,8 +339,12 @@ bool FileClient::MoveIntoPlace() {
 
 void FileClient::CheckSilence() {
   CAutoLock hold(&lock_);
-  if (lastActivity_ == 0 || completed_) return;
-  if (GetTickCount() - lastActivity_ > kSilenceMs) Report(4, 0, 0, kReasonTimeout);
+  if (lastActivity_ == 0 || ended_) return;
+  if (GetTickCount() - lastActivity_ <= kSilenceMs) return;
+  // Once is enough: the transfer has failed and the thread ends.
+  ended_ = true;
+  SignalStop();
+  Report(4, 0, 0, kReasonTimeout);
 }
 
 }  // namespace P2P

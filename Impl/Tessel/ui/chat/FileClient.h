@@ -126,7 +126,7 @@ class FileClient : public Thread {
   std::atomic<int> latestSend_{0};
   DWORD lastActivity_ = 0;
   bool closing_ = false;
-  bool completed_ = false;
+  bool ended_ = false;  // finished or failed: nothing more is taken or reported
 };
 
 }  // namespace P2P

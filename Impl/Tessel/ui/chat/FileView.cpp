@@ -351,7 +351,7 @@ void CFileView::OnFileReqTimeOut() {
 }
 
 void CFileView::OnFailure(UINT message) {
-  if (info_->connected != 1) return;
+  if (info_->connected != 1 || info_->state == 3) return;
   info_->connected = 0;
   const bool timeout = message == kMsgTimeout;
   const std::wstring text = Notice(timeout ? L"MSG_FILETIMEOUT" : L"MSG_FILEERROR");

@@ -287,4 +287,39 @@ TEST_F(FileTransferWindow, TheCloseQueryAsksOnlyBeforeTheEnd) {
   EXPECT_EQ(Sent<Cancel>().size(), 1u);
 }
 
+TEST_F(FileTransferWindow, OpenAsksFirstAndHandsOnlyAFinishedDownloadToTheDesktop) {
+  const std::string log = TestEnv::Root() + "/home/xdg-open.log";
+  auto opened = [&] { return TestEnv::FileExists(log) ? TestEnv::ReadFile(log) : std::string(); };
+  HWND frame = Open(6, L"notes.pdf");
+  ASSERT_TRUE(frame);
+  Offer offer = OfferFrom(kAnn, 6, L"notes.pdf", 5);
+  ASSERT_EQ(Deliver(frame, offer), 1);
+  const std::string chosen = TestEnv::Root() + "/notes.pdf";
+  {
+    Platform::ScopedFileDialogHook hook([&](const Platform::FileDialogRequest&, std::wstring& path) {
+      path = Platform::Utf8ToWide(chosen);
+      return true;
+    });
+    ASSERT_TRUE(ChatTest::Command(frame, "BTN_ACCEPT", HTMLCMD_BUTTON_CLICK));
+  }
+  std::vector<std::wstring> asked;
+  INT_PTR reply = IDCANCEL;
+  Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& r) -> INT_PTR {
+    asked.push_back(r.text);
+    return reply;
+  });
+  TestEnv::WriteFile(chosen, "notes");
+  ASSERT_TRUE(ChatTest::Command(frame, "BTN_OPEN", HTMLCMD_BUTTON_CLICK));
+  EXPECT_TRUE(asked.empty());  // not finished yet
+  UI::FileStateChangedT<UI::UiData> finished;
+  finished.state = 3;
+  Deliver(frame, finished);
+  ASSERT_TRUE(ChatTest::Command(frame, "BTN_OPEN", HTMLCMD_BUTTON_CLICK));
+  EXPECT_EQ(asked, std::vector<std::wstring>{Text(L"MSGBOX_OPENFILE")});
+  EXPECT_EQ(opened(), "");
+  reply = IDOK;
+  ASSERT_TRUE(ChatTest::Command(frame, "BTN_OPEN", HTMLCMD_BUTTON_CLICK));
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return opened().find(chosen) != std::string::npos; })) << opened();
+}
+
 }  // namespace
