@@ -14,8 +14,10 @@
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
+#include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFileHistory.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/db/tInfo.h"
@@ -150,6 +152,8 @@ TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
       Case<DB::tAutoText>("tAutoText"),
       Case<DB::tFileHistory>("tFileHistory"),
       Case<DB::tMessage>("tMessage"),
+      Case<DB::tEntry>("tEntry"),
+      Case<DB::tFriendPhoto>("tFriendPhoto"),
       {"tInfo", ListOf<DB::tInfo>(), DB::tInfo::kInsertText, nullptr},
   };
   for (const RowCase& c : cases) {
@@ -169,6 +173,19 @@ TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
     if (!key.empty()) {
       EXPECT_EQ(c.listed.keys, key);
     }
+  }
+}
+
+// An update that sets some columns and selects by others names them in the text's order, each a
+// column of the list.
+TEST(RowColumns, AnUpdateOfNamedColumnsFollowsItsText) {
+  const auto [set, where] = ParseUpdate(DB::tInfo::kUpdateText);
+  Names named = set;
+  named.insert(named.end(), where.begin(), where.end());
+  EXPECT_EQ(named, Names(std::begin(DB::tInfo::kUpdateColumns), std::end(DB::tInfo::kUpdateColumns)));
+  const Names all = ListOf<DB::tInfo>().all;
+  for (const std::string& name : named) {
+    EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << name;
   }
 }
 
