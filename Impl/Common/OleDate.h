@@ -2,6 +2,8 @@
 // fraction), as the directory and messenger records carry them, and back.
 #pragma once
 
+#include <string>
+
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/WinTypes.h"
 
@@ -12,3 +14,5 @@ DATE NowAsOleDate();
 // Seconds since 1970 of a date of local time, to the nearest second; 0 for 0, a date before 1970
 // and one that cannot be read.
 __time64_t OleDateToLocalTime(DATE date);
+// "YYYY-MM-DD" of the date's day; empty for 0 or less and a date that cannot be read.
+std::wstring OleDateDay(DATE date);
