@@ -24,6 +24,7 @@
 #include "Tessel/db/tMeeting.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/db/tNeighbor.h"
+#include "Tessel/db/tQuickText.h"
 #include "Tessel/db/tVersion.h"
 
 namespace {
@@ -155,6 +156,7 @@ TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
       Case<DB::tEntry>("tEntry"),
       Case<DB::tFriendPhoto>("tFriendPhoto"),
       {"tInfo", ListOf<DB::tInfo>(), DB::tInfo::kInsertText, nullptr},
+      {"tQuickTemplate", ListOf<DB::tQuickText>(), DB::tQuickText::kInsertText, nullptr},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.table);
