@@ -39,7 +39,7 @@ __time64_t OleDateToLocalTime(DATE date) {
 
 std::wstring OleDateDay(DATE date) {
   SYSTEMTIME local{};
-  if (date <= 0 || !VariantTimeToSystemTime(date, &local)) return std::wstring();
+  if (date == 0 || !VariantTimeToSystemTime(date, &local)) return std::wstring();
   wchar_t text[16];
   swprintf(text, sizeof text / sizeof text[0], L"%04u-%02u-%02u", local.wYear, local.wMonth, local.wDay);
   return text;

@@ -15,7 +15,7 @@ std::wstring CardName(const std::wstring& nickname, const std::wstring& fullname
   return nickname.empty() ? fullname : nickname + L"(" + fullname + L")";
 }
 
-std::wstring LoginDay(double loginTime) { return OleDateDay(loginTime); }
+std::wstring LoginDay(double loginTime) { return loginTime > 0 ? OleDateDay(loginTime) : std::wstring(); }
 
 std::wstring FriendPicture(int friendId) {
   const std::wstring folder = GetUserDataFolder(Tessel::Instance()->GetUserId(), L"Users");
