@@ -1,15 +1,14 @@
-#include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
 
 #include <boost/bind/bind.hpp>
 #include <cstring>
 
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Clock.h"
-#include "Tessel/core/LiveRecvTracker.h"
-#include "Tessel/core/LiveSendTracker.h"
-#include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/msgr/LiveRecvTracker.h"
+#include "Tessel/net/msgr/LiveSendTracker.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
 
 using MSGR::MsgrHeader;
 using Netlib::SocketAddress;
@@ -18,8 +17,7 @@ namespace {
 constexpr int kHeaderSize = static_cast<int>(MSGR::MsgrData::kHeaderSize);
 }
 
-MsgrTraffic::MsgrTraffic(PostFunction post, StateFunction clientState)
-    : post_(std::move(post)), clientState_(std::move(clientState)) {}
+MsgrTraffic::MsgrTraffic(MsgrTrafficLink& link) : link_(link) {}
 
 MsgrTraffic::~MsgrTraffic() {
   sendTrackers_.Clear();
@@ -174,7 +172,7 @@ void MsgrTraffic::OnAck(const SocketAddress& from, const MsgrHeader& header) {
   ack->from_mark = 0xFFFFFFFF;
   ack->from_ip = from.NetAddress();
   ack->from_port = from.NetPort();
-  if (post_) post_(ack);
+  link_.Deliver(ack);
   if (header.transfer_id == 0) return;
   LiveSendTracker* tracker = sendTrackers_.Find(static_cast<LONG>(header.transfer_id));
   if (!tracker) return;
@@ -249,8 +247,7 @@ void MsgrTraffic::ProcessRecv(const SocketAddress& from, const char* data, int s
   record->from_mark = 0xFFFFFFFF;
   record->from_ip = from.NetAddress();
   record->from_port = from.NetPort();
-  const boost::shared_ptr<SmartData::IData> event(record);
-  if (post_) post_(event);
+  link_.Deliver(boost::shared_ptr<SmartData::IData>(record));
 }
 
 bool MsgrTraffic::IsRepeatedMessage(int sender, uint32_t sequence, uint64_t fingerprint) {
@@ -290,20 +287,14 @@ size_t MsgrTraffic::Unacknowledged() {
   return pending_.size();
 }
 
-void MsgrTraffic::OnTransportError(int errorCode) {
-  boost::shared_ptr<UI::MsgrNetErrorT<UI::UiData>> event(new UI::MsgrNetErrorT<UI::UiData>);
-  event->error = errorCode;
-  if (post_) post_(event);
-}
+void MsgrTraffic::OnTransportError(int errorCode) { link_.ReportError(errorCode); }
 
 void MsgrTraffic::OnTransportTimeout(int sequence) {
   {
     CAutoLock hold(&pendingLock_);
     pending_.erase(static_cast<uint32_t>(sequence));
   }
-  boost::shared_ptr<UI::MsgrTimeoutT<UI::UiData>> event(new UI::MsgrTimeoutT<UI::UiData>);
-  event->task = sequence;
-  if (post_) post_(event);
+  link_.ReportTimeout(sequence);
 }
 
 // The platform clock, so that the filter ages on a test's manual clock too.

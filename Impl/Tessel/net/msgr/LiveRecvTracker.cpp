@@ -1,4 +1,4 @@
-#include "Tessel/core/LiveRecvTracker.h"
+#include "Tessel/net/msgr/LiveRecvTracker.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,19 +1,18 @@
-// The core's side of the messenger datagram protocol: sending records (large reliable ones in
+// A client's side of the messenger datagram protocol: sending records (large reliable ones in
 // acknowledged chunks), acknowledging and de-duplicating what arrives, reassembling chunked
-// transfers, decoding each datagram into a record and queueing it, and turning the transport's
-// failures into events. The core object owns one and forwards its messenger operations to it.
+// transfers and decoding each datagram into a record. What it delivers and what fails it tells
+// its MsgrTrafficLink; the core implements the link and owns the traffic.
 #pragma once
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
 #include <utility>
 
 #include "Common/SysSection.h"
-#include "Tessel/core/TrackerRegistry.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/msgr/TrackerRegistry.h"
 #include "Tessel/net/engine/RefCounter.h"
 #include "Tessel/net/engine/SocketAddress.h"
 
@@ -23,12 +22,23 @@ class IData;
 class LiveSendTracker;
 class LiveRecvTracker;
 
+// What the traffic needs of the client that owns it. Any thread calls it.
+class MsgrTrafficLink {
+ public:
+  virtual ~MsgrTrafficLink() = default;
+  // A record decoded from a datagram, or the acknowledgement of one of ours (SendAckT).
+  virtual void Deliver(const boost::shared_ptr<SmartData::IData>& record) = 0;
+  // The transport failed with this socket error.
+  virtual void ReportError(int error) = 0;
+  // A reliable datagram (its sequence) or a chunked record (the id SendData returned) went
+  // unacknowledged.
+  virtual void ReportTimeout(int id) = 0;
+  // Chunked transfers give up once the client is no longer online.
+  virtual bool IsOnline() = 0;
+};
+
 class MsgrTraffic : public Netlib::RefCounter {
  public:
-  // Queues an event for the user-interface thread (the core's PostDataToSelf).
-  using PostFunction = boost::function<void(const boost::shared_ptr<SmartData::IData>&)>;
-  // The core's client state: 0 offline, 1 logging in, 2 online, 3 logging off.
-  using StateFunction = boost::function<int()>;
 
   // Bodies above this go in chunks.
   static constexpr int kChunkSize = 1024;
@@ -37,7 +47,7 @@ class MsgrTraffic : public Netlib::RefCounter {
   // How long the duplicate filter keeps a datagram in mind.
   static constexpr uint64_t kRepeatWindowSeconds = 180;
 
-  MsgrTraffic(PostFunction post, StateFunction clientState);
+  explicit MsgrTraffic(MsgrTrafficLink& link);
   // Lets go of every tracker, then waits until none holds this object any more.
   ~MsgrTraffic() override;
 
@@ -50,7 +60,7 @@ class MsgrTraffic : public Netlib::RefCounter {
   void SetServer(const Netlib::SocketAddress& server);
   Netlib::SocketAddress GetServer();
   void SetTransferLimit(uint32_t bytes);
-  int GetClientState() { return clientState_ ? clientState_() : 0; }
+  bool IsOnline() { return link_.IsOnline(); }
 
   // The three callbacks to build the transport with, in the order its constructor takes them.
   MSGR::RecvCallback ReceiveCallback();
@@ -98,8 +108,7 @@ class MsgrTraffic : public Netlib::RefCounter {
   bool TakeAcknowledged(uint32_t sequence, const Netlib::SocketAddress& from);
   static uint64_t NowSeconds();
 
-  PostFunction post_;
-  StateFunction clientState_;
+  MsgrTrafficLink& link_;
 
   CSysSection settingsLock_;
   boost::shared_ptr<MSGR::MsgrNet> transport_;
@@ -123,4 +132,9 @@ class MsgrTraffic : public Netlib::RefCounter {
 
   TrackerRegistry<LONG, LiveSendTracker> sendTrackers_;
   TrackerRegistry<std::pair<uint32_t, int>, LiveRecvTracker> recvTrackers_;
+};
+
+// The cancel policy of the trackers: they stop by themselves once the client is not online.
+struct WhileOnline {
+  static bool IsCancelled(bool flag, MsgrTraffic* owner) { return flag || !owner || !owner->IsOnline(); }
 };

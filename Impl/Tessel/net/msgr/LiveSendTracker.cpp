@@ -1,4 +1,4 @@
-#include "Tessel/core/LiveSendTracker.h"
+#include "Tessel/net/msgr/LiveSendTracker.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// Chunked transfers end to end: the core's traffic on two real UDP transports, the engine's full
+// Chunked transfers end to end: the traffic on two real UDP transports, the engine's full
 // worker pool handling their datagrams at once, and a link between them that delays and reorders.
 
 #include <gtest/gtest.h>
@@ -15,12 +15,11 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/winsock/Winsock.h"
 #include "ShufflingLink.h"
-#include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/net/msgr/MsgrMessages.h"
-#include "Tessel/net/msgr/MsgrUdp.h"
 #include "Tessel/net/engine/NetHelper.h"
 #include "Tessel/net/engine/TaskEngine.h"
-#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
+#include "Tessel/net/msgr/MsgrUdp.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,11 +39,10 @@ std::vector<uint8_t> Payload(int n) {
   return bytes;
 }
 
-// One client: the core's traffic on a UDP transport of its own, online, keeping what arrives.
-class Peer {
+// One client: the traffic on a UDP transport of its own, online, keeping what arrives.
+class Peer : public MsgrTrafficLink {
  public:
-  explicit Peer(int user)
-      : traffic_([this](const boost::shared_ptr<SmartData::IData>& e) { Keep(e); }, [] { return 2; }) {
+  explicit Peer(int user) {
     net_ = boost::make_shared<MSGR::MsgrUdp>(traffic_.ReceiveCallback(), traffic_.TimeoutCallback(),
                                              traffic_.ErrorCallback());
     address_ = SocketAddress(0x7F000001, 0);
@@ -96,16 +94,21 @@ class Peer {
   MsgrTraffic& Traffic() { return traffic_; }
 
  private:
-  void Keep(const boost::shared_ptr<SmartData::IData>& e) {
+  void Deliver(const boost::shared_ptr<SmartData::IData>& e) override {
     std::lock_guard<std::mutex> hold(lock_);
     if (auto record = boost::dynamic_pointer_cast<Record>(e)) arrived_.push_back(record);
-    if (boost::dynamic_pointer_cast<UI::MsgrTimeoutT<UI::UiData>>(e)) ++timeouts_;
   }
+  void ReportError(int) override {}
+  void ReportTimeout(int) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++timeouts_;
+  }
+  bool IsOnline() override { return true; }
 
   std::mutex lock_;
   std::vector<boost::shared_ptr<Record>> arrived_;
   size_t timeouts_ = 0;
-  MsgrTraffic traffic_;
+  MsgrTraffic traffic_{*this};
   boost::shared_ptr<MSGR::MsgrNet> net_;
   SocketAddress address_;
 };

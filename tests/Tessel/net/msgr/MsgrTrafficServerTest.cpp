@@ -2,13 +2,12 @@
 
 #include <boost/shared_ptr.hpp>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/core/events/UiEvents.h"
+#include "KeepingTrafficLink.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/msgr/MsgrNetFixture.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -20,11 +19,10 @@ using Netlib::SocketAddress;
 using TestServers::MessengerServer;
 using Bytes = std::vector<uint8_t>;
 
-// One client: the core's traffic on a real transport of the link, attached to the server.
+// One client: the traffic on a real transport of the link, attached to the server.
 class Client {
  public:
-  Client(int user, Link link, MessengerServer& server)
-      : traffic_([this](const boost::shared_ptr<SmartData::IData>& e) { Keep(e); }, [] { return 2; }) {
+  Client(int user, Link link, MessengerServer& server) {
     net_.reset(MsgrNetTest::MakeNet(link, traffic_.ReceiveCallback(), traffic_.TimeoutCallback(),
                                     traffic_.ErrorCallback())
                    .release());
@@ -41,26 +39,16 @@ class Client {
 
   template <class R>
   std::vector<boost::shared_ptr<R>> EventsOf() {
-    std::lock_guard<std::mutex> hold(lock_);
-    std::vector<boost::shared_ptr<R>> out;
-    for (auto& e : events_) {
-      if (auto r = boost::dynamic_pointer_cast<R>(e)) out.push_back(r);
-    }
-    return out;
+    return link_.RecordsOf<R>();
   }
+  std::vector<int> Timeouts() { return link_.Timeouts(); }
 
   MsgrTraffic& Traffic() { return traffic_; }
   bool Attached() const { return attached_; }
 
  private:
-  void Keep(const boost::shared_ptr<SmartData::IData>& e) {
-    std::lock_guard<std::mutex> hold(lock_);
-    events_.push_back(e);
-  }
-
-  std::mutex lock_;
-  std::vector<boost::shared_ptr<SmartData::IData>> events_;
-  MsgrTraffic traffic_;
+  KeepingTrafficLink link_;
+  MsgrTraffic traffic_{link_};
   boost::shared_ptr<MSGR::MsgrNet> net_;
   bool attached_ = false;
 };
@@ -148,11 +136,11 @@ TEST_P(MsgrTrafficOverServer, AnUnacknowledgedRecordIsSentExactlyThreeTimesThenT
   ASSERT_TRUE(TestEnv::WaitFor([&] { return FromA(7004).size() == 2; }));
   ASSERT_TRUE(MsgrNetTest::WaitTransmitted(sequence, 2));
   Step(15);
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size() == 1; }));
-  EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>()[0]->task, sequence);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return a_.Timeouts().size() == 1; }));
+  EXPECT_EQ(a_.Timeouts()[0], sequence);
   Step(45);
   EXPECT_EQ(FromA(7004).size(), 3u);
-  EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size(), 1u);
+  EXPECT_EQ(a_.Timeouts().size(), 1u);
 
   server_.SendRaw(server_.Received()[0].peer, Ack(static_cast<uint32_t>(sequence)));  // too late
   server_.SendRaw(server_.Received()[0].peer, Marker());
@@ -166,7 +154,7 @@ TEST_P(MsgrTrafficOverServer, AnAcknowledgementBeforeTheSecondTransmissionStopsI
   ASSERT_TRUE(TestEnv::WaitFor([&] { return a_.EventsOf<MSGR::SendAckT<MsgrData>>().size() == 1; }));
   Step(46);
   EXPECT_EQ(FromA(7004).size(), 1u);
-  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
+  EXPECT_TRUE(a_.Timeouts().empty());
 }
 
 TEST_P(MsgrTrafficOverServer, ALargeRecordGoesInPiecesEachAfterTheLastIsAcknowledgedAndArrivesOnce) {
@@ -254,7 +242,7 @@ TEST_P(MsgrTrafficOverServer, AnAcknowledgementFromAnotherAddressCancelsNothing)
   ASSERT_TRUE(TestEnv::WaitFor([&] { return a_.EventsOf<MSGR::SendAckT<MsgrData>>().size() == 1; }));
   Step(30);
   EXPECT_EQ(FromA(7004).size(), 2u);
-  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
+  EXPECT_TRUE(a_.Timeouts().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(MsgrTraffic, MsgrTrafficOverServer, ::testing::Values(Link::Udp, Link::Udt),

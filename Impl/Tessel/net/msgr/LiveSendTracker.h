@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "Common/SysSection.h"
-#include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/core/TesselNotOnline.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/net/msgr/MsgrNet.h"
-#include "Tessel/net/engine/TaskImpl.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
 
-class LiveSendTracker : public Netlib::TaskImpl<Netlib::TaskBase, MsgrTraffic, TesselNotOnline> {
+class LiveSendTracker : public Netlib::TaskImpl<Netlib::TaskBase, MsgrTraffic, WhileOnline> {
  public:
   static constexpr int kTickSeconds = 8;
   static constexpr int kIdleTicks = 10;

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <boost/make_shared.hpp>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "Platform/kernel/Kernel.h"
+#include "KeepingTrafficLink.h"
 #include "RecordingNet.h"
-#include "Tessel/core/LiveRecvTracker.h"
-#include "Tessel/core/LiveSendTracker.h"
-#include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/core/events/UiEvents.h"
-#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/msgr/LiveRecvTracker.h"
+#include "Tessel/net/msgr/LiveSendTracker.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,18 +28,15 @@ const SocketAddress kPeer(0x7F000001, 7001);
 const SocketAddress kStranger(0x7F000001, 7999);
 constexpr int kServerId = 10000;
 
-// One side of the traffic: the core's part on a recording transport, online, with every posted
-// event kept.
+// One side of the traffic on a recording transport, online, with everything delivered and reported
+// kept.
 struct Side {
   explicit Side(int user) {
     traffic.SetTransport(net);
     traffic.SetUserId(user);
     traffic.SetServer(kServer);
   }
-  std::vector<boost::shared_ptr<SmartData::IData>> Events() {
-    std::lock_guard<std::mutex> hold(lock);
-    return events;
-  }
+  std::vector<boost::shared_ptr<SmartData::IData>> Events() { return link.Records(); }
   template <class R>
   std::vector<const R*> EventsOf() {
     std::vector<const R*> out;
@@ -51,15 +46,9 @@ struct Side {
     return out;
   }
 
-  std::mutex lock;
-  std::vector<boost::shared_ptr<SmartData::IData>> events;
-  std::atomic<int> state{2};
+  KeepingTrafficLink link;
   boost::shared_ptr<RecordingNet> net = boost::make_shared<RecordingNet>();
-  MsgrTraffic traffic{[this](const boost::shared_ptr<SmartData::IData>& e) {
-                        std::lock_guard<std::mutex> hold(lock);
-                        events.push_back(e);
-                      },
-                      [this] { return state.load(); }};
+  MsgrTraffic traffic{link};
 };
 
 Bytes Wire(MsgrData& record) {
@@ -476,7 +465,7 @@ TEST_F(MsgrTrafficTest, IdleTrackersGiveUpAfterTheirTicks) {
 }
 
 // A transfer whose peer stops answering half-way fails where its sender can see it: the time-out
-// event of the id SendData returned, once, when the tracker's idle ticks run out.
+// of the id SendData returned, once, when the tracker's idle ticks run out.
 using ChunkedTransferStall = MsgrTrafficTest;
 
 TEST_F(ChunkedTransferStall, ATransferWhosePeerGoesSilentIsReportedAsFailed) {
@@ -486,15 +475,15 @@ TEST_F(ChunkedTransferStall, ATransferWhosePeerGoesSilentIsReportedAsFailed) {
   ASSERT_EQ(a_.net->SentSoFar().size(), 2u);  // the second piece is out, and nothing answers
 
   Step(10 * 8 - 1);
-  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
+  EXPECT_TRUE(a_.link.Timeouts().empty());
   Step(1);
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return !a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty(); }));
-  const auto timeouts = a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>();
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return !a_.link.Timeouts().empty(); }));
+  const auto timeouts = a_.link.Timeouts();
   ASSERT_EQ(timeouts.size(), 1u);
-  EXPECT_EQ(timeouts[0]->task, id);
+  EXPECT_EQ(timeouts[0], id);
   EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.traffic.SendTrackers().Size() == 0; }));
   Step(8);
-  EXPECT_EQ(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().size(), 1u);
+  EXPECT_EQ(a_.link.Timeouts().size(), 1u);
   EXPECT_EQ(a_.net->SentSoFar().size(), 2u);
 }
 
@@ -505,14 +494,14 @@ TEST_F(ChunkedTransferStall, ACompletedTransferIsNotReported) {
   for (size_t i = 0; i < 3; ++i) Deliver(a_, kServer, AckOf(a_.net->SentSoFar()[i], kServerId));
   EXPECT_EQ(a_.traffic.SendTrackers().Size(), 0u);
   Step(10 * 8);
-  EXPECT_TRUE(a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>().empty());
+  EXPECT_TRUE(a_.link.Timeouts().empty());
 }
 
 TEST_F(MsgrTrafficTest, TrackersStopOnceTheClientIsNoLongerOnline) {
   auto record = RecordOfBody(2048);
   a_.traffic.SendToServer(2, record);
   const RecordingNet::Sent first = a_.net->SentSoFar()[0];
-  a_.state = 3;
+  a_.link.online = false;
   Deliver(a_, kServer, AckOf(first, kServerId));
   EXPECT_EQ(a_.net->SentSoFar().size(), 1u);
   Step(8);
@@ -522,19 +511,19 @@ TEST_F(MsgrTrafficTest, TrackersStopOnceTheClientIsNoLongerOnline) {
   EXPECT_EQ(a_.traffic.RefCount(), 0);
 }
 
-TEST_F(MsgrTrafficTest, TransportFailuresBecomeEvents) {
+TEST_F(MsgrTrafficTest, TransportFailuresAreReportedToTheLink) {
   MSGR::KeepT<MsgrData> keep;
   const int id = a_.traffic.SendToServer(kServerId, keep);
   a_.traffic.OnTransportTimeout(id);
   a_.traffic.OnTransportError(10054);
   EXPECT_EQ(a_.traffic.Unacknowledged(), 0u);
-  const auto timeouts = a_.EventsOf<UI::MsgrTimeoutT<UI::UiData>>();
+  const auto timeouts = a_.link.Timeouts();
   ASSERT_EQ(timeouts.size(), 1u);
-  EXPECT_EQ(timeouts[0]->task, id);
-  EXPECT_EQ(timeouts[0]->GetType(), 8602);
-  const auto errors = a_.EventsOf<UI::MsgrNetErrorT<UI::UiData>>();
+  EXPECT_EQ(timeouts[0], id);
+  const auto errors = a_.link.Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0]->error, 10054);
+  EXPECT_EQ(errors[0], 10054);
+  EXPECT_TRUE(a_.Events().empty());
 }
 
 }  // namespace
