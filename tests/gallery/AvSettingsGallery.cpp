@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -80,11 +81,21 @@ std::vector<BYTE> Landscape(int width, int height) {
   return bits;
 }
 
+// A control is a child window: shown in a panel of the theme under a title, at (14, 40).
+HWND Host(const char* title, int width, int height) {
+  const std::string html = std::string("<html><head><link rel=\"stylesheet\" href=\"theme.css\"></head><body>") +
+                           "<div style=\"position:absolute; left:14px; top:10px; right:14px\" class=\"section\">" +
+                           "<div class=\"legend\">" + title + "</div></div></body></html>";
+  return Gallery::OpenHtml(html, width + 28, height + 54);
+}
+
 HWND Tile(bool picture) {
+  HWND host = Host(picture ? "Camera" : "Waiting for video", 240, 180);
   auto* tile = new Owned<NVUserCtrl>(0);
-  RECT rect{0, 0, 240, 180};
-  if (!tile->Create(nullptr, rect, nullptr, WS_POPUP | WS_VISIBLE)) {
+  RECT rect{14, 40, 254, 220};
+  if (!host || !tile->Create(host, rect, nullptr, WS_CHILD | WS_VISIBLE)) {
     delete tile;
+    if (host) DestroyWindow(host);
     return nullptr;
   }
   tile->ShowPlaceholder(kLin);
@@ -93,14 +104,16 @@ HWND Tile(bool picture) {
     tile->EnableVideo(TRUE);
     tile->OnVideoFrame(bits.data(), static_cast<int>(bits.size()), 480, 200, 24);
   }
-  return tile->m_hWnd;
+  return host;
 }
 
 HWND Wave(bool bars) {
+  HWND host = Host("Microphone level", 360, 120);
   auto* graph = new Owned<NVWaveGraphCtrl>();
-  RECT rect{0, 0, 360, 120};
-  if (!graph->Create(nullptr, rect, nullptr, WS_POPUP | WS_VISIBLE)) {
+  RECT rect{14, 40, 374, 160};
+  if (!host || !graph->Create(host, rect, nullptr, WS_CHILD | WS_VISIBLE)) {
     delete graph;
+    if (host) DestroyWindow(host);
     return nullptr;
   }
   // The first paint counts the columns; each then gets two values half a level apart.
@@ -113,7 +126,7 @@ HWND Wave(bool bars) {
     graph->AddValue(-level / 2, 1);
     graph->AddValue(level / 2, 1);
   }
-  return graph->m_hWnd;
+  return host;
 }
 
 const bool page = Gallery::Register({"cfgav", {
