@@ -32,6 +32,15 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix) {
   return true;
 }
 
+// The export name at `ordinal` (from 1) of the library's table, or null.
+const char* NameOfOrdinal(HMODULE module, WORD ordinal) {
+  const auto* table = static_cast<const char* const*>(dlsym(reinterpret_cast<void*>(module), "ExportsByOrdinal"));
+  if (!table || ordinal == 0) return nullptr;
+  for (WORD i = 1; table[i - 1]; ++i)
+    if (i == ordinal) return table[i - 1];
+  return nullptr;
+}
+
 }  // namespace
 
 std::wstring MapModuleName(const std::wstring& name) {
@@ -101,6 +110,13 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   if (!module || !name) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
+  }
+  if ((reinterpret_cast<ULONG_PTR>(name) >> 16) == 0) {
+    name = Platform::NameOfOrdinal(module, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)));
+    if (!name) {
+      SetLastError(ERROR_PROC_NOT_FOUND);
+      return nullptr;
+    }
   }
   void* symbol = dlsym(reinterpret_cast<void*>(module), name);
   if (!symbol) {

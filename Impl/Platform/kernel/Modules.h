@@ -10,6 +10,9 @@
 // A missing library gives null (last error 126); a missing export gives null (127).
 HMODULE LoadLibraryW(LPCWSTR name);
 HMODULE LoadLibraryA(LPCSTR name);
+// `name` may be an ordinal (a number below 0x10000 in place of the text): a library that is bound
+// by ordinal exports the null-terminated table of its export names `ExportsByOrdinal`, ordinal 1
+// first, and the name at that place is looked up.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 
