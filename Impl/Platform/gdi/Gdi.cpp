@@ -48,6 +48,7 @@ class DeviceContext : public KernelObject {
   HGDIOBJ bitmap = nullptr;
   HGDIOBJ palette = nullptr;
   HGDIOBJ font = nullptr;
+  int stretchMode = BLACKONWHITE;
 
  private:
   bool screen_;
@@ -251,6 +252,22 @@ cairo_surface_t* Platform::DeviceSurface(HDC dc) {
   if (!context || context->screen()) return nullptr;
   auto bitmap = Find<Bitmap>(context->bitmap ? context->bitmap : StockBitmap());
   return bitmap ? bitmap->Surface() : nullptr;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+  auto context = Platform::Find<Platform::DeviceContext>(dc);
+  if (!context || mode < BLACKONWHITE || mode > HALFTONE) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const int previous = context->stretchMode;
+  context->stretchMode = mode;
+  return previous;
+}
+
+int Platform::DeviceStretchMode(HDC dc) {
+  auto context = Find<DeviceContext>(dc);
+  return context ? context->stretchMode : BLACKONWHITE;
 }
 
 HFONT Platform::DeviceFont(HDC dc) {

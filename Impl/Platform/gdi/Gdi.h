@@ -89,6 +89,23 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
 // clipped to both.
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 
+// Stretch modes: COLORONCOLOR (and the default BLACKONWHITE, WHITEONBLACK) take the nearest
+// pixel, HALFTONE averages.
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+// The previous mode, 0 for no context or an unknown mode.
+int SetStretchBltMode(HDC dc, int mode);
+// Copies the source rectangle scaled onto the target rectangle (SRCCOPY only, no mirroring).
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
+// Draws the part (sourceX, sourceY, sourceWidth, sourceHeight) of a DIB of 16, 24 or 32 bits
+// scaled onto the target rectangle; a bottom-up DIB's origin is its bottom left. Returns the rows
+// drawn.
+int StretchDIBits(HDC target, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                  int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+
 // "DISPLAY" gives a context of the screen.
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
 HDC CreateCompatibleDC(HDC dc);
