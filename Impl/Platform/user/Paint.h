@@ -10,11 +10,16 @@
 
 typedef struct _cairo cairo_t;
 
-// Only for a window of the calling thread: a memory context holding a snapshot of what the window
-// shows, its whole rectangle; give it back with ReleaseDC.
+// A memory context holding a snapshot of what the window shows, its whole rectangle; give it back
+// with ReleaseDC. For a window of another thread, that thread paints it while it handles what is
+// sent to it; null when it does not within half a second.
 HDC GetWindowDC(HWND window);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+
+// Fills the rectangle of a memory context with a system colour's brush (the colour index plus
+// one, as class backgrounds give it); other brushes are refused.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace Platform {
 
@@ -27,5 +32,10 @@ void PaintWindow(HWND window, cairo_t* cr);
 // Writes what the window shows as a PNG file of its client size (a window of another thread,
 // or one of no size, gives false).
 bool RenderWindowToPng(HWND window, const std::wstring& path);
+
+// Answers WM_PAINT and WM_PRINTCLIENT (its context in `printTarget`) through a memory context of
+// the client's size that `paint` draws on, copied to the window or the context at once.
+typedef void (*DoubleBufferPaint)(void* object, HDC dc);
+void PaintDoubleBuffered(HWND window, HDC printTarget, DoubleBufferPaint paint, void* object);
 
 }  // namespace Platform
