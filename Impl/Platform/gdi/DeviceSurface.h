@@ -11,7 +11,5 @@ namespace Platform {
 // The surface of the bitmap selected into a memory context; null for the screen's context or a
 // handle that is no context.
 cairo_surface_t* DeviceSurface(HDC dc);
-// The context's stretch mode (BLACKONWHITE for a handle that is no context).
-int DeviceStretchMode(HDC dc);
 
 }  // namespace Platform

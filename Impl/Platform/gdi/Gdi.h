@@ -17,6 +17,8 @@ typedef HPALETTE__* HPALETTE;
 
 #define BI_RGB 0u
 #define DIB_RGB_COLORS 0u
+#define HORZRES 8
+#define VERTRES 10
 #define BITSPIXEL 12
 #define PLANES 14
 #define DEFAULT_PALETTE 15
@@ -85,28 +87,16 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
 
 #define SRCCOPY 0x00CC0020u
 
-// Copies the rectangle between the bitmaps selected into two memory contexts (SRCCOPY only),
-// clipped to both.
+// Copies a rectangle into the bitmap selected into a memory context (SRCCOPY only), from another
+// memory context's bitmap or from a context of the screen (its pixels now, other programs'
+// windows included), clipped to both.
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-
-// Stretch modes: COLORONCOLOR (and the default BLACKONWHITE, WHITEONBLACK) take the nearest
-// pixel, HALFTONE averages.
-#define BLACKONWHITE 1
-#define WHITEONBLACK 2
-#define COLORONCOLOR 3
-#define HALFTONE 4
-// The previous mode, 0 for no context or an unknown mode.
-int SetStretchBltMode(HDC dc, int mode);
-// Copies the source rectangle scaled onto the target rectangle (SRCCOPY only, no mirroring).
+// The same, the source rectangle scaled to the target's (smoothly).
 BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
-// Draws the part (sourceX, sourceY, sourceWidth, sourceHeight) of a DIB of 16, 24 or 32 bits
-// scaled onto the target rectangle; a bottom-up DIB's origin is its bottom left. Returns the rows
-// drawn.
-int StretchDIBits(HDC target, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
-                  int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
-// "DISPLAY" gives a context of the screen.
+// "DISPLAY" gives a context of the whole screen; HORZRES and VERTRES tell its size (a memory
+// context's: its bitmap's).
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);

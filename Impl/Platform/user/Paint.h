@@ -12,14 +12,23 @@ typedef struct _cairo cairo_t;
 
 // A memory context holding a snapshot of what the window shows, its whole rectangle; give it back
 // with ReleaseDC. For a window of another thread, that thread paints it while it handles what is
-// sent to it; null when it does not within half a second.
+// sent to it; null when it does not within half a second. The desktop window's is the screen's.
 HDC GetWindowDC(HWND window);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 
-// Fills the rectangle of a memory context with a system colour's brush (the colour index plus
-// one, as class backgrounds give it); other brushes are refused.
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+// While WM_PAINT is handled: a context of the client area (the whole of it is the update
+// rectangle) whose pixels reach the window at EndPaint. Outside WM_PAINT they reach nothing.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 namespace Platform {
 
@@ -32,10 +41,5 @@ void PaintWindow(HWND window, cairo_t* cr);
 // Writes what the window shows as a PNG file of its client size (a window of another thread,
 // or one of no size, gives false).
 bool RenderWindowToPng(HWND window, const std::wstring& path);
-
-// Answers WM_PAINT and WM_PRINTCLIENT (its context in `printTarget`) through a memory context of
-// the client's size that `paint` draws on, copied to the window or the context at once.
-typedef void (*DoubleBufferPaint)(void* object, HDC dc);
-void PaintDoubleBuffered(HWND window, HDC printTarget, DoubleBufferPaint paint, void* object);
 
 }  // namespace Platform

@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "Platform/gdi/Drawing.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/XScreen.h"
 
 namespace {
 
@@ -18,10 +20,13 @@ RECT g_workArea{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight};
 bool g_workAreaSet = false;  // a work area set by the program wins over the display's
 DWORD g_highContrastFlags = 0;
 
-// The display's screen when there is one, else the stand-in.
+// The display's screen when there is one (from threads other than the display's, the X screen's
+// size), else the stand-in.
 RECT Screen() {
   RECT screen{}, work{};
   if (Platform::GetDisplayArea(&screen, &work)) return screen;
+  SIZE x{};
+  if (Platform::user::XScreenSize(&x)) return RECT{0, 0, x.cx, x.cy};
   return RECT{0, 0, kScreenWidth, kScreenHeight};
 }
 
@@ -75,6 +80,16 @@ int GetSystemMetrics(int index) {
 }
 
 DWORD GetSysColor(int index) { return index == COLOR_WINDOW ? RGB(0xff, 0xff, 0xff) : RGB(0, 0, 0); }
+
+HBRUSH GetSysColorBrush(int index) {
+  constexpr int kColours = 31;
+  static std::mutex lock;
+  static HBRUSH brushes[kColours] = {};
+  if (index < 0 || index >= kColours) return nullptr;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!brushes[index]) brushes[index] = CreateSolidBrush(GetSysColor(index));
+  return brushes[index];
+}
 
 namespace {
 

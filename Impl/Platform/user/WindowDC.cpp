@@ -8,9 +8,11 @@
 #include <mutex>
 
 #include "Platform/gdi/DeviceSurface.h"
+#include "Platform/gdi/ScreenSource.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Paint.h"
+#include "Platform/user/Screen.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowState.h"
@@ -72,20 +74,28 @@ HDC SnapshotOnOwner(HWND window) {
 }  // namespace
 
 HDC GetWindowDC(HWND window) {
-  if (Platform::user::OwnerThread(window) == GetCurrentThreadId()) return Snapshot(window);
-  if (!IsWindow(window)) {
+  RECT rect{};
+  if (!GetWindowRect(window, &rect)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  // The desktop shows what the screen shows.
+  if (window == GetDesktopWindow()) return Platform::CreateScreenDC(rect);
+  if (Platform::user::OwnerThread(window) == GetCurrentThreadId()) return Snapshot(window);
   return SnapshotOnOwner(window);
 }
 
-HDC GetDC(HWND window) { return GetWindowDC(window); }
+HDC GetDC(HWND window) { return GetWindowDC(window ? window : GetDesktopWindow()); }
 
 int ReleaseDC(HWND, HDC dc) {
-  // Selecting another bitmap hands back the snapshot's own, which goes with its context.
+  // Selecting another bitmap hands back the snapshot's own, which goes with its context; a
+  // context of the screen holds none.
   HBITMAP placeholder = CreateBitmap(1, 1, 1, 1, nullptr);
   HGDIOBJ snapshot = SelectObject(dc, reinterpret_cast<HGDIOBJ>(placeholder));
+  if (!snapshot) {
+    DeleteObject(reinterpret_cast<HGDIOBJ>(placeholder));
+    return DeleteDC(dc) ? 1 : 0;
+  }
   const BOOL deleted = snapshot && DeleteDC(dc);
   DeleteObject(reinterpret_cast<HGDIOBJ>(placeholder));
   if (snapshot) DeleteObject(snapshot);

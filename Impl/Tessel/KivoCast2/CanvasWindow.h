@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "Common/Thread.h"
-#include "Platform/user/AtlDoubleBuffer.h"
 #include "Platform/user/AtlWindow.h"
+#include "Platform/user/DoubleBuffer.h"
 #include "Tessel/KivoCast2/BlockQueue.h"
 #include "Tessel/KivoCast2/DibFrame.h"
 

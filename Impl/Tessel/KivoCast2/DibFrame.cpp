@@ -5,8 +5,8 @@
 
 #include "Common/BitmapFiles.h"
 #include "Common/LogHelper.h"
-#include "Platform/user/Paint.h"
-#include "Platform/user/UserTypes.h"
+#include "Platform/gdi/Drawing.h"
+#include "Platform/user/SystemSettings.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ size_t RowBytes(int width, int bpp) { return ((static_cast<size_t>(width) * bpp 
 
 void Fill(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
   const RECT band{left, top, right, bottom};
-  FillRect(dc, &band, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)));
+  FillRect(dc, &band, GetSysColorBrush(COLOR_WINDOW));
 }
 
 }  // namespace

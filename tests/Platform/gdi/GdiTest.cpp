@@ -101,43 +101,6 @@ TEST(BitmapsGdi, ContextsHaveTheDepthOfTheirDevice) {
   EXPECT_EQ(CreateDCW(L"PRINTER", nullptr, nullptr, nullptr), nullptr);
 }
 
-// A 2x2 picture (red green / blue white from the top) stretched to 4x4: each pixel becomes a
-// 2x2 block, from a context and from a bottom-up DIB alike.
-TEST(BitmapsGdi, StretchedCopiesScaleTheSourcePart) {
-  HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-  HDC source = CreateCompatibleDC(screen), target = CreateCompatibleDC(screen);
-  HBITMAP from = CreateCompatibleBitmap(screen, 2, 2), to = CreateCompatibleBitmap(screen, 4, 4);
-  SelectObject(target, reinterpret_cast<HGDIOBJ>(to));
-  // Bottom-up rows of 24 bits, padded to 4 bytes: blue white, then red green.
-  const BYTE dib[] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  SelectObject(source, reinterpret_cast<HGDIOBJ>(from));
-  ASSERT_EQ(StretchDIBits(source, 0, 0, 2, 2, 0, 0, 2, 2, dib, &info, DIB_RGB_COLORS, SRCCOPY), 2);
-  const auto read = [&] {
-    BITMAPINFO top{};
-    top.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, -4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> pixels(16);
-    GetDIBits(target, to, 0, 4, pixels.data(), &top, DIB_RGB_COLORS);
-    for (uint32_t& p : pixels) p &= 0xffffff;
-    return pixels;
-  };
-  const std::vector<uint32_t> expected = {0xff0000, 0xff0000, 0x00ff00, 0x00ff00, 0xff0000, 0xff0000,
-                                          0x00ff00, 0x00ff00, 0x0000ff, 0x0000ff, 0xffffff, 0xffffff,
-                                          0x0000ff, 0x0000ff, 0xffffff, 0xffffff};
-  EXPECT_EQ(SetStretchBltMode(target, COLORONCOLOR), BLACKONWHITE);
-  ASSERT_TRUE(StretchBlt(target, 0, 0, 4, 4, source, 0, 0, 2, 2, SRCCOPY));
-  EXPECT_EQ(read(), expected);
-  ASSERT_EQ(StretchDIBits(target, 0, 0, 4, 4, 0, 0, 2, 2, dib, &info, DIB_RGB_COLORS, SRCCOPY), 2);
-  EXPECT_EQ(read(), expected);
-  // The top row only, from a bottom-up picture: its source row is counted from the bottom.
-  ASSERT_EQ(StretchDIBits(target, 0, 0, 4, 4, 0, 1, 2, 1, dib, &info, DIB_RGB_COLORS, SRCCOPY), 1);
-  EXPECT_EQ(read()[12], 0xff0000u);
-  EXPECT_FALSE(StretchBlt(target, 0, 0, 4, 4, source, 0, 0, 0, 2, SRCCOPY));
-  for (HGDIOBJ o : {reinterpret_cast<HGDIOBJ>(from), reinterpret_cast<HGDIOBJ>(to)}) DeleteObject(o);
-  for (HDC dc : {screen, source, target}) DeleteDC(dc);
-}
-
 TEST(BitmapsGdi, GlobalBlocksAreZeroedAndFreedOnce) {
   HGLOBAL block = GlobalAlloc(GHND, 100);
   ASSERT_NE(block, nullptr);
