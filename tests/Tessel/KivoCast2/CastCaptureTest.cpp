@@ -54,11 +54,17 @@ TEST(CastCapture, AWebcamIsCast320By240At20FramesASecondUntilAnotherCaptureStops
   ASSERT_EQ(capture.CaptureWindow(window), 1);
   const size_t before = sink.Count();
   ASSERT_TRUE(PumpUntil([&] { return sink.Count() >= before + 3; }));
+  // A second window capture in the session still reaches the encoder.
+  HWND other = PatternWindow(200, 100);
+  ASSERT_EQ(capture.CaptureWindow(other), 1);
+  const size_t switched = sink.Count();
+  ASSERT_TRUE(PumpUntil([&] { return sink.Count() >= switched + 2; }));
   capture.Stop();
   const std::vector<std::string> frames = sink.Frames();
   for (size_t i = before; i < frames.size(); ++i) EXPECT_EQ(Le(frames[i], 4, 2), 1280u) << i;
-  EXPECT_EQ(capture.EncoderOpens(), 2);
+  EXPECT_EQ(capture.EncoderOpens(), 3);  // the camera's, then one per window capture's encoder thread
   Platform::SetCameraSources({});
+  DestroyWindow(other);
   DestroyWindow(window);
 }
 
