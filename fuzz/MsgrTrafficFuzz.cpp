@@ -1,4 +1,4 @@
-// The core's receive path of messenger datagrams, driven by a script of what peers send: raw
+// The messenger traffic's receive path, driven by a script of what peers send: raw
 // datagrams, exact repeats of them, whole records in chunks in any order (some chunks twice), the
 // acknowledgement of one of our own sends from the right or from another address, and seconds on
 // the platform's manual clock, each step a pass of the engine's timer. Promises: every
@@ -17,13 +17,13 @@
 #include "FuzzTarget.h"
 #include "Platform/kernel/Clock.h"
 #include "RecordRoundTrip.h"
-#include "Tessel/core/MsgrTraffic.h"
-#include "Tessel/net/msgr/MsgrHeader.h"
-#include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/engine/SimpleTask.h"
 #include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/net/engine/TaskWrappers.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
+#include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ std::vector<uint8_t> Decoded(const std::vector<char>& frame) {
   return encoded;
 }
 
-class Run {
+class Run : public MsgrTrafficLink {
  public:
   Run() {
     traffic_.SetTransport(net_);
@@ -186,6 +186,15 @@ class Run {
   static bool IsAcked(const std::vector<char>& datagram) {
     return datagram.size() >= kHeader && MSGR::ReadMsgrHeader(datagram.data()).kind == MSGR::kMsgrAcked;
   }
+
+  // What the traffic hands its owner: records are kept, failures are no part of the promises.
+  void Deliver(const boost::shared_ptr<SmartData::IData>& record) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    posted_.push_back(record);
+  }
+  void ReportError(int) override {}
+  void ReportTimeout(int) override {}
+  bool IsOnline() override { return true; }
 
   size_t Posted() {
     std::lock_guard<std::mutex> hold(lock_);
@@ -273,11 +282,7 @@ class Run {
   std::mutex lock_;
   std::vector<boost::shared_ptr<SmartData::IData>> posted_;
   boost::shared_ptr<KeepingNet> net_ = boost::make_shared<KeepingNet>();
-  MsgrTraffic traffic_{[this](const boost::shared_ptr<SmartData::IData>& event) {
-                         std::lock_guard<std::mutex> hold(lock_);
-                         posted_.push_back(event);
-                       },
-                       [] { return 2; }};
+  MsgrTraffic traffic_{*this};
   std::vector<char> last_;
   SocketAddress lastFrom_ = kFrom[1];
   std::set<std::pair<uint32_t, int>> touched_;

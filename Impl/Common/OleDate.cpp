@@ -1,5 +1,6 @@
 #include "Common/OleDate.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "Platform/kernel/OleAuto.h"
@@ -34,4 +35,12 @@ __time64_t OleDateToLocalTime(DATE date) {
   parts.tm_isdst = -1;
   const __time64_t time = _mktime64(&parts);
   return time < 0 ? 0 : time;
+}
+
+std::wstring OleDateDay(DATE date) {
+  SYSTEMTIME local{};
+  if (date == 0 || !VariantTimeToSystemTime(date, &local)) return std::wstring();
+  wchar_t text[16];
+  swprintf(text, sizeof text / sizeof text[0], L"%04u-%02u-%02u", local.wYear, local.wMonth, local.wDay);
+  return text;
 }

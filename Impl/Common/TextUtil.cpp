@@ -87,3 +87,8 @@ void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring
     text.replace(at, from.size(), to);
   }
 }
+
+std::wstring Replaced(std::wstring text, const std::wstring& from, const std::wstring& to) {
+  ReplaceAll(text, from, to);
+  return text;
+}

@@ -26,3 +26,5 @@ bool SameTextNoCase(const std::wstring& a, const std::wstring& b);
 // Every `from` in the text replaced by `to`, left to right; what `to` brings in is not searched
 // again. Nothing for an empty `from`.
 void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);
+// The same on a copy.
+std::wstring Replaced(std::wstring text, const std::wstring& from, const std::wstring& to);

@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "RawLoopback.h"
-#include "Tessel/core/MsgrTraffic.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/msgr/MsgrNetFixture.h"
+#include "Tessel/net/msgr/MsgrTraffic.h"
 #include "support/BenchHarness.h"
 
 namespace {
@@ -27,11 +27,10 @@ constexpr int kInFlight = 64;
 int g_transfers = 0;
 int g_delivered = 0;
 
-// One user: the core's traffic on a UDP transport, counting the events it posts.
-class Client {
+// One user: the traffic on a UDP transport, counting the records it delivers by type.
+class Client : public MsgrTrafficLink {
  public:
-  Client(int user, MessengerServer& server)
-      : traffic_([this](const boost::shared_ptr<SmartData::IData>& e) { Count(e->GetType()); }, [] { return 2; }) {
+  Client(int user, MessengerServer& server) {
     net_.reset(new MSGR::MsgrUdp(traffic_.ReceiveCallback(), traffic_.TimeoutCallback(), traffic_.ErrorCallback()));
     const SOCKET s = MsgrNetTest::AttachTo(*net_, MsgrNetTest::Link::Udp, server);
     NetHelper::GetLocalAddress(s, &address_);
@@ -58,16 +57,19 @@ class Client {
   SocketAddress Address() const { return address_; }
 
  private:
-  void Count(int type) {
+  void Deliver(const boost::shared_ptr<SmartData::IData>& record) override {
     std::lock_guard<std::mutex> hold(lock_);
-    ++counts_[type];
+    ++counts_[record->GetType()];
     arrived_.notify_all();
   }
+  void ReportError(int) override {}
+  void ReportTimeout(int) override {}
+  bool IsOnline() override { return true; }
 
   std::mutex lock_;
   std::condition_variable arrived_;
   std::map<int, int> counts_;
-  MsgrTraffic traffic_;
+  MsgrTraffic traffic_{*this};
   boost::shared_ptr<MSGR::MsgrNet> net_;
   SocketAddress address_;
 };

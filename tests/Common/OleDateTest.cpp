@@ -48,4 +48,12 @@ TEST(OleDate, DatesWithoutATimeSince1970GiveZero) {
   }
 }
 
+TEST(OleDate, TheDayOfADate) {
+  const struct {
+    DATE date;
+    const wchar_t* day;
+  } cases[] = {{45293.75, L"2024-01-02"}, {1.0, L"1899-12-31"}, {-1.5, L"1899-12-29"}, {0.0, L""}, {1e12, L""}};
+  for (const auto& c : cases) EXPECT_EQ(OleDateDay(c.date), c.day) << c.date;
+}
+
 }  // namespace

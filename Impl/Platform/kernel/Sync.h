@@ -19,6 +19,12 @@ BOOL ResetEvent(HANDLE event);
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
 
+// Counting semaphores: a wait takes one count, ReleaseSemaphore adds some; a release that would pass
+// the maximum adds nothing and fails (298). Unnamed ones only: a name is refused (87), since one
+// object shared by name would let its users take each other's counts.
+HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCWSTR name);
+BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount);
+
 #define EVENT_ALL_ACCESS 0x1F0003u
 #define EVENT_MODIFY_STATE 0x0002u
 #define SYNCHRONIZE 0x00100000u

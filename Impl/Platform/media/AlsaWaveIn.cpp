@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Platform/media/AlsaNames.h"
 #include "Platform/media/WaveInSources.h"
 
 namespace Platform {
@@ -71,6 +72,7 @@ class AlsaSource : public WaveInSource {
     if (*error != MMSYSERR_NOERROR) return nullptr;
     return std::make_unique<AlsaStream>(pcm, format);
   }
+  std::wstring Name() const override { return AlsaDeviceName(device_); }
 
  private:
   const std::string device_;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "Platform/kernel/Folders.h"
 #include "Platform/media/CameraSources.h"
 
 namespace Platform {
@@ -35,6 +36,7 @@ std::vector<std::shared_ptr<CameraSource>> CameraSources() {
     std::lock_guard<std::mutex> guard(g_lock);
     if (!g_installed.empty()) return g_installed;
   }
+  if (GetEnv("TESSEL_CAMERA") == "none") return {};
   return MachineCameras();
 }
 

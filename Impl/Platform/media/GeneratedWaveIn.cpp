@@ -87,6 +87,9 @@ class GeneratedSource : public WaveInSource {
     *error = MMSYSERR_NOERROR;
     return std::make_unique<GeneratedStream>(format, signal_);
   }
+  std::wstring Name() const override {
+    return signal_ == GeneratedSignal::Tone ? L"Generated microphone (tone)" : L"Generated microphone (silence)";
+  }
 
  private:
   GeneratedSignal signal_;

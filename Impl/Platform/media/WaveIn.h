@@ -74,6 +74,19 @@ typedef HWAVEIN* LPHWAVEIN;
 typedef void (*LPWAVEINPROC)(HWAVEIN device, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2);
 
 UINT waveInGetNumDevs();
+
+#define MAXPNAMELEN 32
+struct WAVEINCAPSW {
+  WORD wMid;
+  WORD wPid;
+  UINT vDriverVersion;
+  WCHAR szPname[MAXPNAMELEN];
+  DWORD dwFormats;
+  WORD wChannels;
+  WORD wReserved1;
+};
+// The device's name (cut to 31 characters); MMSYSERR_BADDEVICEID past the last device.
+MMRESULT waveInGetDevCapsW(UINT_PTR deviceId, WAVEINCAPSW* caps, UINT size);
 // Formats: PCM, 1 or 2 channels, 8 or 16 bits, with consistent block alignment and byte rate.
 // Notifications: CALLBACK_NULL, CALLBACK_EVENT (the event is set on open, for every finished
 // buffer and on close) or CALLBACK_FUNCTION (WIM_OPEN, WIM_DATA with the header, WIM_CLOSE), given

@@ -13,13 +13,14 @@ bool g_byProgram = false;
 
 bool MachineUsesAlsa() {
   const std::string choice = GetEnv("TESSEL_WAVEIN");
-  return choice != "tone" && choice != "silence";
+  return choice != "tone" && choice != "silence" && choice != "none";
 }
 
 std::vector<std::shared_ptr<WaveInSource>> MachineSources() {
   const std::string choice = GetEnv("TESSEL_WAVEIN");
   if (choice == "tone") return {MakeGeneratedWaveInSource(GeneratedSignal::Tone)};
   if (choice == "silence") return {MakeGeneratedWaveInSource(GeneratedSignal::Silence)};
+  if (choice == "none") return {};
   std::shared_ptr<WaveInSource> alsa = MakeAlsaWaveInSource();
   if (alsa) return {alsa};
   if (choice == "alsa") return {};  // asked for the sound card, and there is none

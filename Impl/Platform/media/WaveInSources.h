@@ -1,6 +1,6 @@
 // What stands behind the wave-in devices: the machine's ALSA capture device when it has one,
 // otherwise a generated device that delivers real PCM (a tone or silence) in the requested format,
-// paced by the platform clock. TESSEL_WAVEIN=alsa|tone|silence chooses; a program (a test) can
+// paced by the platform clock. TESSEL_WAVEIN=alsa|tone|silence|none chooses (none: no device); a program (a test) can
 // install sources of its own.
 #pragma once
 
@@ -31,6 +31,8 @@ class WaveInSource {
   virtual MMRESULT Supports(const WAVEFORMATEX& format) = 0;
   // Opens a stream in the format (already validated as PCM); null with *error on failure.
   virtual std::unique_ptr<WaveInStream> Open(const WAVEFORMATEX& format, MMRESULT* error) = 0;
+  // The name the device lists under (waveInGetDevCapsW).
+  virtual std::wstring Name() const { return L"Microphone"; }
 };
 
 enum class GeneratedSignal { Tone, Silence };

@@ -10,6 +10,9 @@ namespace ATL {
 namespace {
 
 const wchar_t kObjectProp[] = L"ATL.CWindowImpl";
+// A subclassing object has a property of its own, so a window made by one object can be
+// subclassed by another.
+const wchar_t kSubclassProp[] = L"ATL.CWindowImpl.Subclass";
 
 // The object whose window CreateWindowExW is making on this thread: its first message (the
 // creation messages come before CreateWindowExW returns) binds it to the new handle.
@@ -53,17 +56,50 @@ LRESULT CALLBACK CWindowImplRoot::WindowProc(HWND window, UINT message, WPARAM w
     self->m_hWnd = window;
     SetPropW(window, kObjectProp, self);
   }
-  if (Platform::CurrentMessageOrigin().otherProcess && !self->AcceptsFromOtherProcess(message))
-    return CallWindowProcW(self->superProc_, window, message, wParam, lParam);
+  return self->Dispatch(window, message, wParam, lParam);
+}
+
+LRESULT CWindowImplRoot::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (Platform::CurrentMessageOrigin().otherProcess && !AcceptsFromOtherProcess(message))
+    return CallWindowProcW(superProc_, window, message, wParam, lParam);
   LRESULT result = 0;
-  const BOOL handled = self->ProcessWindowMessage(window, message, wParam, lParam, result, 0);
-  if (!handled) result = CallWindowProcW(self->superProc_, window, message, wParam, lParam);
+  const BOOL handled = ProcessWindowMessage(window, message, wParam, lParam, result, 0);
+  if (!handled) result = CallWindowProcW(superProc_, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    RemovePropW(window, kObjectProp);
-    self->m_hWnd = nullptr;
-    self->OnFinalMessage(window);
+    const bool subclassed = GetPropW(window, kSubclassProp) == this;
+    if (subclassed) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
+    RemovePropW(window, subclassed ? kSubclassProp : kObjectProp);
+    m_hWnd = nullptr;
+    if (!subclassed) OnFinalMessage(window);
   }
   return result;
+}
+
+LRESULT CALLBACK CWindowImplRoot::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<CWindowImplRoot*>(GetPropW(window, kSubclassProp));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Dispatch(window, message, wParam, lParam);
+}
+
+BOOL CWindowImplRoot::SubclassWindow(HWND window) {
+  if (m_hWnd || !::IsWindow(window) || GetPropW(window, kSubclassProp)) return FALSE;
+  SetPropW(window, kSubclassProp, this);
+  superProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWindowImplRoot::SubclassProc)));
+  m_hWnd = window;
+  return TRUE;
+}
+
+HWND CWindowImplRoot::UnsubclassWindow() {
+  HWND window = m_hWnd;
+  if (!window || GetPropW(window, kSubclassProp) != this) return nullptr;
+  if (GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&CWindowImplRoot::SubclassProc))
+    return nullptr;
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc_));
+  RemovePropW(window, kSubclassProp);
+  superProc_ = &DefWindowProcW;
+  m_hWnd = nullptr;
+  return window;
 }
 
 }  // namespace ATL

@@ -73,6 +73,14 @@ class CWindowImplRoot : public CWindow, public CMessageMap {
   // other programs widen this.
   virtual bool AcceptsFromOtherProcess(UINT message) const { return message == WM_COPYDATA; }
 
+  // Takes over the messages of a window made elsewhere (of the calling thread): the map sees them
+  // first, the window's previous procedure gets what it leaves. FALSE when this object already
+  // has a window or the window is already subclassed by an object.
+  BOOL SubclassWindow(HWND window);
+  // Puts the previous procedure back when the window's procedure is still this object's; the
+  // window, or null when there was none to give back. The window's WM_NCDESTROY does the same.
+  HWND UnsubclassWindow();
+
  protected:
   HWND CreateOfClass(const CWndClassInfo& info, HWND parent, const RECT& rect, LPCWSTR title, DWORD style,
                      DWORD exStyle, HMENU menu, LPVOID param);
@@ -84,6 +92,8 @@ class CWindowImplRoot : public CWindow, public CMessageMap {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 template <class T, class TBase = CWindow, class TWinTraits = CControlWinTraits>

@@ -211,6 +211,23 @@ bool SendMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPA
   return true;
 }
 
+bool RunOnWindowThread(HWND window, std::function<void()> task, DWORD timeoutMs) {
+  std::shared_ptr<ThreadQueue> queue;
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    Window* w = FindLocked(window);
+    if (!w || w->remote) return false;
+    queue = w->queue;
+  }
+  auto sent = std::make_shared<SentMessage>();
+  sent->window = window;
+  sent->task = std::move(task);
+  sent->origin = LocalOrigin();
+  sent->replyTo = CurrentQueue();
+  if (!queue->Deliver(sent)) return false;
+  return WaitForReply(sent, timeoutMs, true) && sent->handled;
+}
+
 }  // namespace user
 }  // namespace Platform
 

@@ -10,8 +10,9 @@
 
 typedef struct _cairo cairo_t;
 
-// Only for a window of the calling thread: a memory context holding a snapshot of what the window
-// shows, its whole rectangle; give it back with ReleaseDC.
+// A memory context holding a snapshot of what the window shows, its whole rectangle; give it back
+// with ReleaseDC. For a window of another thread, that thread paints it while it handles what is
+// sent to it; null when it does not within half a second. The desktop window's is the screen's.
 HDC GetWindowDC(HWND window);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Platform/gdi/Drawing.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/XScreen.h"
@@ -79,6 +80,16 @@ int GetSystemMetrics(int index) {
 }
 
 DWORD GetSysColor(int index) { return index == COLOR_WINDOW ? RGB(0xff, 0xff, 0xff) : RGB(0, 0, 0); }
+
+HBRUSH GetSysColorBrush(int index) {
+  constexpr int kColours = 31;
+  static std::mutex lock;
+  static HBRUSH brushes[kColours] = {};
+  if (index < 0 || index >= kColours) return nullptr;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!brushes[index]) brushes[index] = CreateSolidBrush(GetSysColor(index));
+  return brushes[index];
+}
 
 namespace {
 

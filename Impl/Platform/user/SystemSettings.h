@@ -9,6 +9,9 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIn
 int GetSystemMetrics(int index);
 // The desktop's colours by system colour index (COLOR_WINDOW white, COLOR_WINDOWTEXT black).
 DWORD GetSysColor(int index);
+// A solid brush of that colour, made once per index and kept for the process: callers do not
+// delete it. Null for an index of no system colour.
+HBRUSH GetSysColorBrush(int index);
 
 struct HMONITOR__;
 typedef HMONITOR__* HMONITOR;

@@ -139,6 +139,11 @@ void HandleSent(const std::shared_ptr<SentMessage>& sent) {
     ~Completion() { sent->Complete(result, handled); }
   } completion{sent};
   if (OwnerThread(sent->window) != GetCurrentThreadId()) return;
+  if (sent->task) {
+    sent->task();
+    completion.handled = true;
+    return;
+  }
   OriginScope scope(&sent->origin);
   completion.result = CallWindow(sent->window, sent->message, sent->wParam, sent->lParam);
   completion.handled = true;

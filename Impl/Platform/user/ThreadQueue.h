@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,8 @@ struct SentMessage {
   LRESULT result = 0;
   bool handled = false;  // false when the window or its thread was gone
   std::atomic<bool> done{false};
+  // When set, what the window's thread runs in place of the window procedure.
+  std::function<void()> task;
 
   void Complete(LRESULT value, bool wasHandled);
 };
@@ -82,6 +85,9 @@ bool SendMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPA
 // PostMessageW on behalf of `origin` (a post from another process): handled like a sent message
 // nobody waits for, so CurrentMessageOrigin() tells its origin.
 bool PostMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs `task` on the window's thread as a message sent there would run, waiting up to timeoutMs;
+// false when the window or its thread is gone or the time ran out (the task may then run later).
+bool RunOnWindowThread(HWND window, std::function<void()> task, DWORD timeoutMs);
 // Runs a message sent from elsewhere on the calling thread, with its origin in force.
 void HandleSent(const std::shared_ptr<SentMessage>& sent);
 // Waits until `sent` is done or `timeoutMs` passed; unless `block`, handles meanwhile what is

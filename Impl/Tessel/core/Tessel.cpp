@@ -30,7 +30,8 @@ Tessel* Tessel::Instance() {
 }
 
 Tessel::Tessel()
-    : traffic_([this](const DataPtr& data) { PostDataToSelf(data); }, [this] { return GetClientState(); }) {
+    : trafficEvents_([this](const DataPtr& data) { PostDataToSelf(data); }, [this] { return GetClientState(); }),
+      traffic_(trafficEvents_) {
   RegisterOwnEvents();
   // The meeting code lies below the core: it reaches the user and the windows through these.
   MEET::CoreHooks meeting;

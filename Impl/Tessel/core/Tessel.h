@@ -21,7 +21,7 @@
 #include "Tessel/core/EventQueue.h"
 #include "Tessel/core/EventRegistry.h"
 #include "Tessel/core/LoginCredential.h"
-#include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/core/MsgrTrafficEvents.h"
 #include "Tessel/core/RootServerList.h"
 #include "Tessel/net/engine/RefCounter.h"
 #include "Tessel/net/codec/SmartData.h"
@@ -286,5 +286,6 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   Netlib::SocketAddress msgrServer_;
   int msgrServerId_ = 0;
   // Last, so that its trackers are let go before anything they could reach.
+  MsgrTrafficEvents trafficEvents_;
   MsgrTraffic traffic_;
 };

@@ -5,9 +5,12 @@
 // the list's names are there to check them against.
 //
 // Members bind by their type (see RowBinding.h): texts as UTF-8, numbers and flags as they are;
-// a time member is listed as Time(member), since it has the type of a 64-bit count.
+// a time member is listed as Time(member), since it has the type of a 64-bit count, a network
+// address as Address(member) and a byte string (a picture) as Blob(member).
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +31,26 @@ TimeColumn<T> Time(T& time) {
   return {time};
 }
 
+// A network address member, stored as its text.
+template <class T>
+struct AddressColumn {
+  T& address;
+};
+template <class T>
+AddressColumn<T> Address(T& address) {
+  return {address};
+}
+
+// A byte-string member, stored as a blob in pieces (null when empty).
+template <class T>
+struct BlobColumn {
+  T& bytes;
+};
+template <class T>
+BlobColumn<T> Blob(T& bytes) {
+  return {bytes};
+}
+
 // Binds the columns of one role (or all of them, in list order) from parameter `next` on.
 class ColumnBinder {
  public:
@@ -46,6 +69,14 @@ class ColumnBinder {
   template <class T>
   void operator()(const char*, TimeColumn<T> column, ColumnRole role = kValue) {
     if (Takes(role)) BindTime(st_, next_++, column.time);
+  }
+  template <class T>
+  void operator()(const char*, AddressColumn<T> column, ColumnRole role = kValue) {
+    if (Takes(role)) BindAddress(st_, next_++, column.address);
+  }
+  template <class T>
+  void operator()(const char*, BlobColumn<T> column, ColumnRole role = kValue) {
+    if (Takes(role)) BindBytes(st_, next_++, column.bytes);
   }
   int Next() const { return next_; }
 
@@ -73,6 +104,14 @@ class ColumnReader {
   template <class T>
   void operator()(const char*, TimeColumn<T> column, ColumnRole = kValue) {
     column.time = ReadTime(st_, next_++);
+  }
+  template <class T>
+  void operator()(const char*, AddressColumn<T> column, ColumnRole = kValue) {
+    ReadAddress(st_, next_++, &column.address);
+  }
+  template <class T>
+  void operator()(const char*, BlobColumn<T> column, ColumnRole = kValue) {
+    column.bytes = ReadBytes(st_, next_++);
   }
 
  private:
@@ -127,6 +166,38 @@ template <class Row>
 void BindKeyColumns(IBPP::Statement& st, const Row& row) {
   ColumnBinder keys(st, ColumnBinder::kKeys, 1);
   Row::Columns(row, keys);
+}
+
+// Passes on to `binder` only the column named `wanted`.
+template <class Binder>
+class NamedColumn {
+ public:
+  NamedColumn(const char* wanted, Binder& binder) : wanted_(wanted), binder_(binder) {}
+  template <class T>
+  void operator()(const char* name, const T& value, ColumnRole = kValue) {
+    if (std::strcmp(name, wanted_) != 0) return;
+    found_ = true;
+    binder_(name, value);
+  }
+  bool Found() const { return found_; }
+
+ private:
+  const char* wanted_;
+  Binder& binder_;
+  bool found_ = false;
+};
+
+// The named columns of the list from parameter 1 on, in the order of `names`: for a statement
+// that sets some columns and selects by others than the row's key. A name the list lacks raises
+// the kit's LogicException.
+template <class Row, size_t N>
+void BindNamedColumns(IBPP::Statement& st, const Row& row, const char* const (&names)[N]) {
+  ColumnBinder binder(st, ColumnBinder::kAll, 1);
+  for (const char* name : names) {
+    NamedColumn<ColumnBinder> only(name, binder);
+    Row::Columns(row, only);
+    if (!only.Found()) throw IBPP::LogicException("DB::BindNamedColumns", std::string("no column ") + name);
+  }
 }
 
 template <class Row>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 #include "Tessel/net/engine/SocketAddress.h"
 
 namespace DB {
@@ -19,6 +20,17 @@ class tEntry : public ITable {
   // resolve) leaves entry_addr as it was; the other columns are read all the same.
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("entry_addr", Address(r.entry_addr), kKey);
+    v("server_id", r.server_id);
+    v("isp_id", r.isp_id);
+    v("entry_type", r.entry_type);
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   Netlib::SocketAddress entry_addr;
   int16_t server_id = 0;  // the server the entry belongs to

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -17,6 +18,18 @@ class tFriendPhoto : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  // The columns in table order.
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("friend_id", r.friend_id, kKey);
+    v("md5code", r.md5code);
+    v("url", r.url);
+    v("path", r.path);
+    v("photo", Blob(r.photo));
+  }
+  static const char kInsertText[];
+  static const char kUpdateText[];
 
   int32_t friend_id = 0;
   std::wstring md5code;          // MD5 text of the picture

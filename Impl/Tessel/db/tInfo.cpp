@@ -9,14 +9,15 @@ const char tInfo::kInsertText[] =
     "insert into tInfo(info_id, info_uuid, from_id, to_id, info_tp, from_name, info_title, context, url, read, "
     "flag, create_time, info_time)\tvalues(?,?,?,?,?,?,?,?,?,?,?,?,?)\t";
 
+const char tInfo::kUpdateText[] = "update tInfo set read=?, flag=?where info_tp = ? and info_uuid=?";
+
+const char* const tInfo::kUpdateColumns[4] = {"read", "flag", "info_tp", "info_uuid"};
+
 void tInfo::Insert(IBPP::Statement& st) { InsertColumns(st, *this, kInsertText); }
 
 void tInfo::Update(IBPP::Statement& st) {
-  st->Prepare("update tInfo set read=?, flag=?where info_tp = ? and info_uuid=?");
-  st->Set(1, read);
-  st->Set(2, flag);
-  st->Set(3, info_tp);
-  BindText(st, 4, info_uuid);
+  st->Prepare(kUpdateText);
+  BindNamedColumns(st, *this, kUpdateColumns);
   st->Execute();
 }
 

@@ -37,6 +37,9 @@ class tInfo : public ITable {
     v("info_time", Time(r.info_time));
   }
   static const char kInsertText[];
+  static const char kUpdateText[];
+  // What the update sets, then what it selects by, in the text's order.
+  static const char* const kUpdateColumns[4];
 
   int32_t info_id = 0;
   std::wstring info_uuid;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Tessel/db/ITable.h"
+#include "Tessel/db/RowColumns.h"
 
 namespace DB {
 
@@ -16,6 +17,12 @@ class tQuickText : public ITable {
   void Delete(IBPP::Statement& st) override;
   void Fetch(IBPP::Statement& st) override;
   bool Find(IBPP::Statement& st) override;
+
+  template <class S, class V>
+  static void Columns(S& r, V& v) {
+    v("quick_text", r.quick_text, kKey);
+  }
+  static const char kInsertText[];
 
   std::wstring quick_text;
 };

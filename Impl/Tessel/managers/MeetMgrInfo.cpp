@@ -51,13 +51,6 @@ std::wstring Setting(const wchar_t* section, const wchar_t* key) { return GetApp
 
 void Notify(const std::wstring& text) { MsgrMgr::Instance()->ShowNotify(text, 3); }
 
-std::wstring Replace(std::wstring text, const std::wstring& what, const std::wstring& with) {
-  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-  return text;
-}
-
 // The entry text of the first meeting server; empty when there is none.
 std::wstring LocalEntryText() {
   const std::vector<DB::tEntry> entries = CommonMgr::Instance()->funcDB_GetEntrysByType(L"MMCU");
@@ -160,7 +153,7 @@ void ApplyPages(MeetMgr::MeetInfo& info) {
     return;
   }
   CTools::ExpandUrl(info.class_url);
-  info.class_url = Replace(info.class_url, L"%meetid%", std::to_wstring(info.meet_id));
+  ReplaceAll(info.class_url, L"%meetid%", std::to_wstring(info.meet_id));
 }
 
 void RecordRecent(const MeetMgr::MeetInfo& info) {
@@ -236,7 +229,7 @@ bool MeetMgr::funcMeet_InitMeetInfo(MeetInfo& info) {
   const std::wstring ownId = std::to_wstring(core->GetUserId());
   const std::wstring& ownAccount = core->GetAccount();
   if (IsDenied(meeting.denied, ownId, ownAccount)) {
-    Notify(Replace(texts.GetText(L"ERROR_JOINMEET_DENIED"), L"%MEETID%", std::to_wstring(info.meet_id)));
+    Notify(Replaced(texts.GetText(L"ERROR_JOINMEET_DENIED"), L"%MEETID%", std::to_wstring(info.meet_id)));
     return false;
   }
   const Role role = DecideRole(meeting.masters, meeting.members, info.kind, ownId, ownAccount, core->GetRoles());

@@ -52,6 +52,7 @@ class CVideoImpl {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  int BitsPerPixel() const { return bitsPerPixel_; }
   int Rate() const { return rate_; }
   int Member() const { return member_; }
   size_t WorkBufferSize() const { return buffer_.size(); }

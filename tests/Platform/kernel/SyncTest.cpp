@@ -50,6 +50,36 @@ TEST(KernelEvents, NamedEventSharedWithinProcessAndWaitAnyReportsIndex) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+TEST(KernelSemaphores, CountsReleasesUpToTheMaximumEachHandleItsOwn) {
+  HANDLE first = CreateSemaphoreW(nullptr, 0, 2, nullptr);
+  HANDLE second = CreateSemaphoreW(nullptr, 0, 2, nullptr);
+  ASSERT_NE(first, nullptr);
+  std::atomic<int> woken{0};
+  std::thread waiter([&] {
+    for (int i = 0; i < 2; ++i)
+      if (WaitForSingleObject(first, INFINITE) == WAIT_OBJECT_0) ++woken;
+  });
+  LONG previous = -1;
+  EXPECT_TRUE(ReleaseSemaphore(first, 2, &previous));
+  EXPECT_EQ(previous, 0);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return woken == 2; }));
+  waiter.join();
+  EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_TIMEOUT);  // the other's releases are not its own
+
+  EXPECT_TRUE(ReleaseSemaphore(second, 2, nullptr));
+  EXPECT_FALSE(ReleaseSemaphore(second, 1, nullptr));  // past the maximum: nothing added
+  EXPECT_EQ(GetLastError(), ERROR_TOO_MANY_POSTS);
+  EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_TIMEOUT);
+
+  EXPECT_EQ(CreateSemaphoreW(nullptr, 3, 2, nullptr), nullptr);
+  EXPECT_EQ(CreateSemaphoreW(nullptr, 0, 2, L"Shared_Semaphore"), nullptr);
+  CloseHandle(first);
+  CloseHandle(second);
+}
+
 TEST(KernelSync, CriticalSectionIsRecursiveAndExcludesOthers) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Platform/user/CommonDialogs.h"
 #include "Platform/user/Paint.h"
 #include "TestWindow.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -109,6 +111,53 @@ TEST(UserWindowDC, TheWindowsContextHoldsWhatItPaints) {
   EXPECT_EQ(ReleaseDC(window, windowDc), 1);
   DeleteDC(memory);
   DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+  DestroyWindow(window);
+}
+
+// Another thread's copy of the window is painted on the window's thread while it handles what
+// is sent to it; without that, the wait gives up.
+TEST(UserWindowDC, AnotherThreadGetsTheContextFromTheWindowsThread) {
+  static DWORD painter = 0;
+  HWND window = UserTest::CreateTestWindow([](HWND w, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != WM_PAINT) return UserTest::Default(w, message, wParam, lParam);
+    painter = GetCurrentThreadId();
+    cairo_t* cr = Platform::PaintContext();
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    return 0;
+  });
+  MoveWindow(window, 0, 0, 8, 8, FALSE);
+  std::atomic<int> blue{-1};
+  std::thread grabber([&] {
+    HDC dc = GetDC(window);
+    if (!dc) return blue.store(0);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP copy = CreateCompatibleBitmap(dc, 8, 8);
+    HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(copy));
+    BitBlt(memory, 0, 0, 8, 8, dc, 0, 0, SRCCOPY);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<RGBQUAD> pixels(64);
+    GetDIBits(memory, copy, 0, 8, pixels.data(), &info, DIB_RGB_COLORS);
+    blue.store(pixels[27].rgbBlue);
+    SelectObject(memory, previous);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(copy));
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+  });
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    return blue.load() >= 0;
+  }));
+  grabber.join();
+  EXPECT_EQ(blue.load(), 255);
+  EXPECT_EQ(painter, GetCurrentThreadId());
+
+  HDC unanswered = nullptr;  // the window's thread is busy joining
+  std::thread late([&] { unanswered = GetDC(window); });
+  late.join();
+  EXPECT_EQ(unanswered, nullptr);
   DestroyWindow(window);
 }
 

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "OnlineFixture.h"
-#include "Tessel/core/MsgrTraffic.h"
+#include "Tessel/core/MsgrTrafficEvents.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/msgr/MsgrUdp.h"
@@ -22,7 +22,8 @@ typedef MSGR::ChatMessageT<MSGR::MsgrData> Chat;
 class SecondClient {
  public:
   SecondClient(int user, const TestServers::MessengerServer& server)
-      : traffic_([this](const boost::shared_ptr<SmartData::IData>& e) { Keep(e); }, [] { return Tessel::kOnline; }),
+      : link_([this](const boost::shared_ptr<SmartData::IData>& e) { Keep(e); }, [] { return Tessel::kOnline; }),
+        traffic_(link_),
         net_(boost::make_shared<MSGR::MsgrUdp>(traffic_.ReceiveCallback(), traffic_.TimeoutCallback(),
                                                traffic_.ErrorCallback())) {
     Netlib::SocketAddress local(0x7F000001, 0);
@@ -61,6 +62,7 @@ class SecondClient {
 
   std::mutex lock_;
   std::vector<boost::shared_ptr<SmartData::IData>> events_;
+  MsgrTrafficEvents link_;
   MsgrTraffic traffic_;
   boost::shared_ptr<MSGR::MsgrUdp> net_;
   int announced_ = 0;

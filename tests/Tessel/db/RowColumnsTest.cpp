@@ -14,14 +14,17 @@
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/db/tDepartment.h"
 #include "Tessel/db/tDepartmentMember.h"
+#include "Tessel/db/tEntry.h"
 #include "Tessel/db/tFileHistory.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tGroup.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/db/tInfo.h"
 #include "Tessel/db/tMeeting.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/db/tNeighbor.h"
+#include "Tessel/db/tQuickText.h"
 #include "Tessel/db/tVersion.h"
 
 namespace {
@@ -150,7 +153,10 @@ TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
       Case<DB::tAutoText>("tAutoText"),
       Case<DB::tFileHistory>("tFileHistory"),
       Case<DB::tMessage>("tMessage"),
+      Case<DB::tEntry>("tEntry"),
+      Case<DB::tFriendPhoto>("tFriendPhoto"),
       {"tInfo", ListOf<DB::tInfo>(), DB::tInfo::kInsertText, nullptr},
+      {"tQuickTemplate", ListOf<DB::tQuickText>(), DB::tQuickText::kInsertText, nullptr},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.table);
@@ -169,6 +175,19 @@ TEST(RowColumns, InsertUpdateAndCreateTextsFollowTheColumnList) {
     if (!key.empty()) {
       EXPECT_EQ(c.listed.keys, key);
     }
+  }
+}
+
+// An update that sets some columns and selects by others names them in the text's order, each a
+// column of the list.
+TEST(RowColumns, AnUpdateOfNamedColumnsFollowsItsText) {
+  const auto [set, where] = ParseUpdate(DB::tInfo::kUpdateText);
+  Names named = set;
+  named.insert(named.end(), where.begin(), where.end());
+  EXPECT_EQ(named, Names(std::begin(DB::tInfo::kUpdateColumns), std::end(DB::tInfo::kUpdateColumns)));
+  const Names all = ListOf<DB::tInfo>().all;
+  for (const std::string& name : named) {
+    EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << name;
   }
 }
 

@@ -10,7 +10,7 @@
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/user/User.h"
-#include "Tessel/core/RecordingNet.h"
+#include "Tessel/net/msgr/RecordingNet.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/MsgrMgr.h"
 

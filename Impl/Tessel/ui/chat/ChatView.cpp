@@ -7,6 +7,7 @@
 
 #include "Common/LanguageTable.h"
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Common/LogHelper.h"
 #include "Platform/user/User.h"
@@ -18,11 +19,6 @@
 using htmlayout::dom::element;
 
 namespace {
-
-void Replace(std::wstring& text, const std::wstring& what, const std::wstring& with) {
-  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
 
 }  // namespace
 
@@ -64,8 +60,8 @@ void CChatView::AddLogLine(const wchar_t* format, ...) {
 std::wstring CChatView::GetCaption() const {
   auto& self = const_cast<CChatView&>(*this);
   std::wstring caption = GetLanguageTable().GetText(L"CAPTION_CHAT");
-  Replace(caption, L"%STATENAME%", self.GetStateName());
-  Replace(caption, L"%FRIENDNAME%", self.GetShowName());
+  ReplaceAll(caption, L"%STATENAME%", self.GetStateName());
+  ReplaceAll(caption, L"%FRIENDNAME%", self.GetShowName());
   return caption;
 }
 

@@ -115,13 +115,9 @@ bool CChatView::OnOutcome(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kMsgCallEnded) {
     std::wstring text = GetLanguageTable().GetText(L"MSG_P2PSTATE_CLOSED");
     if (wParam == 1 || wParam == 2) {
-      const std::wstring name = GetLanguageTable().GetText(wParam == 1 ? L"NAME_VOIP" : L"NAME_VIDEO");
-      for (size_t at = text.find(L"%NAME%"); at != std::wstring::npos; at = text.find(L"%NAME%", at + name.size()))
-        text.replace(at, 6, name);
+      ReplaceAll(text, L"%NAME%", GetLanguageTable().GetText(wParam == 1 ? L"NAME_VOIP" : L"NAME_VIDEO"));
     }
-    const std::wstring length = CTools::FormatDuration(static_cast<DWORD>(lParam));
-    for (size_t at = text.find(L"%TIME%"); at != std::wstring::npos; at = text.find(L"%TIME%", at + length.size()))
-      text.replace(at, 6, length);
+    ReplaceAll(text, L"%TIME%", CTools::FormatDuration(static_cast<DWORD>(lParam)));
     AppendText(text);
     return true;
   }

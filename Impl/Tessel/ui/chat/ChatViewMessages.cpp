@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "Common/Compress.h"
+#include "Common/OleDate.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/OleAuto.h"
 #include "Platform/kernel/SystemInfo.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CrtTime.h"
@@ -22,14 +22,6 @@
 #include "Tessel/core/Tools.h"
 
 namespace {
-
-DATE NowAsOleDate() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  DATE date = 0;
-  SystemTimeToVariantTime(&now, &date);
-  return date;
-}
 
 void QueueNewMessage(int friendId) {
   auto event = boost::make_shared<UI::NewMessageT<UI::UiData>>();

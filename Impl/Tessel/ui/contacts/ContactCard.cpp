@@ -1,7 +1,7 @@
 #include "Tessel/ui/contacts/ContactCard.h"
 
+#include "Common/OleDate.h"
 #include "Common/Paths.h"
-#include "Platform/kernel/OleAuto.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
@@ -15,13 +15,7 @@ std::wstring CardName(const std::wstring& nickname, const std::wstring& fullname
   return nickname.empty() ? fullname : nickname + L"(" + fullname + L")";
 }
 
-std::wstring LoginDay(double loginTime) {
-  SYSTEMTIME t{};
-  if (loginTime <= 0 || !VariantTimeToSystemTime(loginTime, &t)) return std::wstring();
-  wchar_t text[32];
-  swprintf(text, 32, L"%04d-%02d-%02d", t.wYear, t.wMonth, t.wDay);
-  return text;
-}
+std::wstring LoginDay(double loginTime) { return loginTime > 0 ? OleDateDay(loginTime) : std::wstring(); }
 
 std::wstring FriendPicture(int friendId) {
   const std::wstring folder = GetUserDataFolder(Tessel::Instance()->GetUserId(), L"Users");

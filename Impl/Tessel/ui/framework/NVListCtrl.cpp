@@ -3,7 +3,7 @@
 #include <cwctype>
 
 #include "Common/LibResource.h"
-#include "Platform/kernel/OleAuto.h"
+#include "Common/OleDate.h"
 #include "Platform/user/User.h"
 
 namespace {
@@ -14,11 +14,8 @@ const int kTextBuffer = 100;
 const int kInitialImages = 18;
 
 std::wstring DateText(double date) {
-  SYSTEMTIME time{};
-  if (date == 0.0 || !VariantTimeToSystemTime(date, &time)) return L"---";
-  wchar_t text[16];
-  swprintf(text, sizeof text / sizeof text[0], L"%04u-%02u-%02u", time.wYear, time.wMonth, time.wDay);
-  return text;
+  const std::wstring day = OleDateDay(date);
+  return day.empty() ? L"---" : day;
 }
 
 int CompareNoCase(const std::wstring& a, const std::wstring& b) {

@@ -12,6 +12,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/ibpp/Ibpp.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/core/ChatMessageXml.h"
@@ -49,12 +50,6 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
 std::wstring Attr(const TiXmlElement& e, const char* name) {
   const char* value = e.Attribute(name);
   return value ? Platform::Utf8ToWide(value) : std::wstring();
-}
-
-std::wstring Replace(std::wstring text, const std::wstring& from, const std::wstring& to) {
-  for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
 }
 
 std::wstring Numbered(const wchar_t* format, int& counter) {
@@ -230,12 +225,12 @@ void NVMessageParser::RenderBody(const std::wstring& whole, element& parent) {
     const std::wstring name = Numbered(L"image_%d", g_imageCount);
     for (auto& a : std::vector<std::pair<const char*, std::wstring>>{
              {"id", id}, {"name", name}, {"uuid", id}, {"type", L"image"}, {"file_type", L"jpg"},
-             {"class", L"message"}, {"url", Replace(url, L"small", L"origin")}, {"md5", md5},
+             {"class", L"message"}, {"url", Replaced(url, L"small", L"origin")}, {"md5", md5},
              {"file_name", id + L".jpg"}})
       item.set_attribute(a.first, a.second.c_str());
     element image = LtrDiv("image");
     if (ownMessage_ || IsWebAddress(url))
-      image.set_attribute("style", (L"background-image:" + htmlayout::CssUrl(Replace(url, L"origin", L"small"))).c_str());
+      image.set_attribute("style", (L"background-image:" + htmlayout::CssUrl(Replaced(url, L"origin", L"small"))).c_str());
     image.set_attribute("title", GetLanguageTable().GetText(L"MSG_OPEN_IMAGE").c_str());
     tag.append(image);
     item.append(tag);

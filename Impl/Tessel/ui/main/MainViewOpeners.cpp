@@ -7,7 +7,6 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
-#include "Common/TextUtil.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/managers/MeetMgr.h"
@@ -112,8 +111,7 @@ int CMainView::OnPopupLink(const wchar_t* url) {
 
 LRESULT CMainView::StartInstantMeeting() {
   Tessel* core = Tessel::Instance();
-  std::wstring name = GetLanguageTable().GetText(L"CAPTION_INSTANTMEET");
-  ReplaceAll(name, L"%USERNAME%", core->GetFullname());
+  const std::wstring name = GetFilledText(L"CAPTION_INSTANTMEET", L"%USERNAME%", core->GetFullname());
   const int meeting = MeetMgr::Instance()->funcRoot_NewMeeting(name.c_str(), 1, core->GetAccount().c_str(), 3, 10);
   if (meeting != 0) {
     MeetMgr::Instance()->JoinMeeting(meeting);
