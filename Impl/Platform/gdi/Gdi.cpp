@@ -8,6 +8,7 @@
 
 #include "Platform/gdi/DeviceSurface.h"
 #include "Platform/gdi/DibRows.h"
+#include "Platform/gdi/DrawState.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/GdiObject.h"
 #include "Platform/kernel/Handles.h"
@@ -48,6 +49,7 @@ class DeviceContext : public KernelObject {
   HGDIOBJ bitmap = nullptr;
   HGDIOBJ palette = nullptr;
   HGDIOBJ font = nullptr;
+  DrawState draw;
 
  private:
   bool screen_;
@@ -200,6 +202,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     context->font = object;
     return previous;
   }
+  HGDIOBJ drawn = nullptr;
+  if (context && Platform::SelectDrawObject(context->draw, object, &drawn)) return drawn;
   if (!context || !Platform::Find<Platform::Bitmap>(object) || context->screen()) return nullptr;
   HGDIOBJ previous = context->bitmap ? context->bitmap : Platform::StockBitmap();
   context->bitmap = object;
@@ -257,4 +261,10 @@ HFONT Platform::DeviceFont(HDC dc) {
   auto context = Find<DeviceContext>(dc);
   if (!context) return nullptr;
   return reinterpret_cast<HFONT>(context->font ? context->font : StockFont());
+}
+
+std::shared_ptr<Platform::DrawState> Platform::DeviceDrawState(HDC dc) {
+  auto context = Find<DeviceContext>(dc);
+  if (!context) return nullptr;
+  return std::shared_ptr<DrawState>(context, &context->draw);
 }

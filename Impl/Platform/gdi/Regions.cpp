@@ -71,6 +71,45 @@ LONG CornerInset(int k, int ellipseWidth, int ellipseHeight) {
   return static_cast<LONG>(std::ceil(a - dx - 1e-9));
 }
 
+
+// The spans of the rectangles that cover the whole band [top, bottom), left to right.
+std::vector<std::pair<LONG, LONG>> BandSpans(const std::vector<RECT>& rects, LONG top, LONG bottom) {
+  std::vector<std::pair<LONG, LONG>> spans;
+  for (const RECT& r : rects) {
+    if (r.top <= top && r.bottom >= bottom) spans.emplace_back(r.left, r.right);
+  }
+  std::sort(spans.begin(), spans.end());
+  return spans;
+}
+
+// a minus b, band by band between every top and bottom edge of either, top to bottom.
+std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  std::vector<LONG> edges;
+  for (const auto* list : {&a, &b}) {
+    for (const RECT& r : *list) {
+      edges.push_back(r.top);
+      edges.push_back(r.bottom);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<RECT> out;
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    const LONG top = edges[i], bottom = edges[i + 1];
+    const auto cut = BandSpans(b, top, bottom);
+    for (auto span : BandSpans(a, top, bottom)) {
+      LONG left = span.first;
+      for (const auto& c : cut) {
+        if (c.second <= left || c.first >= span.second) continue;
+        if (c.first > left) out.push_back(RECT{left, top, c.first, bottom});
+        left = std::max(left, c.second);
+      }
+      if (left < span.second) out.push_back(RECT{left, top, span.second, bottom});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 }  // namespace Platform
 
@@ -104,14 +143,19 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWid
                                  ellipseHeight);
 }
 
-int CombineRgn(HRGN dest, HRGN src1, HRGN, int mode) {
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
   auto target = Platform::FindRegion(dest);
   auto source = Platform::FindRegion(src1);
-  if (!target || !source || mode != RGN_COPY) {
+  auto other = mode == RGN_DIFF ? Platform::FindRegion(src2) : nullptr;
+  if (!target || !source || (mode != RGN_COPY && !other) || (mode != RGN_COPY && mode != RGN_DIFF)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return RGN_ERROR;
   }
-  if (target != source) target->rects = source->rects;
+  if (mode == RGN_DIFF) {
+    target->rects = Platform::Difference(source->rects, other->rects);
+  } else if (target != source) {
+    target->rects = source->rects;
+  }
   return target->Kind();
 }
 

@@ -68,3 +68,42 @@ bool CxImage::Save(const wchar_t* path, DWORD format) {
   const int flags = kind == FIF_JPEG ? jpegQuality_ : 0;
   return FreeImage_Save(kind, Bitmap(image_), Platform::WideToUtf8(path).c_str(), flags) != 0;
 }
+
+bool CxImage::Decode(const BYTE* data, DWORD size, DWORD format) {
+  Unload();
+  if (!data || size == 0) return false;
+  FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data), size);
+  if (!memory) return false;
+  FREE_IMAGE_FORMAT kind = SaveFormat(format);
+  if (kind == FIF_UNKNOWN) kind = FreeImage_GetFileTypeFromMemory(memory, static_cast<int>(size));
+  if (kind != FIF_UNKNOWN && FreeImage_FIFSupportsReading(kind)) image_ = FreeImage_LoadFromMemory(kind, memory, 0);
+  FreeImage_CloseMemory(memory);
+  return image_ != nullptr;
+}
+
+bool CxImage::CreateFromArray(const BYTE* bits, DWORD width, DWORD height, DWORD bitsPerPixel, DWORD rowBytes,
+                              bool flipImage) {
+  Unload();
+  const bool depth = bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
+  if (!bits || width == 0 || height == 0 || !depth || rowBytes < (width * bitsPerPixel + 7) / 8) return false;
+  const bool fiveFiveFive = bitsPerPixel == 16;
+  image_ = FreeImage_ConvertFromRawBits(const_cast<BYTE*>(bits), static_cast<int>(width), static_cast<int>(height),
+                                        static_cast<int>(rowBytes), bitsPerPixel,
+                                        fiveFiveFive ? FI16_555_RED_MASK : FI_RGBA_RED_MASK,
+                                        fiveFiveFive ? FI16_555_GREEN_MASK : FI_RGBA_GREEN_MASK,
+                                        fiveFiveFive ? FI16_555_BLUE_MASK : FI_RGBA_BLUE_MASK, flipImage ? TRUE : FALSE);
+  return image_ != nullptr;
+}
+
+bool CxImage::Rows24(std::vector<BYTE>* rows, int* width, int* height) const {
+  if (!image_) return false;
+  FIBITMAP* raised = FreeImage_ConvertTo24Bits(Bitmap(image_));
+  if (!raised) return false;
+  *width = static_cast<int>(FreeImage_GetWidth(raised));
+  *height = static_cast<int>(FreeImage_GetHeight(raised));
+  // FreeImage keeps its rows bottom-up, padded to 4 bytes, blue first: a DIB's rows.
+  const BYTE* bits = FreeImage_GetBits(raised);
+  rows->assign(bits, bits + static_cast<size_t>(FreeImage_GetPitch(raised)) * *height);
+  FreeImage_Unload(raised);
+  return true;
+}

@@ -1,9 +1,16 @@
 // The picture class of the outside image library: a picture loaded from a file (format found from
 // its contents), its size and depth, raised to 24 bits per pixel, saved in a format with a JPEG
-// quality. The pixels stay inside; the header names no type of the decoder underneath.
+// quality. The pixels stay inside; the header names no type of the decoder underneath. A picture is also
+// made from encoded bytes or raw rows, and drawn stretched on a device context.
 #pragma once
 
+#include <vector>
+
 #include "Platform/kernel/WinTypes.h"
+
+// The decoder's own header declares the bitmap structures again, so gdi's are not included here.
+struct HDC__;
+typedef HDC__* HDC;
 
 enum { CXIMAGE_FORMAT_UNKNOWN = 0, CXIMAGE_FORMAT_BMP = 1, CXIMAGE_FORMAT_GIF = 2, CXIMAGE_FORMAT_JPG = 3,
        CXIMAGE_FORMAT_PNG = 4 };
@@ -18,6 +25,16 @@ class CxImage {
   CxImage& operator=(const CxImage&) = delete;
 
   bool Load(const wchar_t* path, DWORD format);
+  // Drops the picture; IsValid is false afterwards.
+  void Destroy() { Unload(); }
+  // A picture from encoded bytes in memory; CXIMAGE_FORMAT_UNKNOWN finds the format from them.
+  bool Decode(const BYTE* data, DWORD size, DWORD format);
+  // A picture from raw rows of `rowBytes` each (bottom row first unless flipped), 8, 16 (5-5-5),
+  // 24 or 32 bits per pixel; the caller's buffer holds rowBytes × height bytes.
+  bool CreateFromArray(const BYTE* bits, DWORD width, DWORD height, DWORD bitsPerPixel, DWORD rowBytes,
+                       bool flipImage);
+  // Draws the picture stretched into the rectangle of the context (SRCCOPY only).
+  bool Stretch(HDC dc, const RECT& rect, DWORD rop = 0x00CC0020u) const;
   bool IsValid() const { return image_ != nullptr; }
   DWORD GetWidth() const;
   DWORD GetHeight() const;
@@ -33,6 +50,8 @@ class CxImage {
 
  private:
   void Unload();
+  // The picture as 24-bit rows, bottom row first, each padded to 4 bytes; false without one.
+  bool Rows24(std::vector<BYTE>* rows, int* width, int* height) const;
 
   void* image_ = nullptr;
   BYTE jpegQuality_ = 90;

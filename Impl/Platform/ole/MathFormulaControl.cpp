@@ -1,12 +1,12 @@
 #include "Platform/ole/MathFormulaControl.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include <utility>
 
 #include "Platform/kernel/CodePages.h"
+#include "Platform/ole/ComObject.h"
 #include "Platform/user/User.h"
 
 namespace Platform {
@@ -35,23 +35,15 @@ class MathFormulaControl final : public IMathFormula, public IOleObject, public 
  public:
   // IUnknown
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_IMathFormula)) {
-      *object = static_cast<IMathFormula*>(this);
-    } else if (IsEqualIID(iid, IID_IOleObject)) {
-      *object = static_cast<IOleObject*>(this);
-    } else if (IsEqualIID(iid, IID_IOleInPlaceObject) || IsEqualIID(iid, IID_IOleWindow)) {
-      *object = static_cast<IOleInPlaceObject*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    IMathFormula* formula = this;
+    IOleInPlaceObject* inPlace = this;
+    return ComLookup(iid, object, {{&IID_IMathFormula, formula}, {&IID_IDispatch, formula},
+                                   {&IID_IOleObject, static_cast<IOleObject*>(this)},
+                                   {&IID_IOleInPlaceObject, inPlace}, {&IID_IOleWindow, inPlace}});
   }
-  ULONG AddRef() override { return ++references_; }
+  ULONG AddRef() override { return references_.Add(); }
   ULONG Release() override {
-    const ULONG left = --references_;
+    const ULONG left = references_.Drop();
     if (left == 0) delete this;
     return left;
   }
@@ -212,7 +204,7 @@ class MathFormulaControl final : public IMathFormula, public IOleObject, public 
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
-  std::atomic<ULONG> references_{1};
+  ComReferences references_;
   IOleClientSite* site_ = nullptr;  // not held: the site outlives the activation
   HWND window_ = nullptr;
   std::wstring typed_;

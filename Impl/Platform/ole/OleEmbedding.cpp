@@ -1,6 +1,6 @@
 #include "Platform/ole/OleEmbedding.h"
 
-#include <atomic>
+#include "Platform/ole/ComObject.h"
 
 const IID IID_ILockBytes = {0x0000000A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IStorage = {0x0000000B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -9,41 +9,14 @@ const CLSID CLSID_StaticDib = {0x00000316, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x
 
 namespace {
 
-// The counting every object here shares; objects may be released from any thread.
-template <class Interface>
-class Counted : public Interface {
+class LockBytes : public Platform::ComObject<ILockBytes> {
  public:
-  explicit Counted(const IID& iid) : iid_(iid) {}
-  virtual ~Counted() = default;
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, iid_)) return E_NOINTERFACE;
-    *object = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++count_; }
-  ULONG Release() override {
-    const ULONG left = --count_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::atomic<ULONG> count_{1};
-  const IID& iid_;
+  LockBytes() : ComObject<ILockBytes>(IID_ILockBytes) {}
 };
 
-class LockBytes : public Counted<ILockBytes> {
+class Storage : public Platform::ComObject<IStorage> {
  public:
-  LockBytes() : Counted<ILockBytes>(IID_ILockBytes) {}
-};
-
-class Storage : public Counted<IStorage> {
- public:
-  explicit Storage(ILockBytes* bytes) : Counted<IStorage>(IID_IStorage), bytes_(bytes) { bytes_->AddRef(); }
+  explicit Storage(ILockBytes* bytes) : ComObject<IStorage>(IID_IStorage), bytes_(bytes) { bytes_->AddRef(); }
   ~Storage() override { bytes_->Release(); }
 
  private:
@@ -60,21 +33,12 @@ class StaticPicture : public IOleObject, public IDataObject {
   }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleObject)) {
-      *object = static_cast<IOleObject*>(this);
-    } else if (IsEqualIID(iid, IID_IDataObject)) {
-      *object = static_cast<IDataObject*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    return Platform::ComLookup(iid, object, {{&IID_IOleObject, static_cast<IOleObject*>(this)},
+                                             {&IID_IDataObject, static_cast<IDataObject*>(this)}});
   }
-  ULONG AddRef() override { return ++count_; }
+  ULONG AddRef() override { return references_.Add(); }
   ULONG Release() override {
-    const ULONG left = --count_;
+    const ULONG left = references_.Drop();
     if (left == 0) delete this;
     return left;
   }
@@ -149,7 +113,7 @@ class StaticPicture : public IOleObject, public IDataObject {
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
  private:
-  std::atomic<ULONG> count_{1};
+  Platform::ComReferences references_;
   HBITMAP picture_;
   IOleClientSite* site_ = nullptr;
 };

@@ -1,8 +1,7 @@
 // The control's OLE interface: its embedded objects by index, inserting one, and the client site
 // objects live in. It outlives the control when a caller still holds it; it then answers
 // nothing.
-#include <atomic>
-
+#include "Platform/ole/ComObject.h"
 #include "Platform/richedit/RichEditControl.h"
 
 namespace Platform {
@@ -10,59 +9,26 @@ namespace richedit {
 
 namespace {
 
-class ClientSite : public IOleClientSite {
+class ClientSite : public ComObject<IOleClientSite> {
  public:
-  virtual ~ClientSite() = default;
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IOleClientSite)) return E_NOINTERFACE;
-    *object = static_cast<IOleClientSite*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++count_; }
-  ULONG Release() override {
-    const ULONG left = --count_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ClientSite() : ComObject<IOleClientSite>(IID_IOleClientSite) {}
   HRESULT SaveObject() override { return S_OK; }
   HRESULT GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
   HRESULT GetContainer(IOleContainer**) override { return E_NOINTERFACE; }
   HRESULT ShowObject() override { return S_OK; }
   HRESULT OnShowWindow(BOOL) override { return S_OK; }
   HRESULT RequestNewObjectLayout() override { return E_NOTIMPL; }
-
- private:
-  std::atomic<ULONG> count_{1};
 };
 
 }  // namespace
 
-class RichEditOle : public IRichEditOle {
+class RichEditOle : public ComObject<IRichEditOle> {
  public:
-  explicit RichEditOle(Control* control) : control_(control) {}
-  virtual ~RichEditOle() = default;
+  explicit RichEditOle(Control* control) : ComObject<IRichEditOle>(IID_IRichEditOle), control_(control) {}
 
   void Detach() {
     control_ = nullptr;
     Release();
-  }
-
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IRichEditOle)) return E_NOINTERFACE;
-    *object = static_cast<IRichEditOle*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++count_; }
-  ULONG Release() override {
-    const ULONG left = --count_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT GetClientSite(IOleClientSite** site) override {
@@ -109,7 +75,6 @@ class RichEditOle : public IRichEditOle {
   HRESULT ImportDataObject(IDataObject*, CLIPFORMAT, HGLOBAL) override { return E_NOTIMPL; }
 
  private:
-  std::atomic<ULONG> count_{1};
   Control* control_;
 };
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Platform/kernel/Debug.h"
+#include "Platform/user/DisplayMessageBox.h"
 
 namespace Platform {
 namespace {
@@ -48,5 +49,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   if (Platform::DialogHook hook = Platform::CurrentHook()) return static_cast<int>(hook(request));
   const std::wstring line = L"MessageBox [" + request.caption + L"] " + request.text + L"\n";
   OutputDebugStringW(line.c_str());
+  if (Platform::user::CanShowDisplayMessageBox())
+    return Platform::user::ShowDisplayMessageBox(owner, request.text, request.caption, type);
   return Platform::DefaultButton(type);
 }

@@ -62,6 +62,7 @@
 #define WM_COPY 0x0301u
 #define WM_PASTE 0x0302u
 #define WM_CLEAR 0x0303u
+#define WM_PRINTCLIENT 0x0318u
 #define WM_FORWARDMSG 0x037Fu
 #define WM_USER 0x0400u
 // Notifications a parent reflects back to the control that sent them.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/gdi/DeviceSurface.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/MessageQueue.h"
@@ -47,6 +48,41 @@ bool WhiteBackground(HWND window) {
 }  // namespace
 
 cairo_t* PaintContext() { return t_paint; }
+
+}  // namespace Platform
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  RECT client{};
+  if (!paint || !GetClientRect(window, &client)) return nullptr;
+  *paint = PAINTSTRUCT{};
+  paint->rcPaint = client;
+  HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+  DeleteDC(screen);
+  if (!dc || !bitmap) {
+    if (dc) DeleteDC(dc);
+    if (bitmap) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    return nullptr;
+  }
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+  paint->hdc = dc;
+  return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (!paint || !paint->hdc) return FALSE;
+  cairo_t* cr = Platform::PaintContext();
+  if (cr) {
+    cairo_save(cr);
+    cairo_set_source_surface(cr, Platform::DeviceSurface(paint->hdc), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  return ReleaseDC(window, paint->hdc) == 1;
+}
+
+namespace Platform {
 
 void PaintWindow(HWND window, cairo_t* cr) {
   if (user::OwnerThread(window) != GetCurrentThreadId()) return;

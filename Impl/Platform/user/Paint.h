@@ -16,6 +16,19 @@ HDC GetWindowDC(HWND window);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+// While WM_PAINT is handled: a context of the client area (the whole of it is the update
+// rectangle) whose pixels reach the window at EndPaint. Outside WM_PAINT they reach nothing.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
 namespace Platform {
 
 // While the calling thread's window handles WM_PAINT sent by PaintWindow: the context to paint

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ extern char** environ;
 namespace {
 
 const char kXwd[] = "/usr/bin/xwd";
+const char kXdotool[] = "/usr/bin/xdotool";
 const uint32_t kBannerBlue = 0x1f5fa8;  // the login page's banner
 
 std::string Documents() { return getenv("XDG_DOCUMENTS_DIR"); }
@@ -150,8 +152,11 @@ TEST_F(LoginWindowProgram, ShowsItsLoginWindowOnTheScreen) {
 }
 
 TEST_F(LoginWindowProgram, ACommandLineLogsInAndASecondStartHandsOverItsCommand) {
+  if (access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   client_ = Start({L"cmd=dologin#^#user=ann#^#password=pw-ann"}, &pid_);
   ASSERT_TRUE(client_);
+  // The client asks before a link logs anyone in; the person presses Enter on its OK.
+  EXPECT_EQ(std::system((TestEnv::SourceDir() + "/tests/support/press-message-box Return").c_str()), 0);
   ASSERT_TRUE(TestEnv::WaitFor([] { return LogHas("Online-ann("); })) << TestEnv::ReadFile(LogFile());
   EXPECT_EQ(LogHas("pw-ann"), false);  // the password never reaches the log
 
