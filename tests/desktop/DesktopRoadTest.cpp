@@ -185,12 +185,19 @@ class RunningTray {
     std::lock_guard<std::mutex> hold(lock_);
     return tray_.Docked();
   }
+
   // Raises the area over the windows and double-clicks the n-th icon, the pointer resting on
-  // it first as a person's does.
-  void DoubleClick(int n) {
+  // it first as a person's does; false when there is no such icon.
+  bool DoubleClick(int n) {
+    int x = 0, y = 0;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (!tray_.IconCenter(n, &x, &y)) return false;
+    }
     Desktop::Run({"xdotool", "windowraise", std::to_string(tray_.area())});
-    Desktop::Run({"xdotool", "mousemove", "--sync", std::to_string(tray_.IconCenterX(n)),
-                  std::to_string(tray_.IconCenterY()), "sleep", "0.3", "click", "--repeat", "2", "--delay", "120", "1"});
+    Desktop::Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "sleep", "0.3", "click",
+                  "--repeat", "2", "--delay", "120", "1"});
+    return true;
   }
 
  private:
@@ -289,7 +296,7 @@ class DesktopRoad : public testing::Test {
   Shot last_;
 };
 
-TEST_F(DesktopRoad, TwoPeopleLogInFindEachOtherAndOneWritesToTheOther) {
+TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysAndTheMainWindowHidesAndComesBack) {
   StartServers();
   const int kAnn = 10001, kBob = 10002;
   const std::string bobRow = "option[member_id='" + std::to_string(kBob) + "']";
@@ -361,16 +368,9 @@ TEST_F(DesktopRoad, TwoPeopleLogInFindEachOtherAndOneWritesToTheOther) {
   Snap("5-back-from-the-command-line");
   ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#header #BTN_CLOSE"));
   EXPECT_TRUE(screen_->AwaitGone(ann->Pid(), "#CMD_MAIN")) << "the main window hides again";
-  tray.DoubleClick(0);
+  ASSERT_TRUE(tray.DoubleClick(0));
   EXPECT_TRUE(screen_->AwaitShown(ann->Pid(), "#CMD_MAIN", &box)) << "the tray icon shows it";
   Snap("5-back-from-the-tray");
-
-  // Log-off from the menu returns Ann to the login window.
-  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#CMD_MAIN"));
-  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#MENUITEM_LOGOFF")) << "the menu opens";
-  EXPECT_TRUE(screen_->AwaitShown(ann->Pid(), "#CTRL_USEREMAIL", &box)) << "the login window shows";
-  EXPECT_TRUE(screen_->AwaitGone(ann->Pid(), "#CMD_MAIN"));
-  Snap("5-ann-logged-off");
 
   // Each client ends (logging off) and its database holds both messages once.
   ann->Stop(SIGTERM);

@@ -60,6 +60,19 @@ void TestTray::Read() {
   }
 }
 
+bool TestTray::IconCenter(int n, int* x, int* y) const {
+  if (n < 0 || n >= Docked()) return false;
+  Window root = 0;
+  int left = 0, top = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display_, icons_[static_cast<size_t>(n)], &root, &left, &top, &width, &height, &border, &depth)) {
+    return false;
+  }
+  *x = kAreaX + left + static_cast<int>(width) / 2;
+  *y = kAreaY + top + static_cast<int>(height) / 2;
+  return true;
+}
+
 bool TestTray::MappedByItsInfo() const {
   Atom type = 0;
   int format = 0;

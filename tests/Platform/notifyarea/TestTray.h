@@ -22,10 +22,10 @@ class TestTray {
   Window docked() const { return icons_.empty() ? 0 : icons_.front(); }
   bool shown() const { return shown_; }
   bool gone() const { return gone_; }
-  // How many icons docked; the centre of the n-th on the screen.
+  // How many icons docked; the centre of the n-th on the screen as it now stands (an icon may
+  // keep a size of its own).
   int Docked() const { return static_cast<int>(icons_.size()); }
-  int IconCenterX(int n) const { return kAreaX + n * kIconSize + kIconSize / 2; }
-  int IconCenterY() const { return kAreaY + kIconSize / 2; }
+  bool IconCenter(int n, int* x, int* y) const;
 
  private:
   ::Display* display_ = nullptr;
