@@ -2,15 +2,18 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 
 #include "Platform/gdi/DeviceSurface.h"
 #include "Platform/gdi/DibRows.h"
 #include "Platform/gdi/DrawState.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/GdiObject.h"
+#include "Platform/gdi/ScreenSource.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 
@@ -50,9 +53,39 @@ class DeviceContext : public KernelObject {
   HGDIOBJ palette = nullptr;
   HGDIOBJ font = nullptr;
   DrawState draw;
+  // A context of the screen: the part of it that the context shows; empty for the whole screen.
+  RECT area{};
 
  private:
   bool screen_;
+};
+
+std::mutex g_screenLock;
+ScreenSource g_screen{};
+
+ScreenSource Screen() {
+  std::lock_guard<std::mutex> guard(g_screenLock);
+  return g_screen;
+}
+
+SIZE ScreenSize() {
+  const ScreenSource source = Screen();
+  return source.size ? source.size() : SIZE{0, 0};
+}
+
+// The screen's rectangle that a screen context shows.
+RECT ScreenArea(const DeviceContext& dc) {
+  if (dc.area.right > dc.area.left && dc.area.bottom > dc.area.top) return dc.area;
+  const SIZE size = ScreenSize();
+  return RECT{0, 0, size.cx, size.cy};
+}
+
+// Pixels to copy from: an image with the source co-ordinates of its top left pixel. Holds a
+// reference of its own.
+struct SourceImage {
+  cairo_surface_t* surface = nullptr;
+  int left = 0;
+  int top = 0;
 };
 
 template <class T, class H>
@@ -191,7 +224,14 @@ int GetDeviceCaps(HDC dc, int index) {
   if (!context) return 0;
   if (index == BITSPIXEL) return Platform::DeviceBits(*context);
   if (index == PLANES) return 1;
-  return 0;
+  if (index != HORZRES && index != VERTRES) return 0;
+  RECT extent{};
+  if (context->screen()) {
+    extent = Platform::ScreenArea(*context);
+  } else if (cairo_surface_t* surface = Platform::DeviceSurface(dc)) {
+    extent = RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  }
+  return index == HORZRES ? extent.right - extent.left : extent.bottom - extent.top;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
@@ -233,21 +273,82 @@ UINT RealizePalette(HDC dc) {
   return 0;
 }
 
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
-  cairo_surface_t* to = Platform::DeviceSurface(target);
-  cairo_surface_t* from = Platform::DeviceSurface(source);
-  if (!to || !from || rop != SRCCOPY || width < 0 || height < 0) {
+namespace Platform {
+namespace {
+
+// What a copy reads from `dc` within (x, y, width, height) of its co-ordinates.
+SourceImage ReadSource(HDC dc, int x, int y, int width, int height) {
+  auto context = Find<DeviceContext>(dc);
+  if (!context) return {};
+  if (!context->screen()) {
+    cairo_surface_t* surface = DeviceSurface(dc);
+    return SourceImage{surface ? cairo_surface_reference(surface) : nullptr, 0, 0};
+  }
+  // A window's context reads nothing outside its window.
+  const RECT area = ScreenArea(*context);
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min<int>(x + width, area.right - area.left);
+  const int bottom = std::min<int>(y + height, area.bottom - area.top);
+  const ScreenSource source = Screen();
+  if (!source.grab || right <= left || bottom <= top) return {};
+  const RECT wanted{area.left + left, area.top + top, area.left + right, area.top + bottom};
+  return SourceImage{source.grab(wanted), left, top};
+}
+
+BOOL Copy(HDC target, const RECT& to, HDC source, const RECT& from, DWORD rop) {
+  cairo_surface_t* surface = DeviceSurface(target);
+  const int width = to.right - to.left, height = to.bottom - to.top;
+  const int sourceWidth = from.right - from.left, sourceHeight = from.bottom - from.top;
+  if (!surface || !Find<DeviceContext>(source) || rop != SRCCOPY || width < 0 || height < 0 || sourceWidth < 0 ||
+      sourceHeight < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  cairo_t* cr = cairo_create(to);
-  cairo_rectangle(cr, x, y, width, height);
+  if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) return TRUE;
+  SourceImage image = ReadSource(source, from.left, from.top, sourceWidth, sourceHeight);
+  if (!image.surface) return TRUE;  // nothing of the screen lies there
+  cairo_t* cr = cairo_create(surface);
+  cairo_rectangle(cr, to.left, to.top, width, height);
   cairo_clip(cr);
+  cairo_translate(cr, to.left, to.top);
+  cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, from, x - sourceX, y - sourceY);
+  cairo_set_source_surface(cr, image.surface, image.left - from.left, image.top - from.top);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_paint(cr);
   cairo_destroy(cr);
+  cairo_surface_destroy(image.surface);
   return TRUE;
+}
+
+}  // namespace
+}  // namespace Platform
+
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+  return Platform::Copy(target, RECT{x, y, x + width, y + height}, source,
+                        RECT{sourceX, sourceY, sourceX + width, sourceY + height}, rop);
+}
+
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+  return Platform::Copy(target, RECT{x, y, x + width, y + height}, source,
+                        RECT{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight}, rop);
+}
+
+void Platform::SetScreenSource(const ScreenSource& source) {
+  std::lock_guard<std::mutex> guard(g_screenLock);
+  g_screen = source;
+}
+
+HDC Platform::CreateScreenDC(const RECT& area) {
+  auto context = std::make_shared<DeviceContext>(true);
+  context->area = area;
+  return reinterpret_cast<HDC>(RegisterHandle(context));
+}
+
+cairo_surface_t* Platform::BitmapSurface(HBITMAP handle) {
+  auto bitmap = Find<Bitmap>(handle);
+  return bitmap ? bitmap->Surface() : nullptr;
 }
 
 cairo_surface_t* Platform::DeviceSurface(HDC dc) {

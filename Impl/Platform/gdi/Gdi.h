@@ -17,6 +17,8 @@ typedef HPALETTE__* HPALETTE;
 
 #define BI_RGB 0u
 #define DIB_RGB_COLORS 0u
+#define HORZRES 8
+#define VERTRES 10
 #define BITSPIXEL 12
 #define PLANES 14
 #define DEFAULT_PALETTE 15
@@ -85,11 +87,16 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
 
 #define SRCCOPY 0x00CC0020u
 
-// Copies the rectangle between the bitmaps selected into two memory contexts (SRCCOPY only),
-// clipped to both.
+// Copies a rectangle into the bitmap selected into a memory context (SRCCOPY only), from another
+// memory context's bitmap or from a context of the screen (its pixels now, other programs'
+// windows included), clipped to both.
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
+// The same, the source rectangle scaled to the target's (smoothly).
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
 
-// "DISPLAY" gives a context of the screen.
+// "DISPLAY" gives a context of the whole screen; HORZRES and VERTRES tell its size (a memory
+// context's: its bitmap's).
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);

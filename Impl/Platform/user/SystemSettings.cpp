@@ -4,6 +4,7 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/XScreen.h"
 
 namespace {
 
@@ -18,10 +19,13 @@ RECT g_workArea{0, 0, kScreenWidth, kScreenHeight - kTaskBarHeight};
 bool g_workAreaSet = false;  // a work area set by the program wins over the display's
 DWORD g_highContrastFlags = 0;
 
-// The display's screen when there is one, else the stand-in.
+// The display's screen when there is one (from threads other than the display's, the X screen's
+// size), else the stand-in.
 RECT Screen() {
   RECT screen{}, work{};
   if (Platform::GetDisplayArea(&screen, &work)) return screen;
+  SIZE x{};
+  if (Platform::user::XScreenSize(&x)) return RECT{0, 0, x.cx, x.cy};
   return RECT{0, 0, kScreenWidth, kScreenHeight};
 }
 

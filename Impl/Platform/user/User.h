@@ -10,6 +10,8 @@
 #include "Platform/user/Messages.h"
 #include "Platform/user/Paint.h"
 #include "Platform/user/QueueWait.h"
+#include "Platform/user/Rects.h"
+#include "Platform/user/Screen.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/UserTypes.h"
 #include "Platform/user/Window.h"

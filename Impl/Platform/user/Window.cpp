@@ -164,6 +164,7 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL IsWindow(HWND window) {
+  if (window == DesktopWindow()) return TRUE;
   std::string remote;
   {
     std::lock_guard<std::mutex> guard(TableLock());

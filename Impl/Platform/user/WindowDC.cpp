@@ -4,18 +4,23 @@
 #include <cairo.h>
 
 #include "Platform/gdi/DeviceSurface.h"
+#include "Platform/gdi/ScreenSource.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Paint.h"
+#include "Platform/user/Screen.h"
 #include "Platform/user/WindowState.h"
 #include "Platform/user/WindowTable.h"
 
 HDC GetWindowDC(HWND window) {
   RECT rect{};
-  if (Platform::user::OwnerThread(window) != GetCurrentThreadId() || !GetWindowRect(window, &rect)) {
+  if (!GetWindowRect(window, &rect)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  // The desktop and windows of other threads, which cannot be asked to paint here, show what the
+  // screen shows at their place.
+  if (Platform::user::OwnerThread(window) != GetCurrentThreadId()) return Platform::CreateScreenDC(rect);
   HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
@@ -34,12 +39,17 @@ HDC GetWindowDC(HWND window) {
   return dc;
 }
 
-HDC GetDC(HWND window) { return GetWindowDC(window); }
+HDC GetDC(HWND window) { return GetWindowDC(window ? window : GetDesktopWindow()); }
 
 int ReleaseDC(HWND, HDC dc) {
-  // Selecting another bitmap hands back the snapshot's own, which goes with its context.
+  // Selecting another bitmap hands back the snapshot's own, which goes with its context; a
+  // context of the screen holds none.
   HBITMAP placeholder = CreateBitmap(1, 1, 1, 1, nullptr);
   HGDIOBJ snapshot = SelectObject(dc, reinterpret_cast<HGDIOBJ>(placeholder));
+  if (!snapshot) {
+    DeleteObject(reinterpret_cast<HGDIOBJ>(placeholder));
+    return DeleteDC(dc) ? 1 : 0;
+  }
   const BOOL deleted = snapshot && DeleteDC(dc);
   DeleteObject(reinterpret_cast<HGDIOBJ>(placeholder));
   if (snapshot) DeleteObject(snapshot);

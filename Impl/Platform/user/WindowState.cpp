@@ -5,6 +5,7 @@
 #include "Platform/user/Display.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
+#include "Platform/user/SystemSettings.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
@@ -44,7 +45,18 @@ void ApplyZOrderLocked(Window& w, HWND insertAfter) {
 
 }  // namespace
 
+namespace {
+
+bool DesktopRect(HWND window, LPRECT rect) {
+  if (window != DesktopWindow() || !rect) return false;
+  *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return true;
+}
+
+}  // namespace
+
 BOOL GetWindowRect(HWND window, LPRECT rect) {
+  if (DesktopRect(window, rect)) return TRUE;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = LocalLocked(window);
   if (!w || !rect) return FALSE;
@@ -54,6 +66,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
+  if (DesktopRect(window, rect)) return TRUE;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = LocalLocked(window);
   if (!w || !rect) return FALSE;

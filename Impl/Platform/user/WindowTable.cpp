@@ -33,6 +33,8 @@ Table& TheTable() {
 
 }  // namespace
 
+HWND DesktopWindow() { return reinterpret_cast<HWND>(kFirstHandle - 4); }
+
 std::mutex& TableLock() { return TheTable().lock; }
 
 Window* FindLocked(HWND window) {

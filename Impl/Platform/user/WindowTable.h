@@ -55,6 +55,9 @@ struct Window {
   bool remote = false;
 };
 
+// The desktop window's handle: no window of the table, it stands for the screen.
+HWND DesktopWindow();
+
 std::mutex& TableLock();
 
 // All below: with TableLock() held.

@@ -1,0 +1,224 @@
+// The screen as copies see it: headless, the desktop picture under this thread's shown windows;
+// on the test's own X screen, the root window's pixels with another program's window and one of
+// ours on show, read from any thread.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/gdi/Gdi.h"
+#include "Platform/kernel/Kernel.h"
+#include "Platform/user/Display.h"
+#include "Platform/user/User.h"
+#include "TestWindow.h"
+#include "support/TestSupport.h"
+#include "support/VirtualScreen.h"
+
+extern char** environ;
+
+namespace {
+
+const COLORREF kDesktop = RGB(0x3a, 0x6e, 0xa5);
+
+// A window of WS_POPUP style at `rect` that paints itself in one colour.
+HWND ColourWindow(const RECT& rect, COLORREF colour, bool shown) {
+  HWND window = UserTest::CreateTestWindow([colour](HWND w, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_PAINT && Platform::PaintContext()) {
+      cairo_t* cr = Platform::PaintContext();
+      cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+      cairo_paint(cr);
+      return 0;
+    }
+    return DefWindowProcW(w, message, wParam, lParam);
+  }, nullptr, WS_POPUP);
+  MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  if (shown) ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+// A bitmap of one colour.
+HBITMAP Filled(int width, int height, COLORREF colour) {
+  std::vector<DWORD> bits(static_cast<size_t>(width) * height,
+                          GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour));
+  return CreateBitmap(width, height, 1, 32, bits.data());
+}
+
+// The pixels of a memory context's bitmap, top down, as COLORREFs.
+std::vector<COLORREF> Pixels(HDC memory, HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<DWORD> bits(static_cast<size_t>(width) * height);
+  GetDIBits(memory, bitmap, 0, height, bits.data(), &info, DIB_RGB_COLORS);
+  std::vector<COLORREF> colours;
+  for (DWORD bgr : bits) colours.push_back(RGB(bgr >> 16 & 0xff, bgr >> 8 & 0xff, bgr & 0xff));
+  return colours;
+}
+
+// Copies (x, y, width, height) of `source` scaled to (outWidth, outHeight) and gives its pixels.
+std::vector<COLORREF> Copy(HDC source, int x, int y, int width, int height, int outWidth, int outHeight) {
+  HDC memory = CreateCompatibleDC(source);
+  HBITMAP bitmap = CreateCompatibleBitmap(source, outWidth, outHeight);
+  HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
+  const BOOL copied = width == outWidth && height == outHeight
+                          ? BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY)
+                          : StretchBlt(memory, 0, 0, outWidth, outHeight, source, x, y, width, height, SRCCOPY);
+  EXPECT_TRUE(copied);
+  std::vector<COLORREF> pixels = Pixels(memory, bitmap, outWidth, outHeight);
+  SelectObject(memory, previous);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+  DeleteDC(memory);
+  return pixels;
+}
+
+COLORREF PixelAt(HDC source, int x, int y) { return Copy(source, x, y, 1, 1, 1, 1)[0]; }
+
+TEST(ScreenCapture, HeadlessScreenIsTheDesktopPictureUnderTheShownWindows) {
+  HBITMAP picture = Filled(200, 100, RGB(200, 30, 30));
+  Platform::SetDesktopPicture(picture);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(picture));  // the screen keeps a copy
+  HWND shown = ColourWindow(RECT{300, 200, 400, 250}, RGB(20, 160, 40), true);
+  HWND above = ColourWindow(RECT{380, 230, 480, 280}, RGB(250, 220, 0), true);
+  HWND hidden = ColourWindow(RECT{150, 50, 600, 600}, RGB(0, 0, 0), false);
+
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetDeviceCaps(screen, VERTRES), GetSystemMetrics(SM_CYSCREEN));
+  RECT desktop{};
+  ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &desktop));
+  EXPECT_EQ(desktop.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(desktop.bottom, GetSystemMetrics(SM_CYSCREEN));
+
+  const struct {
+    int x, y;
+    COLORREF colour;
+    const char* what;
+  } cases[] = {
+      {0, 0, RGB(200, 30, 30), "the picture"},
+      {199, 99, RGB(200, 30, 30), "the picture's last pixel"},
+      {250, 150, kDesktop, "the desktop beside the picture"},
+      {300, 200, RGB(20, 160, 40), "the window's first pixel"},
+      {379, 229, RGB(20, 160, 40), "the window beside the one above it"},
+      {380, 230, RGB(250, 220, 0), "the window shown later is on top"},
+      {500, 500, kDesktop, "a hidden window shows nothing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PixelAt(screen, c.x, c.y), c.colour) << c.what;
+
+  // Half the desktop and half the window, halved: each half keeps its colour.
+  const std::vector<COLORREF> halved = Copy(screen, 200, 200, 200, 40, 100, 20);
+  EXPECT_EQ(halved[10 * 100 + 20], kDesktop);
+  EXPECT_EQ(halved[10 * 100 + 80], RGB(20, 160, 40));
+  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+
+  HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(PixelAt(display, 310, 210), RGB(20, 160, 40)) << "the display's context is the same screen";
+  DeleteDC(display);
+  HDC desktopDc = GetWindowDC(GetDesktopWindow());
+  EXPECT_EQ(PixelAt(desktopDc, 310, 210), RGB(20, 160, 40)) << "and so is the desktop window's";
+  ReleaseDC(GetDesktopWindow(), desktopDc);
+
+  Platform::SetDesktopPicture(nullptr);
+  HDC again = GetDC(nullptr);
+  EXPECT_EQ(PixelAt(again, 0, 0), kDesktop) << "the picture taken away";
+  ReleaseDC(nullptr, again);
+  for (HWND w : {shown, above, hidden}) DestroyWindow(w);
+}
+
+// Another program's window on the test's X screen; ends it when it goes.
+struct OtherProgram {
+  OtherProgram(const RECT& rect, const char* colour, const char* title) {
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string program = TestEnv::TestBinDir() + "/Platform/user/ColourWindow";
+    std::vector<std::string> args{program,
+                                  std::to_string(rect.left),
+                                  std::to_string(rect.top),
+                                  std::to_string(rect.right - rect.left),
+                                  std::to_string(rect.bottom - rect.top),
+                                  colour,
+                                  title};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    output = out[0];
+  }
+  ~OtherProgram() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    close(output);
+  }
+  // Waits until it says its window is shown.
+  bool Shown() {
+    char line[16] = {};
+    return read(output, line, sizeof line - 1) > 0 && std::string(line).find("shown") == 0;
+  }
+  pid_t pid = -1;
+  int output = -1;
+};
+
+// Runs this process's loops (GTK's and the window messages) once.
+void Pump() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+TEST(ScreenCapture, XScreenHoldsOtherProgramsWindowsAndOursAndReadsFromAnyThread) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  OtherProgram other(RECT{40, 300, 140, 360}, "12ab56", "Colour sample");
+  ASSERT_TRUE(other.Shown());
+  HWND ours = ColourWindow(RECT{400, 100, 500, 180}, RGB(200, 40, 180), true);
+  ASSERT_TRUE(Platform::HasDisplay());
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+
+  HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(display, HORZRES), 800);
+  EXPECT_EQ(GetDeviceCaps(display, VERTRES), 600);
+  EXPECT_TRUE(TestEnv::WaitFor([&] {
+    Pump();
+    return PixelAt(display, 450, 140) == RGB(200, 40, 180);
+  })) << "our window, painted on the X screen";
+  EXPECT_EQ(PixelAt(display, 90, 330), RGB(0x12, 0xab, 0x56)) << "the other program's window";
+
+  // A recording's frame thread reads the screen without the display's thread.
+  COLORREF fromThread = 0;
+  std::thread reader([&] {
+    HDC screen = GetDC(nullptr);
+    fromThread = PixelAt(screen, 41, 301);
+    ReleaseDC(nullptr, screen);
+  });
+  reader.join();
+  EXPECT_EQ(fromThread, RGB(0x12, 0xab, 0x56));
+
+  // Off the screen's edge the copy still succeeds with what lies on it.
+  const std::vector<COLORREF> edge = Copy(display, 790, 590, 20, 20, 20, 20);
+  EXPECT_EQ(edge.size(), 400u);
+  DeleteDC(display);
+  DestroyWindow(ours);
+}
+
+}  // namespace
