@@ -35,6 +35,13 @@ int CFileWriter::Open(const wchar_t* path) {
   return file_ ? 0 : -1;
 }
 
+int CFileWriter::OpenNew(const wchar_t* path) {
+  Close();
+  if (!path) return -1;
+  file_ = _wfopen(path, L"wb+x");
+  return file_ ? 0 : -1;
+}
+
 int CFileWriter::Write(const void* data, int length, int offset) {
   if (!file_ || !data || length <= 0) return 0;
   if (offset >= 0 && fseek(file_, offset, SEEK_SET) != 0) return 0;

@@ -30,6 +30,8 @@ class CFileWriter {
 
   // Creates or truncates the file for reading and writing: 0, or -1 on failure.
   int Open(const wchar_t* path);
+  // The same for a file that does not exist yet: -1 when it does (nothing else is touched).
+  int OpenNew(const wchar_t* path);
   // length when all bytes were written, else 0.
   int Write(const void* data, int length, int offset);
   void Close();

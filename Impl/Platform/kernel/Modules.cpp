@@ -32,6 +32,18 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix) {
   return true;
 }
 
+#define TESSEL_STRINGIFY(name) #name
+#define TESSEL_NAME_OF(name) TESSEL_STRINGIFY(name)
+
+void* OrdinalExportOf(HMODULE module, WORD ordinal) {
+  const auto* table = static_cast<const OrdinalExport*>(
+      dlsym(reinterpret_cast<void*>(module), TESSEL_NAME_OF(TESSEL_ORDINAL_TABLE)));
+  for (; table && table->ordinal != 0; ++table) {
+    if (table->ordinal == ordinal) return reinterpret_cast<void*>(table->function);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::wstring MapModuleName(const std::wstring& name) {
@@ -102,7 +114,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  void* symbol = dlsym(reinterpret_cast<void*>(module), name);
+  const auto value = reinterpret_cast<uintptr_t>(name);
+  void* symbol = value >> 16 == 0 ? Platform::OrdinalExportOf(module, static_cast<WORD>(value))
+                                  : dlsym(reinterpret_cast<void*>(module), name);
   if (!symbol) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

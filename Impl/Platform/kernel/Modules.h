@@ -10,8 +10,21 @@
 // A missing library gives null (last error 126); a missing export gives null (127).
 HMODULE LoadLibraryW(LPCWSTR name);
 HMODULE LoadLibraryA(LPCSTR name);
+// `name` is an export's name, or an ordinal in its low word (MAKEINTRESOURCEA), looked up in the
+// library's ordinal table (TESSEL_ORDINAL_TABLE).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
+
+// A library whose users bind its functions by ordinal defines its table with this name:
+//   extern "C" const OrdinalExport TESSEL_ORDINAL_TABLE[] = {TESSEL_ORDINAL(1, Open), ..., {0, nullptr}};
+// Several ordinals may name one function.
+struct OrdinalExport {
+  WORD ordinal;
+  FARPROC function;
+};
+#define TESSEL_ORDINAL_TABLE TesselOrdinalTable
+// Through void(*)(), the one function type every other converts to without a warning.
+#define TESSEL_ORDINAL(n, f) {n, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&f))}
 
 namespace Platform {
 

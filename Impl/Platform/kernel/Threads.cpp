@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "Platform/kernel/Handles.h"
@@ -42,6 +43,7 @@ class ThreadObject : public KernelObject {
     cv.wait(lock, [&] { return ready; });
     if (threadId) *threadId = id;
   }
+  std::atomic<int> priority{THREAD_PRIORITY_NORMAL};
   void SetSuspended(bool suspended) {
     std::lock_guard<std::mutex> guard(resumeLock_);
     suspended_ = suspended;
@@ -112,3 +114,18 @@ DWORD GetCurrentThreadId() {
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+  auto object = Platform::LookupHandleAs<Platform::ThreadObject>(thread);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  object->priority = priority;
+  return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread) {
+  auto object = Platform::LookupHandleAs<Platform::ThreadObject>(thread);
+  return object ? object->priority.load() : THREAD_PRIORITY_NORMAL;
+}

@@ -113,6 +113,10 @@ BSTR SysAllocString(const wchar_t* text) {
 
 void SysFreeString(BSTR text) { std::free(text); }
 
+void* CoTaskMemAlloc(SIZE_T size) { return malloc(size ? size : 1); }
+
+void CoTaskMemFree(void* memory) { free(memory); }
+
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;

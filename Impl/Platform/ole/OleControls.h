@@ -68,6 +68,9 @@ HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
 // E_FAIL while the data is accessed.
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
 BSTR SysAllocString(const wchar_t* text);
+// Memory that one side of an interface allocates and the other frees.
+void* CoTaskMemAlloc(SIZE_T size);
+void CoTaskMemFree(void* memory);
 void SysFreeString(BSTR text);
 
 class ITypeInfo;

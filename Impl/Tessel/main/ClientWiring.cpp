@@ -7,7 +7,7 @@
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/chat/FileTransView.h"
+#include "Tessel/ui/chat/FileView.h"
 #include "Tessel/ui/chat/GroupView.h"
 #include "Tessel/ui/chat/HistoryView.h"
 #include "Tessel/ui/framework/CfgAV.h"
@@ -53,7 +53,7 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kMain, CMainFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kChat, CChatFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kGroup, CGroupFrame::OpenFrame);
-  FrameOpeners::Register(FrameType::kFileTrans, CFileTransFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kFileTrans, CFileFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kMeeting, OpenMeetingBehindSplash);
   FrameOpeners::Register(FrameType::kInviteRecv, CInviteRecvFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kWeb, CWebFrame::OpenFrame);

@@ -7,7 +7,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/chat/FileTransView.h"
+#include "Tessel/ui/chat/FileView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -37,10 +37,11 @@ TEST_F(FileOffer, AFileOfExactly512MiBIsOfferedAndOneByteMoreIsRefused) {
   directory.AddEntry(L"STUN", L"127.0.0.1:3478", 9);
   LogIn(L"lin");
   ASSERT_TRUE(CoreTest::PumpUntil([] { return Scalar("select count(*) from tEntry") == 1; }));
+  StoreFriend(7, true);
   const std::wstring largest = FileOf(536870912, "largest.bin");
-  ASSERT_TRUE(Msgr().funcMsgr_SendFile(7, largest.c_str()));  // not stored: no online test
+  ASSERT_TRUE(Msgr().funcMsgr_SendFile(7, largest.c_str()));
   EXPECT_EQ(directory.Requests(kSequence), 1);
-  HWND window = core_->QueryFrame(CFileTransView::kFrameKind, 7, 1, largest.c_str());
+  HWND window = core_->QueryFrame(CFileView::kFrameKind, 7, 1, nullptr);
   ASSERT_TRUE(window);
   EXPECT_TRUE(TakeNotices().empty());
   DestroyWindow(window);

@@ -15,7 +15,7 @@
 #include "Tessel/net/engine/NetHelper.h"
 #include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/chat/ChatView.h"
-#include "Tessel/ui/chat/FileTransView.h"
+#include "Tessel/ui/chat/FileView.h"
 #include "Tessel/ui/main/NotifyWnd.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetView.h"
@@ -344,7 +344,7 @@ TEST_F(MsgrEvents, AnInvitationOpensItsWindowUnlessAMeetingIsOpen) {
   DestroyWindow(window);
 }
 
-TEST_F(MsgrEvents, AFileOfferOpensItsTransferWindowAndOnlyAFriendsIsAnnounced) {
+TEST_F(MsgrEvents, AFriendsFileOfferIsAnnouncedAndOpensItsTransferWindowAStrangersNeither) {
   StoreFriend(42);
   for (int sender : {43, 42}) {
     SCOPED_TRACE(sender);
@@ -356,7 +356,11 @@ TEST_F(MsgrEvents, AFileOfferOpensItsTransferWindowAndOnlyAFriendsIsAnnounced) {
     const int before = CNotifyWnd::StackSlot();
     EXPECT_EQ(1, Deliver(offer));
     EXPECT_EQ(sender == 42 ? before + 1 : before, CNotifyWnd::StackSlot());
-    HWND window = core_->QueryFrame(CFileTransView::kFrameKind, sender, 7, L"notes.txt");
+    HWND window = core_->QueryFrame(CFileView::kFrameKind, sender, 7, nullptr);
+    if (sender == 43) {
+      EXPECT_FALSE(window);  // the window knows no one it could show or answer
+      continue;
+    }
     ASSERT_TRUE(window);
     DestroyWindow(window);
   }

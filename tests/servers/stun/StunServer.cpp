@@ -54,12 +54,15 @@ StunServer::Bytes Encode(STUN::StunData& record, int receiver, int session) {
 
 }  // namespace
 
-StunServer::StunServer(const Options& options) : options_(options) {
+StunServer::StunServer(const Options& options) : options_(options), loss_(options.lossSeed) {
   fd_ = BoundSocket(options.host, options.port, address_);
   try {
     sink_ = BoundSocket(options.host, 0, sinkAddress_);
+    for (int slot = 0; slot < 2 && options.forwardDirect; ++slot)
+      forwarders_[slot] = BoundSocket(options.host, 0, forwarderAddress_[slot]);
   } catch (...) {
-    close(fd_);
+    for (int fd : {fd_, sink_, forwarders_[0], forwarders_[1]})
+      if (fd >= 0) close(fd);
     throw;
   }
   thread_ = std::thread(&StunServer::Run, this);
@@ -68,6 +71,8 @@ StunServer::StunServer(const Options& options) : options_(options) {
 StunServer::~StunServer() {
   stop_ = true;
   thread_.join();
+  for (int fd : forwarders_)
+    if (fd >= 0) close(fd);
   close(sink_);
   close(fd_);
 }
@@ -84,13 +89,16 @@ std::vector<StunServer::Datagram> StunServer::Relayed() const {
 
 void StunServer::Run() {
   while (!stop_) {
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {sink_, POLLIN, 0}};
-    if (poll(fds, 2, 50) <= 0) continue;
+    pollfd fds[4] = {{fd_, POLLIN, 0}, {sink_, POLLIN, 0}, {forwarders_[0], POLLIN, 0}, {forwarders_[1], POLLIN, 0}};
+    const nfds_t count = options_.forwardDirect ? 4 : 2;
+    if (poll(fds, count, 50) <= 0) continue;
     if (fds[0].revents & POLLIN) ReadSocket();
     if (fds[1].revents & POLLIN) {
       uint8_t swallowed[4096];
       if (recv(sink_, swallowed, sizeof swallowed, 0) >= 0) ++swallowed_;
     }
+    for (int slot = 0; slot < 2 && options_.forwardDirect; ++slot)
+      if (fds[2 + slot].revents & POLLIN) ReadForwarder(slot);
   }
 }
 
@@ -169,11 +177,25 @@ void StunServer::OnJoin(const SocketAddress& from, const Bytes& bytes, const STU
   }
 }
 
+SocketAddress StunServer::Announced(const Member& m, const SocketAddress& address) const {
+  if (options_.dropHandshakes) return sinkAddress_;
+  if (options_.forwardDirect) return forwarderAddress_[m.slot == 2 ? 1 : 0];
+  return address;
+}
+
 void StunServer::Answer(int session, const Member& to, const Member& a, const Member& b) {
-  const SocketAddress aPublic = options_.dropHandshakes ? sinkAddress_ : a.seen;
-  const SocketAddress bPublic = options_.dropHandshakes ? sinkAddress_ : b.seen;
-  const SocketAddress aPrivate = options_.dropHandshakes ? sinkAddress_ : a.reported;
-  const SocketAddress bPrivate = options_.dropHandshakes ? sinkAddress_ : b.reported;
+  if (options_.forwardDirect) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (forwardSession_ == 0) forwardSession_ = session;
+    if (forwardSession_ == session) {
+      forwardTo_[0] = a.seen;
+      forwardTo_[1] = b.seen;
+    }
+  }
+  const SocketAddress aPublic = Announced(a, a.seen);
+  const SocketAddress bPublic = Announced(b, b.seen);
+  const SocketAddress aPrivate = Announced(a, a.reported);
+  const SocketAddress bPrivate = Announced(b, b.reported);
   if (options_.answerPair) {
     STUN::JoinStunPair pair;
     pair.a_id = a.id;
@@ -216,7 +238,35 @@ void StunServer::Relay(const Bytes& bytes, const STUN::StunHeader& h) {
     if (!found) return;
     relayed_.push_back(Datagram{to, bytes});
   }
-  Send(to, bytes);
+  if (PassData(h)) Send(to, bytes);
+}
+
+bool StunServer::PassData(const STUN::StunHeader& h) {
+  if (h.type != STUN::DataPackage::kType) return true;
+  bool lose = silent_.load();
+  if (!lose && options_.lossPercent > 0) {
+    std::lock_guard<std::mutex> hold(lock_);
+    lose = static_cast<int>(loss_() % 100) < options_.lossPercent;
+  }
+  ++(lose ? lost_ : passed_);
+  return !lose;
+}
+
+// What reaches the forwarder announced for one member goes on to that member, from the address
+// announced for the other, so it looks like the other's direct datagram.
+void StunServer::ReadForwarder(int slot) {
+  Bytes bytes(4096);
+  const ssize_t n = recv(forwarders_[slot], bytes.data(), bytes.size(), 0);
+  if (n < static_cast<ssize_t>(kHeader)) return;
+  bytes.resize(static_cast<size_t>(n));
+  SocketAddress to;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    to = forwardTo_[slot];
+  }
+  if (to.HostPort() == 0 || !PassData(STUN::StunHeader::Read(bytes.data()))) return;
+  const sockaddr_in sa = ToSockaddr(to);
+  sendto(forwarders_[1 - slot], bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
 }
 
 void StunServer::Send(const SocketAddress& to, const Bytes& bytes) {

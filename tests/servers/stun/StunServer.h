@@ -4,13 +4,18 @@
 // addresses it saw and the private ones the members reported, and relays StunKeep and DataPackage
 // datagrams (acknowledgements of them included) to their receiver. With handshakes dropped it
 // announces a sink of its own as every member's address, so the members' handshakes are lost and
-// they fall back to the relay even on loopback.
+// they fall back to the relay even on loopback. With a direct forwarder it announces, for each
+// member of the first session, a socket of its own that passes datagrams on to that member as if
+// they came straight from the other, so the members connect directly and the forwarder sees their
+// data. Data (DataPackage) relayed or forwarded can be lost at a seeded rate, or all of it while
+// the server is silenced.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +33,9 @@ class StunServer {
     uint16_t port = 0;        // 0: the system chooses
     bool answerPair = false;  // answer with JoinStunPair instead of JoinStunPair2
     bool dropHandshakes = false;
+    bool forwardDirect = false;  // the members' direct path goes through the forwarder
+    int lossPercent = 0;         // of relayed or forwarded data
+    unsigned lossSeed = 1;
   };
   struct Datagram {
     Netlib::SocketAddress peer;  // where it came from, or where it went
@@ -51,6 +59,11 @@ class StunServer {
   std::vector<Datagram> Received() const;
   std::vector<Datagram> Relayed() const;
   int Swallowed() const { return swallowed_.load(); }
+  // Data relayed or forwarded, and data lost on the way.
+  int DataPassed() const { return passed_.load(); }
+  int DataLost() const { return lost_.load(); }
+  // While silent no data is relayed or forwarded (keep-alives still are).
+  void SetSilent(bool silent) { silent_ = silent; }
 
  private:
   struct Member {
@@ -67,6 +80,10 @@ class StunServer {
   void Answer(int session, const Member& to, const Member& a, const Member& b);
   void Relay(const Bytes& bytes, const STUN::StunHeader& h);
   void Send(const Netlib::SocketAddress& to, const Bytes& bytes);
+  void ReadForwarder(int slot);
+  // False when the datagram is data to be lost.
+  bool PassData(const STUN::StunHeader& h);
+  Netlib::SocketAddress Announced(const Member& m, const Netlib::SocketAddress& address) const;
 
   const Options options_;
   int fd_ = -1;
@@ -75,6 +92,14 @@ class StunServer {
   Netlib::SocketAddress sinkAddress_;
   std::atomic<bool> stop_{false};
   std::atomic<int> swallowed_{0};
+  std::atomic<int> passed_{0};
+  std::atomic<int> lost_{0};
+  std::atomic<bool> silent_{false};
+  int forwarders_[2] = {-1, -1};  // for the members of slot 1 and 2
+  Netlib::SocketAddress forwarderAddress_[2];
+  Netlib::SocketAddress forwardTo_[2];  // under lock_
+  int forwardSession_ = 0;              // under lock_
+  std::minstd_rand loss_;               // under lock_
   mutable std::mutex lock_;
   std::map<int, std::vector<Member>> sessions_;
   std::vector<Datagram> received_;

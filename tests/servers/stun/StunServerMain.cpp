@@ -1,5 +1,5 @@
 // The NAT-traversal test server as a program, to run clients against by hand:
-//   StunServer [--host 127.0.0.1] [--port N] [--answer-pair] [--drop-handshakes]
+//   StunServer [--host 127.0.0.1] [--port N] [--answer-pair] [--drop-handshakes] [--forward-direct] [--loss PERCENT]
 // It prints its address and serves until it is interrupted.
 #include <csignal>
 #include <clocale>
@@ -13,7 +13,7 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr, "usage: StunServer [--host ADDR] [--port N] [--answer-pair] [--drop-handshakes]\n");
+  std::fprintf(stderr, "usage: StunServer [--host ADDR] [--port N] [--answer-pair] [--drop-handshakes] [--forward-direct] [--loss PERCENT]\n");
 }
 
 }  // namespace
@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
       options.answerPair = true;
     } else if (arg == "--drop-handshakes") {
       options.dropHandshakes = true;
+    } else if (arg == "--forward-direct") {
+      options.forwardDirect = true;
+    } else if (arg == "--loss" && hasValue) {
+      options.lossPercent = std::atoi(argv[++i]);
     } else {
       Usage();
       return 2;

@@ -200,14 +200,14 @@ class FileTransReqT : public SmartData::Record<FileTransReqT<Base>, Base> {
   int32_t file_id = 0;
   std::wstring file_name;
   int32_t file_size = 0;  // bytes
-  int32_t option = 0;  // passed from window to window unchanged
+  int32_t server_id = 0;  // the traversal server whose "STUN" entries both sides use
   template <class S, class V>
   static void Fields(S& s, V& v) {
     v(s.sender);
     v(s.file_id);
     v(s.file_name);
     v(s.file_size);
-    v(s.option);
+    v(s.server_id);
   }
 };
 

@@ -11,6 +11,13 @@
 //   stored <peer>          the one-to-one messages stored: "<sender>" per message
 //   recent                 the recent contacts: "<id>" per contact
 //   clock manual | clock <ms>   the manual clock from now on, or moved on   -> "ok"
+//   reloadfriends          fetch the friends from the directory, as the main window does -> "ok"
+//   isfriend <peer>        whether the peer is stored as a friend           -> "yes" | "no"
+//   fileaccept <peer>      accept the peer's offer into the proposed path   -> the path | "fail"
+//   filereject <peer>      reject it (the question answered OK)              -> "ok" | "fail"
+//   filecancel <peer>      cancel the transfer (the question answered OK)    -> "ok" | "fail"
+//   filestate <peer>       the state of the peer's file window              -> "<state>" | "none"
+//   filehistory            the file history: "<type>\t<path>" per row
 //   quit                   log off and end
 //
 // Usage: ChatPeer <program folder> <directory address> <account> <password>
@@ -27,13 +34,18 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Kernel.h"
+#include "Platform/user/CommonDialogs.h"
+#include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/main/Client.h"
 #include "Tessel/main/ClientWiring.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/ui/chat/FileView.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -65,6 +77,36 @@ bool AddTestSettings(const std::string& directory) {
 }
 
 HWND ChatOf(int peer) { return Tessel::Instance()->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr); }
+
+HWND FileOf(int peer) { return Tessel::Instance()->QueryFrame(CFileView::kFrameKind, peer, 0, nullptr); }
+
+CFileView* FileViewOf(int peer) {
+  HWND frame = FileOf(peer);
+  if (!frame) return nullptr;
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(ChatTest::ViewWindow(frame), L"ATL.CWindowImpl"));
+  return dynamic_cast<CFileView*>(object);
+}
+
+// The file window's commands; false without the window.
+bool RunFile(const std::string& verb, int peer) {
+  HWND frame = FileOf(peer);
+  if (!frame) return false;
+  if (verb == "fileaccept") {
+    std::wstring chosen;
+    Platform::ScopedFileDialogHook hook([&](const Platform::FileDialogRequest& request, std::wstring& path) {
+      chosen = path = request.initial;
+      return true;
+    });
+    if (!ChatTest::Command(frame, "BTN_ACCEPT", HTMLCMD_BUTTON_CLICK) || chosen.empty()) return false;
+    Answer(chosen);
+    return true;
+  }
+  const char* button = verb == "filereject" ? "BTN_REJECT" : "BTN_CANCEL";
+  Platform::ScopedDialogHook ok([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+  if (!ChatTest::Command(frame, button, HTMLCMD_BUTTON_CLICK)) return false;
+  Answer(L"ok");
+  return true;
+}
 
 void Run(const std::string& line) {
   const size_t space = line.find(' ');
@@ -106,6 +148,20 @@ void Run(const std::string& line) {
       g_clock->Advance(static_cast<uint64_t>(std::atoll(rest.c_str())));
     }
     Answer(L"ok");
+  } else if (verb == "reloadfriends") {
+    MsgrMgr::Instance()->StartReloadFriends(0);
+    Answer(L"ok");
+  } else if (verb == "isfriend") {
+    DB::tFriend row;
+    row.friend_id = peer;
+    Answer(LocalDB::Instance().Find(row) ? L"yes" : L"no");
+  } else if (verb == "fileaccept" || verb == "filereject" || verb == "filecancel") {
+    if (!RunFile(verb, peer)) Answer(L"fail");
+  } else if (verb == "filestate") {
+    CFileView* view = FileViewOf(peer);
+    Answer(view ? std::to_wstring(view->Info().state) : L"none");
+  } else if (verb == "filehistory") {
+    for (const auto& row : ChatTest::FileHistory()) Answer(std::to_wstring(row.first) + L"\t" + row.second);
   } else if (verb == "quit") {
     if (core->GetClientState() != Tessel::kOffline) core->Logoff(true);
     PostQuitMessage(0);

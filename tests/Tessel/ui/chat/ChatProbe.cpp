@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/db/LocalDB.h"
@@ -95,6 +96,25 @@ std::vector<int> StoredSenders(int peer) {
     senders.push_back(from);
   }
   return senders;
+}
+
+}  // namespace ChatTest
+
+namespace ChatTest {
+
+std::vector<std::pair<int, std::wstring>> FileHistory() {
+  std::vector<std::pair<int, std::wstring>> rows;
+  IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(1);
+  IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
+  st->Execute("select file_type, file_path from tFileHistory");
+  while (st->Fetch()) {
+    int32_t type = 0;
+    std::string path;
+    st->Get(1, type);
+    st->Get(2, path);
+    rows.emplace_back(type, Platform::Utf8ToWide(path));
+  }
+  return rows;
 }
 
 }  // namespace ChatTest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/htmlayout/Dom.h"
@@ -32,5 +33,7 @@ bool Command(HWND frame, const char* id, int kind);
 void Type(HWND frame, const std::wstring& text);
 // The one-to-one messages (type 3) stored for the peer: their senders in stored order.
 std::vector<int> StoredSenders(int peer);
+// The file history: (file type, path) per row.
+std::vector<std::pair<int, std::wstring>> FileHistory();
 
 }  // namespace ChatTest

@@ -21,6 +21,9 @@
 #include "Tessel/core/OnlineFixture.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
+#include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/ui/chat/FileView.h"
+#include "servers/stun/StunServer.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -195,6 +198,84 @@ TEST_F(ChatRoad, MessagesGoBothWaysBetweenOpenWindowsAndOpenAClosedOne) {
 
   // Bob's recent contacts (his main window's recent tree marks a peer with new messages) hold ann.
   EXPECT_EQ(bob.Ask("recent"), (std::vector<std::string>{ann}));
+}
+
+// A file from ann to bob over the NAT-traversal test server: offered, accepted into bob's Files
+// folder and moved; then one rejected and one cancelled.
+class FileTransferRoad : public ChatRoad {
+ protected:
+  void SetUp() override {
+    ChatRoad::SetUp();
+    directory_.AddEntry(L"STUN", Platform::Utf8ToWide(stun_.Address().ToString()), 9);
+  }
+  static CFileView* ViewOf(HWND frame) {
+    if (!frame) return nullptr;
+    auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(ViewWindow(frame), L"ATL.CWindowImpl"));
+    return dynamic_cast<CFileView*>(object);
+  }
+  HWND AnnsWindow() { return core_->QueryFrame(CFileView::kFrameKind, bobId_, 0, nullptr); }
+  // Ann offers the file as her friend tree does once its dialog chose it.
+  HWND Offer(const std::string& path) {
+    if (!MsgrMgr::Instance()->funcMsgr_SendFile(bobId_, Platform::Utf8ToWide(path).c_str())) return nullptr;
+    HWND frame = AnnsWindow();
+    if (!frame || !CoreTest::PumpUntil([&] { return ViewOf(frame)->Info().state == 0; })) return nullptr;
+    return frame;
+  }
+
+  TestServers::StunServer stun_{TestServers::StunServer::Options{}};
+};
+
+TEST_F(FileTransferRoad, AnAcceptedFileArrivesWholeARejectedOrCancelledOneClosesBothWindows) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  ASSERT_TRUE(LogIn());
+  Peer bob(directory_.Address(), "bob", "pw-bob");
+  ASSERT_TRUE(bob.AwaitLine("", "online"));
+  const std::string ann = std::to_string(annId_);
+  // The messenger test server passes on no presence: once ann's friend reload stored bob, his row
+  // is marked online here, as his presence would.
+  DB::tFriend row;
+  row.friend_id = bobId_;
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return LocalDB::Instance().Find(row); }));
+  row.online = true;
+  LocalDB::Instance().Update(row);
+  // Bob's file window shows a stored friend's offer only.
+  bob.Ask("reloadfriends");
+  ASSERT_TRUE(bob.AwaitLine("isfriend " + ann, "yes"));
+  const std::string content = std::string(100 * 1024 + 7, 'f') + "end";
+  const std::string source = TestEnv::Root() + "/lecture notes.pdf";
+  TestEnv::WriteFile(source, content);
+
+  HWND sending = Offer(source);
+  ASSERT_TRUE(sending);
+  // Ann keeps her window open after the end, to see it there.
+  ViewOf(sending)->SetElementValue(L"BTN_AUTOCLOSE", L"false");
+  ASSERT_TRUE(Command(sending, "BTN_AUTOCLOSE", HTMLCMD_BUTTON_CLICK));
+  ASSERT_TRUE(bob.AwaitLine("filestate " + ann, "0"));
+  const std::vector<std::string> accepted = bob.Ask("fileaccept " + ann);
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_NE(accepted.front().find("/Files/lecture notes.pdf"), std::string::npos) << accepted.front();
+  EXPECT_TRUE(bob.AwaitLine("filestate " + ann, "3"));
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return IsWindow(sending) && ViewOf(sending)->Info().state == 3; }));
+  EXPECT_EQ(TestEnv::ReadFile(accepted.front()), content);
+  EXPECT_TRUE(bob.AwaitLine("filehistory", "1000\t" + accepted.front()));
+  core_->CloseFrame(sending);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(sending); }));
+  bob.Ask("filecancel " + ann);  // bob closes his finished window too
+  ASSERT_TRUE(bob.AwaitLine("filestate " + ann, "none"));
+
+  HWND rejected = Offer(source);
+  ASSERT_TRUE(rejected);
+  ASSERT_TRUE(bob.AwaitLine("filestate " + ann, "0"));
+  EXPECT_EQ(bob.Ask("filereject " + ann), std::vector<std::string>{"ok"});
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(rejected); }));
+  EXPECT_TRUE(bob.AwaitLine("filestate " + ann, "none"));
+
+  HWND cancelled = Offer(source);
+  ASSERT_TRUE(cancelled);
+  ASSERT_TRUE(bob.AwaitLine("filestate " + ann, "0"));
+  ASSERT_TRUE(Command(cancelled, "BTN_CANCEL", HTMLCMD_BUTTON_CLICK));  // the question answered OK
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(cancelled); }));
+  EXPECT_TRUE(bob.AwaitLine("filestate " + ann, "none"));
 }
 
 }  // namespace

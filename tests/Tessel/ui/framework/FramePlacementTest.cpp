@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Platform/user/SystemSettings.h"
-#include "Tessel/ui/chat/FileTransView.h"
+#include "Tessel/ui/chat/FileView.h"
 #include "Tessel/ui/framework/FrameCascade.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 

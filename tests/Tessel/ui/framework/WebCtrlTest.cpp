@@ -5,6 +5,7 @@
 
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/AtlWindow.h"
+#include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
 #include "Platform/webbrowser/WebTestScreen.h"  // tests/Platform/webbrowser
 #include "Common/ConfigMgr.h"
@@ -76,6 +77,9 @@ class WebCtrlScreen : public WebTest::Screen {
   }
 
   std::unique_ptr<WebCoreTest::WebCore> web;
+  // The commands a page runs may tell the person something (offline, say): the screen is the
+  // test's own, with nobody to press the box's button.
+  Platform::ScopedDialogHook boxes{[](const Platform::DialogRequest&) -> INT_PTR { return IDOK; }};
   TitleParent parent;
   NVWebCtrl control;
 };

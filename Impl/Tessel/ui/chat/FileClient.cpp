@@ -1,0 +1,350 @@
+#include "Tessel/ui/chat/FileClient.h"
+
+#include <algorithm>
+
+#include "Common/LogHelper.h"
+#include "Common/Paths.h"
+#include "Platform/kernel/Files.h"
+#include "Platform/kernel/Kernel.h"
+#include "Platform/kernel/Sync.h"
+#include "Tessel/core/Tools.h"
+#include "Tessel/net/stun/StunClient.h"
+#include "Tessel/ui/chat/FileBlock.h"
+#include "Tessel/ui/chat/FileDestination.h"
+
+namespace P2P {
+namespace {
+
+constexpr int kTrace = 8;
+constexpr int kWindowStep = 50;
+constexpr int kWindowTrim = 10;
+constexpr int kCloseGap = 10;  // a receiver fewer blocks behind than this gets a larger burst
+
+class StunFileLink : public FileLink {
+ public:
+  StunFileLink(int ownId, int peerId, int role, const FileLinkHandlers& h)
+      : client_(ownId, peerId, role, h.onState, h.onSent, h.onData) {}
+  bool Join(const Netlib::SocketAddress& server, int session, uint32_t peerLan) override {
+    Netlib::SocketAddress local;
+    return client_.JoinSession(&local, server, session, peerLan);
+  }
+  int SendData(const void* data, int length) override { return client_.SendData(data, length); }
+  int SendDataAcked(const void* data, int length) override { return client_.SendDataAcked(data, length); }
+  void Close() override { client_.Close(); }
+
+ private:
+  STUN::StunClient client_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileLink> MakeStunFileLink(int ownId, int peerId, int role, const FileLinkHandlers& handlers) {
+  return std::make_unique<StunFileLink>(ownId, peerId, role, handlers);
+}
+
+FileClient::FileClient(int fileId, int ownId, int peerId, int role, const std::wstring& path, int size,
+                       StateHandler onState, const FileLinkFactory& link)
+    : total_(role == kSender ? 0 : std::max(size, 0)),
+      fileId_(fileId),
+      ownId_(ownId),
+      peerId_(peerId),
+      role_(role == kSender ? kSender : kReceiver),
+      onState_(std::move(onState)),
+      path_(path) {
+  stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  FileLinkHandlers handlers;
+  handlers.onState = [this](int o, int n, int r) { OnStunState(o, n, r); };
+  handlers.onSent = [this](int id, int error) { OnSent(id, error); };
+  handlers.onData = [this](const void* data, int length) { OnDataReceived(data, length); };
+  link_ = link(ownId, peerId, role_, handlers);
+  if (role_ == kReceiver) received_.assign(static_cast<size_t>(total_ / kBlockPayload + 1), 0);
+}
+
+FileClient::~FileClient() {
+  Close();
+  CloseHandle(wakeEvent_);
+  CloseHandle(stopEvent_);
+}
+
+bool FileClient::Connect(const Netlib::SocketAddress& server, int session, uint32_t peerLanAddress) {
+  return link_ && link_->Join(server, session, peerLanAddress);
+}
+
+void FileClient::Close() {
+  {
+    CAutoLock hold(&lock_);
+    closing_ = true;
+  }
+  // The thread only waits on its events and the lock, so it ends once asked; it is never killed.
+  while (!Stop(kTurnMs)) {
+  }
+  if (link_) link_->Close();
+  CAutoLock hold(&lock_);
+  reader_.Close();
+  writer_.Close();
+}
+
+int FileClient::SendAcked(const void* data, int length) { return link_ ? link_->SendDataAcked(data, length) : 0; }
+
+void FileClient::SignalStop() {
+  Thread::SignalStop();
+  SetEvent(stopEvent_);
+  SetEvent(wakeEvent_);
+}
+
+void FileClient::Report(int state, int total, int done, int reason) {
+  if (onState_) onState_(state, total, done, reason);
+}
+
+void FileClient::Pause(HANDLE event, DWORD ms) { WaitForSingleObject(event, ms); }
+
+std::wstring FileClient::Path() const {
+  CAutoLock hold(&lock_);
+  return path_;
+}
+
+int FileClient::BytesReceived() const {
+  CAutoLock hold(&lock_);
+  return bytesReceived_;
+}
+
+void FileClient::OnStunState(int oldLevel, int newLevel, int reason) {
+  CLogHelper::Log(kTrace, L"FileClient::OnStunState()", L"File Session(id=%d) State Change from %d to %d", fileId_,
+                  oldLevel, newLevel);
+  if (oldLevel == newLevel || newLevel > STUN::STUN_HOLE) return;
+  if (newLevel == STUN::STUN_CLOSE) {
+    {
+      // A finished transfer has nothing more to report when its link ends later.
+      CAutoLock hold(&lock_);
+      if (ended_) return;
+    }
+    if (reason > 0) {
+      Report(4, 0, 0, reason);
+    } else {
+      Report(3, 0, 0, 0);
+    }
+    SignalStop();
+    return;
+  }
+  if (newLevel != STUN::STUN_HOLE) {
+    Report(1, 0, 0, 0);
+    return;
+  }
+  Report(2, 0, 0, 0);
+  CAutoLock hold(&lock_);
+  if (closing_ || ended_ || m_thread) return;
+  if (!Prepare()) {
+    CLogHelper::Log(1, L"FileClient::OnStunState()", L"Cannot open the file of session %d", fileId_);
+    Report(4, 0, 0, kReasonFile);
+    return;
+  }
+  Start();
+}
+
+// Before the thread runs, so a block or request that arrives at once finds the file open.
+bool FileClient::Prepare() {
+  if (role_ == kReceiver) return OpenTemporaryFile();
+  const int size = reader_.Open(path_.c_str());
+  if (size <= 0) return false;
+  total_ = size;
+  return true;
+}
+
+void FileClient::OnSent(int sendId, int error) {
+  if (error != 0 && sendId <= latestSend_.load())
+    CLogHelper::Log(1, L"CFileView::OnSent()", L"SendNext Packet Error - index:%d Err:%d", sendId, error);
+}
+
+void FileClient::OnDataReceived(const void* data, int length) {
+  FileBlockHeader header;
+  if (!FileBlockHeader::Read(data, length, header)) return;
+  if (length - kBlockHeaderSize != header.length)
+    CLogHelper::Log(kTrace, L"CFileView::OnDataReceived() HAS ERROR", L"recvData offset: %d length=%d len=%d",
+                    header.offset, header.length, length);
+  if (role_ == kSender) {
+    // Requests and the notice are headers alone, naming the file this side sends.
+    if (length != kBlockHeaderSize) return;
+    CAutoLock hold(&lock_);
+    if (header.total != total_) return;
+    OnFileRequest(header.offset);
+    return;
+  }
+  OnFileData(static_cast<const uint8_t*>(data), length);
+}
+
+DWORD FileClient::Run() {
+  return role_ == kSender ? RunSender() : RunReceiver();
+}
+
+DWORD FileClient::RunSender() {
+  while (m_running) {
+    const int requested = requested_.exchange(-1);
+    if (requested >= 0) {
+      SendNext(requested / kBlockPayload);
+    } else {
+      int serial = nextSerial_.load();
+      if (SendNext(serial) > 0) {
+        // A request may have rewound the order meanwhile: that rewind wins.
+        nextSerial_.compare_exchange_strong(serial, serial + 1);
+        if (++burst_ >= window_.load()) {
+          burst_ = 0;
+          Pause(stopEvent_, kTurnMs);
+        }
+      } else {
+        // Everything went out once: only requests say what is still missing.
+        Pause(wakeEvent_, kTurnMs);
+      }
+    }
+    CheckSilence();
+  }
+  CAutoLock hold(&lock_);
+  reader_.Close();
+  return 0;
+}
+
+int FileClient::SendNext(int serial) {
+  if (serial < 0) return 0;
+  uint8_t block[kBlockHeaderSize + kBlockPayload];
+  const int offset = serial * kBlockPayload;
+  if (offset >= total_) return 0;
+  const int n = reader_.Read(block + kBlockHeaderSize, kBlockPayload, offset);
+  if (n < 1) return 0;
+  FileBlockHeader{total_, n, offset}.Write(block);
+  latestSend_ = link_->SendData(block, kBlockHeaderSize + n);
+  DebugPrintf(L"CFileView::SendNext() ----[serial:%d  len:%d]\r\n", serial, kBlockHeaderSize + n);
+  return n;
+}
+
+void FileClient::OnFileRequest(int offset) {
+  lastActivity_ = GetTickCount();
+  if (offset == kCompletionOffset) {
+    if (ended_) return;
+    ended_ = true;
+    nextSerial_ = -1;
+    SignalStop();
+    Report(3, 0, 0, 0);
+    return;
+  }
+  if (offset < 0 || offset >= total_ || offset % kBlockPayload != 0) return;
+  requested_ = offset;
+  Report(2, total_, offset, 0);
+  const int serial = offset / kBlockPayload;
+  DebugPrintf(L"FileClient::OnFileRequest() ---- Recv Request for [serial:%d]\r\n", serial);
+  const int ahead = nextSerial_.load() - serial;
+  int window = window_.load();
+  if (ahead >= window) {
+    window -= kWindowStep;
+    nextSerial_ = serial;
+  } else if (ahead < kCloseGap) {
+    window += kWindowStep;
+  } else {
+    window -= kWindowTrim;
+  }
+  window_ = window > 0 ? window : kWindowTrim;
+  SetEvent(wakeEvent_);
+}
+
+DWORD FileClient::RunReceiver() {
+  while (m_running) {
+    Pause(stopEvent_, kTurnMs);
+    if (!m_running) break;
+    SendFileReq();
+    CheckSilence();
+  }
+  return 0;
+}
+
+// Created exclusively in the user's own temporary folder, so nobody else can have it opened.
+bool FileClient::OpenTemporaryFile() {
+  const std::wstring folder = GetTempFolder(L"Files");
+  if (folder.empty()) return false;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::wstring path = folder + L"recv-" + std::to_wstring(fileId_) + L"-" + CTools::CreateGuidString() + L".part";
+    if (writer_.OpenNew(path.c_str()) != 0) continue;
+    tempPath_ = path;
+    return true;
+  }
+  return false;
+}
+
+void FileClient::SendFileReq() {
+  CAutoLock hold(&lock_);
+  // Nothing is asked before the first block: the sender's first burst is on its way.
+  if (lastActivity_ == 0 || ended_) return;
+  for (size_t serial = 0; serial < received_.size(); ++serial) {
+    if (received_[serial] < 0) continue;
+    if (received_[serial] < INT16_MAX) ++received_[serial];
+    DebugPrintf(L"SendFileReq() ---- Send Request for [serial:%d]\r\n", static_cast<int>(serial));
+    const std::vector<uint8_t> request = FileRequest(total_, static_cast<int>(serial) * kBlockPayload);
+    SendAcked(request.data(), static_cast<int>(request.size()));
+    return;
+  }
+}
+
+void FileClient::OnFileData(const uint8_t* data, int length) {
+  FileBlockHeader header;
+  if (!FileBlockHeader::Read(data, length, header)) return;
+  CAutoLock hold(&lock_);
+  if (ended_ || header.total != total_ || header.offset < 0 || header.offset % kBlockPayload != 0) return;
+  if (header.offset >= total_) return;
+  // Each block carries exactly its part of the file: 1024 bytes, the last one the rest.
+  const int expected = std::min(kBlockPayload, total_ - header.offset);
+  if (header.length != expected || length != kBlockHeaderSize + expected) return;
+  lastActivity_ = GetTickCount();
+  const size_t serial = static_cast<size_t>(header.offset / kBlockPayload);
+  if (received_[serial] < 0) return;
+  const int written = writer_.Write(data + kBlockHeaderSize, expected, header.offset);
+  if (written == 0) return;  // asked for again
+  bytesReceived_ += written;
+  received_[serial] = -1;
+  DebugPrintf(L"[ OnFileData-OK:%d(%d)]\n", static_cast<int>(serial), written);
+  if (bytesReceived_ == total_) {
+    OnFileComplete();
+    return;
+  }
+  Report(2, total_, bytesReceived_, 0);
+}
+
+void FileClient::OnFileComplete() {
+  ended_ = true;
+  writer_.Close();
+  SignalStop();
+  const std::vector<uint8_t> notice = FileRequest(total_, kCompletionOffset);
+  SendAcked(notice.data(), static_cast<int>(notice.size()));
+  DebugPrintf(L"CFileView::OnFileComplete() ---- Send Complete Info[%d] - FileName:%ls \r\n", total_, path_.c_str());
+  if (!MoveIntoPlace()) {
+    Report(4, 0, 0, kReasonFile);
+    return;
+  }
+  Report(3, 0, 0, 0);
+}
+
+// Never over an existing file: the received one goes beside it under a numbered name.
+bool FileClient::MoveIntoPlace() {
+  for (int k = 0; k <= kNumberedAttempts + 1; ++k) {
+    const std::wstring target = k <= kNumberedAttempts ? NumberedDestination(path_, k) : LastResortDestination(path_);
+    if (MoveFileExW(tempPath_.c_str(), target.c_str(), 0) ||
+        (GetLastError() != ERROR_ALREADY_EXISTS &&
+         CopyFileExW(tempPath_.c_str(), target.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS))) {
+      DeleteFileW(tempPath_.c_str());
+      path_ = target;
+      return true;
+    }
+    CLogHelper::Log(kTrace, L"CFileView::OnFileComplete()", L"Move File Failed(%d)-Retry![%ls -> %ls]",
+                    static_cast<int>(GetLastError()), tempPath_.c_str(), target.c_str());
+  }
+  return false;
+}
+
+void FileClient::CheckSilence() {
+  CAutoLock hold(&lock_);
+  if (lastActivity_ == 0 || ended_) return;
+  if (GetTickCount() - lastActivity_ <= kSilenceMs) return;
+  // Once is enough: the transfer has failed and the thread ends.
+  ended_ = true;
+  SignalStop();
+  Report(4, 0, 0, kReasonTimeout);
+}
+
+}  // namespace P2P

@@ -1,0 +1,26 @@
+// The canvas a share page shows another program's window in: the window it is given becomes its
+// child and fills it; given another, it hands the first back to the desktop, restored and with its
+// own style again. Its owner creates and destroys it; destroying it gives nothing back.
+#pragma once
+
+#include "Platform/user/AtlWindow.h"
+
+class CScreenCanvas : public ATL::CWindowImpl<CScreenCanvas> {
+ public:
+  DECLARE_WND_CLASS_EX(L"SCREEN_CANVAS", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW + 1)
+
+  CScreenCanvas() = default;
+
+  // True when `target` is a window and now the canvas's; the one attached before goes back first.
+  bool AttachWindow(HWND target);
+  HWND Attached() const { return attached_; }
+
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+
+ private:
+  void GiveBack();
+  void Fit();
+
+  HWND attached_ = nullptr;
+};
