@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,9 @@
 #include "XDesktop.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
+
+// Last: it brings Xlib, whose macros would rename what the headers above declare.
+#include "../Platform/notifyarea/TestTray.h"
 
 extern char** environ;
 
@@ -156,6 +161,52 @@ std::vector<std::string> StoredTexts(const std::string& home, int user, int peer
   return texts;
 }
 
+// The notification area a desktop's panel shows, its events read on a thread of its own.
+class RunningTray {
+ public:
+  ~RunningTray() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+  }
+  bool Start() {
+    if (!tray_.Open()) return false;
+    reader_ = std::thread([this] {
+      while (!stop_) {
+        {
+          std::lock_guard<std::mutex> hold(lock_);
+          tray_.Read();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    return true;
+  }
+  int Docked() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return tray_.Docked();
+  }
+
+  // Raises the area over the windows and double-clicks the n-th icon, the pointer resting on
+  // it first as a person's does; false when there is no such icon.
+  bool DoubleClick(int n) {
+    int x = 0, y = 0;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (!tray_.IconCenter(n, &x, &y)) return false;
+    }
+    Desktop::Run({"xdotool", "windowraise", std::to_string(tray_.area())});
+    Desktop::Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "sleep", "0.3", "click",
+                  "--repeat", "2", "--delay", "120", "1"});
+    return true;
+  }
+
+ private:
+  TestTray tray_;
+  std::mutex lock_;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
 int Count(const std::vector<std::string>& texts, const std::string& text) {
   int n = 0;
   for (const std::string& t : texts) n += t.find(text) != std::string::npos ? 1 : 0;
@@ -222,7 +273,7 @@ class DesktopRoad : public testing::Test {
     // As on a person's desktop: GTK reads the devices' own events (the test screen's setting for
     // synthetic events made every key arrive twice).
     return {"HOME=" + home, "XDG_DOCUMENTS_DIR=" + home + "/Documents", "XDG_RUNTIME_DIR=" + home + "/run",
-            "TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS"};
+            "TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS", "-DBUS_SESSION_BUS_ADDRESS"};
   }
 
   // Types into the login window's fields and presses Enter; the main window shows the name.
@@ -245,15 +296,21 @@ class DesktopRoad : public testing::Test {
   Shot last_;
 };
 
-TEST_F(DesktopRoad, TwoPeopleLogInFindEachOtherAndOneWritesToTheOther) {
+TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysAndTheMainWindowHidesAndComesBack) {
   StartServers();
   const int kAnn = 10001, kBob = 10002;
   const std::string bobRow = "option[member_id='" + std::to_string(kBob) + "']";
+  const std::string annRow = "option[member_id='" + std::to_string(kAnn) + "']";
+  RunningTray tray;
+  ASSERT_TRUE(tray.Start()) << "the test's notification area";
 
   // 1. Ann's login window; she types her account and password and presses Enter.
   std::unique_ptr<Program> ann = StartClient("ann");
   Box box;
   ASSERT_TRUE(screen_->AwaitShown(ann->Pid(), "#CTRL_USEREMAIL", &box));
+  // Her icon docks first, before Bob's.
+  for (int i = 0; i < 300 && tray.Docked() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(tray.Docked(), 1) << "Ann's tray icon docks";
   Snap("1-login-window");
   LogIn(ann->Pid(), "ann", "Ann Lee");
   Snap("1-ann-logged-in");
@@ -287,12 +344,41 @@ TEST_F(DesktopRoad, TwoPeopleLogInFindEachOtherAndOneWritesToTheOther) {
   EXPECT_TRUE(screen_->AwaitText(bob->Pid(), "#message", "hello from the desktop")) << "Bob's chat opens with it";
   Snap("3-ann-wrote");
 
-  // Each client ends (logging off) and its database holds the message once.
+  // 4. Bob answers in the chat that opened; Ann's list shows it.
+  ASSERT_TRUE(screen_->ClickOn(bob->Pid(), "#CTRL_SENDEDIT")) << "Bob's chat window";
+  Screen::Type("hello back from Bob");
+  ASSERT_TRUE(screen_->ClickOn(bob->Pid(), "#BTN_SEND"));
+  EXPECT_TRUE(screen_->AwaitText(bob->Pid(), "#message", "hello back from Bob")) << "Bob's list shows it";
+  EXPECT_TRUE(screen_->AwaitText(ann->Pid(), "#message", "hello back from Bob")) << "Ann's list shows the answer";
+  // Bob's list shows Ann online too (her presence came before his friend list).
+  ASSERT_TRUE(screen_->ClickOn(bob->Pid(), "#TAB_FRIENDS"));
+  EXPECT_TRUE(screen_->AwaitShown(bob->Pid(), annRow + "[online='true']", &box)) << "Bob sees Ann online";
+  Snap("4-bob-answered");
+
+  // 5. Closing Ann's main window hides it while she stays online; a second start from the
+  // command line and a double click on her tray icon each bring it back.
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#header #BTN_CLOSE"));
+  EXPECT_TRUE(screen_->AwaitGone(ann->Pid(), "#CMD_MAIN")) << "the main window hides";
+  EXPECT_TRUE(screen_->Find(bob->Pid(), annRow + "[online='true']", &box)) << "Ann stays online";
+  Snap("5-main-window-hidden");
+  {
+    Program again({TestEnv::BinDir() + "/Tessel"}, Environment(homes_[0]), true);
+    EXPECT_TRUE(screen_->AwaitShown(ann->Pid(), "#CMD_MAIN", &box)) << "a second start shows it";
+  }
+  Snap("5-back-from-the-command-line");
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#header #BTN_CLOSE"));
+  EXPECT_TRUE(screen_->AwaitGone(ann->Pid(), "#CMD_MAIN")) << "the main window hides again";
+  ASSERT_TRUE(tray.DoubleClick(0));
+  EXPECT_TRUE(screen_->AwaitShown(ann->Pid(), "#CMD_MAIN", &box)) << "the tray icon shows it";
+  Snap("5-back-from-the-tray");
+
+  // Each client ends (logging off) and its database holds both messages once.
   ann->Stop(SIGTERM);
   bob->Stop(SIGTERM);
   for (const auto& c : {std::make_pair(homes_[0], std::make_pair(kAnn, kBob)), std::make_pair(homes_[1], std::make_pair(kBob, kAnn))}) {
     const std::vector<std::string> texts = StoredTexts(c.first, c.second.first, c.second.second);
     EXPECT_EQ(Count(texts, "hello from the desktop"), 1) << c.first;
+    EXPECT_EQ(Count(texts, "hello back from Bob"), 1) << c.first;
   }
 }
 

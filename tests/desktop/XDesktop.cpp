@@ -183,7 +183,11 @@ bool Screen::ClickOn(pid_t pid, const std::string& selector, int count) const {
   return true;
 }
 
-void Screen::Raise(unsigned long window) { Run({"xdotool", "windowraise", std::to_string(window)}); }
+// As a desktop's window manager does for the window a person clicks: the test screen has none, and
+// without it the keyboard stays with the window that last took it.
+void Screen::Raise(unsigned long window) {
+  Run({"xdotool", "windowraise", std::to_string(window), "windowfocus", std::to_string(window)});
+}
 
 void Screen::Click(int x, int y, int count) {
   Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",

@@ -48,6 +48,7 @@ class Screen {
   // Raises the window that shows the element (the windows of two programs can cover each other)
   // and clicks it; false when none shows it.
   bool ClickOn(pid_t pid, const std::string& selector, int count = 1) const;
+  // Raises the window and gives it the keyboard.
   static void Raise(unsigned long window);
   static void Click(int x, int y, int count = 1);
   static void Click(const Box& box, int count = 1) { Click(box.CenterX(), box.CenterY(), count); }

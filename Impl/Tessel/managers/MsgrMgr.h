@@ -12,6 +12,7 @@
 #include "Common/SysSection.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/core/Manager.h"
+#include "Tessel/managers/HeardPresence.h"
 #include "Tessel/net/msgr/MsgrData.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/engine/RefCounter.h"
@@ -153,6 +154,8 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   LRESULT OnMsgrData_Online(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_Online2(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_Offline(SmartData::IData* data, BOOL& handled);
+  // The presence of that user heard this login and not ended by an offline notice; null for none.
+  const HeardPresence* HeardPresenceOf(int user) const;
   LRESULT OnMsgrData_Multicast(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL& handled);
@@ -215,6 +218,7 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   std::vector<LONG> tasks_;
 
   std::map<int, DWORD> multicastAnswered_;  // LAN peer -> tick of the last answer
+  std::map<int, HeardPresence> heard_;
   // Users the own user asked to become friends, whose answer has not come yet.
   std::set<int> pendingRequests_;
 };

@@ -36,4 +36,5 @@ void MsgrMgr::Shutdown() {
     Sleep(1);
   }
   ClearNeighbors(L"MsgrMgr::Shutdown()");
+  heard_.clear();  // the next login hears presence anew
 }

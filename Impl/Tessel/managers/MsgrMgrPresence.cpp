@@ -38,33 +38,10 @@ const int kOnlineSeconds = 3;
 // A peer asking again within this time is not answered again.
 const DWORD kMulticastAnswerInterval = 30000;
 
-// What an Online or Online2 event gives every row of its user.
-struct Presence {
-  const MSGR::OnlineProfile* profile = nullptr;
-  bool hasDevice = false;
-  std::wstring mac;
-  int device = 0;
-};
-
-template <class Row>
-void ApplyPresence(Row& row, const Presence& p) {
-  row.fullname = p.profile->fullname;
-  row.personmsg = p.profile->personmsg;
-  row.moreinfo = p.profile->moreinfo;
-  row.online = true;
-  row.status = static_cast<int16_t>(static_cast<int8_t>(p.profile->status));
-  row.msgrsvr_id = p.profile->msgrsvr_id;
-  row.entry_addr = p.profile->entry_addr;
-  MsgrEvents::FillEntryAddress(row.entry_addr, row.msgrsvr_id);
-  if (!p.hasDevice) return;
-  row.mac_addr = p.mac;
-  row.device = p.device;
-}
-
 // The friend row and every membership of the user, each written on its own so that one row the
 // database refuses does not keep the others stale.
-void StorePresence(const wchar_t* method, const Presence& p) {
-  const int user = p.profile->user;
+void StorePresence(const wchar_t* method, const HeardPresence& p) {
+  const int user = p.profile.user;
   Guarded(method, [&] {
     DB::tFriend row;
     row.friend_id = user;
@@ -124,8 +101,9 @@ LRESULT MsgrMgr::OnMsgrData_Online(SmartData::IData* data, BOOL&) {
   CLogHelper::Log(1, L"Tessel::OnMsgrData_Online()", L"m_UserId=%d", online->user);
   // Presence comes through the server: anybody else's would rewrite the user's contacts.
   if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(online)) return 0;
-  Presence p;
-  p.profile = online;
+  HeardPresence p;
+  p.profile = *online;
+  heard_[online->user] = p;
   StorePresence(L"MsgrMgr::OnMsgrData_Online()", p);
   TellFriendChanged(online->user);
   return 0;
@@ -134,14 +112,15 @@ LRESULT MsgrMgr::OnMsgrData_Online(SmartData::IData* data, BOOL&) {
 LRESULT MsgrMgr::OnMsgrData_Online2(SmartData::IData* data, BOOL&) {
   const auto* online = dynamic_cast<const Online2*>(data);
   if (!online) return 0;
-  Presence p;
-  p.profile = online;
+  HeardPresence p;
+  p.profile = *online;
   p.hasDevice = true;
   p.mac = online->device.substr(0, 16);
   p.device = LeadingNumber(p.mac.substr(0, 2));
   CLogHelper::Log(1, L"Tessel::OnMsgrData_Online()", L"m_UserId=%d, name=%ls, dev=%d", online->user,
                   online->fullname.c_str(), p.device);
   if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(online)) return 0;
+  heard_[online->user] = p;
   StorePresence(L"MsgrMgr::OnMsgrData_Online2()", p);
   if (GetAppConfig()->GetInt(L"config", L"notify", 0) & kNotifyOnline) {
     const std::wstring text = GetFilledText(L"MSG_FRD_ONLINE", L"%USERNAME%", online->fullname);
@@ -158,6 +137,7 @@ LRESULT MsgrMgr::OnMsgrData_Offline(SmartData::IData* data, BOOL&) {
   const int user = record->user;
   CLogHelper::Log(1, L"Tessel::OnMsgrData_offline()", L"m_UserId=%d", user);
   if (!IsOnline() || !Tessel::Instance()->FromMsgrServer(record)) return 0;
+  heard_.erase(user);
   // The three tables go offline together or not at all.
   Guarded(L"MsgrMgr::OnMsgrData_Offline()", [&] {
     IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(0);
@@ -173,6 +153,11 @@ LRESULT MsgrMgr::OnMsgrData_Offline(SmartData::IData* data, BOOL&) {
   });
   TellFriendChanged(user);
   return 0;
+}
+
+const HeardPresence* MsgrMgr::HeardPresenceOf(int user) const {
+  auto it = heard_.find(user);
+  return it == heard_.end() ? nullptr : &it->second;
 }
 
 // The stored LAN address is only where the peer was last heard from: whoever uses it must still

@@ -60,6 +60,11 @@ void KeepStoredDevice(DB::UserProfile& row, const Index& before, const typename 
   row.device = stored->second.device;
 }
 
+// What the messenger server said of the user this login wins over the directory's memory.
+void TakeHeardPresence(DB::UserProfile& row, int user) {
+  if (const HeardPresence* heard = MsgrMgr::Instance()->HeardPresenceOf(user)) ApplyPresence(row, *heard);
+}
+
 void FillFriend(DB::tFriend& row, const ROOT::FriendT<SmartData::IData>& record) {
   FillProfile(row, record);
   row.friend_id = record.friend_id;
@@ -92,6 +97,7 @@ DB::tGroupMember MemberRow(const MemberRecord& record, const MemberIndex& before
   row.showname = record.showname;
   if (record.user_id == Tessel::Instance()->GetUserId()) ApplyOwnEntry(row);
   KeepStoredDevice(row, before, {record.group_id, record.user_id});
+  TakeHeardPresence(row, record.user_id);
   return row;
 }
 
@@ -108,6 +114,7 @@ DB::tDepartmentMember DepartmentMemberRow(const DepartmentMemberRecord& record, 
   row.department_role = record.department_role;
   if (record.user_id == Tessel::Instance()->GetUserId()) ApplyOwnEntry(row);
   KeepStoredDevice(row, before, {record.department_id, record.user_id});
+  TakeHeardPresence(row, record.user_id);
   return row;
 }
 
@@ -164,6 +171,7 @@ LRESULT MsgrMgr::OnRootData_GetFriends(SmartData::IData* data, BOOL&) {
       row.valid = false;
       const bool known = row.Find(st);
       FillFriend(row, record);
+      TakeHeardPresence(row, row.friend_id);
       if (known) {
         row.Update(st);
       } else {

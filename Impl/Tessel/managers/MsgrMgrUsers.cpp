@@ -63,17 +63,25 @@ int FetchByEmail(DB::tFriend& row) {
   return user.user_id;
 }
 
-}  // namespace
-
 // An account the directory server does not know may still name a user whose id the row carries.
-int MsgrMgr::FindUser(DB::tFriend& row) {
-  if (row.friend_id == 0 && row.email.empty()) return -1;
-  if (FindStoredFriend(row)) return 0;
+int FetchUser(DB::tFriend& row) {
   if (!row.email.empty()) {
     const int found = FetchByEmail(row);
     if (found > 0 || row.friend_id <= 0) return found;
   }
   return row.friend_id > 0 ? FetchById(row) : -2;
+}
+
+}  // namespace
+
+int MsgrMgr::FindUser(DB::tFriend& row) {
+  if (row.friend_id == 0 && row.email.empty()) return -1;
+  if (FindStoredFriend(row)) return 0;
+  const int found = FetchUser(row);
+  // The presence the messenger server brought this login is newer than the directory's memory.
+  const HeardPresence* heard = found > 0 ? HeardPresenceOf(found) : nullptr;
+  if (heard) ApplyPresence(row, *heard);
+  return found;
 }
 
 HWND MsgrMgr::OpenChatByEmail(const wchar_t* email, HWND owner) {

@@ -1,6 +1,5 @@
-// The icon on the test's own X screen, in a notification area of the test's own: a window that
-// owns the tray selection and embeds the icons that ask to dock, as a panel's tray does; another
-// program clicks the docked icon.
+// The icon on the test's own X screen, in a notification area of the test's own (TestTray);
+// another program clicks the docked icon.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,117 +17,12 @@
 #include "Platform/user/Menus.h"
 #include "support/VirtualScreen.h"
 
-// Last: its macros (None, Bool, Status) would rename what the headers above declare.
-#include <X11/Xlib.h>
+// Last: it brings Xlib, whose macros would rename what the headers above declare.
+#include "TestTray.h"
 
 namespace {
 
-const long kRequestDock = 0;
-const long kEmbeddedNotify = 0;
-// Where the area shows on the screen, and its size: one icon.
-const int kAreaX = 40, kAreaY = 40, kIconSize = 32;
-
-class TestTray {
- public:
-  ~TestTray() {
-    if (!display_) return;
-    XDestroyWindow(display_, window_);
-    XCloseDisplay(display_);
-  }
-
-  bool Open() {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return false;
-    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });  // an icon may go while it is watched
-    const int screen = DefaultScreen(display_);
-    const Window root = RootWindow(display_, screen);
-    window_ = XCreateSimpleWindow(display_, root, kAreaX, kAreaY, kIconSize, kIconSize, 0, 0, 0xffffff);
-    XMapWindow(display_, window_);
-    const Atom selection = XInternAtom(display_, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str(), False);
-    opcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
-    XSetSelectionOwner(display_, selection, window_, CurrentTime);
-    if (XGetSelectionOwner(display_, selection) != window_) return false;
-    // Clients that wait for an area hear of the new one.
-    XEvent manager{};
-    manager.xclient.type = ClientMessage;
-    manager.xclient.window = root;
-    manager.xclient.message_type = XInternAtom(display_, "MANAGER", False);
-    manager.xclient.format = 32;
-    manager.xclient.data.l[0] = CurrentTime;
-    manager.xclient.data.l[1] = static_cast<long>(selection);
-    manager.xclient.data.l[2] = static_cast<long>(window_);
-    XSendEvent(display_, root, False, StructureNotifyMask, &manager);
-    XFlush(display_);
-    return true;
-  }
-
-  void Read() {
-    while (XPending(display_)) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type == ClientMessage && event.xclient.message_type == opcode_ &&
-          event.xclient.data.l[1] == kRequestDock) {
-        Embed(static_cast<Window>(event.xclient.data.l[2]));
-      } else if (event.type == MapNotify && event.xmap.window == docked_) {
-        shown_ = true;
-      } else if (event.type == DestroyNotify && event.xdestroywindow.window == docked_) {
-        gone_ = true;
-      } else if (event.type == PropertyNotify && event.xproperty.window == docked_ &&
-                 event.xproperty.atom == info_ && !MappedByItsInfo()) {
-        gone_ = true;  // the icon asks to be hidden before its window goes
-      }
-    }
-  }
-
-  Window docked() const { return docked_; }
-  bool shown() const { return shown_; }
-  bool gone() const { return gone_; }
-
- private:
-  ::Display* display_ = nullptr;
-  Window window_ = 0;
-  Atom opcode_ = 0;
-  Window docked_ = 0;
-  Atom info_ = 0;
-  bool shown_ = false;
-  bool gone_ = false;
-
-  bool MappedByItsInfo() const {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, docked_, info_, 0, 2, False, AnyPropertyType, &type, &format, &count, &left,
-                           &data) != Success || !data) {
-      return false;
-    }
-    const bool mapped = count == 2 && (reinterpret_cast<long*>(data)[1] & 1) != 0;
-    XFree(data);
-    return mapped;
-  }
-
-  // The embedding protocol's first steps: the icon's window becomes the area's child, is told
-  // so, and shows.
-  void Embed(Window icon) {
-    docked_ = icon;
-    info_ = XInternAtom(display_, "_XEMBED_INFO", False);
-    XSelectInput(display_, icon, StructureNotifyMask | PropertyChangeMask);
-    XReparentWindow(display_, icon, window_, 0, 0);
-    XResizeWindow(display_, icon, kIconSize, kIconSize);
-    XEvent notify{};
-    notify.xclient.type = ClientMessage;
-    notify.xclient.window = icon;
-    notify.xclient.message_type = XInternAtom(display_, "_XEMBED", False);
-    notify.xclient.format = 32;
-    notify.xclient.data.l[0] = CurrentTime;
-    notify.xclient.data.l[1] = kEmbeddedNotify;
-    notify.xclient.data.l[3] = static_cast<long>(window_);
-    notify.xclient.data.l[4] = 0;  // the protocol's version
-    XSendEvent(display_, icon, False, NoEventMask, &notify);
-    XMapWindow(display_, icon);
-    XFlush(display_);
-  }
-};
+const int kAreaX = TestTray::kAreaX, kAreaY = TestTray::kAreaY, kIconSize = TestTray::kIconSize;
 
 // Runs the window messages and GLib's sources until `done` holds, `rounds` of 5 ms at most.
 template <class Done>

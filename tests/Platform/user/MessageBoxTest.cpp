@@ -55,11 +55,12 @@ gboolean ActOnBox(gpointer data) {
   g_object_get(box, "text", &text, nullptr);
   seen->text = text ? text : "";
   g_free(text);
-  GList* buttons = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(GTK_DIALOG(box))));
-  for (GList* it = buttons; it; it = it->next) seen->labels.push_back(gtk_button_get_label(GTK_BUTTON(it->data)));
-  g_list_free(buttons);
   GtkWidget* focus = gtk_window_get_default_widget(GTK_WINDOW(box));
   seen->defaultResponse = focus ? gtk_dialog_get_response_for_widget(GTK_DIALOG(box), focus) : 0;
+  // The buttons in the order they show: the default one's row.
+  GList* buttons = focus ? gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(focus))) : nullptr;
+  for (GList* it = buttons; it; it = it->next) seen->labels.push_back(gtk_button_get_label(GTK_BUTTON(it->data)));
+  g_list_free(buttons);
   switch (seen->test->act) {
     case Act::Press: gtk_dialog_response(GTK_DIALOG(box), seen->test->button); break;
     case Act::Enter: gtk_window_activate_default(GTK_WINDOW(box)); break;

@@ -11,6 +11,7 @@
 #include "Platform/user/Window.h"
 #include "Platform/winsock/Winsock.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/root/RootMessagesContacts.h"
 #include "Tessel/net/engine/NetHelper.h"
 #include "Tessel/net/engine/TaskEngine.h"
 #include "Tessel/ui/chat/ChatView.h"
@@ -149,6 +150,42 @@ TEST_F(MsgrEvents, Online2StoresTheMacAndDeviceOfItsDeviceText) {
   EXPECT_EQ(1, StoredFriend(42).device);
   EXPECT_TRUE(StoredFriend(42).online);
   EXPECT_EQ(1u, log_.Find(L"Tessel::OnMsgrData_Online()", L"dev=1").size());
+}
+
+// On a first login the friend list comes after the server brought the friends' presence; the
+// directory's answer remembers them offline.
+TEST_F(MsgrEvents, PresenceHeardBeforeTheFriendListMarksTheListedRow) {
+  const struct {
+    const char* what;
+    int user;
+    bool offlineAfter;
+  } cases[] = {{"online", 42, false}, {"online, then offline", 43, true}};
+  for (const auto& c : cases) {
+    Online2 online;
+    online.user = c.user;
+    online.fullname = L"Ann Lee";
+    online.status = 2;
+    online.entry_addr = L"10.0.0.5:8000";
+    online.device = L"01AB";
+    EXPECT_EQ(1, Deliver(FromServer(online))) << c.what;
+    if (c.offlineAfter) {
+      MSGR::OfflineT<MSGR::MsgrData> offline;
+      offline.user = c.user;
+      EXPECT_EQ(1, Deliver(FromServer(offline))) << c.what;
+    }
+    ROOT::FriendT<SmartData::IData> listed;
+    listed.friend_id = c.user;
+    listed.fullname = L"Ann";
+    ROOT::GetFriendsT<ROOT::RootData> reply;
+    reply.friends = {listed};
+    EXPECT_EQ(1, Deliver(reply)) << c.what;
+    const DB::tFriend row = StoredFriend(c.user);
+    EXPECT_EQ(!c.offlineAfter, row.online) << c.what;
+    EXPECT_EQ(c.offlineAfter ? L"Ann" : L"Ann Lee", row.fullname) << c.what;
+    EXPECT_EQ(c.offlineAfter ? 0 : 2, row.status) << c.what;
+    EXPECT_EQ(c.offlineAfter ? L"" : L"10.0.0.5:8000", row.entry_addr) << c.what;
+    EXPECT_EQ(c.offlineAfter ? 0 : 1, row.device) << c.what;
+  }
 }
 
 TEST_F(MsgrEvents, TheNotifySettingChoosesWhenTheOnlinePopupShows) {

@@ -17,7 +17,6 @@ namespace {
 constexpr size_t kHeader = MSGR::MsgrData::kHeaderSize;
 constexpr size_t kFrameHeader = 12;
 constexpr uint32_t kLargestFrame = 2000;
-constexpr uint16_t kKeepType = 7017;
 
 sockaddr_in ToSockaddr(const Netlib::SocketAddress& a) {
   sockaddr_in sa{};
@@ -219,9 +218,6 @@ void MessengerServer::OnDatagram(const Netlib::SocketAddress& from, const Bytes&
   }
   Learn(from, bytes, header);
   Forward(bytes, header);
-  // A client knows its friends only once its friend list came, after its own presence: each
-  // keep-alive (every 15 s) brings it the others' presence again.
-  if (relayPresence_ && header.type == kKeepType && header.target == serverId_) GivePresence(header.sender);
 }
 
 void MessengerServer::Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header) {

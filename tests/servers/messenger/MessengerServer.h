@@ -48,8 +48,7 @@ class MessengerServer {
   void SetDropAcks(bool drop) { dropAcks_ = drop; }
   void SetDropAll(bool drop) { dropAll_ = drop; }
   // As a server that knows who is whose friend, for clients tried by hand: a user's presence to
-  // the server goes on to every other user it knows, and a user new here, and each keep-alive's
-  // sender, is given theirs. Here
+  // the server goes on to every other user it knows, and a user new here is given theirs. Here
   // everybody counts as everybody's friend; a client shows only the rows it has.
   void SetRelayPresence(bool relay) { relayPresence_ = relay; }
 

@@ -299,7 +299,9 @@ TEST_F(FileClientLinkPair, AFileCrossesADirectPathThatLosesFivePercentByteForByt
   }
   sender_->Close();
   receiver_->Close();
-  if (log.Loaded()) EXPECT_TRUE(log.Find(L"Thread::Stop()", L"").empty());
+  if (log.Loaded()) {
+    EXPECT_TRUE(log.Find(L"Thread::Stop()", L"").empty());
+  }
 }
 
 TEST_F(FileClientLinkPair, ThroughTheRelayWithLossATakenDestinationGetsTheNumberedName) {
