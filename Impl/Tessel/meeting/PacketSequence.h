@@ -8,9 +8,14 @@ namespace MEET {
 
 class PacketSequence {
  public:
+  // One compare-exchange, so two threads never take the same number nor step past 65535.
   int Next() {
-    if (value_.load() > 65534) value_.store(0);
-    return ++value_;
+    int current = value_.load();
+    int next = 0;
+    do {
+      next = current >= 65535 ? 1 : current + 1;
+    } while (!value_.compare_exchange_weak(current, next));
+    return next;
   }
 
  private:

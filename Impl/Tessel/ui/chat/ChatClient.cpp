@@ -18,4 +18,18 @@ std::wstring IChatClient::GetAvatar() {
   return avatar.empty() ? L"user_logo.png" : avatar;
 }
 
+std::wstring IChatClient::GetDeviceName() {
+  switch (GetFriend().device) {
+    case 1: return L"PC客户端";
+    case 2:
+    case 3:
+    case 8: return L"Android客户端";
+    case 4: return L"iPhone客户端";
+    case 5: return L"iPad客户端";
+    case 6: return L"Linux客户端";
+    case 7: return L"Mac客户端";
+  }
+  return std::wstring();
+}
+
 }  // namespace MSGR

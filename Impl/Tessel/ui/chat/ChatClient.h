@@ -37,6 +37,8 @@ class IChatClient {
   std::wstring GetShowName();
   std::wstring GetStateName();
   std::wstring GetAvatar();
+  // The kind of client the peer is signed in with, empty when unknown.
+  std::wstring GetDeviceName();
 
  protected:
   ~IChatClient() = default;

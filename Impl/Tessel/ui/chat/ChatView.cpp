@@ -22,7 +22,7 @@ namespace {
 
 }  // namespace
 
-CChatView::CChatView() : chat_(NVChatCtrl::kChat, this), info_(*this) {}
+CChatView::CChatView() : chat_(NVChatCtrl::kChat, this), info_(*this), invite_(*this) {}
 
 CChatView::~CChatView() {
   if (IsWindow()) DestroyWindow();
@@ -98,6 +98,10 @@ LRESULT CChatView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
     request->outControlHwnd = info_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
     return 0;
   }
+  if (id == L"CTRL_INVITE") {
+    request->outControlHwnd = invite_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
+    return 0;
+  }
   if (id != L"CTRL_CHAT") return 0;
   if (!chat_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
@@ -117,6 +121,9 @@ LRESULT CChatView::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
   } else if (window == info_.m_hWnd) {
     notice->inoutControlHwnd = nullptr;
     info_.DestroyWindow();
+  } else if (window == invite_.m_hWnd) {
+    notice->inoutControlHwnd = nullptr;
+    invite_.DestroyWindow();
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "Tessel/ui/chat/ChatClient.h"
 #include "Tessel/ui/chat/ChatPageHistory.h"
 #include "Tessel/ui/chat/ChatPageInfo.h"
+#include "Tessel/ui/chat/ChatPageInvite.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
@@ -72,6 +73,7 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
   void RefreshFriendInfo();
   NVChatCtrl& ChatCtrl() { return chat_; }
   CChatPage_Info& InfoPage() { return info_; }
+  CChatPage_Invite& InvitePage() { return invite_; }
 
  private:
   typedef MSGR::ChatMessageT<MSGR::MsgrData> ChatMessage;
@@ -102,6 +104,7 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
   DB::tFriend friend_;
   NVChatCtrl chat_;
   CChatPage_Info info_;
+  CChatPage_Invite invite_;
   // Kept for the life of the view without a window: history shows in its own window.
   CChatPage_History history_;
   int state_ = 0;

@@ -101,12 +101,14 @@ BOOL CChatView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
   return flag != 0;
 }
 
-// The information page and the history page see no events; until the invitation page is there
-// the control is the last to be asked.
+// The information page and the history page see no events; the control is asked first, then
+// the invitation page.
 LRESULT CChatView::ForwardEvent(SmartData::IData* data, int* answer) {
   *answer = 0;
-  if (!chat_.m_hWnd) return 0;
-  return Tessel::Instance()->PerformData(chat_.m_hWnd, data, answer);
+  LRESULT result = 0;
+  if (chat_.m_hWnd) result = Tessel::Instance()->PerformData(chat_.m_hWnd, data, answer);
+  if (*answer || !invite_.m_hWnd) return result;
+  return Tessel::Instance()->PerformData(invite_.m_hWnd, data, answer);
 }
 
 bool CChatView::OnOutcome(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -182,8 +184,8 @@ LRESULT CChatView::OnUiData_CloseQuery(SmartData::IData* query, BOOL& handled) {
   }
   int flag = 0;
   const LRESULT result = ForwardEvent(query, &flag);
-  // The invitation page keeps the window only while an invitation runs; without one the window
-  // may close.
-  handled = flag != 0 || state_ != kInvite;
+  // The invitation page keeps the window only while an invitation runs; without the page the
+  // window may close.
+  handled = flag != 0 || (!invite_.m_hWnd && state_ != kInvite);
   return result;
 }

@@ -172,12 +172,12 @@ TEST_F(ChatWindow, CloseQueryAsksThePeersCallWindowFirst) {
     core_->CloseFrame(frame);
     CoreTest::Pump();
   }
-  // While an invitation runs and nobody takes the query, the window stays.
+  // The invitation panel alone does not keep the window: only an invitation under way does.
   HWND frame = Open();
   View(frame).SetChatState(2);
   CoreTest::Pump();
   UI::CloseQueryT<UI::UiData> query;
-  EXPECT_EQ(Deliver(frame, query), 0);
+  EXPECT_EQ(Deliver(frame, query), 1);
 }
 
 TEST_F(ChatWindow, OutcomeLinesAreShownAsTheyStand) {

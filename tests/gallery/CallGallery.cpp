@@ -1,0 +1,56 @@
+// The call window and the camera view as pages filled the way their views fill them: the call
+// connecting, in a voice call, in a video call, and with the microphone off; the camera view with
+// its cameras listed. Their links and devices are not run here (the call tests run them).
+#include <string>
+
+#include "Gallery.h"
+
+namespace {
+
+using htmlayout::dom::element;
+
+void Set(element root, const char* id, const char* name, const wchar_t* value) {
+  if (element found = root.find_first((std::string("[id='") + id + "']").c_str())) found.set_attribute(name, value);
+}
+
+void Text(element root, const char* id, const wchar_t* text) {
+  if (element found = root.find_first((std::string("[id='") + id + "']").c_str())) found.set_text(text);
+}
+
+HWND Call(const wchar_t* kind, const wchar_t* state, const wchar_t* time, bool micOff) {
+  return Gallery::OpenPage(L"chatp2p.htm", 270, 520, [=](element root) {
+    if (element title = root.find_first(".caption .title")) title.set_text((std::wstring(kind) + L"-Eva Martins").c_str());
+    Text(root, "TEXT_STATE", state);
+    Text(root, "TEXT_STATUS", time);
+    if (!micOff) return;
+    Set(root, "CMD_MIC_MUTE", "st", L"close");
+    Set(root, "CMD_MIC_VOLUME", "vl", L"0");
+    Set(root, "MIC_SLIDER", "value", L"0");
+    if (element fill = root.find_first("[id='MIC_SLIDER'] .fill")) fill.set_style_attribute("width", L"0%");
+  });
+}
+
+HWND Camera() {
+  return Gallery::OpenPage(L"camera.htm", 384, 0, [](element root) {
+    element select = root.find_first("[id='CTRL_CAMERA']");
+    element popup = select ? select.find_first("popup") : element();
+    if (!popup) return;
+    for (const wchar_t* name : {L"Desk camera", L"Document camera"}) {
+      element option = element::create("option", name);
+      option.set_attribute("value", name);
+      popup.append(option);
+    }
+    select.find_first("caption").set_text(L"Document camera");
+  });
+}
+
+const bool calls = Gallery::Register({"call", {
+    Gallery::Shown("connecting", [] { return Call(L"Video call", L"Connecting to your contact…", L"00:00:00", false); }),
+    Gallery::Shown("voice", [] { return Call(L"Voice call", L"Connected", L"00:04:12", false); }),
+    Gallery::Shown("video", [] { return Call(L"Video call", L"Connected", L"00:12:40", false); }),
+    Gallery::Shown("microphone-off", [] { return Call(L"Voice call", L"Connected", L"00:04:30", true); }),
+}});
+
+const bool camera = Gallery::Register({"camera", {Gallery::Shown("preview", [] { return Camera(); })}});
+
+}  // namespace
