@@ -202,7 +202,9 @@ class CallTransportLink : public ::testing::Test {
       MSGR::ParseMediaPacket(reinterpret_cast<const char*>(got.data()), static_cast<int>(got.size()), kOwn, kPeer);
   ASSERT_EQ(parsed.kind, P2PMediaPacket::kAudio);
   EXPECT_EQ(Bytes(parsed.payload, parsed.payload + parsed.length), Bytes(frame, frame + 5));
-  if (dropHandshakes) EXPECT_GT(server.Relayed().size(), 0u);
+  if (dropHandshakes) {
+    EXPECT_GT(server.Relayed().size(), 0u);
+  }
   }
 };
 
