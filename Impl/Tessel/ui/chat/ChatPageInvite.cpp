@@ -41,11 +41,6 @@ bool IsCall(int type) { return type == CChatPage_Invite::kVoice || type == CChat
 
 std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
 
-void Replace(std::wstring& text, const std::wstring& what, const std::wstring& with) {
-  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
-
 template <class T>
 T* As(SmartData::IData* data) {
   return dynamic_cast<T*>(data);
@@ -178,8 +173,8 @@ bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
     return true;
   }
   std::wstring notice = Text(L"MSG_CHAT_INVITERECVED");
-  Replace(notice, L"%USERNAME%", client_.GetShowName());
-  Replace(notice, L"%DEVICE%", client_.GetDeviceName());
+  ReplaceAll(notice, L"%USERNAME%", client_.GetShowName());
+  ReplaceAll(notice, L"%DEVICE%", client_.GetDeviceName());
   MsgrMgr::Instance()->ShowNotify(notice, 3);
   record_ = Record{request.sender, request.type, request.id, request.svrid, 2, kIdle, GetTickCount()};
   SetState(kReceived);
@@ -379,8 +374,8 @@ void CChatPage_Invite::UpdatePanel() {
       panel.set_attribute("direct", record_.direction == 1 ? L"user1" : L"user2");
       line = Text(record_.direction == 1 ? L"TEXT_INVITE_SENT" : L"TEXT_INVITE_RECVED");
     }
-    Replace(line, L"%NAME%", name);
-    Replace(line, L"%TYPE%", typeText);
+    ReplaceAll(line, L"%NAME%", name);
+    ReplaceAll(line, L"%TYPE%", typeText);
     text.set_text(line.c_str());
     if (element avatar = root.find_first("[id='invite_avatar']")) {
       const std::wstring& path = client_.GetFriend().avatar;

@@ -29,11 +29,6 @@ const DWORD kTileStyle = 0x50000000;  // WS_CHILD | WS_VISIBLE
 
 std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
 
-void Replace(std::wstring& text, const std::wstring& what, const std::wstring& with) {
-  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
-
 template <class T>
 T* As(SmartData::IData* data) {
   return dynamic_cast<T*>(data);
@@ -61,7 +56,7 @@ BOOL CChat_P2PView::Init(int peerId, int scopeId, const wchar_t*) {
 
 std::wstring CChat_P2PView::GetCaption() const {
   std::wstring caption = L"%NAME%-";
-  Replace(caption, L"%NAME%", Text(type_ == 1 ? L"NAME_P2PVOIP" : L"NAME_P2PVIDEO"));
+  ReplaceAll(caption, L"%NAME%", Text(type_ == 1 ? L"NAME_P2PVOIP" : L"NAME_P2PVIDEO"));
   return caption + peer_.fullname;
 }
 
@@ -250,7 +245,7 @@ void CChat_P2PView::SetStatus(const std::wstring& text) {
   const DWORD seconds = start_ != 0 ? (GetTickCount() - start_) / 1000 : 0;
   const std::wstring time = CTools::FormatDuration(seconds);
   std::wstring status = text;
-  if (start_ != 0) Replace(status, L"%TIME%", time);
+  if (start_ != 0) ReplaceAll(status, L"%TIME%", time);
   element root = GetRootElement();
   if (element line = root ? root.find_first("[id='TEXT_STATUS']") : element()) {
     line.set_text(time);
