@@ -32,12 +32,10 @@ bool EndsWithNoCase(const std::wstring& text, const std::wstring& suffix) {
   return true;
 }
 
-#define TESSEL_STRINGIFY(name) #name
-#define TESSEL_NAME_OF(name) TESSEL_STRINGIFY(name)
-
 void* OrdinalExportOf(HMODULE module, WORD ordinal) {
-  const auto* table = static_cast<const OrdinalExport*>(
-      dlsym(reinterpret_cast<void*>(module), TESSEL_NAME_OF(TESSEL_ORDINAL_TABLE)));
+  using TableFunction = const OrdinalExport* (*)();
+  const auto tableOf = reinterpret_cast<TableFunction>(dlsym(reinterpret_cast<void*>(module), "TesselOrdinalTable"));
+  const OrdinalExport* table = tableOf ? tableOf() : nullptr;
   for (; table && table->ordinal != 0; ++table) {
     if (table->ordinal == ordinal) return reinterpret_cast<void*>(table->function);
   }

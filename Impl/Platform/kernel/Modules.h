@@ -16,13 +16,19 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
 
 // A library whose users bind its functions by ordinal defines its table with this name:
-//   extern "C" const OrdinalExport TESSEL_ORDINAL_TABLE[] = {TESSEL_ORDINAL(1, Open), ..., {0, nullptr}};
+//   TESSEL_ORDINAL_TABLE(TESSEL_ORDINAL(1, Open), TESSEL_ORDINAL(2, Close), ...)
 // Several ordinals may name one function.
 struct OrdinalExport {
   WORD ordinal;
   FARPROC function;
 };
-#define TESSEL_ORDINAL_TABLE TesselOrdinalTable
+// The table is reached through a function: every such library has one of that name, and a data
+// object of one name in several loaded libraries would be one definition too many.
+#define TESSEL_ORDINAL_TABLE(...)                                                              \
+  extern "C" __attribute__((visibility("default"))) const OrdinalExport* TesselOrdinalTable() { \
+    static const OrdinalExport table[] = {__VA_ARGS__, {0, nullptr}};                          \
+    return table;                                                                              \
+  }
 // Through void(*)(), the one function type every other converts to without a warning.
 #define TESSEL_ORDINAL(n, f) {n, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&f))}
 

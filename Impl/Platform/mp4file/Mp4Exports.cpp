@@ -1,9 +1,7 @@
 #include "Platform/kernel/Modules.h"
 #include "Platform/mp4file/Mp4File.h"
 
-extern "C" const OrdinalExport TESSEL_ORDINAL_TABLE[] = {
+TESSEL_ORDINAL_TABLE(
     TESSEL_ORDINAL(1, MP4File_Open),
     TESSEL_ORDINAL(2, MP4File_Close),
-    TESSEL_ORDINAL(3, MP4File_Write),
-    {0, nullptr},
-};
+    TESSEL_ORDINAL(3, MP4File_Write))

@@ -66,10 +66,8 @@ uint32_t KivoCast2_PlaySession(uint32_t session, HWND window) {
   return WithSession(session, [&](CRTPSession& s) { return s.Play(window); });
 }
 
-extern "C" __attribute__((visibility("default"))) const OrdinalExport TESSEL_ORDINAL_TABLE[] = {
+TESSEL_ORDINAL_TABLE(
     TESSEL_ORDINAL(1, KivoCast2_Init),          TESSEL_ORDINAL(2, KivoCast2_Release),
     TESSEL_ORDINAL(3, KivoCast2_CreateSession), TESSEL_ORDINAL(4, KivoCast2_DestroySession),
     TESSEL_ORDINAL(5, KivoCast2_CaptureWindow), TESSEL_ORDINAL(6, KivoCast2_CaptureRect),
-    TESSEL_ORDINAL(7, KivoCast2_CaptureWebcam), TESSEL_ORDINAL(8, KivoCast2_PlaySession),
-    {0, nullptr},
-};
+    TESSEL_ORDINAL(7, KivoCast2_CaptureWebcam), TESSEL_ORDINAL(8, KivoCast2_PlaySession))

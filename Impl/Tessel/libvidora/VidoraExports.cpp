@@ -50,7 +50,7 @@ void Vidora_SetCallback(VidoraHandle handle, VidoraSoundCallback sound, VidoraFr
   if (handle) EncoderOf(handle)->SetCallbacks(sound, frame);
 }
 
-extern "C" const OrdinalExport TESSEL_ORDINAL_TABLE[] = {
+TESSEL_ORDINAL_TABLE(
     TESSEL_ORDINAL(1, Vidora_Enviroment_Init),
     TESSEL_ORDINAL(2, Vidora_Enviroment_Init),
     TESSEL_ORDINAL(3, Vidora_Create),
@@ -59,6 +59,4 @@ extern "C" const OrdinalExport TESSEL_ORDINAL_TABLE[] = {
     TESSEL_ORDINAL(6, Vidora_Shutdown),
     TESSEL_ORDINAL(7, Vidora_StartRecord),
     TESSEL_ORDINAL(8, Vidora_StopRecord),
-    TESSEL_ORDINAL(9, Vidora_SetCallback),
-    {0, nullptr},
-};
+    TESSEL_ORDINAL(9, Vidora_SetCallback))

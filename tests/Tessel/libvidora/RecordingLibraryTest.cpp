@@ -10,6 +10,8 @@
 
 #include "Platform/dsound/SoundCaptureScript.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Folders.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/media/CameraSources.h"
 #include "Platform/media/WaveInSources.h"
@@ -189,6 +191,8 @@ TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   std::string why;
   ScreenSize screen;
   if (!ShowScreenPattern(&why, &screen)) GTEST_SKIP() << why;
+  // The MP4 writer is loaded by name from the program's folder: this build's.
+  Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
   Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Tone)});
   Platform::ManualClock clock;
   Platform::ScopedClock installed(clock);
@@ -212,6 +216,7 @@ TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   Vidora_StopRecord(handle);
   Vidora_Delete(handle);
   Platform::SetWaveInSources({});
+  Platform::SetModuleFolder(L"");
 
   const std::string probe = Output("ffprobe -v error -show_entries stream=codec_name,width,height,sample_rate,channels "
                                    "-of compact=p=0:nk=0 '" + path + "'");
