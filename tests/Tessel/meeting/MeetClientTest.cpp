@@ -212,6 +212,20 @@ TEST_F(MeetClient, Kind17OverTheRelayTransportWithoutARelayEntryKeepsOnlyTheMeet
   EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting).empty(); }));
 }
 
+TEST_F(MeetClient, HeartbeatsGoOnlyWhileTheMeetingServerLinkIsUp) {
+  Client client(MEET::CMeetClient::kPrivateMeeting, server_.get());
+  ASSERT_EQ(client.Connect(), 1);
+  EXPECT_EQ(client.GetConnectState(), 4);
+  client.SendMcuHeartbeat();
+  client.SendMediaHeartbeat();
+  EXPECT_TRUE(WaitFor([&] { return server_->Heartbeats() == 1; }));
+  client.Disconnect();
+  client.SendMcuHeartbeat();
+  client.SendMediaHeartbeat();
+  Sleep(100);
+  EXPECT_EQ(server_->Heartbeats(), 1);
+}
+
 TEST_F(MeetClient, OtherKindsConnectTheMeetingServerAloneAndTheMediaLinksOnTheServerList) {
   Client client(1, server_.get());
   Page page;
