@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -430,6 +431,7 @@ TEST_F(MeetClient, ALinkThatCannotConnectRunsTheCheckScriptWithTheServersNumeric
   const std::string folder = TestEnv::Root() + "/program/";
   TestEnv::WriteFile(folder + "check_server.sh", "#!/bin/sh\necho \"$1|$2|$3\" >> \"$(dirname \"$0\")/runs.txt\"\n");
   chmod((folder + "check_server.sh").c_str(), 0755);
+  std::remove((folder + "runs.txt").c_str());
   Platform::SetModuleFolder(Platform::Utf8ToWide(folder));
   Client client(1);
   const Netlib::SocketAddress mcu = ClosedPort(), audio = ClosedPort(), video = ClosedPort();
