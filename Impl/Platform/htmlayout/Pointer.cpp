@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/Layout.h"
+#include "Platform/htmlayout/PopupWindow.h"
 #include "Platform/htmlayout/ScrollBars.h"
 #include "Platform/htmlayout/WindowLink.h"
 #include "Platform/user/Messages.h"
@@ -17,6 +19,10 @@ namespace {
 
 void SetHover(Node* from, bool on) {
   for (Node* n = from; n; n = n->parent()) n->state = on ? (n->state | STATE_HOVER) : (n->state & ~STATE_HOVER);
+}
+
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK;
 }
 
 }  // namespace
@@ -37,8 +43,37 @@ BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint
 }
 
 bool Engine::OnMouse(UINT message, POINT point) {
+  // A press outside the shown pop-ups closes them, and does nothing else.
+  if (!popups_.empty() && IsPress(message)) {
+    HidePopups();
+    return true;
+  }
   if (ScrollBarMouse(this, message, point)) return true;
-  NodeRef target(capture_ ? capture_.get() : NodeAt(point));
+  return MouseAt(message, point, NodeRef(capture_ ? capture_.get() : NodeAt(point)));
+}
+
+bool Engine::OnPopupMouse(HWND window, UINT message, POINT point) {
+  const POINT screen = ClientToScreenPoint(window, point);
+  for (size_t i = popups_.size(); i-- > 0;) {
+    const RECT shown = ScreenRectOf(popups_[i].window);
+    if (!popups_[i].window || screen.x < shown.left || screen.x >= shown.right || screen.y < shown.top ||
+        screen.y >= shown.bottom) {
+      continue;
+    }
+    const NodeRef popup = popups_[i].popup;
+    const RECT box = Location(popup.get(), ROOT_RELATIVE | BORDER_BOX);
+    const POINT at{screen.x - shown.left + box.left, screen.y - shown.top + box.top};
+    Layout* layout = Laid();
+    return MouseAt(message, at, NodeRef(capture_ ? capture_.get() : layout ? layout->NodeInPopup(popup.get(), at.x, at.y) : nullptr));
+  }
+  if (IsPress(message)) {
+    HidePopups();
+    return true;
+  }
+  return MouseAt(message, point, NodeRef());
+}
+
+bool Engine::MouseAt(UINT message, POINT point, NodeRef target) {
   if (message == WM_MOUSEMOVE) {
     if (clickTarget_ && !selecting && target.get() != clickTarget_.get()) dragMoved_ = true;
     if (target.get() != hover_.get()) {
@@ -53,6 +88,7 @@ bool Engine::OnMouse(UINT message, POINT point) {
         SendMouse(target.get(), MOUSE_ENTER, 0, point, keyboardState);
       }
       Repaint(window_);
+      RefreshPopups();
     }
     if (target) SendMouse(target.get(), MOUSE_MOVE, 0, point, keyboardState);
     return target.get() != nullptr;
