@@ -147,6 +147,8 @@ class Engine {
   // The pop-up shown last, which takes the keys while it shows; null for none.
   Node* TopPopup() const { return popups_.empty() ? nullptr : popups_.back().popup.get(); }
   HWND PopupWindowOf(const Node* popup) const;
+  // The windows of the shown pop-ups, the first shown first.
+  std::vector<HWND> PopupWindows() const;
   // The pop-up window's WM_PAINT, mouse messages (at a point of its client area) and end.
   void PaintPopup(HWND window, cairo_t* cr, int width, int height);
   bool OnPopupMouse(HWND window, UINT message, POINT point);
@@ -187,6 +189,8 @@ class Engine {
   // Mouse input at a point of the document for an element (null for none), from the page's window
   // or a pop-up's.
   bool MouseAt(UINT message, POINT point, NodeRef target);
+  // A press outside the shown pop-ups closes them and does nothing else, nor does its release.
+  bool ClosedByPress(UINT message);
   static void DetachHandlers(Node* node);
 
   HWND window_;
@@ -209,6 +213,7 @@ class Engine {
   // The pointer left the pressed element with the button held: the release there is a drop.
   bool dragMoved_ = false;
   std::vector<Popup> popups_;
+  bool pressClosedPopups_ = false;
   std::deque<Posted> posted_;
   uint64_t contentVersion_ = 0;
   mutable std::unique_ptr<Layout> layout_;

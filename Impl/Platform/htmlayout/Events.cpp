@@ -151,6 +151,14 @@ HWND Engine::PopupWindowOf(const Node* popup) const {
   return nullptr;
 }
 
+std::vector<HWND> Engine::PopupWindows() const {
+  std::vector<HWND> windows;
+  for (const Popup& p : popups_) {
+    if (p.window) windows.push_back(p.window);
+  }
+  return windows;
+}
+
 // The innermost shown pop-up that holds the element.
 const Engine::Popup* Engine::PopupHolding(const Node* node) const {
   const Popup* holding = nullptr;

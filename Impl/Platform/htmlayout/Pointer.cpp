@@ -42,12 +42,20 @@ BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint
   return Dispatch(engine, HANDLE_MOUSE, target, &params, params.cmd);
 }
 
-bool Engine::OnMouse(UINT message, POINT point) {
-  // A press outside the shown pop-ups closes them, and does nothing else.
-  if (!popups_.empty() && IsPress(message)) {
+bool Engine::ClosedByPress(UINT message) {
+  if (IsPress(message)) {
+    pressClosedPopups_ = !popups_.empty();
     HidePopups();
-    return true;
+    return pressClosedPopups_;
   }
+  const bool release = message == WM_LBUTTONUP || message == WM_RBUTTONUP;
+  if (!release || !pressClosedPopups_) return false;
+  pressClosedPopups_ = false;
+  return true;
+}
+
+bool Engine::OnMouse(UINT message, POINT point) {
+  if (ClosedByPress(message)) return true;
   if (ScrollBarMouse(this, message, point)) return true;
   return MouseAt(message, point, NodeRef(capture_ ? capture_.get() : NodeAt(point)));
 }
@@ -66,10 +74,7 @@ bool Engine::OnPopupMouse(HWND window, UINT message, POINT point) {
     Layout* layout = Laid();
     return MouseAt(message, at, NodeRef(capture_ ? capture_.get() : layout ? layout->NodeInPopup(popup.get(), at.x, at.y) : nullptr));
   }
-  if (IsPress(message)) {
-    HidePopups();
-    return true;
-  }
+  if (ClosedByPress(message)) return true;
   return MouseAt(message, point, NodeRef());
 }
 

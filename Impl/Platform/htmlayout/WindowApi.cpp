@@ -100,6 +100,22 @@ void Forget(HWND window) {
   }
 }
 
+// Pop-ups close when their page's window is no longer in the active one: the pages of the window
+// and of its child windows (a frame's views).
+void HidePopupsWithin(HWND window) {
+  std::vector<HWND> windows;
+  {
+    Engines& all = All();
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (auto& entry : all.byWindow) {
+      if (entry.first == window || IsChild(window, entry.first)) windows.push_back(entry.first);
+    }
+  }
+  for (HWND w : windows) {
+    if (Engine* engine = EngineOf(w)) engine->HidePopups();
+  }
+}
+
 // Keys go to the pop-up shown last, else to the focused element, else to the page's root.
 BOOL Key(Engine* engine, UINT cmd, WPARAM key) {
   Node* target = engine->TopPopup() ? engine->TopPopup() : engine->focus() ? engine->focus() : engine->root();
@@ -213,8 +229,7 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL*
       engine->Unload();
       break;
     case WM_ACTIVATE:
-      // Pop-ups close when their window is no longer the active one.
-      if (LOWORD(wParam) == WA_INACTIVE) engine->HidePopups();
+      if (LOWORD(wParam) == WA_INACTIVE) Platform::Html::HidePopupsWithin(hwnd);
       break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

@@ -168,7 +168,14 @@ TEST_F(HtmlEnginePopups, APressOutsideEscapeOrTheOwnerLosingActivationCloseItWit
   };
   const Case cases[] = {
       {"a press outside the pop-up", [](HWND, HWND popup) { SendMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, -5)); }},
-      {"a press on the page", [](HWND page, HWND) { SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 20)); }},
+      {"a click on the page", [](HWND page, HWND) {
+         SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 20));
+         SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(200, 20));
+       }},
+      {"a click on its anchor, whose release does not open it again", [](HWND page, HWND) {
+         SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+         SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+       }},
       {"Escape", [](HWND page, HWND) { SendMessageW(page, WM_KEYDOWN, VK_ESCAPE, 0); }},
       {"the owner deactivated", [](HWND page, HWND) { SendMessageW(page, WM_ACTIVATE, WA_INACTIVE, 0); }},
   };
