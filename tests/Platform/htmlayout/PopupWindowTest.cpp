@@ -54,14 +54,17 @@ class HtmlEnginePopups : public testing::Test {
     cover.lpfnWndProc = &CoverProc;
     cover.lpszClassName = L"PopupTestCover";
     RegisterClassExW(&cover);
-    page_ = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_POPUP | WS_VISIBLE, kPageAt.x, kPageAt.y, 320, 300,
-                            nullptr, nullptr, nullptr, nullptr);
+    // As a frame's view: the page is a child window of a top-level one.
+    frame_ = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_POPUP | WS_VISIBLE, kPageAt.x, kPageAt.y, 320, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+    page_ = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 320, 300, frame_, nullptr,
+                            nullptr, nullptr);
     ASSERT_TRUE(HTMLayoutLoadHtml(page_, reinterpret_cast<const BYTE*>(kPage), sizeof kPage - 1));
     cover_ = CreateWindowExW(0, L"PopupTestCover", L"", WS_CHILD | WS_VISIBLE, 0, 40, 320, 260, page_, nullptr,
                              nullptr, nullptr);
     HTMLayoutWindowAttachEventHandler(page_, &Record, this, HANDLE_BEHAVIOR_EVENT);
   }
-  void TearDown() override { DestroyWindow(page_); }
+  void TearDown() override { DestroyWindow(frame_); }
 
   static BOOL CALLBACK Record(LPVOID tag, HELEMENT, UINT, LPVOID prm) {
     auto* params = static_cast<BEHAVIOR_EVENT_PARAMS*>(prm);
@@ -109,6 +112,7 @@ class HtmlEnginePopups : public testing::Test {
     return pixel;
   }
 
+  HWND frame_ = nullptr;
   HWND page_ = nullptr;
   HWND cover_ = nullptr;
   std::vector<std::wstring> chosen_;
@@ -120,7 +124,7 @@ TEST_F(HtmlEnginePopups, AMenuOpensBelowItsAnchorInAWindowOfItsOwnOverTheChildWi
   const HWND popup = WindowOf("MENU");
   ASSERT_TRUE(popup);
   EXPECT_TRUE(IsWindowVisible(popup));
-  EXPECT_EQ(GetWindow(popup, GW_OWNER), page_);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), frame_) << "owned by the page's top-level window";
   EXPECT_FALSE(GetWindowLongW(popup, GWL_STYLE) & WS_CHILD);
   EXPECT_TRUE(GetWindowLongW(popup, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "in no task bar";
   const RECT anchor = Box("OPEN"), menu = Box("MENU"), shown = WindowRect(popup);
@@ -164,27 +168,27 @@ TEST_F(HtmlEnginePopups, ASubmenuOpensBesideItsItemAndAChoiceClosesBoth) {
 TEST_F(HtmlEnginePopups, APressOutsideEscapeOrTheOwnerLosingActivationCloseItWithoutAChoice) {
   struct Case {
     const char* what;
-    void (*close)(HWND page, HWND popup);
+    void (*close)(HWND frame, HWND page, HWND popup);
   };
   const Case cases[] = {
-      {"a press outside the pop-up", [](HWND, HWND popup) { SendMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, -5)); }},
-      {"a click on the page", [](HWND page, HWND) {
+      {"a press outside the pop-up", [](HWND, HWND, HWND popup) { SendMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, -5)); }},
+      {"a click on the page", [](HWND, HWND page, HWND) {
          SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 20));
          SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(200, 20));
        }},
-      {"a click on its anchor, whose release does not open it again", [](HWND page, HWND) {
+      {"a click on its anchor, whose release does not open it again", [](HWND, HWND page, HWND) {
          SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
          SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
        }},
-      {"Escape", [](HWND page, HWND) { SendMessageW(page, WM_KEYDOWN, VK_ESCAPE, 0); }},
-      {"the owner deactivated", [](HWND page, HWND) { SendMessageW(page, WM_ACTIVATE, WA_INACTIVE, 0); }},
+      {"Escape", [](HWND, HWND page, HWND) { SendMessageW(page, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"the owner frame deactivated", [](HWND frame, HWND, HWND) { SendMessageW(frame, WM_ACTIVATE, WA_INACTIVE, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dismissed_ = 0;
     ASSERT_TRUE(Driver::Click(ById("OPEN")));
     ASSERT_TRUE(WindowOf("MENU"));
-    c.close(page_, WindowOf("MENU"));
+    c.close(frame_, page_, WindowOf("MENU"));
     EXPECT_FALSE(AnyPopupWindow());
     EXPECT_EQ(dismissed_, 1);
     EXPECT_FALSE(ById("MENU").get_state(STATE_POPUP));
