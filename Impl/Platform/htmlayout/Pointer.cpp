@@ -3,7 +3,8 @@
 // and a release on the same element make a click; a press, a move off that element with the
 // button held and a release on another one drop the pressed element there (MOUSE_UP | DRAGGING
 // after the plain release); the element under the pointer and its ancestors are in the hover
-// state.
+// state. A shown pop-up's window gives its mouse input to the engine too, for the elements of the
+// pop-up under the pointer; a press outside every shown pop-up closes them.
 #include <algorithm>
 
 #include "Platform/htmlayout/Engine.h"
