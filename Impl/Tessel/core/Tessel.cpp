@@ -4,6 +4,7 @@
 #include "Common/ConfigMgr.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
@@ -37,6 +38,20 @@ Tessel::Tessel()
   MEET::CoreHooks meeting;
   meeting.selfUserId = [this] { return GetUserId(); };
   meeting.postData = [this](HWND window, const DataPtr& data) { return PostData(window, data); };
+  meeting.selfMember = [this] {
+    MEET::SelfMember self;
+    self.account = account_;
+    self.nickname = fullname_;
+    self.profileValue = roles_;
+    self.profileText1 = account_;
+    self.profileText2 = personmsg_;
+    self.serverAddress = msgrServer_.ToString();
+    return self;
+  };
+  meeting.performData = [this](HWND window, SmartData::IData* data) { return PerformDataTo(window, data); };
+  meeting.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
+    return CTools::MsgBox(owner, text, caption, flags);
+  };
   MEET::SetCoreHooks(meeting);
 }
 

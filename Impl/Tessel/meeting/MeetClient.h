@@ -6,16 +6,20 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Platform/kernel/WinTypes.h"
 #include "Tessel/meeting/AudioSender.h"
 #include "Tessel/meeting/ClientInterface.h"
+#include "Tessel/meeting/ConfMember.h"
 #include "Tessel/meeting/ConfProcessor.h"
 #include "Tessel/meeting/MeetConnectInfo.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/meeting/VideoFilter.h"
 #include "Tessel/meeting/VideoSender.h"
 #include "Tessel/net/codec/SmartData.h"
+#include "Tessel/net/meet/MeetData.h"
 
 namespace MEET {
 
@@ -66,6 +70,36 @@ class CMeetClient : public CAudioSender, public CVideoSender, public CVideoFilte
   void EnableAudioSend(bool on) { audioSend_ = on ? 1 : 0; }
   void EnableVideoSend(bool on) { videoSend_ = on ? 1 : 0; }
 
+  // The meeting commands (user-interface thread): each checks its precondition against the
+  // meeting state and sends one meeting message on the meeting-server link. While that link is
+  // down the checks, the side effects and the trace still run and nothing leaves.
+  void Message_Joinconf();
+  void SendMemberLeave();
+  void ApplyChairman();
+  void DoTryforMic(int userId);
+  void DoGiveupMic(int userId);
+  void DodoSetchairman(int userId);
+  void doSetMeetmode(int mode);
+  void doFeedBack(int code);
+  // Only the chairman, an assistant or a master may force a member out or ban one from posting.
+  void DoForceLeave(int userId, const wchar_t* name);
+  void Ban2Post(int userId, int banTime, const wchar_t* name);
+  void SendLayout(int layout);
+  void SendCameraChanged(int target, int value);
+  void SendChatSwitch(int target, bool on);
+  void SendTreeSwitch(int target, bool on);
+  void SendNotification(int target, const wchar_t* text);
+
+  // The share pages' cache files: "<folder><name>.tmp", the folder ending in a separator; an
+  // empty folder is the meeting's own under the user's data folder. A name that is not a plain
+  // file name is refused (size 0, nothing read or written).
+  std::wstring GetCacheFolder() const;
+  int GetCacheFileSize(const std::wstring& folder, const wchar_t* name) const;
+  // Reads only a file of exactly len bytes; the count read, else 0 and the buffer untouched.
+  int ReadCacheFile(const std::wstring& folder, const wchar_t* name, void* buffer, int len) const;
+  // Replaces the file; a null name becomes the tick count in hexadecimal.
+  void WriteCacheFile(const std::wstring& folder, const wchar_t* name, const void* data, int len) const;
+
  protected:
   // The links: those of meeting kind 17 or those of the other kinds, never both.
   std::unique_ptr<IClientInterface> mcuClient_;
@@ -81,7 +115,17 @@ class CMeetClient : public CAudioSender, public CVideoSender, public CVideoFilte
   std::atomic<int> audioSend_{0};
   std::atomic<int> videoSend_{0};
 
+  // Meeting state the window keeps up to date from the server's answers.
+  ConfMemberMap members_;
+  std::vector<int> micHolders_;  // in holder order
+  int lastFeedback_ = 0;
+  int layout_ = 0;
+
  private:
+  // Fills the header (sender, target, this meeting) and sends.
+  void SendCommand(MeetData& message, int target, int sender);
+  bool HoldsMicrophone(int userId) const;
+  bool MayManageMembers() const;
   void SendVideoFragment(const unsigned char* data, int len, int frameLength, int index, int offset,
                          const FrameNumbers& numbers);
 

@@ -1,11 +1,18 @@
 #include "Tessel/meeting/MeetCore.h"
 
+#include "Common/LogHelper.h"
+
 namespace MEET {
 namespace {
 
 CoreHooks& Hooks() {
   static CoreHooks hooks;
   return hooks;
+}
+
+std::function<void(const std::wstring&)>& NoticeHook() {
+  static std::function<void(const std::wstring&)> hook;
+  return hook;
 }
 
 }  // namespace
@@ -16,6 +23,26 @@ int SelfUserId() { return Hooks().selfUserId ? Hooks().selfUserId() : 0; }
 
 BOOL PostToWindow(HWND window, const EventPtr& event) {
   return Hooks().postData ? Hooks().postData(window, event) : FALSE;
+}
+
+SelfMember SelfMemberRecord() { return Hooks().selfMember ? Hooks().selfMember() : SelfMember(); }
+
+LRESULT PerformToWindow(HWND window, SmartData::IData* event) {
+  return Hooks().performData ? Hooks().performData(window, event) : 0;
+}
+
+int AskMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
+  return Hooks().msgBox ? Hooks().msgBox(owner, text, caption, flags) : 0;
+}
+
+void SetNoticeHook(const std::function<void(const std::wstring&)>& show) { NoticeHook() = show; }
+
+void ShowNotice(const std::wstring& text) {
+  if (NoticeHook()) {
+    NoticeHook()(text);
+    return;
+  }
+  CLogHelper::Log(2, L"MEET::ShowNotice()", L"No notice pop-up: %ls", text.c_str());
 }
 
 }  // namespace MEET
