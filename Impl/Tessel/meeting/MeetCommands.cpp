@@ -5,7 +5,6 @@
 
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
-#include "Platform/kernel/CodePages.h"
 #include "Platform/user/UserTypes.h"
 #include "Tessel/meeting/MeetClient.h"
 #include "Tessel/net/meet/MeetMessages.h"
@@ -25,7 +24,7 @@ bool ChairmanLocked(uint32_t mode) { return mode >= 2 && mode <= 5; }
 const wchar_t* Text(const wchar_t* text) { return text ? text : L""; }
 
 std::wstring OrOwnAccount(const wchar_t* name) {
-  return name && *name ? std::wstring(name) : SelfMemberRecord().account;
+  return name && *name ? std::wstring(name) : OwnProfile().account;
 }
 
 }  // namespace
@@ -42,27 +41,6 @@ bool CMeetClient::HoldsMicrophone(int userId) const {
 bool CMeetClient::MayManageMembers() const {
   const int self = SelfUserId();
   return (self != 0 && static_cast<uint32_t>(self) == connectInfo_.chairmanId) || (connectInfo_.role & kAssistantBit);
-}
-
-void CMeetClient::Message_Joinconf() {
-  const int self = SelfUserId();
-  const SelfMember me = SelfMemberRecord();
-  MemberJoinT<MeetData> join;
-  join.member.user_id = self;
-  join.member.role = static_cast<int16_t>(connectInfo_.role);
-  join.member.mic_slot = -1;
-  join.member.name = me.nickname.empty() ? me.account : me.nickname;
-  join.member.roles = me.profileValue;
-  join.member.account = me.profileText1;
-  join.member.profile_text = me.profileText2;
-  join.member.address = Platform::Utf8ToWide(me.serverAddress);
-  CLogHelper::Log(8, L"CMeetClient::Message_Joinconf", L"User[%d]Do Join in meet[%d]", self, connectInfo_.meetId);
-  SendCommand(join, 0, self);
-}
-
-void CMeetClient::SendMemberLeave() {
-  MemberLeaveT<MeetData> leave;
-  SendCommand(leave, 0, SelfUserId());
 }
 
 void CMeetClient::ApplyChairman() {
@@ -135,7 +113,7 @@ void CMeetClient::doFeedBack(int code) {
                   connectInfo_.meetId);
   SendCommand(feedback, static_cast<int>(connectInfo_.chairmanId), self);
   // The own window shows it as if it had come back.
-  PerformToWindow(GetNotifyWindow(), &feedback);
+  PerformDataTo(GetNotifyWindow(), &feedback);
 }
 
 void CMeetClient::DoForceLeave(int userId, const wchar_t* name) {

@@ -25,11 +25,19 @@ BOOL PostToWindow(HWND window, const EventPtr& event) {
   return Hooks().postData ? Hooks().postData(window, event) : FALSE;
 }
 
-SelfMember SelfMemberRecord() { return Hooks().selfMember ? Hooks().selfMember() : SelfMember(); }
-
-LRESULT PerformToWindow(HWND window, SmartData::IData* event) {
-  return Hooks().performData ? Hooks().performData(window, event) : 0;
+LRESULT PerformDataTo(HWND window, SmartData::IData* event) {
+  return Hooks().performDataTo ? Hooks().performDataTo(window, event) : 0;
 }
+
+SelfProfile OwnProfile() { return Hooks().selfProfile ? Hooks().selfProfile() : SelfProfile(); }
+
+int TransportKind() { return Hooks().transportKind ? Hooks().transportKind() : 0; }
+
+std::vector<Netlib::SocketAddress> RelayEntries() {
+  return Hooks().relayEntries ? Hooks().relayEntries() : std::vector<Netlib::SocketAddress>();
+}
+
+HWND QueryFrame(int kind, int key) { return Hooks().queryFrame ? Hooks().queryFrame(kind, key) : nullptr; }
 
 int AskMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
   return Hooks().msgBox ? Hooks().msgBox(owner, text, caption, flags) : 0;

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include <boost/make_shared.hpp>
 
 #include "MeetLinkFixture.h"
 #include "Common/LanguageTable.h"
@@ -40,30 +43,14 @@ std::string UserFrame(int user, int sender, int target) {
   return Frame(record, sender, target);
 }
 
-// A client whose meeting-server link the test makes by hand, joined as the commands' sender.
+// A client of a private meeting, joined as the commands' sender.
 class CommandClient : public MEET::CMeetClient {
  public:
-  bool Link(const Netlib::SocketAddress& server) {
-    auto link = std::make_unique<MEET::McuClient>([this](const char* data, int length) { frames.Add(data, length); });
-    if (!link->Connect(server)) return false;
-    mcuClient_ = std::move(link);
-    mcuUp_ = 1;
-    Message_Joinconf();
-    return true;
-  }
+  bool Link(const Netlib::SocketAddress& server) { return Connect2MCU(server); }
   void SetLinkUp(bool up) { mcuUp_ = up ? 1 : 0; }
-  // A heartbeat after the commands: once it is in, so is everything sent before it.
-  void SendMarker() {
-    MEET::HeartBeatT<MEET::MeetData> beat;
-    FillMeetHeader(MEET::SelfUserId(), 0, kMeeting, &beat);
-    SendData(&beat);
-  }
   HWND GetNotifyWindow() override { return reinterpret_cast<HWND>(0x4711); }
-  MEET::ConfMemberMap& Members() { return members_; }
   std::vector<int>& Holders() { return micHolders_; }
   int Layout() const { return layout_; }
-
-  MeetLinkTest::Calls frames;
 };
 
 struct Delivered {
@@ -79,8 +66,13 @@ class MeetCommands : public SocketTest::SocketsFixture {
     SocketsFixture::SetUp();
     MEET::CoreHooks hooks;
     hooks.selfUserId = [this] { return self_; };
-    hooks.selfMember = [this] { return me_; };
-    hooks.performData = [this](HWND window, SmartData::IData* event) -> LRESULT {
+    hooks.selfProfile = [this] { return me_; };
+    hooks.postData = [this](HWND, const MEET::EventPtr& event) {
+      std::lock_guard<std::mutex> guard(postedLock_);
+      posted_.push_back(event);
+      return TRUE;
+    };
+    hooks.performDataTo = [this](HWND window, SmartData::IData* event) -> LRESULT {
       auto* feedback = dynamic_cast<MEET::FeedBackT<MEET::MeetData>*>(event);
       delivered_.push_back({window, event->GetType(), feedback ? feedback->user_id : 0, feedback ? feedback->code : 0});
       return 0;
@@ -111,7 +103,8 @@ class MeetCommands : public SocketTest::SocketsFixture {
 
   // What the client sent after its join: the commands' frames, without the marker.
   std::vector<std::string> SentAfterJoin(CommandClient& client) {
-    client.SendMarker();
+    // A heartbeat after the commands: once it is in, so is everything sent before it.
+    client.SendMcuHeartbeat();
     std::vector<std::string> frames;
     EXPECT_TRUE(WaitFor([&] {
       frames = server_.FramesFrom(self_);
@@ -122,37 +115,32 @@ class MeetCommands : public SocketTest::SocketsFixture {
   }
 
   int self_ = 7;
-  MEET::SelfMember me_{L"ann", L"Ann Lee", 5, L"ann", L"teaches maths", "127.0.0.1:9100"};
+  MEET::SelfProfile me_{L"Ann Lee", L"ann", 5, L"teaches maths", Netlib::SocketAddress()};
   int answer_ = IDOK;
   std::vector<Delivered> delivered_;
   std::vector<std::wstring> asked_;
   std::vector<std::wstring> notices_;
+  std::mutex postedLock_;
+  std::vector<MEET::EventPtr> posted_;  // from the link's thread
   TestServers::MeetingServer server_;
 };
 
 TEST_F(MeetCommands, TheJoinAnnouncesTheOwnMemberRecord) {
-  struct Case {
-    std::wstring nickname;
-    std::wstring shown;
-  };
-  for (const Case& c : {Case{L"Ann Lee", L"Ann Lee"}, Case{L"", L"ann"}}) {
-    ++self_;
-    me_.nickname = c.nickname;
-    CommandClient client;
-    client.SetConnectInfo(Info(0, 0, 2));
-    ASSERT_TRUE(client.Link(server_.McuAddress()));
-    ASSERT_TRUE(WaitFor([&] { return !server_.FramesFrom(self_).empty(); }));
-    MEET::MemberJoinT<MEET::MeetData> join;
-    join.member.user_id = self_;
-    join.member.role = 2;
-    join.member.mic_slot = -1;
-    join.member.name = c.shown;
-    join.member.roles = 5;
-    join.member.account = L"ann";
-    join.member.profile_text = L"teaches maths";
-    join.member.address = L"127.0.0.1:9100";
-    EXPECT_EQ(server_.FramesFrom(self_)[0], Frame(join, self_, 0)) << "nickname '" << c.nickname.size() << "'";
-  }
+  me_.msgrServer = Netlib::SocketAddress("127.0.0.1:9100");
+  CommandClient client;
+  client.SetConnectInfo(Info(0, 0, 2));
+  ASSERT_TRUE(client.Link(server_.McuAddress()));
+  ASSERT_TRUE(WaitFor([&] { return !server_.FramesFrom(self_).empty(); }));
+  MEET::MemberJoinT<MEET::MeetData> join;
+  join.member.user_id = self_;
+  join.member.role = 2;
+  join.member.mic_slot = -1;
+  join.member.name = L"Ann Lee";
+  join.member.roles = 5;
+  join.member.account = L"ann";
+  join.member.profile_text = L"teaches maths";
+  join.member.address = L"127.0.0.1:9100";
+  EXPECT_EQ(server_.FramesFrom(self_)[0], Frame(join, self_, 0));
 }
 
 // Each case: the meeting state, the command, and the frames the server must have received.
@@ -308,7 +296,7 @@ TEST_F(MeetCommands, OnlyTheChairmanOrAnAssistantForcesOutOrBans) {
     ++self_;
     CommandClient client;
     client.SetConnectInfo(Info(c.chairman ? c.chairman : static_cast<uint32_t>(self_), 0, c.role));
-    auto member = std::make_shared<ConfMember>();
+    auto member = boost::make_shared<ConfMember>();
     member->userId = 17;
     client.Members().Insert(member);
     ASSERT_TRUE(client.Link(server_.McuAddress()));
@@ -355,14 +343,18 @@ TEST_F(MeetCommands, AMicrophoneRequestIsAnsweredWithTheNewHolders) {
   client.SetConnectInfo(Info(9, 0));
   ASSERT_TRUE(client.Link(server_.McuAddress()));
   client.DoTryforMic(self_);
-  MEET::MeetChangedT<MEET::MeetData> changed;
+  MEET::EventPtr answer;
   ASSERT_TRUE(WaitFor([&] {
-    for (const std::string& frame : client.frames.Seen()) {
-      if (TypeOf(frame) == changed.GetType()) return MEET::LoadData(changed, frame.data(), frame.size());
+    std::lock_guard<std::mutex> guard(postedLock_);
+    for (const MEET::EventPtr& event : posted_) {
+      if (event->GetType() == MEET::MeetChangedT<MEET::MeetData>::kType) answer = event;
     }
-    return false;
+    return answer != nullptr;
   }));
-  EXPECT_EQ(changed.mic_holders, std::vector<int32_t>{self_});
+  const auto* changed = dynamic_cast<const MEET::MeetChangedT<MEET::MeetData>*>(answer.get());
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->mic_holders, std::vector<int32_t>{self_});
+  EXPECT_EQ(changed->chairman, 0) << "the server's own chairman";
 }
 
 }  // namespace
