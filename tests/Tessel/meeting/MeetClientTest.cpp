@@ -14,6 +14,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Tessel/meeting/MediaPackets.h"
 #include "Tessel/meeting/MeetNetError.h"
+#include "Tessel/meeting/RTPClient2.h"
 #include "Tessel/net/meet/MeetMessages.h"
 #include "servers/meeting/MeetingServer.h"
 
@@ -362,6 +363,41 @@ TEST_F(MeetClient, RemovingAMemberGivesUpItsMicrophoneAndAStrangerChangesNothing
   EXPECT_EQ(client.MicHolders(), (std::vector<int>{5, 6}));
   EXPECT_FALSE(client.Members().Find(6));
   EXPECT_TRUE(client.Members().Find(5));
+}
+
+class Ignored : public MEET::IClientCallback {
+ public:
+  void OnLinkData(const char*, int, void*) override {}
+  void OnLinkState(int, void*) override {}
+};
+
+TEST_F(MeetClient, AClientDestroyedWhileVideoPoursInStopsItsLinksAndFilterFirst) {
+  Page page;
+  auto client = std::make_unique<Client>(1, server_.get());
+  client->AddProcessor(&page);
+  ASSERT_EQ(client->Connect(), 1);
+  ASSERT_TRUE(client->Connect2MVID(server_->VideoNetwireAddress()));
+  // Another member of the meeting sends video without pause.
+  Ignored ignored;
+  MEET::RTPClient2 other(&ignored);
+  const std::string registration = MeetLinkTest::MediaPacket(32, 8, kMeeting);
+  ASSERT_TRUE(other.Connect(server_->VideoNetwireAddress(), Netlib::SocketAddress(), registration.data(), 28));
+  ASSERT_TRUE(WaitFor([&] { return server_->MediaRegistrations() == 2; }));
+  std::atomic<bool> pouring{true};
+  std::thread sender([&] {
+    const std::string packet = VideoPacket(kMeeting, 200, 8);
+    while (pouring) {
+      other.Send(MeetLinkTest::Bytes(packet), static_cast<int>(packet.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  EXPECT_TRUE(WaitFor([&] { return !page.Video().empty(); }));
+  client.reset();
+  const size_t seen = page.Video().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pouring = false;
+  sender.join();
+  EXPECT_EQ(page.Video().size(), seen) << "nothing reached the pages of a destroyed client";
 }
 
 }  // namespace
