@@ -1,10 +1,14 @@
 #include "Tessel/meeting/MeetClient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "MeetLinkFixture.h"
 #include "Common/com/ComManager.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Kernel.h"
 #include "Tessel/meeting/MediaPackets.h"
 #include "Tessel/meeting/MeetNetError.h"
 #include "Tessel/meeting/RTPClient2.h"
@@ -212,6 +217,20 @@ TEST_F(MeetClient, Kind17OverTheRelayTransportWithoutARelayEntryKeepsOnlyTheMeet
   EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting).empty(); }));
 }
 
+TEST_F(MeetClient, HeartbeatsGoOnlyWhileTheMeetingServerLinkIsUp) {
+  Client client(MEET::CMeetClient::kPrivateMeeting, server_.get());
+  ASSERT_EQ(client.Connect(), 1);
+  EXPECT_EQ(client.GetConnectState(), 4);
+  client.SendMcuHeartbeat();
+  client.SendMediaHeartbeat();
+  EXPECT_TRUE(WaitFor([&] { return server_->Heartbeats() == 1; }));
+  client.Disconnect();
+  client.SendMcuHeartbeat();
+  client.SendMediaHeartbeat();
+  Sleep(100);
+  EXPECT_EQ(server_->Heartbeats(), 1);
+}
+
 TEST_F(MeetClient, OtherKindsConnectTheMeetingServerAloneAndTheMediaLinksOnTheServerList) {
   Client client(1, server_.get());
   Page page;
@@ -398,6 +417,43 @@ TEST_F(MeetClient, AClientDestroyedWhileVideoPoursInStopsItsLinksAndFilterFirst)
   pouring = false;
   sender.join();
   EXPECT_EQ(page.Video().size(), seen) << "nothing reached the pages of a destroyed client";
+}
+
+// A loopback port nobody listens on.
+Netlib::SocketAddress ClosedPort() {
+  Netlib::SocketAddress address = SocketTest::Loopback();
+  const SOCKET s = NetHelper::CreateUdpSocket(&address);
+  closesocket(s);
+  return address;
+}
+
+TEST_F(MeetClient, ALinkThatCannotConnectRunsTheCheckScriptWithTheServersNumericAddress) {
+  const std::string folder = TestEnv::Root() + "/program/";
+  TestEnv::WriteFile(folder + "check_server.sh", "#!/bin/sh\necho \"$1|$2|$3\" >> \"$(dirname \"$0\")/runs.txt\"\n");
+  chmod((folder + "check_server.sh").c_str(), 0755);
+  std::remove((folder + "runs.txt").c_str());
+  Platform::SetModuleFolder(Platform::Utf8ToWide(folder));
+  Client client(1);
+  const Netlib::SocketAddress mcu = ClosedPort(), audio = ClosedPort(), video = ClosedPort();
+  EXPECT_FALSE(client.Connect2MCU(mcu));
+  EXPECT_FALSE(client.Connect2MAUD(audio, Netlib::SocketAddress()));
+  EXPECT_FALSE(client.Connect2MVID(video));
+  const std::vector<std::string> expected = {"login-room-conn-mcu-u7-m42|127.0.0.1|" + std::to_string(mcu.HostPort()),
+                                             "conn-audio-server-u7-m42|127.0.0.1|" + std::to_string(audio.HostPort()),
+                                             "conn-video-server-u7-m42|127.0.0.1|" + std::to_string(video.HostPort())};
+  std::vector<std::string> runs;
+  WaitFor([&] {
+    runs.clear();
+    if (!TestEnv::FileExists(folder + "runs.txt")) return false;
+    std::istringstream in(TestEnv::ReadFile(folder + "runs.txt"));
+    for (std::string line; std::getline(in, line);) runs.push_back(line);
+    return runs.size() >= expected.size();
+  });
+  std::sort(runs.begin(), runs.end());
+  std::vector<std::string> sorted = expected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(runs, sorted);
+  Platform::SetModuleFolder(L"");
 }
 
 }  // namespace
