@@ -5,6 +5,7 @@
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/CoreHooks.h"
 #include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/McuClient2.h"
 #include "Tessel/meeting/MeetCore.h"
@@ -50,6 +51,9 @@ Tessel::Tessel()
     return relays;
   };
   meeting.queryFrame = [this](int kind, int key) { return QueryFrame(kind, key, 0, nullptr); };
+  meeting.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
+    return CTools::MsgBox(owner, text, caption, flags);
+  };
   MEET::SetCoreHooks(meeting);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Platform/kernel/WinTypes.h"
@@ -21,6 +22,7 @@
 #include "Tessel/meeting/VideoFilter.h"
 #include "Tessel/meeting/VideoSender.h"
 #include "Tessel/net/codec/SmartData.h"
+#include "Tessel/net/meet/MeetData.h"
 
 namespace MEET {
 
@@ -133,6 +135,34 @@ class CMeetClient : public CAudioSender,
   void EnableAudioSend(bool on) { audioSend_ = on ? 1 : 0; }
   void EnableVideoSend(bool on) { videoSend_ = on ? 1 : 0; }
 
+  // The meeting commands (user-interface thread): each checks its precondition against the
+  // meeting state and sends one meeting message on the meeting-server link. While that link is
+  // down the checks, the side effects and the trace still run and nothing leaves.
+  void ApplyChairman();
+  void DoTryforMic(int userId);
+  void DoGiveupMic(int userId);
+  void DodoSetchairman(int userId);
+  void doSetMeetmode(int mode);
+  void doFeedBack(int code);
+  // Only the chairman, an assistant or a master may force a member out or ban one from posting.
+  void DoForceLeave(int userId, const wchar_t* name);
+  void Ban2Post(int userId, int banTime, const wchar_t* name);
+  void SendLayout(int layout);
+  void SendCameraChanged(int target, int value);
+  void SendChatSwitch(int target, bool on);
+  void SendTreeSwitch(int target, bool on);
+  void SendNotification(int target, const wchar_t* text);
+
+  // The share pages' cache files: "<folder><name>.tmp", the folder ending in a separator; an
+  // empty folder is the meeting's own under the user's data folder. A name that is not a plain
+  // file name is refused (size 0, nothing read or written).
+  std::wstring GetCacheFolder() const;
+  int GetCacheFileSize(const std::wstring& folder, const wchar_t* name) const;
+  // Reads only a file of exactly len bytes; the count read, else 0 and the buffer untouched.
+  int ReadCacheFile(const std::wstring& folder, const wchar_t* name, void* buffer, int len) const;
+  // Replaces the file; a null name becomes the tick count in hexadecimal.
+  void WriteCacheFile(const std::wstring& folder, const wchar_t* name, const void* data, int len) const;
+
  protected:
   // The links: those of meeting kind 17 or those of the other kinds, never both.
   std::unique_ptr<IClientInterface> mcuClient_;
@@ -155,8 +185,15 @@ class CMeetClient : public CAudioSender,
   // The meeting window's meeting clock.
   int64_t elapsedOffset_ = 0;
   int64_t joinTick_ = 0;
+  // What the commands last sent.
+  int lastFeedback_ = 0;
+  int layout_ = 0;
 
  private:
+  // Fills the header (sender, target, this meeting) and sends.
+  void SendCommand(MeetData& message, int target, int sender);
+  bool HoldsMicrophone(int userId) const;
+  bool MayManageMembers() const;
   void SendVideoFragment(const unsigned char* data, int len, int frameLength, int index, int offset,
                          const FrameNumbers& numbers);
   // The 28 bytes of a control packet (and of the registration of the socket-library links).

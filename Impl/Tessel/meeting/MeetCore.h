@@ -39,6 +39,8 @@ struct CoreHooks {
   std::function<std::vector<Netlib::SocketAddress>()> relayEntries;
   // The open frame of the kind whose first key matches, or none.
   std::function<HWND(int kind, int key)> queryFrame;
+  // A system-modal message box; the id of the button pressed.
+  std::function<int(HWND, const wchar_t* text, const wchar_t* caption, UINT flags)> msgBox;
 };
 
 // Installed once at start-up, before any meeting exists.
@@ -50,5 +52,12 @@ SelfProfile OwnProfile();
 int TransportKind();
 std::vector<Netlib::SocketAddress> RelayEntries();
 HWND QueryFrame(int kind, int key);
+// Without a message box to ask, the question is answered 0 (no button).
+int AskMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags);
+
+// The short notice pop-up of the messenger manager, which lies above the core: the client
+// installs it once its managers exist; until then a notice is only logged.
+void SetNoticeHook(const std::function<void(const std::wstring& text)>& show);
+void ShowNotice(const std::wstring& text);
 
 }  // namespace MEET
