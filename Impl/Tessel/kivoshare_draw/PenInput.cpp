@@ -1,7 +1,5 @@
 #include "Tessel/kivoshare_draw/PenInput.h"
 
-#include <cmath>
-
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
@@ -54,7 +52,11 @@ struct PenTrail {
 };
 PenTrail trail;
 
-double Distance(POINT a, POINT b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
+// More than 100 pixels apart, measured exactly.
+bool FarApart(POINT a, POINT b) {
+  const int64_t dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy > 100 * 100;
+}
 
 }  // namespace
 
@@ -134,7 +136,7 @@ void CHCTPenImpl::PenDataToMouse(HWND window, const Platform::PenEvent& event, P
     trail.last = point;
     trail.has_last = true;
   }
-  if (Distance(point, trail.last) > 100) {
+  if (FarApart(point, trail.last)) {
     trail.last = point;
     DebugPrintf(L"OnPenEvent:Drop Pt(%d X %d)\r\n", point.x, point.y);
     return;
