@@ -19,3 +19,8 @@ std::unique_ptr<Gdiplus::Bitmap> LoadWhiteboardBitmap(const wchar_t* name) {
   auto bitmap = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_SHARED | LR_VGACOLOR));
   return std::unique_ptr<Gdiplus::Bitmap>(Gdiplus::Bitmap::FromHBITMAP(bitmap, nullptr));
 }
+
+HCURSOR LoadPenCursor() {
+  HMODULE module = ResourceModule();
+  return module ? LoadCursorW(module, L"PEN") : nullptr;
+}

@@ -9,7 +9,9 @@
 #include "Common/Paths.h"
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Folders.h"
 #include "Tessel/kivoshare_draw/Tif2Bmp.h"
+#include "Tessel/kivoshare_draw/WhiteboardResources.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -159,6 +161,20 @@ TEST_F(PageImages, ThePictureClassReadsTheChosenPageAndCountsThem) {
   CxImage empty;
   EXPECT_FALSE(copy.Copy(empty));
   EXPECT_EQ(copy.GetWidth(), 50u);
+}
+
+// The drawing cursor comes from the resource library with the plug-in's other pictures.
+TEST(PageImagesResources, TheDrawingCursorIsThePenWithItsNibAsHotSpot) {
+  Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
+  HCURSOR pen = LoadPenCursor();
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(LoadPenCursor(), pen);
+  POINT hot{};
+  ASSERT_TRUE(Platform::CursorHotSpot(pen, &hot));
+  EXPECT_EQ(hot.x, 6);
+  EXPECT_EQ(hot.y, 26);
+  EXPECT_EQ(Platform::SystemCursorId(pen), 0);
+  Platform::SetModuleFolder(L"");
 }
 
 }  // namespace
