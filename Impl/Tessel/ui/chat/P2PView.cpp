@@ -194,6 +194,10 @@ void CChat_P2PView::StartMedia() {
   if (audio_.Open(200, microphone.c_str(), speaker.c_str())) {
     CAudioImpl::SetAudioSender(sender_.get());
     remote_.EnableAudio(TRUE);
+    // Capture starts switched off: the devices take the levels the page shows, or the peer would
+    // hear nothing while the microphone is shown open.
+    ApplyShownVolume(true);
+    ApplyShownVolume(false);
   }
   mediaOpen_ = true;
   if (type_ != 2) return;
@@ -314,6 +318,13 @@ void CChat_P2PView::OnLevelCommand(bool microphone) {
   SetVolume(microphone, next);
   (microphone ? micLevel_ : speakerLevel_) = next;
   root.update();
+}
+
+void CChat_P2PView::ApplyShownVolume(bool microphone) {
+  element root = GetRootElement();
+  element level = root ? root.find_first(microphone ? "[id='CMD_MIC_VOLUME']" : "[id='CMD_SPEAKER_VOLUME']") : element();
+  const int stored = microphone ? micLevel_ : speakerLevel_;
+  SetVolume(microphone, level ? static_cast<int>(std::wcstol(level.attribute("vl").c_str(), nullptr, 10)) : stored);
 }
 
 void CChat_P2PView::SetVolume(bool microphone, int level) {

@@ -94,6 +94,8 @@ class CChat_P2PView : public htmlayout::CHTMLView<CChat_P2PView>, public CVideoI
   void OnSwitch(bool microphone);
   void OnLevelCommand(bool microphone);
   void SetVolume(bool microphone, int level);
+  // The level the page shows for the device (0 when switched off), applied to it.
+  void ApplyShownVolume(bool microphone);
   std::shared_ptr<MSGR::P2PClient> FindConnectedClient();
   void SendPacket(const unsigned char* packet, int length);
 

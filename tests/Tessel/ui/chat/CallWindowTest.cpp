@@ -147,6 +147,16 @@ TEST_F(CallWindow, AVoiceCallConnectsWithoutCameraAndEndsWhenTheLinkFails) {
   EXPECT_EQ(Ended()[0].first, 1u);
 }
 
+// Capture starts switched off: connecting sets both devices to the levels the page shows, so the
+// peer hears the microphone shown open.
+TEST_F(CallWindow, ConnectingSetsTheDevicesToTheLevelsThePageShows) {
+  EXPECT_EQ(Call().MicVolume(), -1);
+  Level(3, 4, 0);
+  ASSERT_TRUE(Call().MediaOpen());
+  EXPECT_EQ(Call().MicVolume(), 60);
+  EXPECT_EQ(Call().SpeakerVolume(), 60);
+}
+
 TEST_F(CallWindow, ALevelZeroWithoutAReasonLeavesTheWindowOpen) {
   Level(1, 0, 0);
   EXPECT_TRUE(CallOpen());
