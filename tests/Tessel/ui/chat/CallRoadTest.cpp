@@ -64,6 +64,9 @@ class CallRoad : public ChatRoad {
     ann_ = std::to_string(annId_);
     ASSERT_EQ(bob_->Ask("media " + std::to_string(static_cast<int>(kBobsTone))), std::vector<std::string>{"ok"});
     ASSERT_TRUE(BefriendOnline(*bob_));
+    // The messenger server relays to bob once his presence told it where he is.
+    Netlib::SocketAddress endpoint;
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return messenger_->Endpoint(bobId_, endpoint); }));
     chat_ = OpenChat(bobId_);
     ASSERT_TRUE(chat_);
     ASSERT_TRUE(bob_->AwaitLine("open " + ann_, "ok"));
