@@ -106,6 +106,7 @@ void CWhiteboardPage::OnCreate() {
   origin_x_ = origin_y_ = 0.5;
   color_ = 0;
   background_ = 0xFFFFFF;
+  LoadPointer();
   ClosePen();
   drawing_mode_ = kDrawingOff;
   input_source_ = kSourceMouse;
@@ -127,6 +128,7 @@ void CWhiteboardPage::OnDestroy() {
   if (label_editor_) ::DestroyWindow(label_editor_);
   label_editor_ = nullptr;
   ClosePen();
+  FreePointer();
 }
 
 // The shape is looked up by id: a posted message may come after the shape was removed, and then
@@ -446,6 +448,11 @@ void CWhiteboardPage::SetPointerMode() {
 
 void CWhiteboardPage::SetInputSource(int source) {
   input_source_ = source;
+  if (source == kSourcePen) {
+    OpenPen();
+  } else {
+    ClosePen();
+  }
   StopDrawing();
   selection_mode_ = false;
   pointer_mode_ = false;

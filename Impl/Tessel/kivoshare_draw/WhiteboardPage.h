@@ -6,8 +6,7 @@
 // What the pen input and the teacher's pointer use of a page: the window (m_hWnd), the page area
 // and scroll position (PageArea, ScrollPosition), the pen mapping rectangle the layout keeps in
 // step with the page area (PenMappingRect), the pointer's rectangle and mode (PointerRect,
-// SetPointerRect, IsPointerMode), and the hooks PenEvents, RefreshPen, ClosePen and
-// PlacePointer that the page calls at the moments named there.
+// SetPointerRect, IsPointerMode); the page calls them back through the members of PagePen.cpp.
 #pragma once
 
 #include <map>
@@ -155,15 +154,6 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   int CurrentCursor() const { return cursor_; }
   HWND LabelEditor() const { return label_editor_; }
 
- protected:
-  // Hooks of the pen input and the teacher's pointer; the page alone does nothing in them.
-  virtual void PenEvents() {}
-  virtual void RefreshPen() {}
-  virtual void ClosePen() {}
-  // A press in pointer mode at a canvas point; false when there is no pointer picture to place.
-  virtual bool PlacePointer(POINT) { return false; }
-  virtual void DrawPointer(HDC, POINT) {}
-
  private:
   struct SelectionBoxState {
     bool active = false;
@@ -226,6 +216,19 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   bool RecordsHoldLabel() const;
   void Deselect();
   void ShowCursor(int cursor) { cursor_ = cursor; }
+
+  // The pen device and the teacher's pointer (PagePen.cpp): the pen library's events (message
+  // 1125), opening, refreshing (the page took the focus) and closing the device; the pointer's
+  // picture loaded when the window is made and freed with it, placed by a press in pointer mode at
+  // a canvas point (false when there is no picture to place) and painted last.
+  void PenEvents();
+  void OpenPen();
+  void RefreshPen();
+  void ClosePen();
+  void LoadPointer();
+  void FreePointer();
+  bool PlacePointer(POINT canvas);
+  void DrawPointer(HDC dc, POINT scroll);
 
   // The page description's reader, by part.
   void ApplyShapes(const class TiXmlElement* page);

@@ -185,5 +185,37 @@ TEST_F(WhiteboardEditing, TheKeysDeleteUndoAndSelectAll) {
   EXPECT_TRUE(board.page().Shapes().empty());
 }
 
+TEST_F(WhiteboardEditing, TheBoxMovesAndResizesItsShapesAndPublishesThem) {
+  Board board(7, 7);
+  Pump();
+  board.draw().Select(19);
+  Drag(board, {100, 100}, {200, 160});
+  Drag(board, {300, 100}, {400, 200});
+  board.draw().Select(36);
+  Drag(board, {90, 90}, {410, 210});
+  ASSERT_TRUE(board.page().SelectionBoxActive());
+  const RECT box = board.page().SelectionBox();
+  const RECT first = Rect(board.page().Shapes()[0]);
+  board.handler.actions.clear();
+  // A press inside the box away from its handles moves everything in it.
+  Drag(board, {250, 150}, {290, 170});
+  EXPECT_EQ(board.page().SelectionBox().left, box.left + 40);
+  EXPECT_EQ(board.page().SelectionBox().top, box.top + 20);
+  EXPECT_NEAR(Rect(board.page().Shapes()[0]).left, first.left + 40, 1);
+  EXPECT_NEAR(Rect(board.page().Shapes()[1]).top, Rect(board.page().Shapes()[0]).top, 1);
+  EXPECT_EQ(board.handler.actions.size(), 2u);
+
+  // Handle 5, the bottom-right corner, widens the box and the shapes with it.
+  const RECT moved = board.page().SelectionBox();
+  const POINT corner{moved.right - 4, moved.bottom - 4};
+  Drag(board, corner, {corner.x + 100, corner.y});
+  EXPECT_EQ(board.page().SelectionBox().right, moved.right + 100);
+  EXPECT_GT(Rect(board.page().Shapes()[1]).right, Rect(board.page().Shapes()[1]).left + 120);
+  // A press outside the box ends it.
+  Mouse(board, WM_LBUTTONDOWN, {700, 500});
+  Mouse(board, WM_LBUTTONUP, {700, 500}, 0);
+  EXPECT_FALSE(board.page().SelectionBoxActive());
+}
+
 }  // namespace
 }  // namespace BoardTest
