@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Gallery.h"
+#include "GalleryCaption.h"
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
@@ -14,7 +16,8 @@
 
 namespace {
 
-const int kWidth = 800, kHeight = 560;
+// The page below a caption bar of the client's theme.
+const int kWidth = 800, kHeight = 560, kCaption = 30;
 const ULONG kPresenter = 7, kViewer = 3;
 
 // Publishes to a viewer's page, when there is one, as the meeting would carry the texts.
@@ -34,9 +37,15 @@ struct Hosted {
   Host host;
   std::unique_ptr<KivoShare_Draw> draw;
   HWND page = nullptr;
+  std::vector<uint32_t> caption;
 };
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* hosted = reinterpret_cast<Hosted*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_PAINT && hosted) {
+    Gallery::PaintPixels(hosted->caption, kWidth, kCaption, 0, 0);
+    return 0;
+  }
   if (message == WM_NCDESTROY) {
     delete reinterpret_cast<Hosted*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -50,8 +59,8 @@ HWND HostWindow() {
   wc.lpfnWndProc = HostProc;
   wc.lpszClassName = L"WhiteboardPageGalleryHost";
   RegisterClassExW(&wc);
-  return CreateWindowExW(0, wc.lpszClassName, L"Whiteboard", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                         nullptr, nullptr);
+  return CreateWindowExW(0, wc.lpszClassName, L"Whiteboard", WS_POPUP, 0, 0, kWidth, kHeight + kCaption, nullptr,
+                         nullptr, nullptr, nullptr);
 }
 
 void Pump() {
@@ -59,8 +68,9 @@ void Pump() {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
-Hosted* OpenHosted(HWND window, ULONG user, const std::wstring& document) {
+Hosted* OpenHosted(HWND window, ULONG user, const std::wstring& document, const wchar_t* title) {
   auto* hosted = new Hosted;
+  hosted->caption = Gallery::CaptionPixels(kWidth, kCaption, title);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hosted));
   hosted->draw = std::make_unique<KivoShare_Draw>();
   hosted->draw->SetHandler(&hosted->host);
@@ -69,7 +79,7 @@ Hosted* OpenHosted(HWND window, ULONG user, const std::wstring& document) {
   hosted->draw->CreatePage(window, 5, 1, user, kPresenter, document.empty() ? nullptr : document.c_str(), nullptr,
                            &page);
   hosted->page = reinterpret_cast<HWND>(page);
-  MoveWindow(hosted->page, 0, 0, kWidth, kHeight, TRUE);
+  MoveWindow(hosted->page, 0, kCaption, kWidth, kHeight, TRUE);
   Pump();
   return hosted;
 }
@@ -111,7 +121,7 @@ void Shapes(KivoShare_Draw& draw, HWND page, int x, int y) {
 
 HWND BlankBoard() {
   HWND window = HostWindow();
-  Hosted* hosted = OpenHosted(window, kPresenter, L"");
+  Hosted* hosted = OpenHosted(window, kPresenter, L"", L"Whiteboard: blank board with grid and axes");
   hosted->draw->SetGrid(true);
   hosted->draw->SetXAxis(true);
   hosted->draw->SetYAxis(true);
@@ -152,7 +162,7 @@ std::wstring DocumentPicture() {
 
 HWND DocumentPage() {
   HWND window = HostWindow();
-  Hosted* hosted = OpenHosted(window, kPresenter, DocumentPicture());
+  Hosted* hosted = OpenHosted(window, kPresenter, DocumentPicture(), L"Whiteboard: document page");
   hosted->draw->SelfAdapt(2);
   hosted->draw->SetPen(false, RGB(0xc0, 0x39, 0x2b), 2);
   hosted->draw->Select(18);
@@ -168,7 +178,7 @@ HWND DocumentPage() {
 
 HWND SelectionBox() {
   HWND window = HostWindow();
-  Hosted* hosted = OpenHosted(window, kPresenter, L"");
+  Hosted* hosted = OpenHosted(window, kPresenter, L"", L"Whiteboard: two shapes selected");
   hosted->draw->SetPen(false, RGB(0x1f, 0x4e, 0x9c), 2);
   hosted->draw->Select(19);
   Drag(hosted->page, {180, 160}, {340, 280});
@@ -183,7 +193,7 @@ HWND SelectionBox() {
 
 HWND MathFigures() {
   HWND window = HostWindow();
-  Hosted* hosted = OpenHosted(window, kPresenter, L"");
+  Hosted* hosted = OpenHosted(window, kPresenter, L"", L"Whiteboard: math figures");
   hosted->draw->SetPen(false, RGB(0x2c, 0x3e, 0x50), 1);
   const struct {
     ULONG kind;
@@ -213,16 +223,16 @@ HWND Mask(bool viewer) {
   const std::wstring lesson = DocumentPicture();
   HWND window = HostWindow();
   if (!viewer) {
-    Hosted* hosted = OpenHosted(window, kPresenter, lesson);
+    Hosted* hosted = OpenHosted(window, kPresenter, lesson, L"Whiteboard: a mask as the presenter sees it");
     MaskedLesson(*hosted->draw, hosted->page);
     Pump();
     ShowWindow(window, SW_SHOW);
     return window;
   }
-  Hosted* hosted = OpenHosted(window, kViewer, lesson);
+  Hosted* hosted = OpenHosted(window, kViewer, lesson, L"Whiteboard: the mask as a viewer sees it");
   hosted->draw->SelfAdapt(2);
   HWND other = HostWindow();
-  Hosted* presenter = OpenHosted(other, kPresenter, lesson);
+  Hosted* presenter = OpenHosted(other, kPresenter, lesson, L"");
   presenter->host.viewer = hosted->draw.get();
   MaskedLesson(*presenter->draw, presenter->page);
   Pump();

@@ -405,7 +405,7 @@ void CWhiteboardPage::OpenLabelEditor(const RECT& label, const std::wstring& tex
   if (!label_editor_) {
     label_editor_ = CreateWindowExW(0, L"edit", L"", 0x50800044u, 0, 0, 200, 200, m_hWnd, nullptr, nullptr, nullptr);
     if (!label_editor_) return;
-    label_font_ = CreateFontW(-18, 0, 45, 0, 400, FALSE, FALSE, FALSE, 134, 3, 2, 1, 2, L"Times New Roman");
+    label_font_ = CreateFontW(-18, 0, 0, 45, 400, FALSE, FALSE, FALSE, 134, 3, 2, 1, 2, L"Times New Roman");
     SendMessageW(label_editor_, WM_SETFONT, reinterpret_cast<WPARAM>(label_font_), TRUE);
   }
   ShowWindow(label_editor_, SW_SHOW);

@@ -23,6 +23,7 @@ Board::Board(ULONG host, ULONG user, int width, int height, const std::wstring& 
   RegisterClassExW(&wc);
   parent_ = CreateWindowExW(0, L"BoardTestParent", L"", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
                             nullptr, nullptr);
+  ShowWindow(parent_, SW_SHOW);
   draw_->SetHandler(&handler);
   draw_->SetHost(host);
   LONG_PTR handle = 0;

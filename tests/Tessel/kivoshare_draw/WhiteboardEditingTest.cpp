@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 #include "Platform/user/InputState.h"
+#include "Tessel/kivoshare_draw/MathShape.h"
+#include "Tessel/kivoshare_draw/TextShape.h"
 
 namespace BoardTest {
 namespace {
@@ -215,6 +217,43 @@ TEST_F(WhiteboardEditing, TheBoxMovesAndResizesItsShapesAndPublishesThem) {
   Mouse(board, WM_LBUTTONDOWN, {700, 500});
   Mouse(board, WM_LBUTTONUP, {700, 500}, 0);
   EXPECT_FALSE(board.page().SelectionBoxActive());
+}
+
+TEST_F(WhiteboardEditing, AFiguresLabelIsEditedInTheLabelEditor) {
+  Board board(7, 7);
+  Pump();
+  board.draw().AppendMathShape(1);
+  Drag(board, {100, 100}, {300, 250});
+  board.draw().Select(36);
+  Drag(board, {50, 50}, {350, 300});
+  auto* figure = dynamic_cast<DRAW_SHAPE::CMathShape*>(board.page().Shapes()[0].get());
+  ASSERT_NE(figure, nullptr);
+  ASSERT_TRUE(figure->is_selected());
+  DRAW_SHAPE::CTextShape* label = nullptr;
+  for (const auto& part : figure->parts()) {
+    auto* text = dynamic_cast<DRAW_SHAPE::CTextShape*>(part.get());
+    if (text && text->text() == L"A") label = text;
+  }
+  ASSERT_NE(label, nullptr);
+  RECT r{};
+  label->get_rect(&r);
+  const POINT on{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  Mouse(board, WM_LBUTTONDOWN, on);
+  Mouse(board, WM_LBUTTONUP, on, 0);
+  const HWND editor = board.page().LabelEditor();
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(IsWindowVisible(editor));
+  wchar_t shown[16] = {};
+  GetWindowTextW(editor, shown, 16);
+  EXPECT_EQ(std::wstring(shown), L"A");
+
+  SetWindowTextW(editor, L"P");
+  board.handler.actions.clear();
+  Mouse(board, WM_LBUTTONDOWN, {600, 500});
+  Mouse(board, WM_LBUTTONUP, {600, 500}, 0);
+  EXPECT_FALSE(IsWindowVisible(editor));
+  EXPECT_EQ(label->text(), L"P");
+  EXPECT_EQ(board.handler.actions.size(), 1u);
 }
 
 }  // namespace
