@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Common/LibResource.h"
 #include "Common/Paths.h"
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/kernel/CodePages.h"
@@ -107,6 +108,8 @@ void CWhiteboardPage::OnCreate() {
   color_ = 0;
   background_ = 0xFFFFFF;
   LoadPointer();
+  // The client's resource library, which this process has loaded.
+  pen_cursor_ = GetLibResource() ? LoadCursorW(GetLibResource()->GetModule(), L"PEN") : nullptr;
   ClosePen();
   drawing_mode_ = kDrawingOff;
   input_source_ = kSourceMouse;
@@ -482,6 +485,10 @@ void CWhiteboardPage::ScrollIntoView(const RECT& rect) {
   if (rect.left < offset.x || rect.right > offset.x + client.right) offset.x = rect.left;
   if (rect.top < offset.y || rect.bottom > offset.y + client.bottom) offset.y = rect.top;
   SetScrollOffset(offset.x, offset.y);
+}
+
+void CWhiteboardPage::ShowCursor(int cursor) {
+  SetCursor(cursor == kCursorPen ? pen_cursor_ : LoadCursorW(nullptr, MAKEINTRESOURCEW(cursor)));
 }
 
 void CWhiteboardPage::Deselect() {

@@ -17,6 +17,7 @@
 
 #include "Platform/gdi/Fonts.h"
 #include "Platform/user/AtlWindow.h"
+#include "Platform/user/Cursor.h"
 #include "Platform/user/DoubleBuffer.h"
 #include "Platform/user/ScrollWindow.h"
 #include "Tessel/kivoshare_draw/BasePage.h"
@@ -151,7 +152,6 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   bool SelectionBoxActive() const { return box_.active; }
   const RECT& SelectionBox() const { return box_.rect; }
   int SelectionBoxAngle() const { return box_.angle; }
-  int CurrentCursor() const { return cursor_; }
   HWND LabelEditor() const { return label_editor_; }
 
  private:
@@ -215,7 +215,8 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   void ApplyLabelEdits(POINT point);
   bool RecordsHoldLabel() const;
   void Deselect();
-  void ShowCursor(int cursor) { cursor_ = cursor; }
+  // A system cursor by its number, or the pen picture.
+  void ShowCursor(int cursor);
 
   // The pen device and the teacher's pointer (PagePen.cpp): the pen library's events (message
   // 1125), opening, refreshing (the page took the focus) and closing the device; the pointer's
@@ -297,7 +298,7 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   HWND label_editor_ = nullptr;
   HFONT label_font_ = nullptr;
   std::wstring label_text_;
-  int cursor_ = kCursorArrow;
+  HCURSOR pen_cursor_ = nullptr;  // shared, from the resource library
 
   // The teacher's pointer.
   RECT pointer_rect_{0, 0, 0, 0};

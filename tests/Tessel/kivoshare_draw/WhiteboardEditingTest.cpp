@@ -67,7 +67,12 @@ TEST_F(WhiteboardEditing, ALineBetweenTwoVerticesOfAFigureBecomesItsSegment) {
   Board board(7, 7);
   Pump();
   board.draw().AppendMathShape(1);
-  Drag(board, {100, 100}, {300, 250});
+  // A figure is drawn under the cross, and the arrow comes back when it is placed.
+  Mouse(board, WM_LBUTTONDOWN, {100, 100});
+  EXPECT_EQ(Platform::SystemCursorId(GetCursor()), 32515);
+  Mouse(board, WM_MOUSEMOVE, {300, 250});
+  Mouse(board, WM_LBUTTONUP, {300, 250}, 0);
+  EXPECT_EQ(Platform::SystemCursorId(GetCursor()), 32512);
   Pump();
   ASSERT_EQ(board.page().Shapes().size(), 1u);
   EXPECT_EQ(board.handler.tool_resets, 1);
@@ -137,6 +142,7 @@ TEST_F(WhiteboardEditing, DraggingTheRotationHandleAQuarterTurnTurnsTheBoxBy90) 
   const int radius = c.y - handle.y;
   board.handler.actions.clear();
   Mouse(board, WM_LBUTTONDOWN, handle);
+  EXPECT_EQ(Platform::SystemCursorId(GetCursor()), 32649);
   Mouse(board, WM_MOUSEMOVE, {c.x + radius, c.y});
   Mouse(board, WM_LBUTTONUP, {c.x + radius, c.y}, 0);
   EXPECT_EQ(board.page().SelectionBoxAngle(), 90);
