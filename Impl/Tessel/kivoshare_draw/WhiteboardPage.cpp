@@ -34,7 +34,9 @@ CWhiteboardPage::CWhiteboardPage() {
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
 }
 
+// A host that deletes the page before its window would leave the window calling a freed object.
 CWhiteboardPage::~CWhiteboardPage() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
   if (label_font_) DeleteObject(reinterpret_cast<HGDIOBJ>(label_font_));
 }
 

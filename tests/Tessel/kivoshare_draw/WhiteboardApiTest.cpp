@@ -133,5 +133,17 @@ TEST_F(WhiteboardApi, SelectArmsTheModes) {
   }
 }
 
+TEST_F(WhiteboardApi, DeletingThePageBeforeItsWindowTakesTheWindowWithIt) {
+  Board parent(7, 7);
+  auto draw = std::make_unique<KivoShare_Draw>();
+  LONG_PTR handle = 0;
+  draw->CreatePage(parent.window(), 6, 1, 7, 7, &handle);
+  const HWND window = reinterpret_cast<HWND>(handle);
+  ASSERT_TRUE(IsWindow(window));
+  draw.reset();
+  EXPECT_FALSE(IsWindow(window));
+  Pump();
+}
+
 }  // namespace
 }  // namespace BoardTest
