@@ -10,6 +10,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/kivoshare_draw/BasicShapes.h"
 #include "Tessel/kivoshare_draw/MathShape.h"
+#include "Tessel/kivoshare_draw/TeachersPointer.h"
 #include "Tessel/kivoshare_draw/TextShape.h"
 
 namespace {
@@ -27,6 +28,9 @@ class Page : public DRAW_SHAPE::IMaskInfoDelegate {
 // The page's pixels, painted once when the window is made.
 struct Board {
   Page page;
+  // The teacher's pointer placed with its tip at this point of the page, when set.
+  bool pointer = false;
+  POINT tip{0, 0};
   std::vector<uint32_t> caption;
   std::vector<uint32_t> pixels;
 };
@@ -119,6 +123,12 @@ void PaintShapes(HWND window, Board& board, HDC dc) {
                                L"Sphere",          L"Pyramid, selected"};
   for (int cell = 0; cell < 12; ++cell) Caption(g, cell, captions[cell]);
   for (auto& shape : shapes) shape->draw(dc, 0, 0);
+  if (!board.pointer) return;
+  CTeachersPointer pointer;
+  pointer.LoadImage();
+  const RECT area{0, 0, kWidth, kHeight};
+  pointer.Place(board.tip, POINT{0, 0}, area);
+  pointer.Draw(dc, POINT{0, 0}, area);
 }
 
 void MakePixels(HWND window, Board& board) {
@@ -126,7 +136,8 @@ void MakePixels(HWND window, Board& board) {
   HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
   SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
   PaintShapes(window, board, dc);
-  board.caption = Gallery::CaptionPixels(kWidth, kCaption, L"Whiteboard: every shape kind");
+  board.caption = Gallery::CaptionPixels(
+      kWidth, kCaption, board.pointer ? L"Whiteboard: the teacher's pointer" : L"Whiteboard: every shape kind");
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = kWidth;
@@ -154,7 +165,7 @@ LRESULT CALLBACK BoardProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND OpenBoard() {
+HWND OpenBoard(Board* board) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = BoardProc;
@@ -162,12 +173,24 @@ HWND OpenBoard() {
   RegisterClassExW(&wc);
   HWND window = CreateWindowExW(0, wc.lpszClassName, L"Whiteboard shapes", WS_POPUP, 0, 0, kWidth, kHeight + kCaption, nullptr,
                                 nullptr, nullptr, nullptr);
-  if (!window) return nullptr;
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Board));
+  if (!window) {
+    delete board;
+    return nullptr;
+  }
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(board));
   ShowWindow(window, SW_SHOW);
   return window;
 }
 
-const bool registered = Gallery::Register({"whiteboard", {Gallery::Shown("shapes", OpenBoard)}});
+// The pointer's tip at the corner B of the rectangle ABCD.
+HWND OpenPointer() {
+  auto* board = new Board;
+  board->pointer = true;
+  board->tip = At(7, 190, 55);
+  return OpenBoard(board);
+}
+
+const bool registered = Gallery::Register({"whiteboard", {Gallery::Shown("shapes", [] { return OpenBoard(new Board); }),
+                                                          Gallery::Shown("pointer", OpenPointer)}});
 
 }  // namespace
