@@ -58,12 +58,12 @@ std::unique_ptr<TiXmlDocument> CWhiteboardPage::BuildPageDocument(bool key, cons
     content->LinkEndChild(Shown("grid", grid_shown_));
     page->LinkEndChild(content);
 
-    FitPointerToArea();
+    const RECT pointer = pointer_.Rect(page_area_);
     TiXmlElement* rule = Shown("teacher_rule", pointer_mode_);
-    rule->SetAttribute("x", xml_real(pointer_fx_).c_str());
-    rule->SetAttribute("y", xml_real(pointer_fy_).c_str());
-    rule->SetAttribute("w", static_cast<int>(pointer_rect_.right - pointer_rect_.left));
-    rule->SetAttribute("h", static_cast<int>(pointer_rect_.bottom - pointer_rect_.top));
+    rule->SetAttribute("x", xml_real(pointer_.FractionX()).c_str());
+    rule->SetAttribute("y", xml_real(pointer_.FractionY()).c_str());
+    rule->SetAttribute("w", static_cast<int>(pointer.right - pointer.left));
+    rule->SetAttribute("h", static_cast<int>(pointer.bottom - pointer.top));
     page->LinkEndChild(rule);
 
     if (shape) {
@@ -171,16 +171,10 @@ void CWhiteboardPage::ApplyPointer(const TiXmlElement* rule) {
   double fx = 0, fy = 0;
   read_double(rule, "x", &fx);
   read_double(rule, "y", &fy);
-  const double w = page_area_.right - page_area_.left, h = page_area_.bottom - page_area_.top;
   // Without a size the pointer keeps its own.
-  int width = pointer_rect_.right - pointer_rect_.left, height = pointer_rect_.bottom - pointer_rect_.top;
+  int width = 0, height = 0;
   read_int(rule, "w", &width);
   read_int(rule, "h", &height);
-  RECT rect;
-  rect.left = static_cast<LONG>(page_area_.left + w * fx);
-  rect.top = static_cast<LONG>(page_area_.top + h * fy);
-  rect.right = rect.left + width;
-  rect.bottom = rect.top + height;
-  SetPointerRect(rect);
-  if (show == 1) ScrollIntoView(rect);
+  pointer_.Apply(fx, fy, width, height, page_area_);
+  if (show == 1) ScrollIntoView(pointer_.Rect(page_area_));
 }

@@ -1,21 +1,15 @@
-// The page's side of the pen device and the teacher's pointer. This machine's page has neither a
-// pen library's device nor a pointer picture yet: the device is never open, so there are no
-// events to pump and nothing to refresh or close, and without a picture a press in pointer mode
-// places nothing and nothing is painted.
+// The page's side of the pen device and the teacher's pointer.
 #include "Tessel/kivoshare_draw/WhiteboardPage.h"
 
-void CWhiteboardPage::PenEvents() {}
+void CWhiteboardPage::OnPenData(const Platform::PenEvent& event) {
+  if (input_source_ != kSourcePen) return;
+  PenDataToMouse(m_hWnd, event, m_ptOffset, [this] { ArmTool(kToolPen); });
+}
 
-void CWhiteboardPage::OpenPen() {}
+void CWhiteboardPage::LoadPointer() { pointer_.LoadImage(); }
 
-void CWhiteboardPage::RefreshPen() {}
+void CWhiteboardPage::FreePointer() { pointer_.Release(); }
 
-void CWhiteboardPage::ClosePen() {}
+bool CWhiteboardPage::PlacePointer(POINT canvas) { return pointer_.Place(canvas, POINT{0, 0}, page_area_); }
 
-void CWhiteboardPage::LoadPointer() {}
-
-void CWhiteboardPage::FreePointer() {}
-
-bool CWhiteboardPage::PlacePointer(POINT) { return false; }
-
-void CWhiteboardPage::DrawPointer(HDC, POINT) {}
+void CWhiteboardPage::DrawPointer(HDC dc, POINT scroll) { pointer_.Draw(dc, scroll, page_area_); }

@@ -9,7 +9,7 @@
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
-#include "Tessel/kivoshare_draw/DocumentPages.h"
+#include "Tessel/kivoshare_draw/Tif2Bmp.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ BOOL CWhiteboardPage::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
   if (ProcessScrollMessage(window, message, wParam, lParam, result)) return TRUE;
   switch (message) {
     case WM_PAGE_PEN_EVENTS:
-      PenEvents();
-      result = 1;
+      result = PumpPenEvents();
       return TRUE;
     case WM_DESTROY:
       OnDestroy();
@@ -220,7 +219,7 @@ void CWhiteboardPage::Relayout() {
   const RECT area{x, y, x + canvas_w, y + canvas_h};
   if (!SameRect(area, page_area_)) {
     page_area_ = area;
-    pen_mapping_ = area;
+    SetPenMapping(area);
   }
   SetScrollSize(canvas_w, canvas_h, FALSE);
   SetScrollLine(canvas_w / 100, canvas_h / 100);
@@ -254,7 +253,8 @@ void CWhiteboardPage::SetFile(const std::wstring& path) {
     SetPageType(tif != std::wstring::npos ? 2 : 4);
     // The ANSI code page of this platform is UTF-8.
     SetDocumentPath(Platform::WideToUtf8(path));
-    page_images_ = DocumentPageImages(path);
+    CTif2Bmp::Instance()->SetPath(path);
+    page_images_ = CTif2Bmp::Instance()->Convert();
     ShowDocumentPage(0);
   }
   Repaint();
@@ -382,27 +382,6 @@ void CWhiteboardPage::SetLook(bool* field, bool show) {
   Repaint();
 }
 
-void CWhiteboardPage::SetPointerRect(const RECT& rect) {
-  pointer_rect_ = rect;
-  UpdatePointerFractions();
-}
-
-void CWhiteboardPage::UpdatePointerFractions() {
-  const double w = page_area_.right - page_area_.left, h = page_area_.bottom - page_area_.top;
-  pointer_fx_ = w < 1 ? 0 : (pointer_rect_.left - page_area_.left) / w;
-  pointer_fy_ = h < 1 ? 0 : (pointer_rect_.top - page_area_.top) / h;
-}
-
-// The pointer keeps its size and follows its fractions to the current page area.
-void CWhiteboardPage::FitPointerToArea() {
-  const double w = page_area_.right - page_area_.left, h = page_area_.bottom - page_area_.top;
-  const LONG width = pointer_rect_.right - pointer_rect_.left, height = pointer_rect_.bottom - pointer_rect_.top;
-  pointer_rect_.left = static_cast<LONG>(page_area_.left + w * pointer_fx_);
-  pointer_rect_.top = static_cast<LONG>(page_area_.top + h * pointer_fy_);
-  pointer_rect_.right = pointer_rect_.left + width;
-  pointer_rect_.bottom = pointer_rect_.top + height;
-}
-
 void CWhiteboardPage::PublishPageInfo(bool whole, const DRAW_SHAPE::CShapeBase* shape) {
   // Only the presenter's page speaks for the page: a viewer's copy would echo what it was told.
   if (GetHost() == 0 || !IsPresenter()) return;
@@ -454,7 +433,7 @@ void CWhiteboardPage::SetPointerMode() {
 void CWhiteboardPage::SetInputSource(int source) {
   input_source_ = source;
   if (source == kSourcePen) {
-    OpenPen();
+    OpenPen(m_hWnd);
   } else {
     ClosePen();
   }

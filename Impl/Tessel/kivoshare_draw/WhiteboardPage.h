@@ -3,10 +3,9 @@
 // show, with an optional grid and coordinate axes, zooms and fits itself to the window, lets the
 // presenter draw and edit, and tells the host through message 2024 and its handler what changed.
 //
-// What the pen input and the teacher's pointer use of a page: the window (m_hWnd), the page area
-// and scroll position (PageArea, ScrollPosition), the pen mapping rectangle the layout keeps in
-// step with the page area (PenMappingRect), the pointer's rectangle and mode (PointerRect,
-// SetPointerRect, IsPointerMode); the page calls them back through the members of PagePen.cpp.
+// The pen device's strokes come as Ctrl-flagged mouse input (CHCTPenImpl, its mapping kept equal
+// to the page area by the layout); the teacher's pointer is a CTeachersPointer measured against
+// the page area. The page's side of both is PagePen.cpp.
 #pragma once
 
 #include <map>
@@ -22,7 +21,9 @@
 #include "Platform/user/ScrollWindow.h"
 #include "Tessel/kivoshare_draw/BasePage.h"
 #include "Tessel/kivoshare_draw/KivoShare_Draw.h"
+#include "Tessel/kivoshare_draw/PenInput.h"
 #include "Tessel/kivoshare_draw/ShapeBase.h"
+#include "Tessel/kivoshare_draw/TeachersPointer.h"
 
 class TiXmlDocument;
 
@@ -37,6 +38,7 @@ enum : UINT {
 class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
                         public WTL::CScrollImpl<CWhiteboardPage>,
                         public WTL::CDoubleBufferImpl<CWhiteboardPage>,
+                        public CHCTPenImpl,
                         public CBasePage,
                         public DRAW_SHAPE::IMaskInfoDelegate {
  public:
@@ -91,7 +93,6 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   const RECT& NaturalRect() const { return natural_; }
   POINT ScrollPosition() const { return m_ptOffset; }
   SIZE CanvasSize() const { return m_sizeAll; }
-  const RECT& PenMappingRect() const { return pen_mapping_; }
 
   // Look.
   void SetGrid(bool show) { SetLook(&grid_shown_, show); }
@@ -143,10 +144,12 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   void StopDrawing();
 
   // The teacher's pointer.
-  const RECT& PointerRect() const { return pointer_rect_; }
-  void SetPointerRect(const RECT& rect);
-  double PointerFractionX() const { return pointer_fx_; }
-  double PointerFractionY() const { return pointer_fy_; }
+  RECT PointerRect() { return pointer_.Rect(page_area_); }
+  double PointerFractionX() const { return pointer_.FractionX(); }
+  double PointerFractionY() const { return pointer_.FractionY(); }
+
+  // CHCTPenImpl: while the input source is the pen device, its strokes as mouse input.
+  void OnPenData(const Platform::PenEvent& event) override;
 
   // Editing state tests and the gallery read.
   bool SelectionBoxActive() const { return box_.active; }
@@ -218,14 +221,9 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   // A system cursor by its number, or the pen picture.
   void ShowCursor(int cursor);
 
-  // The pen device and the teacher's pointer (PagePen.cpp): the pen library's events (message
-  // 1125), opening, refreshing (the page took the focus) and closing the device; the pointer's
-  // picture loaded when the window is made and freed with it, placed by a press in pointer mode at
-  // a canvas point (false when there is no picture to place) and painted last.
-  void PenEvents();
-  void OpenPen();
-  void RefreshPen();
-  void ClosePen();
+  // The teacher's pointer (PagePen.cpp): its picture loaded when the window is made and freed
+  // with it, placed by a press in pointer mode at a canvas point (false when there is no picture
+  // to place) and painted last.
   void LoadPointer();
   void FreePointer();
   bool PlacePointer(POINT canvas);
@@ -241,15 +239,12 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   void Send(WPARAM publish, LPARAM shape_id);
   void Repaint();
   void ScrollIntoView(const RECT& rect);
-  void UpdatePointerFractions();
-  void FitPointerToArea();
   ShapeList& CurrentList();
   RECT ClientRect() const;
 
   // Geometry.
   RECT page_area_{0, 0, 0, 0};
   RECT natural_{0, 0, 0, 0};
-  RECT pen_mapping_{0, 0, 0, 0};
   float zoom_ = 1.0f;
   BYTE fit_mode_ = 1;
   bool fit_on_ = false;
@@ -301,9 +296,7 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   HCURSOR pen_cursor_ = nullptr;  // shared, from the resource library
 
   // The teacher's pointer.
-  RECT pointer_rect_{0, 0, 0, 0};
-  double pointer_fx_ = 0;
-  double pointer_fy_ = 0;
+  CTeachersPointer pointer_;
 
   // Host link.
   KivoShare_Draw::Handler* handler_ = nullptr;

@@ -141,7 +141,7 @@ TEST_F(PageDescription, TheTeachersPointerIsPlacedByItsFractionsAndSize) {
   board.draw().ParsePageInfo(
       "<page key=\"0\" creator=\"9\" status=\"1\" type=\"4\" id=\"5\">"
       "<teacher_rule show=\"1\" x=\"0.5\" y=\"0.5\" w=\"40\" h=\"30\" /></page>");
-  const RECT& r = board.page().PointerRect();
+  RECT r = board.page().PointerRect();
   EXPECT_EQ(r.left, 500);
   EXPECT_EQ(r.top, 350);
   EXPECT_EQ(r.right, 540);
@@ -150,6 +150,7 @@ TEST_F(PageDescription, TheTeachersPointerIsPlacedByItsFractionsAndSize) {
   // Without a size the pointer keeps its own.
   board.draw().ParsePageInfo(
       "<page key=\"0\" creator=\"9\" status=\"1\" type=\"4\" id=\"5\"><teacher_rule show=\"0\" x=\"0.25\" /></page>");
+  r = board.page().PointerRect();
   EXPECT_EQ(r.left, 300);
   EXPECT_EQ(r.top, 50);
   EXPECT_EQ(r.right - r.left, 40);
