@@ -242,11 +242,32 @@ HWND Mask(bool viewer) {
   return window;
 }
 
+// The teacher's pointer as a viewer sees it: the presenter clicked in pointer mode just before the
+// first line of the lesson.
+HWND Pointer() {
+  const std::wstring lesson = DocumentPicture();
+  HWND window = HostWindow();
+  Hosted* hosted = OpenHosted(window, kViewer, lesson);
+  hosted->draw->SelfAdapt(2);
+  HWND other = HostWindow();
+  Hosted* presenter = OpenHosted(other, kPresenter, lesson);
+  presenter->draw->SelfAdapt(2);
+  presenter->host.viewer = hosted->draw.get();
+  presenter->draw->Select(35);
+  SendMessageW(presenter->page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(214, 92));
+  SendMessageW(presenter->page, WM_LBUTTONUP, 0, MAKELPARAM(214, 92));
+  Pump();
+  presenter->host.viewer = nullptr;
+  DestroyWindow(other);
+  ShowWindow(window, SW_SHOW);
+  return window;
+}
+
 const bool registered = Gallery::Register(
     {"whiteboard-page",
      {Gallery::Shown("blank-board", BlankBoard), Gallery::Shown("document", DocumentPage),
       Gallery::Shown("selection-box", SelectionBox), Gallery::Shown("math-figures", MathFigures),
       Gallery::Shown("mask-presenter", [] { return Mask(false); }),
-      Gallery::Shown("mask-viewer", [] { return Mask(true); })}});
+      Gallery::Shown("mask-viewer", [] { return Mask(true); }), Gallery::Shown("pointer", Pointer)}});
 
 }  // namespace
