@@ -9,7 +9,9 @@
 
 #include "Common/BitmapFiles.h"
 #include "Common/LanguageTable.h"
+#include "Common/LibResource.h"
 #include "Common/Paths.h"
+#include "Platform/comctl/CommCtrl.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/Files.h"
@@ -77,6 +79,7 @@ std::wstring NewPictureBase() {
 
 CScreenShot::~CScreenShot() {
   if (font_) DeleteObject(reinterpret_cast<HGDIOBJ>(font_));
+  if (sizing_) DestroyCursor(sizing_);
   if (snapshotDc_) {
     SelectObject(snapshotDc_, previousBitmap_);
     DeleteDC(snapshotDc_);
@@ -126,6 +129,15 @@ BOOL CScreenShot::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
     case WM_PAINT:
       OnPaint();
       return TRUE;
+    case WM_SETCURSOR:
+      // Over the picture the sizing cursor; elsewhere the cursor is left as it is.
+      if (LOWORD(lParam) != HTCLIENT) {
+        result = FALSE;
+        return TRUE;
+      }
+      SetCursor(sizing_);
+      result = TRUE;
+      return TRUE;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) OnCancel();
       return TRUE;
@@ -165,6 +177,10 @@ void CScreenShot::CaptureScreen() {
   MoveWindow(m_hWnd, 0, 0, width_, height_, FALSE);
   state_ = kNone;
   font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 2, 0, 0x22, L"宋体");
+  CLibResource* library = GetLibResource();
+  // A null module is the program's own.
+  HMODULE resources = library ? library->GetModule() : nullptr;
+  sizing_ = static_cast<HCURSOR>(LoadImageW(resources, L"SIZING", IMAGE_CURSOR, 0, 0, 0));
 }
 
 void CScreenShot::OnPaint() {

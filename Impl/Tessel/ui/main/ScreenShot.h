@@ -59,6 +59,7 @@ class CScreenShot : public ATL::CWindowImpl<CScreenShot> {
   HBITMAP snapshot_ = nullptr;
   HGDIOBJ previousBitmap_ = nullptr;
   HFONT font_ = nullptr;
+  HCURSOR sizing_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   RECT panelA_{};

@@ -235,6 +235,21 @@ TEST_F(ScreenShotTool, TheHintPanelFleesThePointer) {
   EXPECT_EQ(tool_->GetPanelRect().left, 5);
 }
 
+TEST_F(ScreenShotTool, ShowsTheSizingCursorOverThePictureOnly) {
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  SetCursor(arrow);
+  EXPECT_FALSE(SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), arrow);
+  EXPECT_TRUE(SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  POINT hot{};
+  ASSERT_TRUE(Platform::CursorHotSpot(GetCursor(), &hot)) << "the resource library's SIZING cursor";
+  EXPECT_EQ(Platform::SystemCursorId(GetCursor()), 0);
+  EXPECT_EQ(hot.x, 16);
+  DestroyWindow(window_);
+  EXPECT_EQ(GetCursor(), nullptr) << "the tool's cursor goes with it";
+  SetCursor(arrow);
+}
+
 TEST_F(ScreenShotTool, DrawsTheOutlineAndHandlesOverTheFrozenScreen) {
   Select(300, 300, 500, 400);
   HDC dc = GetWindowDC(window_);
