@@ -768,6 +768,16 @@ bool GetDisplayPointer(POINT* point) {
   return true;
 }
 
+bool WarpDisplayPointer(POINT point) {
+  if (!IsDisplayThread()) return false;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gdk_device_warp(pointer, gdk_display_get_default_screen(display), point.x, point.y);
+  return true;
+}
+
 bool HasDisplay() {
   const DWORD display = user::g_displayThread.load();
   return display && display != user::kNoDisplay;
