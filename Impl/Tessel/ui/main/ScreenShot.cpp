@@ -80,6 +80,7 @@ std::wstring NewPictureBase() {
 CScreenShot::~CScreenShot() {
   if (font_) DeleteObject(reinterpret_cast<HGDIOBJ>(font_));
   if (sizing_) DestroyCursor(sizing_);
+  if (panelPicture_) DeleteObject(reinterpret_cast<HGDIOBJ>(panelPicture_));
   if (snapshotDc_) {
     SelectObject(snapshotDc_, previousBitmap_);
     DeleteDC(snapshotDc_);
@@ -181,6 +182,7 @@ void CScreenShot::CaptureScreen() {
   // A null module is the program's own.
   HMODULE resources = library ? library->GetModule() : nullptr;
   sizing_ = static_cast<HCURSOR>(LoadImageW(resources, L"SIZING", IMAGE_CURSOR, 0, 0, 0));
+  panelPicture_ = static_cast<HBITMAP>(LoadImageW(resources, L"BK_SCREENCAPTURE", IMAGE_BITMAP, 0, 0, 0));
 }
 
 void CScreenShot::OnPaint() {
@@ -201,19 +203,20 @@ void CScreenShot::OnPaint() {
   EndPaint(m_hWnd, &paint);
 }
 
+// The panel's picture tiles from its top left; without the picture a plain fill of its colour.
 void CScreenShot::DrawPanel(HDC dc) const {
-  HBRUSH fill = CreateSolidBrush(kPanelFill);
-  FillRect(dc, &panel_, fill);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
+  HBRUSH fill = panelPicture_ ? CreatePatternBrush(panelPicture_) : CreateSolidBrush(kPanelFill);
   HPEN pen = CreatePen(PS_SOLID, 1, kPanelBorder);
-  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
-  MoveToEx(dc, panel_.left, panel_.top, nullptr);
-  LineTo(dc, panel_.right - 1, panel_.top);
-  LineTo(dc, panel_.right - 1, panel_.bottom - 1);
-  LineTo(dc, panel_.left, panel_.bottom - 1);
-  LineTo(dc, panel_.left, panel_.top);
-  SelectObject(dc, previous);
+  HGDIOBJ previousBrush = SelectObject(dc, reinterpret_cast<HGDIOBJ>(fill));
+  HGDIOBJ previousPen = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+  POINT origin{};
+  SetBrushOrgEx(dc, panel_.left, panel_.top, &origin);
+  Rectangle(dc, panel_.left, panel_.top, panel_.right, panel_.bottom);
+  SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+  SelectObject(dc, previousPen);
+  SelectObject(dc, previousBrush);
   DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+  DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
 }
 
 void CScreenShot::DrawTipText(HDC dc) const {

@@ -277,6 +277,10 @@ TEST_F(ScreenShotTool, DrawsTheOutlineAndHandlesOverTheFrozenScreen) {
       {298, 298, kOutline, "a corner handle"}, {401, 401, kOutline, "the bottom handle"},
       {350, 350, kLeft, "inside: the screen"}, {450, 350, kRight, "inside: the screen"},
       {350, 296, kLeft, "above the handle"},
+      {11, 6, RGB(0x2a, 0x52, 0x81), "the hint panel's picture, tiled from the panel's corner"},
+      {10, 6, RGB(0x23, 0x46, 0x6f), "its ground"},
+      {19, 6, RGB(0x2a, 0x52, 0x81), "the next tile"},
+      {5, 30, RGB(51, 153, 204), "the panel's border"},
   };
   for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.what << " at " << c.x << ", " << c.y;
   SelectObject(probe, previous);
