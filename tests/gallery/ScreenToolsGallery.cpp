@@ -78,10 +78,13 @@ HWND Picker(const wchar_t* title) {
   return window;
 }
 
+// The canvas as a share page holds it: a child of a window on the theme, inset from its edges.
 HWND EmptyCanvas() {
   static CScreenCanvas canvas;
-  if (canvas.m_hWnd) canvas.DestroyWindow();
-  return canvas.Create(nullptr, RECT{0, 0, 640, 400}, nullptr, WS_POPUP | WS_VISIBLE);
+  HWND page = Gallery::OpenPage(L"skinempty.htm", 664, 424);
+  if (!page) return nullptr;
+  canvas.Create(page, RECT{12, 12, 652, 412}, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  return page;
 }
 
 const bool picker = Gallery::Register({"screenspy", {
