@@ -1,10 +1,15 @@
 // The screen tools: the screenshot cutter over a sample screen (a notice and a page on the
 // desktop) with no selection, while selecting and selected; the bar that stops a desktop share,
-// alone and at its place at the top right of the work area.
+// alone and at its place at the top right of the work area; the window picker, before and after a
+// pick; the empty share canvas.
 #include "Gallery.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
+#include <memory>
+
 #include "Tessel/ui/main/NotifyWnd.h"
+#include "Tessel/ui/main/ScreenCanvas.h"
+#include "Tessel/ui/main/ScreenSpyDialog.h"
 #include "Tessel/ui/main/ScreenRecorderBar.h"
 #include "Tessel/ui/main/ScreenShot.h"
 
@@ -61,6 +66,35 @@ HWND BarInPlace() {
   DestroyWindow(bar);
   return area;
 }
+
+// The picker, shown modeless for the picture; `title` is the picked window's.
+HWND Picker(const wchar_t* title) {
+  static std::unique_ptr<CScreenSpyDialog> dialog;
+  dialog = std::make_unique<CScreenSpyDialog>();
+  HWND window = dialog->Create(nullptr);
+  if (!window) return nullptr;
+  if (title) SetWindowTextW(GetDlgItem(window, CScreenSpyDialog::kTitleBox), title);
+  ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+// The canvas as a share page holds it: a child of a window on the theme, inset from its edges.
+HWND EmptyCanvas() {
+  static CScreenCanvas canvas;
+  HWND page = Gallery::OpenPage(L"skinempty.htm", 664, 424);
+  if (!page) return nullptr;
+  canvas.Create(page, RECT{12, 12, 652, 412}, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  return page;
+}
+
+const bool picker = Gallery::Register({"screenspy", {
+    Gallery::Shown("none", [] { return Picker(nullptr); }),
+    Gallery::Shown("picked", [] { return Picker(L"Physics 2 - Slides"); }),
+}});
+
+const bool canvas = Gallery::Register({"screencanvas", {
+    Gallery::Shown("empty", EmptyCanvas),
+}});
 
 const bool shots = Gallery::Register({"screenshot", {
     Gallery::Shown("none", [] { return Shot(nullptr); }),

@@ -15,6 +15,8 @@ struct DrawState {
   COLORREF bkColor = 0xFFFFFF;
   int bkMode = 2;  // OPAQUE
   int stretchMode = 1;
+  int rop2 = 13;              // R2_COPYPEN
+  POINT brushOrigin{0, 0};    // device coordinates
   POINT position{0, 0};
   POINT viewport{0, 0};
   bool clipped = false;

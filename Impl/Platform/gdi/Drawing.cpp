@@ -13,6 +13,7 @@
 #include "Platform/gdi/DrawState.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/GdiObject.h"
+#include "Platform/gdi/ScreenSource.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/LastError.h"
 
@@ -21,15 +22,26 @@ namespace {
 
 class Pen : public GdiObject {
  public:
-  Pen(int style, COLORREF color) : style(style), color(color) {}
+  Pen(int style, int width, COLORREF color) : style(style), width(std::max(1, width)), color(color) {}
   const int style;
+  const int width;
   const COLORREF color;
+};
+
+// What a pen or brush lays down: one colour, or a picture tiled from the brush origin.
+struct Ink {
+  COLORREF color = 0;
+  cairo_surface_t* pattern = nullptr;  // RGB24, flushed
 };
 
 class Brush : public GdiObject {
  public:
-  explicit Brush(COLORREF color) : color(color) {}
-  const COLORREF color;
+  explicit Brush(COLORREF color) { ink.color = color; }
+  explicit Brush(cairo_surface_t* pattern) { ink.pattern = pattern; }
+  ~Brush() override {
+    if (ink.pattern) cairo_surface_destroy(ink.pattern);
+  }
+  Ink ink;
 };
 
 template <class T>
@@ -51,16 +63,19 @@ void SetColour(cairo_t* cr, COLORREF color) {
   cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
-// A cairo context on the context's bitmap, clipped, in logical coordinates; null when the context
-// has no pixels to draw on. The caller destroys it.
+// A cairo context on the context's bitmap (for a screen context, on a copy of its part of the
+// screen), clipped, in logical coordinates; null when the context has no pixels to draw on. End
+// finishes it.
 cairo_t* Begin(HDC dc, std::shared_ptr<DrawState>* state) {
   *state = DeviceDrawState(dc);
-  cairo_surface_t* surface = DeviceSurface(dc);
-  if (!*state || !surface) {
+  cairo_surface_t* surface = *state ? DeviceSurface(dc) : nullptr;
+  cairo_surface_t* screen = *state && !surface ? BeginScreenDrawing(dc) : nullptr;
+  if (!surface && !screen) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = cairo_create(surface ? surface : screen);
+  if (screen) cairo_surface_destroy(screen);  // the cairo context holds it
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   if ((*state)->clipped) {
     for (const RECT& r : (*state)->clip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -71,42 +86,17 @@ cairo_t* Begin(HDC dc, std::shared_ptr<DrawState>* state) {
 }
 
 void End(cairo_t* cr) {
-  cairo_surface_t* surface = cairo_get_target(cr);
+  cairo_surface_t* surface = cairo_surface_reference(cairo_get_target(cr));
   cairo_destroy(cr);
   cairo_surface_mark_dirty(surface);
+  EndScreenDrawing(surface);
+  cairo_surface_destroy(surface);
 }
 
 void FillBox(cairo_t* cr, LONG left, LONG top, LONG right, LONG bottom) {
   if (right <= left || bottom <= top) return;
   cairo_rectangle(cr, left, top, right - left, bottom - top);
   cairo_fill(cr);
-}
-
-// Whether the pen draws, and in which colour.
-bool PenColour(const DrawState& state, COLORREF* color) {
-  auto pen = Find<Pen>(state.pen ? state.pen : StockPen());
-  if (!pen || pen->style == PS_NULL) return false;
-  *color = pen->color;
-  return true;
-}
-
-bool BrushColour(const DrawState& state, COLORREF* color) {
-  auto brush = Find<Brush>(state.brush ? state.brush : StockBrush());
-  if (!brush) return false;
-  *color = brush->color;
-  return true;
-}
-
-PangoLayout* NewLayout(cairo_t* cr, HDC dc, LPCWSTR text, int length) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96);
-  PangoFontDescription* font = NewPangoFont(DeviceFont(dc));
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  const std::wstring wide(text, length < 0 ? wcslen(text) : static_cast<size_t>(length));
-  const std::string utf8 = WideToUtf8(wide);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  return layout;
 }
 
 void IntersectRects(std::vector<RECT>* rects, const RECT& with) {
@@ -119,6 +109,115 @@ void IntersectRects(std::vector<RECT>* rects, const RECT& with) {
     if (r.left < r.right && r.top < r.bottom) kept.push_back(r);
   }
   *rects = kept;
+}
+
+// Whether the pen draws, in which colour and how wide.
+bool PenInk(const DrawState& state, Ink* ink, int* width) {
+  auto pen = Find<Pen>(state.pen ? state.pen : StockPen());
+  if (!pen || pen->style == PS_NULL) return false;
+  ink->color = pen->color;
+  *width = pen->width;
+  return true;
+}
+
+bool BrushInk(const DrawState& state, Ink* ink) {
+  auto brush = Find<Brush>(state.brush ? state.brush : StockBrush());
+  if (!brush) return false;
+  *ink = brush->ink;
+  return true;
+}
+
+uint32_t PixelOf(COLORREF color) {
+  return static_cast<uint32_t>(GetRValue(color)) << 16 | GetGValue(color) << 8 | GetBValue(color);
+}
+
+uint32_t Mix(int rop, uint32_t ink, uint32_t there) {
+  switch (rop) {
+    case R2_BLACK: return 0;
+    case R2_NOT: return ~there;
+    case R2_XORPEN: return ink ^ there;
+    case R2_MASKPEN: return ink & there;
+    case R2_NOTXORPEN: return ~(ink ^ there);
+    case R2_NOP: return there;
+    case R2_MERGEPEN: return ink | there;
+    case R2_WHITE: return 0xFFFFFF;
+    default: return ink;
+  }
+}
+
+// The ink's pixel at a device point.
+uint32_t InkAt(const Ink& ink, const POINT& origin, int x, int y) {
+  if (!ink.pattern) return PixelOf(ink.color);
+  const int width = cairo_image_surface_get_width(ink.pattern), height = cairo_image_surface_get_height(ink.pattern);
+  const int px = ((x - origin.x) % width + width) % width, py = ((y - origin.y) % height + height) % height;
+  const unsigned char* row = cairo_image_surface_get_data(ink.pattern) + py * cairo_image_surface_get_stride(ink.pattern);
+  return reinterpret_cast<const uint32_t*>(row)[px] & 0xFFFFFF;
+}
+
+// A mix other than copying works on the pixels themselves: cairo has no such operators.
+void MixBox(cairo_t* cr, const DrawState& state, const Ink& ink, const RECT& box) {
+  cairo_surface_t* surface = cairo_get_target(cr);
+  cairo_surface_flush(surface);
+  const RECT device{box.left + state.viewport.x, box.top + state.viewport.y, box.right + state.viewport.x,
+                    box.bottom + state.viewport.y};
+  std::vector<RECT> parts{RECT{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}};
+  IntersectRects(&parts, device);
+  if (state.clipped) {
+    std::vector<RECT> clipped;
+    for (const RECT& clip : state.clip) {
+      std::vector<RECT> part = parts;
+      IntersectRects(&part, clip);
+      clipped.insert(clipped.end(), part.begin(), part.end());
+    }
+    parts = clipped;
+  }
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (const RECT& r : parts) {
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<int64_t>(y) * stride);
+      for (LONG x = r.left; x < r.right; ++x) {
+        const uint32_t mixed = Mix(state.rop2, InkAt(ink, state.brushOrigin, x, y), row[x] & 0xFFFFFF);
+        row[x] = (row[x] & 0xFF000000u) | (mixed & 0xFFFFFF);
+      }
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+// Lays the ink over the box (logical coordinates) with the context's mix, or copying it when
+// `copy` (fills that ignore the mix).
+void PaintBox(cairo_t* cr, const DrawState& state, const Ink& ink, const RECT& box, bool copy = false) {
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  if (!copy && state.rop2 != R2_COPYPEN) {
+    MixBox(cr, state, ink, box);
+    return;
+  }
+  if (ink.pattern) {
+    cairo_pattern_t* tiles = cairo_pattern_create_for_surface(ink.pattern);
+    cairo_pattern_set_extend(tiles, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(tiles, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, state.viewport.x - state.brushOrigin.x, state.viewport.y - state.brushOrigin.y);
+    cairo_pattern_set_matrix(tiles, &shift);
+    cairo_set_source(cr, tiles);
+    cairo_pattern_destroy(tiles);
+  } else {
+    SetColour(cr, ink.color);
+  }
+  FillBox(cr, box.left, box.top, box.right, box.bottom);
+}
+
+PangoLayout* NewLayout(cairo_t* cr, HDC dc, LPCWSTR text, int length) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96);
+  PangoFontDescription* font = NewPangoFont(DeviceFont(dc));
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  const std::wstring wide(text, length < 0 ? wcslen(text) : static_cast<size_t>(length));
+  const std::string utf8 = WideToUtf8(wide);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  return layout;
 }
 
 std::vector<RECT> RegionRects(HRGN region) {
@@ -177,12 +276,51 @@ bool SelectDrawObject(DrawState& state, HGDIOBJ object, HGDIOBJ* previous) {
 
 }  // namespace Platform
 
-HPEN CreatePen(int style, int, COLORREF color) {
-  return reinterpret_cast<HPEN>(Platform::RegisterHandle(std::make_shared<Platform::Pen>(style, color)));
+HPEN CreatePen(int style, int width, COLORREF color) {
+  return reinterpret_cast<HPEN>(Platform::RegisterHandle(std::make_shared<Platform::Pen>(style, width, color)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   return reinterpret_cast<HBRUSH>(Platform::RegisterHandle(std::make_shared<Platform::Brush>(color)));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+  cairo_surface_t* source = Platform::BitmapSurface(bitmap);
+  if (!source) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  // The brush keeps a copy: the bitmap may be deleted while the brush lives.
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(source),
+                                                     cairo_image_surface_get_height(source));
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(copy);
+  return reinterpret_cast<HBRUSH>(Platform::RegisterHandle(std::make_shared<Platform::Brush>(copy)));
+}
+
+BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
+  auto state = Platform::DeviceDrawState(dc);
+  if (!state) return FALSE;
+  if (previous) *previous = state->brushOrigin;
+  state->brushOrigin = POINT{x, y};
+  return TRUE;
+}
+
+int SetROP2(HDC dc, int mode) {
+  auto state = Platform::DeviceDrawState(dc);
+  if (!state || mode < R2_BLACK || mode > R2_WHITE) return 0;
+  const int previous = state->rop2;
+  state->rop2 = mode;
+  return previous;
+}
+
+int GetROP2(HDC dc) {
+  auto state = Platform::DeviceDrawState(dc);
+  return state ? state->rop2 : 0;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH handle) {
@@ -191,8 +329,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH handle) {
   if (!rect || !brush) return 0;
   cairo_t* cr = Platform::Begin(dc, &state);
   if (!cr) return 0;
-  Platform::SetColour(cr, brush->color);
-  Platform::FillBox(cr, rect->left, rect->top, rect->right, rect->bottom);
+  // Filling copies the brush whatever the mix mode, as on Windows.
+  Platform::PaintBox(cr, *state, brush->ink, *rect, true);
   Platform::End(cr);
   return 1;
 }
@@ -220,17 +358,22 @@ BOOL LineTo(HDC dc, int x, int y) {
   if (!cr) return FALSE;
   const POINT from = state->position;
   state->position = POINT{x, y};
-  COLORREF color = 0;
-  if (Platform::PenColour(*state, &color)) {
-    Platform::SetColour(cr, color);
+  Platform::Ink ink;
+  int width = 1;
+  if (Platform::PenInk(*state, &ink, &width)) {
+    // A wide pen is centred on the line: half its width before, the rest after.
+    const LONG before = width / 2, after = (width - 1) / 2;
     if (from.x == x && from.y == y) {
       // a line of no length draws nothing
     } else if (from.y == y) {
-      Platform::FillBox(cr, std::min<LONG>(from.x, x + 1), y, std::max<LONG>(from.x + 1, x), y + 1);
+      Platform::PaintBox(cr, *state, ink,
+                         RECT{std::min<LONG>(from.x, x + 1), y - before, std::max<LONG>(from.x + 1, x), y + after + 1});
     } else if (from.x == x) {
-      Platform::FillBox(cr, x, std::min<LONG>(from.y, y + 1), x + 1, std::max<LONG>(from.y + 1, y));
+      Platform::PaintBox(cr, *state, ink,
+                         RECT{x - before, std::min<LONG>(from.y, y + 1), x + after + 1, std::max<LONG>(from.y + 1, y)});
     } else {
-      cairo_set_line_width(cr, 1);
+      Platform::SetColour(cr, ink.color);
+      cairo_set_line_width(cr, width);
       cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
       cairo_line_to(cr, x + 0.5, y + 0.5);
       cairo_stroke(cr);
@@ -240,21 +383,31 @@ BOOL LineTo(HDC dc, int x, int y) {
   return TRUE;
 }
 
+// The outline is the pen centred on the rectangle's edge, each pixel laid once (a mix such as
+// R2_NOTXORPEN drawn twice gives back what was there); the brush fills what lies inside it.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   std::shared_ptr<Platform::DrawState> state;
   cairo_t* cr = Platform::Begin(dc, &state);
   if (!cr) return FALSE;
-  COLORREF color = 0;
-  if (Platform::BrushColour(*state, &color)) {
-    Platform::SetColour(cr, color);
-    Platform::FillBox(cr, left, top, right, bottom);
-  }
-  if (Platform::PenColour(*state, &color) && right > left && bottom > top) {
-    Platform::SetColour(cr, color);
-    Platform::FillBox(cr, left, top, right, top + 1);
-    Platform::FillBox(cr, left, bottom - 1, right, bottom);
-    Platform::FillBox(cr, left, top, left + 1, bottom);
-    Platform::FillBox(cr, right - 1, top, right, bottom);
+  Platform::Ink pen, brush;
+  int width = 1;
+  const bool outlined = Platform::PenInk(*state, &pen, &width) && right > left && bottom > top;
+  const LONG before = width / 2, after = (width - 1) / 2;
+  const RECT outer = outlined ? RECT{left - before, top - before, right + after, bottom + after}
+                              : RECT{left, top, right, bottom};
+  RECT inner = outlined ? RECT{left + after + 1, top + after + 1, right - 1 - before, bottom - 1 - before} : outer;
+  inner.right = std::max(inner.right, inner.left);
+  inner.bottom = std::max(inner.bottom, inner.top);
+  if (Platform::BrushInk(*state, &brush)) Platform::PaintBox(cr, *state, brush, inner);
+  if (outlined) {
+    if (inner.left >= inner.right || inner.top >= inner.bottom) {
+      Platform::PaintBox(cr, *state, pen, outer);
+    } else {
+      Platform::PaintBox(cr, *state, pen, RECT{outer.left, outer.top, outer.right, inner.top});
+      Platform::PaintBox(cr, *state, pen, RECT{outer.left, inner.bottom, outer.right, outer.bottom});
+      Platform::PaintBox(cr, *state, pen, RECT{outer.left, inner.top, inner.left, inner.bottom});
+      Platform::PaintBox(cr, *state, pen, RECT{inner.right, inner.top, outer.right, inner.bottom});
+    }
   }
   Platform::End(cr);
   return TRUE;

@@ -1,7 +1,9 @@
 // Drawing on device contexts: pens, brushes, fills, lines, rectangles, text, clipping and
-// stretching device-independent bitmaps, on the bitmap selected into a memory context. Coordinates
-// are logical; the viewport origin moves them on the device. Lines are one pixel wide and leave
-// out their last pixel; rectangles leave out their right column and bottom row, as on Windows.
+// stretching device-independent bitmaps, on the bitmap selected into a memory context or on the
+// screen (a screen context: what it draws shows on the screen until drawn over again).
+// Coordinates are logical; the viewport origin moves them on the device. Lines leave out their
+// last pixel and rectangles their right column and bottom row, as on Windows; a pen wider than one
+// pixel is centred on the line. Pens and brushes fill through the context's mix mode (SetROP2).
 #pragma once
 
 #include "Platform/gdi/Gdi.h"
@@ -20,8 +22,25 @@ typedef HBRUSH__* HBRUSH;
 #define COLORONCOLOR 3
 #define HALFTONE 4
 
+#define R2_BLACK 1
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_COPYPEN 13
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
+// A brush that tiles a copy of the bitmap, its top left at the context's brush origin.
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// The brush origin, in device coordinates; gives the previous one.
+BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
+// How pens and brushes mix with what is there (R2_*); gives the previous mode, 0 for a bad one.
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);

@@ -346,6 +346,51 @@ HDC Platform::CreateScreenDC(const RECT& area) {
   return reinterpret_cast<HDC>(RegisterHandle(context));
 }
 
+namespace Platform {
+namespace {
+
+struct ScreenDrawing {
+  RECT area;
+  cairo_surface_t* before;
+};
+
+const cairo_user_data_key_t kScreenDrawing{};
+
+}  // namespace
+}  // namespace Platform
+
+cairo_surface_t* Platform::BeginScreenDrawing(HDC dc) {
+  auto context = Find<DeviceContext>(dc);
+  const ScreenSource source = Screen();
+  if (!context || !context->screen() || !source.grab || !source.put) return nullptr;
+  const RECT area = ScreenArea(*context);
+  cairo_surface_t* surface = source.grab(area);
+  if (!surface) return nullptr;
+  cairo_surface_t* before = cairo_surface_create_similar_image(surface, CAIRO_FORMAT_RGB24,
+                                                               cairo_image_surface_get_width(surface),
+                                                               cairo_image_surface_get_height(surface));
+  cairo_t* cr = cairo_create(before);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(before);
+  cairo_surface_set_user_data(surface, &kScreenDrawing, new ScreenDrawing{area, before}, [](void* data) {
+    auto* drawing = static_cast<ScreenDrawing*>(data);
+    cairo_surface_destroy(drawing->before);
+    delete drawing;
+  });
+  return surface;
+}
+
+void Platform::EndScreenDrawing(cairo_surface_t* surface) {
+  auto* drawing = static_cast<ScreenDrawing*>(cairo_surface_get_user_data(surface, &kScreenDrawing));
+  const ScreenSource source = Screen();
+  if (!drawing || !source.put) return;
+  cairo_surface_flush(surface);
+  source.put(drawing->area, drawing->before, surface);
+}
+
 cairo_surface_t* Platform::BitmapSurface(HBITMAP handle) {
   auto bitmap = Find<Bitmap>(handle);
   return bitmap ? bitmap->Surface() : nullptr;

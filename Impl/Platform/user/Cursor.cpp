@@ -112,7 +112,7 @@ HCURSOR GetCursor() {
 namespace Platform {
 
 HCURSOR LoadCursorResource(HMODULE module, LPCWSTR name) {
-  if (!module || !name || IS_INTRESOURCE(name)) return nullptr;
+  if (!name || IS_INTRESOURCE(name)) return nullptr;
   HRSRC found = FindResourceW(module, name, L"cur");
   if (!found) return nullptr;
   const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));

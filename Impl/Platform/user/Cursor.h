@@ -36,7 +36,7 @@ HCURSOR GetCursor();
 
 namespace Platform {
 
-// A cursor resource of the module: type "cur", a cursor file whose first image is a PNG (the
+// A cursor resource of the module (null: the program): type "cur", a cursor file whose first image is a PNG (the
 // resource library's cursors are made so), its hot spot from the file. Null when the module has
 // none or its data is not such a file; the caller's to destroy.
 HCURSOR LoadCursorResource(HMODULE module, LPCWSTR name);

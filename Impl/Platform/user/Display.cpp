@@ -550,7 +550,10 @@ GdkWindow* g_grab = nullptr;
 // shows the current cursor wherever it goes (the X server would show the one beneath it).
 void Grab(GdkCursor* cursor) {
   GdkSeat* seat = DefaultSeat();
-  if (g_grab && seat) gdk_seat_grab(seat, g_grab, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, cursor, nullptr, nullptr, nullptr);
+  if (!g_grab || !seat) return;
+  gdk_seat_grab(seat, g_grab, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, cursor, nullptr, nullptr, nullptr);
+  // At once, not at the loop's next flush: the pointer may move before.
+  gdk_display_flush(gdk_display_get_default());
 }
 
 void ApplyCurrentCursor(HWND) {
@@ -742,7 +745,10 @@ void GrabDisplayPointer(HWND window) {
 void UngrabDisplayPointer() {
   if (!OnDisplayThread() || !g_grab) return;
   g_grab = nullptr;
-  if (GdkSeat* seat = DefaultSeat()) gdk_seat_ungrab(seat);
+  GdkSeat* seat = DefaultSeat();
+  if (!seat) return;
+  gdk_seat_ungrab(seat);
+  gdk_display_flush(gdk_display_get_default());
 }
 
 }  // namespace user
@@ -785,6 +791,16 @@ bool GetDisplayPointer(POINT* point) {
   gint x = 0, y = 0;
   gdk_device_get_position(pointer, nullptr, &x, &y);
   *point = POINT{x, y};
+  return true;
+}
+
+bool WarpDisplayPointer(POINT point) {
+  if (!IsDisplayThread()) return false;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return false;
+  gdk_device_warp(pointer, gdk_display_get_default_screen(display), point.x, point.y);
   return true;
 }
 

@@ -27,6 +27,8 @@ bool GetDisplayArea(RECT* screen, RECT* work);
 // Display's thread only: where the pointer is on the screen, wherever it points (over a window
 // of another program too); false elsewhere.
 bool GetDisplayPointer(POINT* point);
+// Display's thread only: moves the pointer there; false elsewhere.
+bool WarpDisplayPointer(POINT point);
 // The display's thread is blocked in GLib waiting for work (tells a test that nothing but a
 // wake-up can end the wait).
 bool DisplayIsWaiting();

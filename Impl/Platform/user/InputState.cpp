@@ -31,6 +31,13 @@ BOOL GetCursorPos(LPPOINT point) {
   return TRUE;
 }
 
+BOOL SetCursorPos(int x, int y) {
+  g_cursorX.store(x);
+  g_cursorY.store(y);
+  Platform::WarpDisplayPointer(POINT{x, y});
+  return TRUE;
+}
+
 namespace {
 
 std::mutex g_clipLock;

@@ -8,6 +8,8 @@
 // The high bit set while the key is down.
 SHORT GetKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
+// Moves the cursor to a point of the screen (on a display, the desktop's pointer too).
+BOOL SetCursorPos(int x, int y);
 // Confines the cursor to a rectangle of screen coordinates (kept as state; the desktop's pointer
 // is not grabbed), or frees it with null. GetClipCursor gives the confining rectangle, the whole
 // screen when it is free.

@@ -3,7 +3,8 @@
 // With an X screen (DISPLAY names one that opens) it is the root window's pixels, other programs'
 // windows included, read from any thread. Without one it is the desktop this process's windows
 // make: the desktop picture with the calling thread's shown top-level windows over it, bottom
-// first, each as it paints itself.
+// first, each as it paints itself. What is drawn on a screen context lies over either until drawn
+// back (the X screen shows it only to this process's copies).
 #pragma once
 
 #include "Platform/gdi/Gdi.h"

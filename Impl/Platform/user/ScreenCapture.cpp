@@ -1,7 +1,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Platform/gdi/ScreenSource.h"
@@ -77,14 +80,66 @@ cairo_surface_t* GrabHeadless(const RECT& area) {
 
 SIZE ScreenSize() { return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
+// What was drawn on the screen lies over it, pixel by pixel, with what showed beneath when it was
+// drawn: a pixel drawn back to that leaves the overlay (an outline drawn twice with a mix that is
+// its own inverse is gone).
+struct Drawn {
+  uint32_t beneath;
+  uint32_t shown;
+};
+std::mutex g_drawnLock;
+std::map<std::pair<LONG, LONG>, Drawn> g_drawn;  // by (y, x)
+
+uint32_t* Row(cairo_surface_t* surface, int y) {
+  return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+}
+
+void LayDrawn(cairo_surface_t* surface, const RECT& area) {
+  std::lock_guard<std::mutex> guard(g_drawnLock);
+  if (g_drawn.empty()) return;
+  cairo_surface_flush(surface);
+  for (auto it = g_drawn.lower_bound({area.top, area.left}); it != g_drawn.end() && it->first.first < area.bottom; ++it) {
+    const LONG x = it->first.second;
+    if (x >= area.left && x < area.right) Row(surface, it->first.first - area.top)[x - area.left] = it->second.shown;
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
 cairo_surface_t* Grab(const RECT& area) {
   if (area.right <= area.left || area.bottom <= area.top) return nullptr;
-  return user::HasXScreen() ? user::GrabXScreen(area) : GrabHeadless(area);
+  cairo_surface_t* surface = user::HasXScreen() ? user::GrabXScreen(area) : GrabHeadless(area);
+  if (surface) LayDrawn(surface, area);
+  return surface;
+}
+
+void Put(const RECT& area, cairo_surface_t* before, cairo_surface_t* after) {
+  const int width = std::min(cairo_image_surface_get_width(before), cairo_image_surface_get_width(after));
+  const int height = std::min(cairo_image_surface_get_height(before), cairo_image_surface_get_height(after));
+  cairo_surface_flush(before);
+  cairo_surface_flush(after);
+  std::lock_guard<std::mutex> guard(g_drawnLock);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* was = Row(before, y);
+    const uint32_t* now = Row(after, y);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t shown = now[x] & 0xFFFFFF;
+      if ((was[x] & 0xFFFFFF) == shown) continue;
+      const std::pair<LONG, LONG> at{area.top + y, area.left + x};
+      auto found = g_drawn.find(at);
+      if (found == g_drawn.end()) {
+        g_drawn.emplace(at, Drawn{was[x] & 0xFFFFFF, shown});
+      } else if (found->second.beneath == shown) {
+        g_drawn.erase(found);
+      } else {
+        found->second.shown = shown;
+      }
+    }
+  }
 }
 
 // The window system brings the screen with it: a program that has windows can copy the screen.
 const bool g_installed = [] {
-  SetScreenSource(ScreenSource{&ScreenSize, &Grab});
+  SetScreenSource(ScreenSource{&ScreenSize, &Grab, &Put});
   return true;
 }();
 

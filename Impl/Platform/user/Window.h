@@ -49,6 +49,9 @@ typedef BOOL (*WNDENUMPROC)(HWND window, LPARAM data);
 // answers FALSE.
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM data);
 HWND GetParent(HWND window);
+// The window at a point of the screen: this process's uppermost shown top-level window there, then
+// its deepest shown, enabled child under the point; null where none is.
+HWND WindowFromPoint(POINT point);
 HWND GetAncestor(HWND window, UINT flags);
 HWND GetWindow(HWND window, UINT relation);
 BOOL IsChild(HWND parent, HWND window);

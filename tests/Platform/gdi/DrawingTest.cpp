@@ -197,3 +197,57 @@ TEST(GdiDrawing, StretchDibitsDrawsABottomUpFrameWithPaddedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiDrawing, AWidePenIsCentredOnTheEdgeAndANotXorOutlineDrawnTwiceLeavesNoTrace) {
+  Canvas canvas(40, 40, RGB(10, 200, 30));
+  HPEN pen = CreatePen(PS_SOLID, 3, RGB(125, 0, 125));
+  HGDIOBJ oldPen = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(pen));
+  EXPECT_EQ(SetROP2(canvas.dc(), R2_NOTXORPEN), R2_COPYPEN);
+  // The default white brush under R2_NOTXORPEN leaves the inside as it is.
+  Rectangle(canvas.dc(), 10, 10, 30, 30);
+  const COLORREF mixed = RGB(~(125 ^ 10) & 0xFF, ~(0 ^ 200) & 0xFF, ~(125 ^ 30) & 0xFF);
+  const struct {
+    int x, y;
+    COLORREF colour;
+    const char* what;
+  } cases[] = {
+      {9, 20, mixed, "a pixel outside the left edge"},   {11, 20, mixed, "a pixel inside it"},
+      {8, 20, RGB(10, 200, 30), "two outside"},          {12, 20, RGB(10, 200, 30), "two inside"},
+      {30, 30, mixed, "the bottom right corner"},        {9, 9, mixed, "the top left corner, mixed once"},
+      {20, 20, RGB(10, 200, 30), "the inside untouched"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(canvas.Pixel(c.x, c.y), c.colour) << c.what;
+  Rectangle(canvas.dc(), 10, 10, 30, 30);
+  EXPECT_EQ(canvas.Count(RGB(10, 200, 30)), 40 * 40) << "drawn again, the outline is gone";
+  EXPECT_EQ(SetROP2(canvas.dc(), R2_COPYPEN), R2_NOTXORPEN);
+  EXPECT_EQ(SetROP2(canvas.dc(), 0), 0) << "no such mode";
+  SelectObject(canvas.dc(), oldPen);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+}
+
+TEST(GdiDrawing, APatternBrushTilesItsPictureFromTheBrushOrigin) {
+  // Two by one: red then blue.
+  const uint32_t tile[] = {0xFF0000, 0x0000FF};
+  HBITMAP picture = CreateBitmap(2, 1, 1, 32, tile);
+  HBRUSH brush = CreatePatternBrush(picture);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(picture));  // the brush keeps its own copy
+  ASSERT_NE(brush, nullptr);
+  Canvas canvas(10, 4);
+  RECT box{0, 0, 10, 4};
+  FillRect(canvas.dc(), &box, brush);
+  EXPECT_EQ(canvas.Pixel(0, 0), kRed);
+  EXPECT_EQ(canvas.Pixel(1, 3), kBlue);
+  EXPECT_EQ(canvas.Pixel(6, 2), kRed);
+  POINT previous{-1, -1};
+  EXPECT_TRUE(SetBrushOrgEx(canvas.dc(), 1, 0, &previous));
+  EXPECT_EQ(previous.x, 0);
+  FillRect(canvas.dc(), &box, brush);
+  EXPECT_EQ(canvas.Pixel(0, 0), kBlue) << "the tile starts at the origin";
+  EXPECT_EQ(canvas.Pixel(1, 0), kRed);
+  EXPECT_EQ(CreatePatternBrush(nullptr), nullptr);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/gdi/Drawing.h"
 #include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/Display.h"
@@ -134,6 +135,64 @@ TEST(ScreenCapture, HeadlessScreenIsTheDesktopPictureUnderTheShownWindows) {
   EXPECT_EQ(PixelAt(again, 0, 0), kDesktop) << "the picture taken away";
   ReleaseDC(nullptr, again);
   for (HWND w : {shown, above, hidden}) DestroyWindow(w);
+}
+
+TEST(ScreenCapture, AnOutlineDrawnOnTheScreenShowsInCopiesUntilDrawnAgain) {
+  HBITMAP picture = Filled(200, 100, RGB(200, 30, 30));
+  Platform::SetDesktopPicture(picture);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+  HWND shown = ColourWindow(RECT{300, 200, 400, 250}, RGB(20, 160, 40), true);
+  HDC desktop = GetWindowDC(GetDesktopWindow());
+  HPEN pen = CreatePen(PS_SOLID, 3, RGB(125, 0, 125));
+  HGDIOBJ previous = SelectObject(desktop, reinterpret_cast<HGDIOBJ>(pen));
+  SetROP2(desktop, R2_NOTXORPEN);
+  auto outline = [&] { Rectangle(desktop, 100, 50, 350, 220); };
+  outline();
+  HDC screen = GetDC(nullptr);
+  const COLORREF overPicture = RGB(~(125 ^ 200) & 0xFF, ~(0 ^ 30) & 0xFF, ~(125 ^ 30) & 0xFF);
+  const COLORREF overWindow = RGB(~(125 ^ 20) & 0xFF, ~(0 ^ 160) & 0xFF, ~(125 ^ 40) & 0xFF);
+  EXPECT_EQ(PixelAt(screen, 150, 50), overPicture) << "the top edge over the desktop picture";
+  EXPECT_EQ(PixelAt(screen, 350, 210), overWindow) << "the right edge over our window";
+  EXPECT_EQ(PixelAt(screen, 150, 90), RGB(200, 30, 30)) << "the inside untouched";
+  outline();
+  EXPECT_EQ(PixelAt(screen, 150, 50), RGB(200, 30, 30)) << "drawn again, the outline is gone";
+  EXPECT_EQ(PixelAt(screen, 350, 210), RGB(20, 160, 40));
+  SelectObject(desktop, previous);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+  ReleaseDC(nullptr, screen);
+  ReleaseDC(GetDesktopWindow(), desktop);
+  DestroyWindow(shown);
+  Platform::SetDesktopPicture(nullptr);
+}
+
+TEST(ScreenCapture, WindowFromPointFindsTheUppermostShownWindowAndItsDeepestChild) {
+  HWND below = ColourWindow(RECT{100, 100, 300, 300}, RGB(1, 1, 1), true);
+  HWND above = ColourWindow(RECT{200, 200, 400, 400}, RGB(2, 2, 2), true);
+  HWND hidden = ColourWindow(RECT{0, 0, 800, 600}, RGB(3, 3, 3), false);
+  HWND panel = UserTest::CreateTestWindow(UserTest::Default, above, WS_CHILD | WS_VISIBLE);
+  MoveWindow(panel, 10, 10, 100, 100, FALSE);
+  HWND button = UserTest::CreateTestWindow(UserTest::Default, panel, WS_CHILD | WS_VISIBLE);
+  MoveWindow(button, 20, 20, 30, 30, FALSE);
+  HWND disabled = UserTest::CreateTestWindow(UserTest::Default, above, WS_CHILD | WS_VISIBLE);
+  MoveWindow(disabled, 150, 150, 20, 20, FALSE);
+  EnableWindow(disabled, FALSE);
+  const struct {
+    POINT at;
+    HWND found;
+    const char* what;
+  } cases[] = {
+      {{150, 150}, below, "only the lower window there"},
+      {{205, 290}, above, "the later shown window lies above"},
+      {{215, 215}, panel, "a child of the window"},
+      {{235, 235}, button, "the child's child"},
+      {{355, 355}, above, "a disabled child lets its parent have the point"},
+      {{50, 50}, nullptr, "no shown window: the hidden one counts not"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowFromPoint(c.at), c.found) << c.what;
+  HWND top = button;
+  while (HWND up = GetParent(top)) top = up;
+  EXPECT_EQ(top, above) << "the parent chain ends at the top-level window";
+  for (HWND w : {below, above, hidden}) DestroyWindow(w);
 }
 
 // Another program's window on the test's X screen; ends it when it goes.

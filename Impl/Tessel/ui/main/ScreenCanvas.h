@@ -1,8 +1,10 @@
 // The canvas a share page shows another program's window in: the window it is given becomes its
 // child and fills it; given another, it hands the first back to the desktop, restored and with its
-// own style again. Its owner creates and destroys it; destroying it gives nothing back.
+// own style again. Empty, it shows the picture "BK_SCREEN.png" centred, scaled down to fit. Its
+// owner creates and destroys it; destroying it gives nothing back.
 #pragma once
 
+#include "Platform/imgkit/CxImage.h"
 #include "Platform/user/AtlWindow.h"
 
 class CScreenCanvas : public ATL::CWindowImpl<CScreenCanvas> {
@@ -21,6 +23,9 @@ class CScreenCanvas : public ATL::CWindowImpl<CScreenCanvas> {
  private:
   void GiveBack();
   void Fit();
+  void OnPaint();
+  void DrawPlaceholder(HDC dc, const RECT& client);
 
   HWND attached_ = nullptr;
+  CxImage placeholder_;  // decoded at the first paint of the empty canvas
 };

@@ -9,7 +9,9 @@
 
 #include "Common/BitmapFiles.h"
 #include "Common/LanguageTable.h"
+#include "Common/LibResource.h"
 #include "Common/Paths.h"
+#include "Platform/comctl/CommCtrl.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/Files.h"
@@ -77,6 +79,8 @@ std::wstring NewPictureBase() {
 
 CScreenShot::~CScreenShot() {
   if (font_) DeleteObject(reinterpret_cast<HGDIOBJ>(font_));
+  if (sizing_) DestroyCursor(sizing_);
+  if (panelPicture_) DeleteObject(reinterpret_cast<HGDIOBJ>(panelPicture_));
   if (snapshotDc_) {
     SelectObject(snapshotDc_, previousBitmap_);
     DeleteDC(snapshotDc_);
@@ -126,6 +130,15 @@ BOOL CScreenShot::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
     case WM_PAINT:
       OnPaint();
       return TRUE;
+    case WM_SETCURSOR:
+      // Over the picture the sizing cursor; elsewhere the cursor is left as it is.
+      if (LOWORD(lParam) != HTCLIENT) {
+        result = FALSE;
+        return TRUE;
+      }
+      SetCursor(sizing_);
+      result = TRUE;
+      return TRUE;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) OnCancel();
       return TRUE;
@@ -165,6 +178,11 @@ void CScreenShot::CaptureScreen() {
   MoveWindow(m_hWnd, 0, 0, width_, height_, FALSE);
   state_ = kNone;
   font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 2, 0, 0x22, L"宋体");
+  CLibResource* library = GetLibResource();
+  // A null module is the program's own.
+  HMODULE resources = library ? library->GetModule() : nullptr;
+  sizing_ = static_cast<HCURSOR>(LoadImageW(resources, L"SIZING", IMAGE_CURSOR, 0, 0, 0));
+  panelPicture_ = static_cast<HBITMAP>(LoadImageW(resources, L"BK_SCREENCAPTURE", IMAGE_BITMAP, 0, 0, 0));
 }
 
 void CScreenShot::OnPaint() {
@@ -185,19 +203,20 @@ void CScreenShot::OnPaint() {
   EndPaint(m_hWnd, &paint);
 }
 
+// The panel's picture tiles from its top left; without the picture a plain fill of its colour.
 void CScreenShot::DrawPanel(HDC dc) const {
-  HBRUSH fill = CreateSolidBrush(kPanelFill);
-  FillRect(dc, &panel_, fill);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
+  HBRUSH fill = panelPicture_ ? CreatePatternBrush(panelPicture_) : CreateSolidBrush(kPanelFill);
   HPEN pen = CreatePen(PS_SOLID, 1, kPanelBorder);
-  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
-  MoveToEx(dc, panel_.left, panel_.top, nullptr);
-  LineTo(dc, panel_.right - 1, panel_.top);
-  LineTo(dc, panel_.right - 1, panel_.bottom - 1);
-  LineTo(dc, panel_.left, panel_.bottom - 1);
-  LineTo(dc, panel_.left, panel_.top);
-  SelectObject(dc, previous);
+  HGDIOBJ previousBrush = SelectObject(dc, reinterpret_cast<HGDIOBJ>(fill));
+  HGDIOBJ previousPen = SelectObject(dc, reinterpret_cast<HGDIOBJ>(pen));
+  POINT origin{};
+  SetBrushOrgEx(dc, panel_.left, panel_.top, &origin);
+  Rectangle(dc, panel_.left, panel_.top, panel_.right, panel_.bottom);
+  SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+  SelectObject(dc, previousPen);
+  SelectObject(dc, previousBrush);
   DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+  DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
 }
 
 void CScreenShot::DrawTipText(HDC dc) const {

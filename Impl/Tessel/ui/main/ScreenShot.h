@@ -59,6 +59,8 @@ class CScreenShot : public ATL::CWindowImpl<CScreenShot> {
   HBITMAP snapshot_ = nullptr;
   HGDIOBJ previousBitmap_ = nullptr;
   HFONT font_ = nullptr;
+  HCURSOR sizing_ = nullptr;
+  HBITMAP panelPicture_ = nullptr;  // "BK_SCREENCAPTURE"
   int width_ = 0;
   int height_ = 0;
   RECT panelA_{};

@@ -2,8 +2,15 @@
 // to the desktop as it was, and what is no window only gives back.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "Common/LibResource.h"
+#include "Platform/gdi/Gdi.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Folders.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/main/ScreenCanvas.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -102,6 +109,46 @@ TEST_F(ScreenCanvas, AWindowThatWentWhileAttachedIsNotGivenBack) {
   EXPECT_TRUE(canvas_.AttachWindow(b));
   EXPECT_EQ(GetParent(b), canvas_.m_hWnd);
   DestroyWindow(b);
+}
+
+// What a window shows at a point of it.
+COLORREF WindowPixel(HWND window, int x, int y) {
+  HDC dc = GetWindowDC(window);
+  HDC probe = CreateCompatibleDC(dc);
+  HBITMAP pixel = CreateCompatibleBitmap(dc, 1, 1);
+  HGDIOBJ previous = SelectObject(probe, reinterpret_cast<HGDIOBJ>(pixel));
+  BitBlt(probe, 0, 0, 1, 1, dc, x, y, SRCCOPY);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  DWORD bgr = 0;
+  GetDIBits(probe, pixel, 0, 1, &bgr, &info, DIB_RGB_COLORS);
+  SelectObject(probe, previous);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(pixel));
+  DeleteDC(probe);
+  ReleaseDC(window, dc);
+  return RGB(bgr >> 16 & 0xff, bgr >> 8 & 0xff, bgr & 0xff);
+}
+
+TEST_F(ScreenCanvas, AnEmptyCanvasShowsThePlaceholderCentredAndNeverEnlarged) {
+  Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
+  SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));
+  const COLORREF base = RGB(0x8a, 0x94, 0xa3);  // the monitor's foot, 240 x 160 picture's (120, 139)
+  const struct {
+    int width, height;
+    int x, y;
+    const char* what;
+  } cases[] = {
+      {640, 480, 200 + 120, 160 + 139, "at its own size in the middle"},
+      {120, 80, 60, 69, "halved to fit"},
+  };
+  for (const auto& c : cases) {
+    MoveWindow(canvas_, 20, 40, c.width, c.height, TRUE);
+    EXPECT_EQ(WindowPixel(canvas_, c.x, c.y), base) << c.what;
+  }
+  MoveWindow(canvas_, 20, 40, 640, 480, TRUE);
+  EXPECT_EQ(WindowPixel(canvas_, 5, 5), RGB(255, 255, 255)) << "the window colour around it";
+  SetLibResource(nullptr);
+  Platform::SetModuleFolder(L"");
 }
 
 }  // namespace

@@ -235,6 +235,21 @@ TEST_F(ScreenShotTool, TheHintPanelFleesThePointer) {
   EXPECT_EQ(tool_->GetPanelRect().left, 5);
 }
 
+TEST_F(ScreenShotTool, ShowsTheSizingCursorOverThePictureOnly) {
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  SetCursor(arrow);
+  EXPECT_FALSE(SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), arrow);
+  EXPECT_TRUE(SendMessageW(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  POINT hot{};
+  ASSERT_TRUE(Platform::CursorHotSpot(GetCursor(), &hot)) << "the resource library's SIZING cursor";
+  EXPECT_EQ(Platform::SystemCursorId(GetCursor()), 0);
+  EXPECT_EQ(hot.x, 16);
+  DestroyWindow(window_);
+  EXPECT_EQ(GetCursor(), nullptr) << "the tool's cursor goes with it";
+  SetCursor(arrow);
+}
+
 TEST_F(ScreenShotTool, DrawsTheOutlineAndHandlesOverTheFrozenScreen) {
   Select(300, 300, 500, 400);
   HDC dc = GetWindowDC(window_);
@@ -262,6 +277,10 @@ TEST_F(ScreenShotTool, DrawsTheOutlineAndHandlesOverTheFrozenScreen) {
       {298, 298, kOutline, "a corner handle"}, {401, 401, kOutline, "the bottom handle"},
       {350, 350, kLeft, "inside: the screen"}, {450, 350, kRight, "inside: the screen"},
       {350, 296, kLeft, "above the handle"},
+      {11, 6, RGB(0x2a, 0x52, 0x81), "the hint panel's picture, tiled from the panel's corner"},
+      {10, 6, RGB(0x23, 0x46, 0x6f), "its ground"},
+      {19, 6, RGB(0x2a, 0x52, 0x81), "the next tile"},
+      {5, 30, RGB(51, 153, 204), "the panel's border"},
   };
   for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.what << " at " << c.x << ", " << c.y;
   SelectObject(probe, previous);

@@ -1,0 +1,227 @@
+// The window picker over windows of the test's own on the headless screen, on the manual clock:
+// what OK and Cancel give, which window a release picks (the top-level one, never the dialog or
+// the main window), and the outline that shows on the screen and goes again.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Common/LibResource.h"
+#include "Platform/gdi/Drawing.h"
+#include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Folders.h"
+#include "Platform/kernel/Kernel.h"
+#include "Platform/user/InputState.h"
+#include "Platform/user/User.h"
+#include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/Tessel.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/ui/main/ScreenSpyDialog.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const COLORREF kProgramColour = RGB(40, 120, 200);
+const COLORREF kDesktop = RGB(0x3a, 0x6e, 0xa5);
+
+LRESULT CALLBACK ProgramProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT && Platform::PaintContext()) {
+    cairo_t* cr = Platform::PaintContext();
+    cairo_set_source_rgb(cr, GetRValue(kProgramColour) / 255.0, GetGValue(kProgramColour) / 255.0,
+                         GetBValue(kProgramColour) / 255.0);
+    cairo_paint(cr);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The main window: a frame of the core that answers the query for kind 1001.
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UI::QueryFrameT<UI::UiData>::kType) {
+    const auto* query = dynamic_cast<const UI::QueryFrameT<UI::UiData>*>(reinterpret_cast<SmartData::IData*>(wParam));
+    const bool match = query && query->kind == FrameKind::kMain;
+    if (int* answer = reinterpret_cast<int*>(lParam)) *answer = match ? 1 : 0;
+    return match ? reinterpret_cast<LRESULT>(window) : 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP pixel = CreateCompatibleBitmap(screen, 1, 1);
+  HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(pixel));
+  BitBlt(memory, 0, 0, 1, 1, screen, x, y, SRCCOPY);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  DWORD bgr = 0;
+  GetDIBits(memory, pixel, 0, 1, &bgr, &info, DIB_RGB_COLORS);
+  SelectObject(memory, previous);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(pixel));
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return RGB(bgr >> 16 & 0xff, bgr >> 8 & 0xff, bgr & 0xff);
+}
+
+class WindowPicker : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
+    SetLibResource(std::make_unique<CLibResource>(L"ResDll.dll"));
+    for (auto [name, proc] : {std::make_pair(L"PickerTestProgram", &ProgramProc), std::make_pair(L"PickerTestMain", &MainProc)}) {
+      WNDCLASSW info{};
+      info.lpfnWndProc = proc;
+      info.lpszClassName = name;
+      RegisterClassW(&info);
+    }
+  }
+  static void TearDownTestSuite() {
+    SetLibResource(nullptr);
+    Platform::SetModuleFolder(L"");
+  }
+
+  void SetUp() override {
+    core_ = Tessel::Instance()->Create();
+    ASSERT_TRUE(core_);
+    main_ = CreateWindowW(L"PickerTestMain", L"Main", WS_POPUP | WS_VISIBLE, 1200, 100, 300, 500, nullptr, nullptr,
+                          nullptr, nullptr);
+    Tessel::Instance()->RegisterFrame(main_);
+    program_ = CreateWindowW(L"PickerTestProgram", L"Slides - Viewer", WS_POPUP | WS_VISIBLE, 100, 600, 400, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+    button_ = CreateWindowW(L"Button", L"Next", WS_CHILD | WS_VISIBLE, 20, 20, 80, 24, program_, nullptr, nullptr,
+                            nullptr);
+    SetActiveWindow(main_);
+  }
+  void TearDown() override {
+    Tessel::Instance()->UnregisterFrame(main_);
+    for (HWND w : {program_, main_}) DestroyWindow(w);
+    if (IsWindow(core_)) DestroyWindow(core_);
+    Pass(0);
+  }
+
+  void Pass(DWORD ms) {
+    clock_.Advance(ms);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+    }
+  }
+
+  // Runs the picker; `act` plays the person on the made dialog, then the dialog ends with `end`.
+  bool Pick(std::function<void(HWND)> act, int end, HWND* picked) {
+    Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& request) -> INT_PTR {
+      dialog_ = request.dialog;
+      if (dialog_) act(dialog_);
+      return end;
+    });
+    return PickWindowOnScreen(picked);
+  }
+
+  // Presses the target, moves the pointer to `at` and lets go there.
+  void DragTo(HWND dialog, POINT at) {
+    HWND icon = GetDlgItem(dialog, CScreenSpyDialog::kIcon);
+    SendMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SetCursorPos(at.x, at.y);
+    SendMessageW(icon, WM_LBUTTONUP, 0, 0);
+  }
+
+  std::wstring TitleBox(HWND dialog) const {
+    wchar_t text[260] = {};
+    GetWindowTextW(GetDlgItem(dialog, CScreenSpyDialog::kTitleBox), text, 260);
+    return text;
+  }
+
+  Platform::ManualClock clock_;
+  Platform::ScopedClock scoped_{clock_};
+  HWND core_ = nullptr;
+  HWND main_ = nullptr;
+  HWND program_ = nullptr;
+  HWND button_ = nullptr;
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(WindowPicker, OkGivesTheWindowOnlyAfterAPickAndCancelNever) {
+  HWND picked = reinterpret_cast<HWND>(1);
+  EXPECT_FALSE(Pick([](HWND) {}, IDOK, &picked)) << "OK without a pick";
+  EXPECT_EQ(picked, reinterpret_cast<HWND>(1)) << "left as it was";
+  EXPECT_FALSE(Pick([&](HWND d) { DragTo(d, POINT{300, 700}); }, IDCANCEL, &picked)) << "Cancel after a pick";
+  EXPECT_EQ(picked, reinterpret_cast<HWND>(1));
+  std::wstring title;
+  EXPECT_TRUE(Pick([&](HWND d) {
+    DragTo(d, POINT{300, 700});
+    title = TitleBox(d);
+  }, IDOK, &picked));
+  EXPECT_EQ(picked, program_);
+  EXPECT_EQ(title, L"Slides - Viewer");
+}
+
+TEST_F(WindowPicker, AReleaseOverAChildPicksItsWindowAndNeverTheMainWindowOrTheDialog) {
+  HWND picked = nullptr;
+  std::vector<std::wstring> titles;
+  EXPECT_TRUE(Pick([&](HWND d) {
+    DragTo(d, POINT{130, 630});  // over the button
+    titles.push_back(TitleBox(d));
+    DragTo(d, POINT{1300, 300});  // over the main window
+    titles.push_back(TitleBox(d));
+    RECT own{};
+    GetWindowRect(d, &own);
+    DragTo(d, POINT{own.left + 10, own.top + 10});  // over the dialog itself
+    titles.push_back(TitleBox(d));
+    DragTo(d, POINT{900, 50});  // over the bare desktop
+    titles.push_back(TitleBox(d));
+  }, IDOK, &picked));
+  EXPECT_EQ(picked, program_) << "the earlier pick stays";
+  EXPECT_EQ(titles, std::vector<std::wstring>(4, L"Slides - Viewer"));
+}
+
+TEST_F(WindowPicker, TheDragShowsTheFocusCursorAndTheLiftedTarget) {
+  HCURSOR during = nullptr;
+  HANDLE heldImage = nullptr, restImage = nullptr, before = nullptr;
+  Pick([&](HWND d) {
+    HWND icon = GetDlgItem(d, CScreenSpyDialog::kIcon);
+    before = reinterpret_cast<HANDLE>(SendMessageW(icon, STM_GETICON, 0, 0));
+    SendMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    during = GetCursor();
+    heldImage = reinterpret_cast<HANDLE>(SendMessageW(icon, STM_GETICON, 0, 0));
+    EXPECT_EQ(GetCapture(), icon);
+    SendMessageW(icon, WM_LBUTTONUP, 0, 0);
+    restImage = reinterpret_cast<HANDLE>(SendMessageW(icon, STM_GETICON, 0, 0));
+    EXPECT_EQ(GetCapture(), nullptr);
+  }, IDCANCEL, nullptr);
+  POINT hot{};
+  EXPECT_TRUE(Platform::CursorHotSpot(during, &hot));
+  EXPECT_EQ(Platform::SystemCursorId(during), 0) << "the resource library's FOCUS2";
+  ASSERT_NE(before, nullptr) << "FOCUS at rest";
+  EXPECT_NE(heldImage, before) << "FOCUS1 while held";
+  EXPECT_EQ(restImage, before);
+}
+
+TEST_F(WindowPicker, TheFlashOutlinesTheWindowFromTheScreensCornerAndGoesAgain) {
+  MoveWindow(program_, -5, -5, 105, 105, FALSE);
+  std::vector<COLORREF> shown, erased, inside;
+  Pick([&](HWND d) {
+    HWND icon = GetDlgItem(d, CScreenSpyDialog::kIcon);
+    SendMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SetCursorPos(50, 50);
+    Pass(CSpyIcon::kFlashEveryMs);
+    shown = {ScreenPixel(0, 0), ScreenPixel(1, 50), ScreenPixel(50, 99), ScreenPixel(100, 50)};
+    inside = {ScreenPixel(3, 50), ScreenPixel(50, 50)};
+    Pass(CSpyIcon::kFlashShownMs);
+    erased = {ScreenPixel(0, 0), ScreenPixel(1, 50), ScreenPixel(50, 99), ScreenPixel(100, 50)};
+    SendMessageW(icon, WM_LBUTTONUP, 0, 0);
+  }, IDCANCEL, nullptr);
+  const COLORREF overProgram = RGB(~(125 ^ GetRValue(kProgramColour)) & 0xFF, ~(0 ^ GetGValue(kProgramColour)) & 0xFF,
+                                   ~(125 ^ GetBValue(kProgramColour)) & 0xFF);
+  const COLORREF overDesktop = RGB(~(125 ^ GetRValue(kDesktop)) & 0xFF, ~(0 ^ GetGValue(kDesktop)) & 0xFF,
+                                   ~(125 ^ GetBValue(kDesktop)) & 0xFF);
+  EXPECT_EQ(shown, (std::vector<COLORREF>{overProgram, overProgram, overProgram, overDesktop}))
+      << "the 3-pixel outline from (0, 0) to the window's right and bottom edges";
+  EXPECT_EQ(inside, (std::vector<COLORREF>(2, kProgramColour))) << "the inside stays";
+  EXPECT_EQ(erased, (std::vector<COLORREF>{kProgramColour, kProgramColour, kProgramColour, kDesktop}));
+}
+
+}  // namespace
