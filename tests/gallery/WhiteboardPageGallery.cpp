@@ -247,10 +247,10 @@ HWND Mask(bool viewer) {
 HWND Pointer() {
   const std::wstring lesson = DocumentPicture();
   HWND window = HostWindow();
-  Hosted* hosted = OpenHosted(window, kViewer, lesson);
+  Hosted* hosted = OpenHosted(window, kViewer, lesson, L"Whiteboard: the teacher's pointer as a viewer sees it");
   hosted->draw->SelfAdapt(2);
   HWND other = HostWindow();
-  Hosted* presenter = OpenHosted(other, kPresenter, lesson);
+  Hosted* presenter = OpenHosted(other, kPresenter, lesson, L"");
   presenter->draw->SelfAdapt(2);
   presenter->host.viewer = hosted->draw.get();
   presenter->draw->Select(35);
