@@ -377,4 +377,19 @@ TEST_F(TaskEngineStopLogged, AWorkerStuckInAJobIsLoggedAndLeftToEndOnItsOwn) {
   CloseHandle(release);
 }
 
+// A program that returns from main with the engine running, a receive pending and a job inside a
+// wait on the clock: the job ends and every engine thread is gone before the statics are.
+TEST(TaskEngineExit, AProgramEndingWithTheEngineRunningStopsItBeforeItsStaticsGo) {
+  const std::string report = TestEnv::Root() + "/exit-probe.txt";
+  HANDLE process = Platform::StartProcess(Platform::Utf8ToWide(TestEnv::TestBinDir() + "/Tessel/net/EngineExitProbe"),
+                                          {Platform::Utf8ToWide(report)});
+  ASSERT_NE(process, nullptr);
+  ASSERT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(TestEnv::ReadFile(report), "threads 0 job ended clock read\n");
+}
+
 }  // namespace
