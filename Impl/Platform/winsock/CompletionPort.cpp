@@ -47,9 +47,9 @@ BOOL PortFail(DWORD error) {
   return FALSE;
 }
 
-BOOL Enqueue(HANDLE port, const Completion& completion) {
+BOOL Enqueue(HANDLE port, const Completion& completion, bool atOnce = false) {
   auto queue = QueueOf(port);
-  if (!queue || !queue->Push(completion)) return PortFail(ERROR_INVALID_HANDLE);
+  if (!queue || !queue->Push(completion, atOnce)) return PortFail(ERROR_INVALID_HANDLE);
   return TRUE;
 }
 
@@ -81,12 +81,12 @@ void DissociateCompletionPort(HANDLE fileHandle) {
   table.entries.erase(fileHandle);
 }
 
-BOOL QueueCompletion(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERLAPPED overlapped, DWORD error) {
+BOOL QueueCompletion(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERLAPPED overlapped, DWORD error, bool atOnce) {
   if (overlapped) {
     overlapped->Internal = error;
     overlapped->InternalHigh = bytes;
   }
-  return Enqueue(port, Completion{bytes, key, overlapped, error});
+  return Enqueue(port, Completion{bytes, key, overlapped, error}, atOnce);
 }
 
 }  // namespace Platform

@@ -75,7 +75,8 @@ DWORD SocketError(int err);
 // Tries the operation once on the non-blocking descriptor; false when the socket is not ready.
 bool Perform(SocketObject& socket, SocketOperation& op);
 // Hands a finished operation to its waiter or its completion port. Called with the lock held.
-void Finish(SocketObject& socket, SocketOperation& op);
+// `atOnce`: by the call that started it.
+void Finish(SocketObject& socket, SocketOperation& op, bool atOnce = false);
 // Queues an operation the socket is not ready for. Called with the lock held.
 void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op);
 // Runs the queued operations that the socket's readiness now allows. Takes the lock.

@@ -126,7 +126,7 @@ bool Perform(SocketObject& socket, SocketOperation& op) {
   return true;
 }
 
-void Finish(SocketObject& socket, SocketOperation& op) {
+void Finish(SocketObject& socket, SocketOperation& op, bool atOnce) {
   op.done = true;
   if (!op.overlapped) {
     socket.changed.notify_all();
@@ -135,7 +135,7 @@ void Finish(SocketObject& socket, SocketOperation& op) {
   HANDLE port = nullptr;
   ULONG_PTR key = 0;
   if (FindCompletionPort(reinterpret_cast<HANDLE>(socket.handle), &port, &key)) {
-    QueueCompletion(port, op.bytes, key, op.overlapped, op.error);
+    QueueCompletion(port, op.bytes, key, op.overlapped, op.error, atOnce);
     return;
   }
   op.overlapped->Internal = op.error;
