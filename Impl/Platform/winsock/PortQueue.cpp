@@ -27,6 +27,8 @@ std::atomic<uint64_t> g_serials{0};
 // The queue whose completion this thread took last without a time-out and whose job it runs now
 // (0: none); it is back in Take when it is done.
 thread_local uint64_t t_running = 0;
+// Completions this thread has queued, on any port.
+thread_local uint64_t t_pushes = 0;
 
 }  // namespace
 
@@ -63,10 +65,13 @@ bool PortQueue::Push(const Completion& completion, bool atOnce) {
   std::lock_guard<std::mutex> guard(lock_);
   if (closed_) return false;
   completions_.push_back(completion);
-  // A send or re-armed receive that finished at once inside a job: its worker comes back for it,
-  // so a switch to another thread would only add latency.
-  if (atOnce && t_running == serial_) return true;
-  if (completions_.size() > static_cast<size_t>(reserved_)) Signal(wakes);
+  ++t_pushes;
+  // A switch to another thread would only add latency: see the header.
+  if (atOnce && (t_running == serial_ || pollerBlocked_)) {
+    Owe(wakes);
+    return true;
+  }
+  if (completions_.size() > owed_) Signal(wakes);
   return true;
 }
 
@@ -78,6 +83,7 @@ void PortQueue::Close() {
     if (closed_) return;
     closed_ = true;
     completions_.clear();
+    owed_ = 0;
     sockets.swap(sockets_);
     Kick(wakes);
   }
@@ -127,8 +133,9 @@ bool PortQueue::Pop(Wakes& wakes, Completion* out) {
   if (completions_.empty()) return false;
   *out = completions_.front();
   completions_.pop_front();
+  if (owed_ > 0) --owed_;
   // Another thread runs this one's job, or a notification went to a thread that left meanwhile.
-  if (completions_.size() > static_cast<size_t>(wokenPollers_)) Signal(wakes);
+  if (completions_.size() > static_cast<size_t>(wokenPollers_) + owed_) Signal(wakes);
   if (polling_) return true;
   // More queued work wants the role taken now.
   if (completions_.empty()) {
@@ -154,11 +161,12 @@ void PortQueue::Poll(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   pollerBlocked_ = false;
   if (woken) kicked_ = false;
-  ++reserved_;
+  ++owed_;  // the first completion this performs is this thread's
+  const uint64_t pushed = t_pushes;
   lock.unlock();
   Perform(events, count);
   lock.lock();
-  --reserved_;
+  if (t_pushes == pushed && owed_ > 0) --owed_;
   polling_ = false;
 }
 
@@ -171,7 +179,13 @@ void PortQueue::Drain() {
   std::unique_lock<std::mutex> lock(lock_);
   reactorArmed_ = false;
   graceArmed_ = false;
-  if (closed_ || polling_ || !Polls()) return;
+  if (closed_) return;
+  // Whoever owed completions has not come by within the grace time.
+  if (!completions_.empty()) {
+    owed_ = 0;
+    Signal(wakes);
+  }
+  if (polling_ || !Polls()) return;
   polling_ = true;
   lock.unlock();
   epoll_event events[kEventsPerPoll];
@@ -254,7 +268,17 @@ void PortQueue::EnsurePoller(Wakes& wakes) {
 }
 
 void PortQueue::WatchWhileBusy(Wakes& wakes) {
-  if (closed_ || polling_ || !Polls() || reactorArmed_ || graceArmed_ || !handle_) return;
+  if (closed_ || polling_ || reactorArmed_) return;
+  ArmGrace(wakes);
+}
+
+void PortQueue::Owe(Wakes& wakes) {
+  ++owed_;
+  ArmGrace(wakes);
+}
+
+void PortQueue::ArmGrace(Wakes& wakes) {
+  if (graceArmed_ || !Polls() || !handle_) return;
   graceArmed_ = true;
   wakes.Add(this, Wakes::kGrace);
 }

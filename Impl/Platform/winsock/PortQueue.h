@@ -41,8 +41,9 @@ class PortQueue {
   // The reactor reports the port's readiness under this handle.
   void SetHandle(HANDLE port);
   // False when the port is closed. `atOnce`: the operation finished inside the call that started
-  // it; when that call came from a job this port's waiter took, nobody is woken: the waiter takes
-  // the completion itself when it comes back.
+  // it; nobody is woken for it when that call came from a job of this port's (its worker takes it
+  // when it comes back) or while a waiter polls (the operation is most likely half of an exchange
+  // whose answer brings that waiter by). The grace timer bounds the wait either way.
   bool Push(const Completion& completion, bool atOnce = false);
   // Wakes every waiter, drops what is queued, and hands the sockets back to the reactor.
   void Close();
@@ -87,6 +88,9 @@ class PortQueue {
   // woken, since the traffic is most likely the answer to this job and this thread polls again
   // as soon as it is done; if it is not back within the grace time, the reactor steps in.
   void WatchWhileBusy(Wakes& wakes);
+  // One more completion is owed without a wake; the grace timer makes sure it is taken.
+  void Owe(Wakes& wakes);
+  void ArmGrace(Wakes& wakes);
   void Prune();
 
   const uint64_t serial_;  // tells this queue from a later one at the same address
@@ -104,7 +108,9 @@ class PortQueue {
   bool kicked_ = false;         // the eventfd was written and not yet read
   bool reactorArmed_ = false;
   bool graceArmed_ = false;
-  int reserved_ = 0;  // completions their own producer takes: nobody is woken for them
+  // Completions a thread comes for without being woken: the poller's own first one, and those of
+  // operations that finished at once in a job or while a poller waits for the traffic.
+  size_t owed_ = 0;
   int idlePollers_ = 0, wokenPollers_ = 0;
   int idleTimed_ = 0, wokenTimed_ = 0;
   std::vector<std::weak_ptr<SocketObject>> sockets_;  // to hand back to the reactor on closing
