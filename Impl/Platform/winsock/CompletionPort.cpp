@@ -61,6 +61,15 @@ bool Associate(HANDLE fileHandle, HANDLE port, ULONG_PTR key) {
 
 }  // namespace
 
+bool QueueSocketCompletion(SocketObject& socket, const SocketOperation& op, bool atOnce) {
+  auto queue = socket.port.lock();
+  if (!queue) return false;
+  op.overlapped->Internal = op.error;
+  op.overlapped->InternalHigh = op.bytes;
+  queue->Push(Completion{op.bytes, socket.portKey, op.overlapped, op.error}, atOnce);
+  return true;
+}
+
 void DrainPort(HANDLE port) {
   if (auto queue = QueueOf(port)) queue->Drain();
 }
@@ -114,7 +123,14 @@ HANDLE CreateIoCompletionPort(HANDLE fileHandle, HANDLE existingPort, ULONG_PTR 
   }
   if (createOnly) return port;
   if (Platform::Associate(fileHandle, port, key)) {
-    if (auto socket = Platform::FindSocket(reinterpret_cast<SOCKET>(fileHandle))) queue->Attach(socket);
+    if (auto socket = Platform::FindSocket(reinterpret_cast<SOCKET>(fileHandle))) {
+      {
+        std::lock_guard<std::mutex> guard(socket->lock);
+        socket->port = queue;
+        socket->portKey = key;
+      }
+      queue->Attach(socket);
+    }
     return port;
   }
   if (!existingPort) CloseHandle(port);

@@ -132,12 +132,7 @@ void Finish(SocketObject& socket, SocketOperation& op, bool atOnce) {
     socket.changed.notify_all();
     return;
   }
-  HANDLE port = nullptr;
-  ULONG_PTR key = 0;
-  if (FindCompletionPort(reinterpret_cast<HANDLE>(socket.handle), &port, &key)) {
-    QueueCompletion(port, op.bytes, key, op.overlapped, op.error, atOnce);
-    return;
-  }
+  if (QueueSocketCompletion(socket, op, atOnce)) return;
   op.overlapped->Internal = op.error;
   op.overlapped->InternalHigh = op.bytes;
 }
