@@ -134,6 +134,7 @@ bool PortQueue::Pop(Wakes& wakes, Completion* out) {
   *out = completions_.front();
   completions_.pop_front();
   if (owed_ > 0) --owed_;
+  ++takes_;
   // Another thread runs this one's job, or a notification went to a thread that left meanwhile.
   if (completions_.size() > static_cast<size_t>(wokenPollers_) + owed_) Signal(wakes);
   if (polling_) return true;
@@ -172,19 +173,24 @@ void PortQueue::Poll(std::unique_lock<std::mutex>& lock) {
 
 // The reactor saw the port ready while no waiter could poll, or the grace time ran out.
 void PortQueue::Drain() {
-  uint64_t expirations;
-  if (grace_ >= 0) while (::read(grace_, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-    }
+  const bool graceEnded = GraceEnded();
   Wakes wakes;
   std::unique_lock<std::mutex> lock(lock_);
-  reactorArmed_ = false;
-  graceArmed_ = false;
   if (closed_) return;
-  // Whoever owed completions has not come by within the grace time.
-  if (!completions_.empty()) {
-    owed_ = 0;
-    Signal(wakes);
+  if (graceEnded) {
+    graceArmed_ = false;
+    // Completions were taken meanwhile: whoever is busy comes back to take or poll; look again
+    // later. Nothing was: whoever owed the queued ones is held up.
+    const bool moving = takes_ != takesAtGrace_;
+    if (moving && (!completions_.empty() || !polling_)) {
+      ArmGrace(wakes);
+      if (!reactorArmed_) return;
+    } else if (!completions_.empty()) {
+      owed_ = 0;
+      Signal(wakes);
+    }
   }
+  reactorArmed_ = false;
   if (polling_ || !Polls()) return;
   polling_ = true;
   lock.unlock();
@@ -217,6 +223,15 @@ void PortQueue::Prune() {
                                 [](const std::weak_ptr<SocketObject>& weak) { return weak.expired(); }),
                  sockets_.end());
   liveSockets_ = sockets_.size();
+}
+
+bool PortQueue::GraceEnded() {
+  uint64_t expirations = 0;
+  ssize_t got;
+  do {
+    got = ::read(grace_, &expirations, sizeof expirations);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof expirations);
 }
 
 bool PortQueue::DrainWake(const epoll_event* events, int count) {
@@ -280,6 +295,7 @@ void PortQueue::Owe(Wakes& wakes) {
 void PortQueue::ArmGrace(Wakes& wakes) {
   if (graceArmed_ || !Polls() || !handle_) return;
   graceArmed_ = true;
+  takesAtGrace_ = takes_;
   wakes.Add(this, Wakes::kGrace);
 }
 

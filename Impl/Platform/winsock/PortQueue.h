@@ -77,6 +77,8 @@ class PortQueue {
   DWORD TakeTimed(std::unique_lock<std::mutex>& lock, Wakes& wakes, Completion* out, DWORD timeoutMs);
   bool Pop(Wakes& wakes, Completion* out);
   void Poll(std::unique_lock<std::mutex>& lock);
+  // Whether the grace timer expired since it was last read (and reads it).
+  bool GraceEnded();
   // Whether the events hold the eventfd's, which is then read.
   bool DrainWake(const epoll_event* events, int count);
   void Perform(const epoll_event* events, int count);
@@ -108,6 +110,8 @@ class PortQueue {
   bool kicked_ = false;         // the eventfd was written and not yet read
   bool reactorArmed_ = false;
   bool graceArmed_ = false;
+  uint64_t takes_ = 0;  // completions taken, ever
+  uint64_t takesAtGrace_ = 0;
   // Completions a thread comes for without being woken: the poller's own first one, and those of
   // operations that finished at once in a job or while a poller waits for the traffic.
   size_t owed_ = 0;
