@@ -146,8 +146,11 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 // with 24 or 32 bits per pixel, or else a PNG resource ("png") of the name, laid on white. Shared bitmaps (LR_SHARED) are kept for the module and name and
 // returned again; the others belong to the caller. An icon (IMAGE_ICON) is the picture resource
 // "<name>_<cx>", else "<name>" (WindowIcon.h), which what shows it scales; the caller's to destroy.
+// A cursor (IMAGE_CURSOR) is the module's cursor resource (Cursor.h), the caller's to destroy, or
+// with LR_SHARED the one LoadCursorW hands out; a null module gives the system cursors.
 #define IMAGE_BITMAP 0u
 #define IMAGE_ICON 1u
+#define IMAGE_CURSOR 2u
 #define LR_VGACOLOR 0x0080u
 #define LR_SHARED 0x8000u
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);

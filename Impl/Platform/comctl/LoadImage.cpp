@@ -10,6 +10,7 @@
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/resources/Resources.h"
+#include "Platform/user/Cursor.h"
 #include "Platform/user/WindowIcon.h"
 
 namespace {
@@ -102,6 +103,10 @@ HICON LoadIconOfSize(HINSTANCE module, LPCWSTR name, int size) {
 
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int, UINT flags) {
   if (type == IMAGE_ICON && name) return LoadIconOfSize(module, name, cx);
+  if (type == IMAGE_CURSOR && name) {
+    if ((flags & LR_SHARED) || (!module && IS_INTRESOURCE(name))) return LoadCursorW(module, name);
+    return Platform::LoadCursorResource(module, name);
+  }
   if (type != IMAGE_BITMAP || !name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

@@ -19,6 +19,7 @@
 #include "Platform/user/DisplayQuery.h"
 #include "Platform/user/DisplayWait.h"
 #include "Platform/user/DropFiles.h"
+#include "Platform/user/IconData.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
@@ -216,6 +217,12 @@ void PostMouse(HWND root, UINT message, WPARAM keys, double x, double y) {
     point = IntoWindow(root, target, point);
   } else {
     target = ChildAt(root, point);
+    // The window under the pointer chooses the cursor first, as on every move and press.
+    RECT rect{};
+    GetWindowRect(root, &rect);
+    const LPARAM screen = MAKELPARAM(rect.left + static_cast<LONG>(x), rect.top + static_cast<LONG>(y));
+    const LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, screen);
+    SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, message));
   }
   PostMessageW(target, message, keys, MAKELPARAM(point.x, point.y));
 }
@@ -511,6 +518,32 @@ void ApplyLook(HWND window, Native& n, bool live) {
   if (region) cairo_region_destroy(region);
 }
 
+void ApplyCursor(Native& n, GdkCursor* cursor) {
+  if (GdkWindow* surface = gtk_widget_get_window(n.area)) gdk_window_set_cursor(surface, cursor);
+}
+
+GdkSeat* DefaultSeat() {
+  GdkDisplay* display = gdk_display_get_default();
+  return display ? gdk_display_get_default_seat(display) : nullptr;
+}
+
+// The surface that holds the pointer while a window has captured the mouse; display's thread only.
+GdkWindow* g_grab = nullptr;
+
+// Events outside our windows come to the grab's surface, in its coordinates, and the pointer
+// shows the current cursor wherever it goes (the X server would show the one beneath it).
+void Grab(GdkCursor* cursor) {
+  GdkSeat* seat = DefaultSeat();
+  if (g_grab && seat) gdk_seat_grab(seat, g_grab, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, cursor, nullptr, nullptr, nullptr);
+}
+
+void ApplyCurrentCursor(HWND) {
+  auto* cursor = static_cast<GdkCursor*>(CurrentDisplayCursor());
+  for (auto& entry : Natives()) ApplyCursor(entry.second, cursor);
+  Grab(cursor);
+  if (cursor) g_object_unref(cursor);
+}
+
 void Destroy(HWND window) {
   auto it = Natives().find(window);
   if (it != Natives().end() && IsLeaving(window)) {
@@ -522,6 +555,8 @@ void Destroy(HWND window) {
   if (it == Natives().end()) return;
   GtkWidget* native = it->second.window;
   GdkPixbuf* last = it->second.last;
+  // The X server ends a grab whose window goes.
+  if (g_grab && g_grab == gtk_widget_get_window(it->second.area)) g_grab = nullptr;
   Natives().erase(it);
   for (const auto& entry : Foreign()) {
     GtkWidget* parent = gtk_widget_get_parent(entry.second);
@@ -534,18 +569,7 @@ void Destroy(HWND window) {
 // The picture of the icon (PNG, SVG or any format GDK reads) as the window's icon; none for null.
 void ApplyIcon(GtkWindow* native, HICON icon) {
   const std::string* bytes = icon ? IconBytes(icon) : nullptr;
-  GdkPixbuf* picture = nullptr;
-  if (bytes && !bytes->empty()) {
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-      picture = gdk_pixbuf_loader_get_pixbuf(loader);
-      if (picture) g_object_ref(picture);
-    } else {
-      gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-  }
+  auto* picture = static_cast<GdkPixbuf*>(bytes ? DisplayPicture(*bytes) : nullptr);
   gtk_window_set_icon(native, picture);
   if (picture) g_object_unref(picture);
 }
@@ -590,7 +614,12 @@ void Apply(HWND window) {
     gtk_window_resize(native, std::max<LONG>(1, r.rect.right - r.rect.left), std::max<LONG>(1, r.rect.bottom - r.rect.top));
   }
   ApplyLook(window, n, true);
-  if (r.visible && !n.shown) gtk_widget_show_all(n.window);
+  if (r.visible && !n.shown) {
+    gtk_widget_show_all(n.window);
+    auto* cursor = static_cast<GdkCursor*>(CurrentDisplayCursor());
+    ApplyCursor(n, cursor);
+    if (cursor) g_object_unref(cursor);
+  }
   if (!r.visible && n.shown) gtk_widget_hide(n.window);
   n.shown = r.visible;
   if (r.minimized != n.minimized) r.minimized ? gtk_window_iconify(native) : gtk_window_deiconify(native);
@@ -672,6 +701,28 @@ void HostForeignWidget(HWND child, void* widget) {
   g_object_ref_sink(gtkWidget);
   Foreign()[child] = gtkWidget;
   PlaceForeign(child, gtkWidget);
+}
+
+void ShowDisplayCursor() {
+  const DWORD display = g_displayThread.load();
+  if (display && display != kNoDisplay) OnDisplay(nullptr, &ApplyCurrentCursor);
+}
+
+void GrabDisplayPointer(HWND window) {
+  if (!OnDisplayThread()) return;
+  const Record r = Read(window);
+  auto it = r.exists ? Natives().find(r.root) : Natives().end();
+  if (it == Natives().end() || !it->second.shown) return;
+  g_grab = gtk_widget_get_window(it->second.area);
+  auto* cursor = static_cast<GdkCursor*>(CurrentDisplayCursor());
+  Grab(cursor);
+  if (cursor) g_object_unref(cursor);
+}
+
+void UngrabDisplayPointer() {
+  if (!OnDisplayThread() || !g_grab) return;
+  g_grab = nullptr;
+  if (GdkSeat* seat = DefaultSeat()) gdk_seat_ungrab(seat);
 }
 
 }  // namespace user

@@ -64,6 +64,21 @@ void InvalidateDisplay(HWND window);
 // top-level window, shown and hidden with it; the display keeps a reference until the window is
 // destroyed or hosts another widget.
 void HostForeignWidget(HWND child, void* widget);
+// Display's thread only: a picture (PNG, SVG or any format GDK reads) as a GdkPixbuf reference
+// of the caller's; null when it cannot be read.
+void* DisplayPicture(const std::string& bytes);
+// The current cursor (Cursor.h) shows on the display's windows. From any thread.
+void ShowDisplayCursor();
+// Display's thread only: a display cursor (a reference of the caller's) for a system cursor's
+// IDC_ number, else for a picture with its hot spot, else a blank one; null when none can be made.
+void* MakeDisplayCursor(WORD systemId, const std::string& picture, POINT hotSpot);
+void* RefDisplayCursor(void* cursor);
+// Gives up a reference of a display cursor, on the display's thread. From any thread.
+void DropDisplayCursor(void* cursor);
+// Display's thread only: the pointer belongs to the window's shown top-level window wherever it
+// goes on the screen, until the grab is given up.
+void GrabDisplayPointer(HWND window);
+void UngrabDisplayPointer();
 
 }  // namespace user
 }  // namespace Platform

@@ -3,6 +3,7 @@
 // answer messages; top-level windows are reachable from the user's other processes.
 #pragma once
 
+#include "Platform/user/Cursor.h"
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/LastInput.h"
 #include "Platform/user/MessageLoop.h"

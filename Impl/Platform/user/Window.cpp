@@ -8,6 +8,7 @@
 #include "Platform/user/Animation.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
+#include "Platform/user/IconData.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/WindowState.h"
@@ -96,6 +97,8 @@ void SendNcDestroy(HWND window) {
     if (!w) return;
     queue = w->queue;
   }
+  // The capture goes with its window, and so does the pointer's grab on a display.
+  if (queue->capture == window) Platform::user::UngrabDisplayPointer();
   ForgetWindow(*queue, window);
   CallWindowLocally(window, WM_NCDESTROY, 0, 0);
   std::lock_guard<std::mutex> guard(TableLock());
@@ -279,6 +282,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCLBUTTONDOWN:
       if (!GetParent(window)) Platform::user::BeginDisplayDrag(window, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
+    case WM_SETCURSOR:
+      return Platform::user::DefaultSetCursor(window, wParam, lParam);
     case WM_SETICON:
       return reinterpret_cast<LRESULT>(SetIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
     case WM_SYSCOMMAND:

@@ -1,10 +1,8 @@
 #include "Platform/user/WindowIcon.h"
 
 #include "Platform/resources/Resources.h"
-
-struct HICON__ {
-  std::string bytes;
-};
+#include "Platform/user/Display.h"
+#include "Platform/user/IconData.h"
 
 namespace Platform {
 
@@ -16,7 +14,9 @@ HICON LoadIconResource(HMODULE module, LPCWSTR name) {
     const void* bytes = LockResource(LoadResource(module, found));
     const DWORD size = SizeofResource(module, found);
     if (!bytes || !size) continue;
-    return new HICON__{std::string(static_cast<const char*>(bytes), size)};
+    HICON icon = new HICON__;
+    icon->bytes.assign(static_cast<const char*>(bytes), size);
+    return icon;
   }
   return nullptr;
 }
@@ -26,6 +26,9 @@ const std::string* IconBytes(HICON icon) { return icon ? &icon->bytes : nullptr;
 }  // namespace Platform
 
 BOOL DestroyIcon(HICON icon) {
+  if (!icon) return FALSE;
+  if (icon->shared) return TRUE;
+  Platform::user::DropDisplayCursor(Platform::user::ForgetCursor(icon));
   delete icon;
-  return icon ? TRUE : FALSE;
+  return TRUE;
 }

@@ -261,6 +261,7 @@ HWND SetCapture(HWND window) {
   std::shared_ptr<ThreadQueue> queue = CurrentQueue();
   HWND previous = queue->capture;
   queue->capture = window;
+  Platform::user::GrabDisplayPointer(window);
   if (previous && previous != window) {
     SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
   }
@@ -271,6 +272,7 @@ BOOL ReleaseCapture() {
   std::shared_ptr<ThreadQueue> queue = CurrentQueue();
   HWND previous = queue->capture;
   queue->capture = nullptr;
+  if (previous) Platform::user::UngrabDisplayPointer();
   if (previous) SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
