@@ -19,6 +19,8 @@ namespace {
 
 using Job = Netlib::TaskImpl<Netlib::SimpleTask, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>>;
 
+// Never closed: its receive is still pending when the program ends.
+Netlib::SocketWrap<Netlib::UdpSocket>* g_socket = nullptr;
 std::atomic<bool> g_jobStarted{false};
 std::atomic<bool> g_jobEnded{false};
 
@@ -46,9 +48,8 @@ int main(int argc, char** argv) {
   Netlib::SocketAddress local;
   const SOCKET s = NetHelper::CreateUdpSocket(&local);
   if (s == INVALID_SOCKET) return 3;
-  // Never closed: its receive is still pending when the program ends.
-  auto* socket = new Netlib::SocketWrap<Netlib::UdpSocket>;
-  socket->Attach(s, {}, {});
+  g_socket = new Netlib::SocketWrap<Netlib::UdpSocket>;
+  g_socket->Attach(s, {}, {});
 
   (new Job(nullptr, [] {
     g_jobStarted = true;
