@@ -296,7 +296,7 @@ class DesktopRoad : public testing::Test {
   Shot last_;
 };
 
-TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysAndTheMainWindowHidesAndComesBack) {
+TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysTheMainWindowHidesComesBackAndLogsOffFromItsMenu) {
   StartServers();
   const int kAnn = 10001, kBob = 10002;
   const std::string bobRow = "option[member_id='" + std::to_string(kBob) + "']";
@@ -371,6 +371,32 @@ TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysAndTheMainWindowHidesAndComesBack)
   ASSERT_TRUE(tray.DoubleClick(0));
   EXPECT_TRUE(screen_->AwaitShown(ann->Pid(), "#CMD_MAIN", &box)) << "the tray icon shows it";
   Snap("5-back-from-the-tray");
+
+  // 6. Ann opens the main window's menu with a click and chooses "Log off", whose item the tab
+  // strip covered while menus were drawn in the page; she confirms in the message box, and the
+  // login window comes back while she goes offline.
+  ASSERT_TRUE(screen_->ClickOn(ann->Pid(), "#CMD_MAIN"));
+  Box logOff;
+  ASSERT_TRUE(screen_->AwaitShown(ann->Pid(), "#MENUITEM_LOGOFF", &logOff)) << "the menu opens";
+  EXPECT_EQ(logOff.text, "Log off");
+  Snap("6-main-menu-open");
+  const Shot menuOpen = last_;
+  Screen::Click(logOff);  // on the menu's own window, over the main window
+  EXPECT_EQ(std::system((TestEnv::SourceDir() + "/tests/support/press-message-box Return").c_str()), 0)
+      << "log-off asks first";
+  Box login;
+  unsigned long loginWindow = 0;
+  ASSERT_TRUE(screen_->AwaitShown(ann->Pid(), "#CTRL_USEREMAIL", &login, &loginWindow)) << "the login window is back";
+  EXPECT_EQ(Screen::WindowName(loginWindow), "Tessel");
+  EXPECT_TRUE(screen_->AwaitGone(ann->Pid(), "#CMD_MAIN")) << "the main window went";
+  bool drawn = false;
+  for (int i = 0; i < 50 && !drawn; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    drawn = !Screen::Capture().SameIn(menuOpen, login);
+  }
+  EXPECT_TRUE(drawn) << "the screen shows the login window's field";
+  EXPECT_TRUE(screen_->AwaitShown(bob->Pid(), annRow + "[online='false']", &box)) << "Bob sees Ann offline";
+  Snap("6-logged-off");
 
   // Each client ends (logging off) and its database holds both messages once.
   ann->Stop(SIGTERM);

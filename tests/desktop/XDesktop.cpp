@@ -189,6 +189,12 @@ void Screen::Raise(unsigned long window) {
   Run({"xdotool", "windowraise", std::to_string(window), "windowfocus", std::to_string(window)});
 }
 
+std::string Screen::WindowName(unsigned long window) {
+  std::string name = Output({"xdotool", "getwindowname", std::to_string(window)});
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
 void Screen::Click(int x, int y, int count) {
   Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
        std::to_string(count), "--delay", "80", "1"});

@@ -50,6 +50,8 @@ class Screen {
   bool ClickOn(pid_t pid, const std::string& selector, int count = 1) const;
   // Raises the window and gives it the keyboard.
   static void Raise(unsigned long window);
+  // The window's name (its title) as the X server holds it.
+  static std::string WindowName(unsigned long window);
   static void Click(int x, int y, int count = 1);
   static void Click(const Box& box, int count = 1) { Click(box.CenterX(), box.CenterY(), count); }
   static void Type(const std::string& text);

@@ -1,12 +1,16 @@
 // The main window in its frame, made by its own class and told what the core would: online with
 // applications, busy and away, each role's command bar, each menu open, the three themes, and the
 // login box with an error while nobody is logged in.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Common/ConfigMgr.h"
 #include "Gallery.h"
 #include "Platform/htmlayout/Drivers.h"
+#include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/WindowApi.h"
+#include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/MainView.h"
@@ -70,8 +74,10 @@ HWND Online(int status, const wchar_t* role = L"user") {
 }
 
 // Opens the menus by clicks on their anchor, then on each submenu item of `path`; the meeting and
-// friend items are enabled in the configuration.
-HWND WithMenu(const char* anchor, const std::vector<const char*>& path = {}) {
+// friend items are enabled in the configuration; `atBottom` stands the window at the bottom of the
+// work area, where a menu from the bottom bar opens upwards over the tab strip. The picture is of
+// the screen around the window and its menus, which show in windows of their own.
+HWND WithMenu(const char* anchor, const std::vector<const char*>& path = {}, bool atBottom = false) {
   CConfigMgr* config = GetAppConfig();
   config->SetString(L"config", L"enablemeetentry", L"1");
   config->SetString(L"config", L"enablecontact", L"1");
@@ -79,10 +85,29 @@ HWND WithMenu(const char* anchor, const std::vector<const char*>& path = {}) {
   config->SetString(L"im", L"search", L"http://127.0.0.1:9/search");
   HWND frame = Online(0);
   if (!frame) return nullptr;
+  RECT area{};
+  GetWindowRect(frame, &area);
+  if (atBottom) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(frame, nullptr, area.left, work.bottom - (area.bottom - area.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    GetWindowRect(frame, &area);
+  }
   Driver::Click(Find(frame, anchor));
   for (const char* item : path) Driver::Click(Find(frame, item));
   Gallery::Settle();
-  return frame;
+  std::vector<HWND> windows{frame};
+  for (HWND popup : Platform::Html::EngineOf(GetWindow(frame, GW_CHILD))->PopupWindows()) {
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    area = RECT{std::min(area.left, rect.left), std::min(area.top, rect.top), std::max(area.right, rect.right),
+                std::max(area.bottom, rect.bottom)};
+    windows.push_back(popup);
+  }
+  area = RECT{area.left - 8, area.top - 8, area.right + 8, area.bottom + 8};
+  HWND shown = Gallery::OpenScreenArea(area, windows);
+  DestroyWindow(frame);
+  return shown;
 }
 
 HWND Themed(int theme) {
@@ -118,6 +143,7 @@ const bool registered = Gallery::Register({"main", {
     Gallery::Shown("vip", [] { return Online(0, L"vip"); }),
     Gallery::Shown("menu-status", [] { return WithMenu("BTN_STATUS"); }),
     Gallery::Shown("menu-options", [] { return WithMenu("CMD_MAIN"); }),
+    Gallery::Shown("menu-options-over-tabs", [] { return WithMenu("CMD_MAIN", {}, true); }),
     Gallery::Shown("menu-theme", [] { return WithMenu("CMD_MAIN", {"MENUITEM_THEME"}); }),
     Gallery::Shown("menu-meetings", [] { return WithMenu("BTN_MEETINGS", {"MENUITEM_RECENTCONF"}); }),
     Gallery::Shown("menu-contacts", [] { return WithMenu("BTN_CONTACTS"); }),

@@ -192,10 +192,10 @@ void ClickInMenu(Engine* engine, Node* menu, Node* target) {
     OpenPopup(engine, item, submenu);
     return;
   }
-  NodeRef keepMenu(menu);
-  Node* anchor = engine ? engine->PopupAnchor(menu) : nullptr;
-  Engine::SendBehaviorEvent(item, MENU_ITEM_CLICK, anchor ? anchor : menu, item, 0);
-  // The click closes the menu and every menu it was opened from.
+  NodeRef keepMenu(menu), keepItem(item);
+  NodeRef anchor(engine ? engine->PopupAnchor(menu) : nullptr);
+  // The choice closes the menu and every menu it was opened from before it is told, so that what
+  // it starts (a message box) does not show under an open menu.
   for (Node* open = menu; engine && open && engine->IsPopupShown(open);) {
     Node* opener = engine->PopupAnchor(open);
     engine->HidePopup(open);
@@ -207,6 +207,7 @@ void ClickInMenu(Engine* engine, Node* menu, Node* target) {
       }
     }
   }
+  if (!item->dead()) Engine::SendBehaviorEvent(item, MENU_ITEM_CLICK, anchor ? anchor.get() : menu, item, 0);
 }
 
 void MouseUp(Engine* engine, Node* target, const MOUSE_PARAMS& m) {

@@ -7,6 +7,7 @@
 #include "Platform/htmlayout/Controls.h"
 #include "Platform/htmlayout/Layout.h"
 #include "Platform/htmlayout/Markup.h"
+#include "Platform/htmlayout/PopupWindow.h"
 #include "Platform/htmlayout/WindowLink.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -77,6 +78,7 @@ void Engine::KillDocument() {
   root_ = NodeRef();
   sheets_.clear();
   images_.clear();
+  for (const Popup& p : popups_) ClosePopupWindow(p.window, nullptr);
   popups_.clear();
   posted_.clear();
   focus_ = NodeRef();
@@ -255,7 +257,10 @@ void Engine::Leave(Node* subtree, bool dying) {
     if (inside(*held)) *held = NodeRef();
   }
   for (size_t i = popups_.size(); i-- > 0;) {
-    if (inside(popups_[i].popup) || inside(popups_[i].anchor)) popups_.erase(popups_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!inside(popups_[i].popup) && !inside(popups_[i].anchor)) continue;
+    const HWND window = popups_[i].window;
+    popups_.erase(popups_.begin() + static_cast<std::ptrdiff_t>(i));
+    ClosePopupWindow(window, popups_.empty() ? nullptr : popups_.back().window);
   }
   if (dying) subtree->Kill();
 }
@@ -329,10 +334,13 @@ void Engine::PlaceWidget(Node* widget) {
 void Engine::Update() {
   PlaceControls();
   Repaint(window_);
+  RefreshPopups();
 }
 
 void Engine::RepaintIfChanged() {
-  if (layout_ && layout_->ChangedSincePaint()) Repaint(window_);
+  if (!layout_ || !layout_->ChangedSincePaint()) return;
+  Repaint(window_);
+  RefreshPopups();
 }
 
 std::wstring Engine::Style(const Node* node, const std::string& property) const {

@@ -135,11 +135,26 @@ class Engine {
   Node* capture() const { return capture_.get(); }
   void SetCapture(Node* node) { capture_ = NodeRef(node); }
 
+  // A shown pop-up has a window of its own (PopupWindow.h) at its anchor: below it, or beside it
+  // for a menu item's submenu.
   void ShowPopup(Node* popup, Node* anchor);
   void HidePopup(Node* popup);
+  // Hides every shown pop-up, the last shown first.
+  void HidePopups();
   bool IsPopupShown(const Node* popup) const;
   // The element a shown pop-up was opened for, or null.
   Node* PopupAnchor(const Node* popup) const;
+  // The pop-up shown last, which takes the keys while it shows; null for none.
+  Node* TopPopup() const { return popups_.empty() ? nullptr : popups_.back().popup.get(); }
+  HWND PopupWindowOf(const Node* popup) const;
+  // The windows of the shown pop-ups, the first shown first.
+  std::vector<HWND> PopupWindows() const;
+  // The pop-up window's WM_PAINT, mouse messages (at a point of its client area) and end.
+  void PaintPopup(HWND window, cairo_t* cr, int width, int height);
+  bool OnPopupMouse(HWND window, UINT message, POINT point);
+  void PopupWindowGone(HWND window);
+  // An element's border box on the screen: in its pop-up's window when it is inside a shown one.
+  RECT ScreenBox(const Node* node) const;
   // The button that took the last press of the main mouse button, until its release.
   NodeRef pressed;
   // The edit whose text the main mouse button is selecting, until its release.
@@ -153,6 +168,7 @@ class Engine {
   };
   struct Popup {
     NodeRef popup, anchor;
+    HWND window;
   };
 
   void KillDocument();
@@ -167,6 +183,14 @@ class Engine {
   void AttachBehaviors(Node* node);
   void CreateControl(Node* widget);
   void DestroyControl(Node* widget);
+  const Popup* PopupHolding(const Node* node) const;
+  // Fits the pop-up windows to their pop-ups' sizes and repaints them with the page.
+  void RefreshPopups();
+  // Mouse input at a point of the document for an element (null for none), from the page's window
+  // or a pop-up's.
+  bool MouseAt(UINT message, POINT point, NodeRef target);
+  // A press outside the shown pop-ups closes them and does nothing else, nor does its release.
+  bool ClosedByPress(UINT message);
   static void DetachHandlers(Node* node);
 
   HWND window_;
@@ -189,6 +213,7 @@ class Engine {
   // The pointer left the pressed element with the button held: the release there is a drop.
   bool dragMoved_ = false;
   std::vector<Popup> popups_;
+  bool pressClosedPopups_ = false;
   std::deque<Posted> posted_;
   uint64_t contentVersion_ = 0;
   mutable std::unique_ptr<Layout> layout_;

@@ -7,6 +7,8 @@
 #include "Platform/htmlayout/Controls.h"
 #include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/Layout.h"
+#include "Platform/htmlayout/PopupWindow.h"
 #include "Platform/htmlayout/WindowLink.h"
 
 namespace Platform {
@@ -103,9 +105,15 @@ void Engine::SetFocus(Node* node, bool byMouse) {
 
 void Engine::ShowPopup(Node* popup, Node* anchor) {
   if (IsPopupShown(popup) || popup->dead()) return;
-  popups_.push_back({NodeRef(popup), NodeRef(anchor)});
+  // A menu item's submenu goes beside the menu it is in; anything else under its anchor.
+  const bool beside = anchor && PopupHolding(anchor);
+  const RECT at = anchor ? ScreenBox(anchor) : RECT{0, 0, 0, 0};
   popup->state |= STATE_POPUP;
   if (anchor) anchor->state |= STATE_OWNS_POPUP;
+  const RECT box = Location(popup, ROOT_RELATIVE | BORDER_BOX);
+  const SIZE size{std::max<LONG>(1, box.right - box.left), std::max<LONG>(1, box.bottom - box.top)};
+  const RECT place = PlacePopup(anchor ? at : RECT{box.left, box.top, box.left, box.top}, size, beside, PopupArea());
+  popups_.push_back({NodeRef(popup), NodeRef(anchor), OpenPopupWindow(this, window_, place)});
   SendBehaviorEvent(popup, POPUP_READY, popup, anchor, 0);
 }
 
@@ -114,9 +122,15 @@ void Engine::HidePopup(Node* popup) {
   if (it == popups_.end()) return;
   Popup shown = *it;
   popups_.erase(it);
+  ClosePopupWindow(shown.window, popups_.empty() ? nullptr : popups_.back().window);
   popup->state &= ~STATE_POPUP;
   if (shown.anchor) shown.anchor->state &= ~STATE_OWNS_POPUP;
+  Repaint(window_);
   SendBehaviorEvent(popup, POPUP_DISMISSED, popup, shown.anchor.get(), 0);
+}
+
+void Engine::HidePopups() {
+  while (!popups_.empty()) HidePopup(popups_.back().popup.get());
 }
 
 bool Engine::IsPopupShown(const Node* popup) const {
@@ -128,6 +142,68 @@ Node* Engine::PopupAnchor(const Node* popup) const {
     if (p.popup.get() == popup) return p.anchor.get();
   }
   return nullptr;
+}
+
+HWND Engine::PopupWindowOf(const Node* popup) const {
+  for (const Popup& p : popups_) {
+    if (p.popup.get() == popup) return p.window;
+  }
+  return nullptr;
+}
+
+std::vector<HWND> Engine::PopupWindows() const {
+  std::vector<HWND> windows;
+  for (const Popup& p : popups_) {
+    if (p.window) windows.push_back(p.window);
+  }
+  return windows;
+}
+
+// The innermost shown pop-up that holds the element.
+const Engine::Popup* Engine::PopupHolding(const Node* node) const {
+  const Popup* holding = nullptr;
+  for (const Popup& p : popups_) {
+    if (node->IsInside(p.popup.get()) && (!holding || p.popup->IsInside(holding->popup.get()))) holding = &p;
+  }
+  return holding;
+}
+
+RECT Engine::ScreenBox(const Node* node) const {
+  RECT box = Location(node, ROOT_RELATIVE | BORDER_BOX);
+  POINT origin{0, 0};
+  const Popup* in = PopupHolding(node);
+  if (in && in->window) {
+    const RECT popup = Location(in->popup.get(), ROOT_RELATIVE | BORDER_BOX);
+    origin = ClientToScreenPoint(in->window, POINT{-popup.left, -popup.top});
+  } else {
+    origin = ClientToScreenPoint(window_, origin);
+  }
+  return RECT{box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y};
+}
+
+void Engine::RefreshPopups() {
+  for (const Popup& p : popups_) {
+    if (!p.window) continue;
+    const RECT box = Location(p.popup.get(), ROOT_RELATIVE | BORDER_BOX);
+    RECT place = ScreenRectOf(p.window);
+    place.right = place.left + std::max<LONG>(1, box.right - box.left);
+    place.bottom = place.top + std::max<LONG>(1, box.bottom - box.top);
+    MovePopupWindow(p.window, place);
+  }
+}
+
+void Engine::PaintPopup(HWND window, cairo_t* cr, int width, int height) {
+  for (const Popup& p : popups_) {
+    if (p.window != window) continue;
+    if (Laid()) layout_->PaintPopup(p.popup.get(), cr, width, height);
+    return;
+  }
+}
+
+void Engine::PopupWindowGone(HWND window) {
+  for (Popup& p : popups_) {
+    if (p.window == window) p.window = nullptr;
+  }
 }
 
 }  // namespace Html

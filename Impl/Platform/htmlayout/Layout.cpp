@@ -177,7 +177,6 @@ bool Layout::Update(int width, int height) {
   if (!engine_->root()) {
     doc_.reset();
     clipping_.clear();
-    foregrounds_.clear();
     elements_.clear();
     scrolled_.clear();
     nodes_.clear();
@@ -274,7 +273,6 @@ void Layout::Build() {
   elements_.clear();
   nodes_.clear();
   clipping_.clear();
-  foregrounds_.clear();
   doc_.reset();
   container_ = std::make_unique<PaintContainer>(engine_);
   doc_ = litehtml::document::createFromUTF8("<html></html>", container_.get(), &bootstrap_);
@@ -297,19 +295,15 @@ void Layout::Build() {
   root->parse_styles();
   root->init();
   clipping_.clear();
-  foregrounds_.clear();
-  NoteDrawnOver(root);
+  NoteClipping(root);
 }
 
-// In document order, as they are drawn: what a paint adds over litehtml's drawing is found once
-// per document instead of by a walk over every element at every paint.
-void Layout::NoteDrawnOver(const ElementPtr& el) {
+// In document order: the scroll bars a paint adds are found once per document instead of by a
+// walk over every element at every paint.
+void Layout::NoteClipping(const ElementPtr& el) {
   auto it = nodes_.find(el.get());
-  if (it != nodes_.end()) {
-    if (Clips(el)) clipping_.push_back(it->second);
-    if (el->get_style_property("foreground-image", false, nullptr)) foregrounds_.push_back(el);
-  }
-  for (size_t i = 0; i < el->get_children_count(); ++i) NoteDrawnOver(el->get_child(static_cast<int>(i)));
+  if (it != nodes_.end() && Clips(el)) clipping_.push_back(it->second);
+  for (size_t i = 0; i < el->get_children_count(); ++i) NoteClipping(el->get_child(static_cast<int>(i)));
 }
 
 ElementPtr Layout::Make(Node* node) {
@@ -318,7 +312,13 @@ ElementPtr Layout::Make(Node* node) {
   const std::wstring* hint = ShowsValue(node) ? node->FindAttribute("novalue") : nullptr;
   const bool showHint = hint && !hint->empty() && EditText(node).empty() && !(node->state & STATE_FOCUS);
   if (showHint) attributes["hl-empty"] = "";
-  ElementPtr el = doc_->create_element(node->tag().c_str(), attributes);
+  ElementPtr el = MakeLayoutElement(node->tag(), doc_, this, (node->state & STATE_POPUP) != 0);
+  if (el) {
+    el->set_tagName(node->tag().c_str());
+    for (const auto& attribute : attributes) el->set_attr(attribute.first.c_str(), attribute.second.c_str());
+  } else {
+    el = doc_->create_element(node->tag().c_str(), attributes);
+  }
   elements_[node] = el;
   nodes_[el.get()] = node;
   if (showHint) {
@@ -431,13 +431,54 @@ void Layout::Paint(cairo_t* cr, int width, int height) {
     const int left = static_cast<int>(x1), top = static_cast<int>(y1);
     litehtml::position clip(left, top, static_cast<int>(x2 + 0.999) - left, static_cast<int>(y2 + 0.999) - top);
     doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-    for (const ElementPtr& el : foregrounds_) {
-      if (Rendered(el)) DrawForegroundImage(cr, el);
-    }
     PaintEditing(cr);
     PaintScrollBars(*this, engine_, cr);
   }
   cairo_restore(cr);
+}
+
+template <typename Work>
+bool Layout::InPopup(const Node* popup, const Work& work) const {
+  auto it = elements_.find(popup);
+  if (!doc_ || it == elements_.end() || !Rendered(it->second)) return false;
+  const ElementPtr& el = it->second;
+  const ElementPtr parent = el->parent();
+  const litehtml::position origin = parent ? parent->get_placement() : litehtml::position();
+  ownWindow_ = el.get();
+  work(el, origin);
+  ownWindow_ = nullptr;
+  return true;
+}
+
+void Layout::PaintPopup(const Node* popup, cairo_t* cr, int width, int height) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, width, height);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  InPopup(popup, [&](const ElementPtr& el, const litehtml::position& origin) {
+    const litehtml::position box = DocumentBox(el, BORDER_BOX);
+    cairo_translate(cr, -box.x, -box.y);
+    const litehtml::uint_ptr hdc = reinterpret_cast<litehtml::uint_ptr>(cr);
+    el->draw(hdc, origin.x, origin.y, &box);
+    el->draw_stacking_context(hdc, origin.x, origin.y, &box, true);
+  });
+  cairo_restore(cr);
+}
+
+Node* Layout::NodeInPopup(const Node* popup, int x, int y) const {
+  Node* found = nullptr;
+  InPopup(popup, [&](const ElementPtr& el, const litehtml::position& origin) {
+    ElementPtr hit = el->get_element_by_point(x - origin.x, y - origin.y, x, y);
+    if (!hit && DocumentBox(el, BORDER_BOX).is_point_inside(x, y)) hit = el;
+    for (; hit; hit = hit->parent()) {
+      auto it = nodes_.find(hit.get());
+      if (it == nodes_.end()) continue;
+      if (it->second->IsInside(popup)) found = it->second;
+      return;
+    }
+  });
+  return found;
 }
 
 bool Layout::ChangedSincePaint() const {

@@ -9,7 +9,9 @@
 // The page's style sheets come after a master sheet of our own; element states are attributes
 // of the litehtml elements ("hl-checked" ...) that the sheets' state classes test (Css.h).
 // Edits show their value as their content. The engine's own `foreground-image` (with
-// `foreground-repeat` and `foreground-position`) is drawn over each element's padding box.
+// `foreground-repeat` and `foreground-position`) is drawn over each element's padding box, after
+// its content (LayoutElement.h). A shown pop-up is laid out with its page but painted and hit
+// only for the window of its own.
 //
 // An element that clips its overflow (hidden, auto, scroll) is drawn, measured and hit-tested
 // with its content moved by its node's scroll position; only auto and scroll let the user scroll.
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/htmlayout/LayoutElement.h"
 #include "Platform/htmlayout/PaintContainer.h"
 #include "Platform/kernel/WinTypes.h"
 #include "Platform/user/UserTypes.h"
@@ -45,10 +48,10 @@ struct ScrollMetrics {
   bool byUser;    // overflow auto or scroll: the wheel scrolls it
 };
 
-class Layout {
+class Layout final : public ElementPainter {
  public:
   explicit Layout(Engine* engine);
-  ~Layout();
+  ~Layout() override;
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
 
@@ -67,6 +70,10 @@ class Layout {
   Node* NodeAt(int x, int y) const;
   // Paints the page on `cr` for a view of this size, the view's top left at cr's origin.
   void Paint(cairo_t* cr, int width, int height);
+  // Paints a shown pop-up alone, the top left of its border box at cr's origin (after Update).
+  void PaintPopup(const Node* popup, cairo_t* cr, int width, int height);
+  // The element of a shown pop-up under a point of the document, null for none (after Update).
+  Node* NodeInPopup(const Node* popup, int x, int y) const;
   // Whether the page, or the focused edit's caret or selection, changed since it was last painted.
   bool ChangedSincePaint() const;
   // One stop per caret position of an edit's text (its size + 1); empty when not rendered.
@@ -84,8 +91,13 @@ class Layout {
   std::shared_ptr<litehtml::element> Make(Node* node);
   void AddChildren(Node* node, const std::shared_ptr<litehtml::element>& parent);
   void AddText(const std::string& text, const std::shared_ptr<litehtml::element>& parent);
-  void NoteDrawnOver(const std::shared_ptr<litehtml::element>& el);
-  void DrawForegroundImage(cairo_t* cr, const std::shared_ptr<litehtml::element>& el);
+  void NoteClipping(const std::shared_ptr<litehtml::element>& el);
+  void DrawForegroundImage(cairo_t* cr, const std::shared_ptr<litehtml::element>& el) override;
+  const litehtml::element* OwnWindowElement() const override { return ownWindow_; }
+  // Runs `work` with the pop-up's element as the one shown in its own window; false when it is
+  // not rendered.
+  template <typename Work>
+  bool InPopup(const Node* popup, const Work& work) const;
   // Moves the content of every scrolled element by its node's scroll position (after render).
   void ApplyScrolling();
   void PaintEditing(cairo_t* cr);
@@ -108,8 +120,7 @@ class Layout {
   std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;
   std::map<const litehtml::element*, Node*> nodes_;
   std::vector<Node*> clipping_;
-  // Elements with a foreground image, drawn over what litehtml drew.
-  std::vector<std::shared_ptr<litehtml::element>> foregrounds_;
+  mutable const litehtml::element* ownWindow_ = nullptr;
   // How far ApplyScrolling moved the content of each scrolled element.
   std::map<const Node*, POINT> scrolled_;
 };

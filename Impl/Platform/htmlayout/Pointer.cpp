@@ -3,10 +3,13 @@
 // and a release on the same element make a click; a press, a move off that element with the
 // button held and a release on another one drop the pressed element there (MOUSE_UP | DRAGGING
 // after the plain release); the element under the pointer and its ancestors are in the hover
-// state.
+// state. A shown pop-up's window gives its mouse input to the engine too, for the elements of the
+// pop-up under the pointer; a press outside every shown pop-up closes them.
 #include <algorithm>
 
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/Layout.h"
+#include "Platform/htmlayout/PopupWindow.h"
 #include "Platform/htmlayout/ScrollBars.h"
 #include "Platform/htmlayout/WindowLink.h"
 #include "Platform/user/Messages.h"
@@ -17,6 +20,10 @@ namespace {
 
 void SetHover(Node* from, bool on) {
   for (Node* n = from; n; n = n->parent()) n->state = on ? (n->state | STATE_HOVER) : (n->state & ~STATE_HOVER);
+}
+
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_LBUTTONDBLCLK;
 }
 
 }  // namespace
@@ -36,9 +43,43 @@ BOOL Engine::SendMouse(Node* target, UINT cmd, UINT buttons, POINT documentPoint
   return Dispatch(engine, HANDLE_MOUSE, target, &params, params.cmd);
 }
 
+bool Engine::ClosedByPress(UINT message) {
+  if (IsPress(message)) {
+    pressClosedPopups_ = !popups_.empty();
+    HidePopups();
+    return pressClosedPopups_;
+  }
+  const bool release = message == WM_LBUTTONUP || message == WM_RBUTTONUP;
+  if (!release || !pressClosedPopups_) return false;
+  pressClosedPopups_ = false;
+  return true;
+}
+
 bool Engine::OnMouse(UINT message, POINT point) {
+  if (ClosedByPress(message)) return true;
   if (ScrollBarMouse(this, message, point)) return true;
-  NodeRef target(capture_ ? capture_.get() : NodeAt(point));
+  return MouseAt(message, point, NodeRef(capture_ ? capture_.get() : NodeAt(point)));
+}
+
+bool Engine::OnPopupMouse(HWND window, UINT message, POINT point) {
+  const POINT screen = ClientToScreenPoint(window, point);
+  for (size_t i = popups_.size(); i-- > 0;) {
+    const RECT shown = ScreenRectOf(popups_[i].window);
+    if (!popups_[i].window || screen.x < shown.left || screen.x >= shown.right || screen.y < shown.top ||
+        screen.y >= shown.bottom) {
+      continue;
+    }
+    const NodeRef popup = popups_[i].popup;
+    const RECT box = Location(popup.get(), ROOT_RELATIVE | BORDER_BOX);
+    const POINT at{screen.x - shown.left + box.left, screen.y - shown.top + box.top};
+    Layout* layout = Laid();
+    return MouseAt(message, at, NodeRef(capture_ ? capture_.get() : layout ? layout->NodeInPopup(popup.get(), at.x, at.y) : nullptr));
+  }
+  if (ClosedByPress(message)) return true;
+  return MouseAt(message, point, NodeRef());
+}
+
+bool Engine::MouseAt(UINT message, POINT point, NodeRef target) {
   if (message == WM_MOUSEMOVE) {
     if (clickTarget_ && !selecting && target.get() != clickTarget_.get()) dragMoved_ = true;
     if (target.get() != hover_.get()) {
@@ -53,6 +94,7 @@ bool Engine::OnMouse(UINT message, POINT point) {
         SendMouse(target.get(), MOUSE_ENTER, 0, point, keyboardState);
       }
       Repaint(window_);
+      RefreshPopups();
     }
     if (target) SendMouse(target.get(), MOUSE_MOVE, 0, point, keyboardState);
     return target.get() != nullptr;

@@ -63,12 +63,12 @@ std::string AnswerDisplayQuery(HWND window, const std::string& selector) {
   for (HWND w : windows) {
     htmlayout::dom::element root = htmlayout::dom::element::root_element(w);
     if (!root.is_valid()) continue;
+    Engine* engine = EngineOf(w);
     for (const htmlayout::dom::element& found : root.find_all("%s", selector.c_str())) {
-      RECT box = found.get_location(ROOT_RELATIVE | BORDER_BOX);
+      // An element of a shown pop-up is where the pop-up's own window shows it.
+      const RECT box = engine->ScreenBox(static_cast<Node*>(static_cast<HELEMENT>(found)));
       if (box.right <= box.left || box.bottom <= box.top) continue;
-      POINT origin{box.left, box.top};
-      ClientToScreen(w, &origin);
-      return std::to_string(origin.x) + " " + std::to_string(origin.y) + " " + std::to_string(box.right - box.left) +
+      return std::to_string(box.left) + " " + std::to_string(box.top) + " " + std::to_string(box.right - box.left) +
              " " + std::to_string(box.bottom - box.top) + " " + Platform::WideToUtf8(found.text());
     }
   }
@@ -100,9 +100,25 @@ void Forget(HWND window) {
   }
 }
 
-// Keys go to the focused element, else to the page's root.
+// Pop-ups close when their page's window is no longer in the active one: the pages of the window
+// and of its child windows (a frame's views).
+void HidePopupsWithin(HWND window) {
+  std::vector<HWND> windows;
+  {
+    Engines& all = All();
+    std::lock_guard<std::mutex> guard(all.lock);
+    for (auto& entry : all.byWindow) {
+      if (entry.first == window || IsChild(window, entry.first)) windows.push_back(entry.first);
+    }
+  }
+  for (HWND w : windows) {
+    if (Engine* engine = EngineOf(w)) engine->HidePopups();
+  }
+}
+
+// Keys go to the pop-up shown last, else to the focused element, else to the page's root.
 BOOL Key(Engine* engine, UINT cmd, WPARAM key) {
-  Node* target = engine->focus() ? engine->focus() : engine->root();
+  Node* target = engine->TopPopup() ? engine->TopPopup() : engine->focus() ? engine->focus() : engine->root();
   if (!target) return FALSE;
   KEY_PARAMS params{cmd, target, static_cast<UINT>(key), engine->keyboardState};
   return Engine::Dispatch(engine, HANDLE_KEY, target, &params, params.cmd);
@@ -211,6 +227,9 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL*
       break;
     case WM_DESTROY:
       engine->Unload();
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) Platform::Html::HidePopupsWithin(hwnd);
       break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

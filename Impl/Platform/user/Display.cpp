@@ -111,6 +111,8 @@ struct Record {
   bool minimized = false;
   bool maximized = false;
   bool topMost = false;
+  bool popup = false;  // never activated: shown over its owner as a menu is
+  HWND owner = nullptr;
   RECT rect{};
   std::wstring title;
   HWND root = nullptr;
@@ -130,6 +132,8 @@ Record Read(HWND window) {
   r.minimized = w->minimized;
   r.maximized = w->maximized;
   r.topMost = (w->exStyle & WS_EX_TOPMOST) != 0;
+  r.popup = (w->exStyle & WS_EX_NOACTIVATE) != 0;
+  r.owner = w->owner;
   r.rect = w->rect;
   r.title = w->title;
   r.icon = w->icon;
@@ -208,13 +212,16 @@ WPARAM MouseKeys(guint state) {
   return keys;
 }
 
-// Posts a mouse message to the window under the pointer (or the one that captured the mouse).
+// Posts a mouse message to the window under the pointer, or to the one that captured the mouse,
+// in another top-level window too (an open pop-up's), at the point in its client coordinates.
 void PostMouse(HWND root, UINT message, WPARAM keys, double x, double y) {
   POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
-  HWND capture = CurrentQueue()->capture;
-  HWND target = capture && IsInside(root, capture) ? capture : nullptr;
-  if (target) {
+  HWND target = CurrentQueue()->capture;
+  if (target && IsInside(root, target)) {
     point = IntoWindow(root, target, point);
+  } else if (target) {
+    ClientToScreen(root, &point);
+    ScreenToClient(target, &point);
   } else {
     target = ChildAt(root, point);
     // The window under the pointer chooses the cursor first, as on every move and press.
@@ -407,6 +414,12 @@ void DropForeign(HWND window) {
   g_object_unref(widget);
 }
 
+// The window is no longer the one the keyboard goes to (another program's or another of ours).
+gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
+  PostMessageW(FromWidget(data), WM_ACTIVATE, WA_INACTIVE, 0);
+  return FALSE;
+}
+
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   PostMessageW(FromWidget(data), WM_SYSCOMMAND, SC_CLOSE, 0);
   return TRUE;
@@ -427,10 +440,12 @@ gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
   return FALSE;
 }
 
-Native Create(HWND window) {
+// A pop-up is a window the window manager leaves alone: no frame, no focus, in no task bar.
+Native Create(HWND window, bool popup) {
   Native n;
-  n.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  n.window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(n.window), FALSE);
+  if (popup) gtk_window_set_type_hint(GTK_WINDOW(n.window), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
   n.area = gtk_drawing_area_new();
   gtk_widget_add_events(n.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                     GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
@@ -449,6 +464,7 @@ Native Create(HWND window) {
   g_signal_connect(n.window, "key-press-event", G_CALLBACK(OnKey), window);
   g_signal_connect(n.window, "key-release-event", G_CALLBACK(OnKey), window);
   g_signal_connect(n.window, "delete-event", G_CALLBACK(OnDelete), window);
+  if (!popup) g_signal_connect(n.window, "focus-out-event", G_CALLBACK(OnFocusOut), window);
   g_signal_connect(n.window, "configure-event", G_CALLBACK(OnConfigure), window);
   static GtkTargetEntry uriList{const_cast<gchar*>("text/uri-list"), 0, 0};
   gtk_drag_dest_set(n.area, GTK_DEST_DEFAULT_ALL, &uriList, 1, GDK_ACTION_COPY);
@@ -597,7 +613,11 @@ void Apply(HWND window) {
   auto it = Natives().find(window);
   if (it == Natives().end()) {
     if (!r.visible) return;
-    it = Natives().emplace(window, Create(window)).first;
+    it = Natives().emplace(window, Create(window, r.popup)).first;
+    auto owner = r.owner ? Natives().find(r.owner) : Natives().end();
+    if (r.popup && owner != Natives().end()) {
+      gtk_window_set_transient_for(GTK_WINDOW(it->second.window), GTK_WINDOW(owner->second.window));
+    }
   }
   Native& n = it->second;
   GtkWindow* native = GTK_WINDOW(n.window);

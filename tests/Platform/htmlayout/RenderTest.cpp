@@ -169,6 +169,19 @@ TEST_F(HtmlRender, TheForegroundImageIsDrawnOverTheElement) {
   EXPECT_TRUE(Near(picture->At(icon.left + 12, icon.top + 9), {255, 0, 0}, 40));
 }
 
+TEST_F(HtmlRender, APositionedElementPaintedAfterTheElementCoversItsForegroundImage) {
+  const RECT icon = Box("ICON");
+  char cover[200];
+  snprintf(cover, sizeof cover,
+           "<div style='position: absolute; left: %ldpx; top: %ldpx; width: 10px; height: 10px; "
+           "background-color: rgb(0, 0, 200)'></div>",
+           static_cast<long>(icon.left), static_cast<long>(icon.top));
+  host.ById("LIST").set_html(cover);
+  auto picture = Render();
+  EXPECT_TRUE(Near(picture->At(icon.left + 2, icon.top + 2), {0, 0, 200}, 40)) << "the later element is on top";
+  EXPECT_TRUE(Near(picture->At(icon.left + 12, icon.top + 2), {255, 0, 0}, 40)) << "the image beside it";
+}
+
 TEST_F(HtmlRender, TheMinimumHeightGrowsWithContent) {
   const UINT before = HTMLayoutGetMinHeight(host.window, 320);
   const RECT list = Box("LIST");

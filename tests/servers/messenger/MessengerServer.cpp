@@ -235,6 +235,10 @@ void MessengerServer::Acknowledge(const Netlib::SocketAddress& from, const MSGR:
 
 // A user is where its presence came from; the record must decode as the client would decode it.
 void MessengerServer::Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header) {
+  if (header.type == MSGR::OfflineT<MSGR::MsgrData>::kType && relayPresence_ && header.target == serverId_) {
+    RelayOffline(bytes, header);
+    return;
+  }
   if ((header.type != 7002 && header.type != 7032) || header.transfer_id != 0) return;
   std::unique_ptr<MSGR::MsgrData> record(MsgrMessageFactory(header.type));
   if (!record || !MSGR::LoadData(*record, bytes.data(), bytes.size())) return;
@@ -249,6 +253,14 @@ void MessengerServer::RelayPresence(const Bytes& bytes, const MSGR::MsgrHeader& 
     if (other.first != header.sender) SendAs(other.first, bytes);
   }
   if (newcomer) GivePresence(header.sender);
+}
+
+// A user who logs off is offline for every other known user.
+void MessengerServer::RelayOffline(const Bytes& bytes, const MSGR::MsgrHeader& header) {
+  presence_.erase(header.sender);
+  for (const auto& other : endpoints_) {
+    if (other.first != header.sender) SendAs(other.first, bytes);
+  }
 }
 
 void MessengerServer::GivePresence(int user) {

@@ -48,7 +48,8 @@ class MessengerServer {
   void SetDropAcks(bool drop) { dropAcks_ = drop; }
   void SetDropAll(bool drop) { dropAll_ = drop; }
   // As a server that knows who is whose friend, for clients tried by hand: a user's presence to
-  // the server goes on to every other user it knows, and a user new here is given theirs. Here
+  // the server goes on to every other user it knows, and a user new here is given theirs; a log-off
+  // notice goes to every other user and forgets the user's presence. Here
   // everybody counts as everybody's friend; a client shows only the rows it has.
   void SetRelayPresence(bool relay) { relayPresence_ = relay; }
 
@@ -89,6 +90,7 @@ class MessengerServer {
   void Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header);
   void Forward(const Bytes& bytes, const MSGR::MsgrHeader& header);
   void RelayPresence(const Bytes& bytes, const MSGR::MsgrHeader& header, bool newcomer);
+  void RelayOffline(const Bytes& bytes, const MSGR::MsgrHeader& header);
   void GivePresence(int user);
   void SendAs(int target, Bytes bytes);
   // Over the relay connection of `to` if it has one (in a frame naming the address it comes
