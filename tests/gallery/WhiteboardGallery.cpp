@@ -12,6 +12,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/kivoshare_draw/BasicShapes.h"
 #include "Tessel/kivoshare_draw/MathShape.h"
+#include "Tessel/kivoshare_draw/TeachersPointer.h"
 #include "Tessel/kivoshare_draw/TextShape.h"
 
 namespace {
@@ -39,19 +40,22 @@ Gdiplus::Color ThemeColour(const char* selector, const char* property, Gdiplus::
   return Gdiplus::Color(255, static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb));
 }
 
-void PaintCaption(HDC dc) {
+void PaintCaption(HDC dc, const wchar_t* title) {
   Gdiplus::Graphics g(dc);
   g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
   const Gdiplus::SolidBrush bar{ThemeColour(".caption", "background-color", Gdiplus::Color(255, 0x23, 0x46, 0x6f))};
   g.FillRectangle(&bar, 0, 0, kWidth, kCaption);
   const Gdiplus::Font font(L"Noto Sans", 9, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
   const Gdiplus::SolidBrush text{ThemeColour(".caption", "color", Gdiplus::Color(255, 255, 255, 255))};
-  g.DrawString(L"Whiteboard: every shape kind", -1, &font, Gdiplus::RectF(10, 7, kWidth - 20.0f, 20), nullptr, &text);
+  g.DrawString(title, -1, &font, Gdiplus::RectF(10, 7, kWidth - 20.0f, 20), nullptr, &text);
 }
 
 // The page's pixels, painted once when the window is made.
 struct Board {
   Page page;
+  // The teacher's pointer placed with its tip at this point of the page, when set.
+  bool pointer = false;
+  POINT tip{0, 0};
   std::vector<uint32_t> caption;
   std::vector<uint32_t> pixels;
 };
@@ -144,6 +148,12 @@ void PaintShapes(HWND window, Board& board, HDC dc) {
                                L"Sphere",          L"Pyramid, selected"};
   for (int cell = 0; cell < 12; ++cell) Caption(g, cell, captions[cell]);
   for (auto& shape : shapes) shape->draw(dc, 0, 0);
+  if (!board.pointer) return;
+  CTeachersPointer pointer;
+  pointer.LoadImage();
+  const RECT area{0, 0, kWidth, kHeight};
+  pointer.Place(board.tip, POINT{0, 0}, area);
+  pointer.Draw(dc, POINT{0, 0}, area);
 }
 
 void MakePixels(HWND window, Board& board) {
@@ -155,7 +165,7 @@ void MakePixels(HWND window, Board& board) {
   HDC bar = CreateCompatibleDC(nullptr);
   HBITMAP barBitmap = CreateBitmap(kWidth, kCaption, 1, 32, nullptr);
   SelectObject(bar, reinterpret_cast<HGDIOBJ>(barBitmap));
-  PaintCaption(bar);
+  PaintCaption(bar, board.pointer ? L"Whiteboard: the teacher's pointer" : L"Whiteboard: every shape kind");
   BITMAPINFO barInfo{};
   barInfo.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kCaption, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   GetDIBits(bar, barBitmap, 0, kCaption, board.caption.data(), &barInfo, DIB_RGB_COLORS);
@@ -198,7 +208,7 @@ LRESULT CALLBACK BoardProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND OpenBoard() {
+HWND OpenBoard(Board* board) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = BoardProc;
@@ -206,12 +216,24 @@ HWND OpenBoard() {
   RegisterClassExW(&wc);
   HWND window = CreateWindowExW(0, wc.lpszClassName, L"Whiteboard shapes", WS_POPUP, 0, 0, kWidth, kHeight + kCaption, nullptr,
                                 nullptr, nullptr, nullptr);
-  if (!window) return nullptr;
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Board));
+  if (!window) {
+    delete board;
+    return nullptr;
+  }
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(board));
   ShowWindow(window, SW_SHOW);
   return window;
 }
 
-const bool registered = Gallery::Register({"whiteboard", {Gallery::Shown("shapes", OpenBoard)}});
+// The pointer's tip at the corner B of the rectangle ABCD.
+HWND OpenPointer() {
+  auto* board = new Board;
+  board->pointer = true;
+  board->tip = At(7, 190, 55);
+  return OpenBoard(board);
+}
+
+const bool registered = Gallery::Register({"whiteboard", {Gallery::Shown("shapes", [] { return OpenBoard(new Board); }),
+                                                          Gallery::Shown("pointer", OpenPointer)}});
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <cairo.h>
 
+#include <cstring>
+
 #include "Platform/gdiplus/GdiPlus.h"
 
 namespace Gdiplus {
@@ -51,6 +53,38 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
       (a << 24) | (premultiply(color.GetR()) << 16) | (premultiply(color.GetG()) << 8) | premultiply(color.GetB());
   cairo_surface_mark_dirty(surface_);
   return Ok;
+}
+
+Bitmap* Bitmap::FromHBITMAP(HBITMAP source, HPALETTE) {
+  BITMAP header{};
+  if (!source || GetObjectW(reinterpret_cast<HGDIOBJ>(source), sizeof header, &header) == 0 || header.bmWidth <= 0 ||
+      header.bmHeight <= 0) {
+    return nullptr;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = header.bmWidth;
+  info.bmiHeader.biHeight = -header.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(header.bmWidth) * static_cast<size_t>(header.bmHeight));
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int rows = GetDIBits(dc, source, 0, static_cast<UINT>(header.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  auto* bitmap = new Bitmap(header.bmWidth, header.bmHeight);
+  if (rows != header.bmHeight || !bitmap->surface_) {
+    delete bitmap;
+    return nullptr;
+  }
+  cairo_surface_flush(bitmap->surface_);
+  unsigned char* data = cairo_image_surface_get_data(bitmap->surface_);
+  const int stride = cairo_image_surface_get_stride(bitmap->surface_);
+  for (int y = 0; y < header.bmHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < header.bmWidth; ++x) row[x] = pixels[static_cast<size_t>(y) * header.bmWidth + x] | 0xFF000000u;
+  }
+  cairo_surface_mark_dirty(bitmap->surface_);
+  return bitmap;
 }
 
 }  // namespace Gdiplus

@@ -206,6 +206,8 @@ class Bitmap : public Image {
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
   Status GetPixel(INT x, INT y, Color* color) const;
   Status SetPixel(INT x, INT y, const Color& color);
+  // An opaque copy of a GDI bitmap's pixels (the palette is not used); null for no bitmap.
+  static Bitmap* FromHBITMAP(HBITMAP bitmap, HPALETTE palette);
 };
 
 // A font family at a size; the family is matched to an installed face (Windows' Chinese faces

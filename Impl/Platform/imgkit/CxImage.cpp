@@ -14,6 +14,7 @@ FREE_IMAGE_FORMAT SaveFormat(DWORD format) {
     case CXIMAGE_FORMAT_GIF: return FIF_GIF;
     case CXIMAGE_FORMAT_JPG: return FIF_JPEG;
     case CXIMAGE_FORMAT_PNG: return FIF_PNG;
+    case CXIMAGE_FORMAT_TIF: return FIF_TIFF;
     default: return FIF_UNKNOWN;
   }
 }
@@ -35,6 +36,8 @@ bool CxImage::Load(const wchar_t* path, DWORD format) {
   const std::string file = Platform::WideToUtf8(path);
   FREE_IMAGE_FORMAT kind = SaveFormat(format);
   if (kind == FIF_UNKNOWN) kind = FreeImage_GetFileType(file.c_str(), 0);
+  if (kind == FIF_TIFF) return LoadTiff(file);
+  frames_ = 0;
   if (kind == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(kind)) return false;
   image_ = FreeImage_Load(kind, file.c_str(), 0);
   return image_ != nullptr;
@@ -59,6 +62,17 @@ bool CxImage::IncreaseBpp(DWORD bits) {
   if (!raised) return false;
   Unload();
   image_ = raised;
+  return true;
+}
+
+bool CxImage::Copy(const CxImage& source, bool, bool, bool) {
+  if (&source == this || !source.image_) return false;
+  FIBITMAP* copy = FreeImage_Clone(Bitmap(source.image_));
+  if (!copy) return false;
+  Unload();
+  image_ = copy;
+  frame_ = source.frame_;
+  frames_ = source.frames_;
   return true;
 }
 

@@ -1,9 +1,11 @@
 // The picture class of the outside image library: a picture loaded from a file (format found from
 // its contents), its size and depth, raised to 24 bits per pixel, saved in a format with a JPEG
-// quality. The pixels stay inside; the header names no type of the decoder underneath. A picture is also
+// quality. A TIFF file holds pages: the frame chosen before loading is the page loaded, and the
+// load tells how many there are. The pixels stay inside; the header names no type of the decoder underneath. A picture is also
 // made from encoded bytes or raw rows, and drawn stretched on a device context.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Platform/kernel/WinTypes.h"
@@ -13,7 +15,7 @@ struct HDC__;
 typedef HDC__* HDC;
 
 enum { CXIMAGE_FORMAT_UNKNOWN = 0, CXIMAGE_FORMAT_BMP = 1, CXIMAGE_FORMAT_GIF = 2, CXIMAGE_FORMAT_JPG = 3,
-       CXIMAGE_FORMAT_PNG = 4 };
+       CXIMAGE_FORMAT_PNG = 4, CXIMAGE_FORMAT_TIF = 6 };
 
 class CxImage {
  public:
@@ -27,6 +29,14 @@ class CxImage {
   bool Load(const wchar_t* path, DWORD format);
   // Drops the picture; IsValid is false afterwards.
   void Destroy() { Unload(); }
+  // The page the next Load of a TIFF file reads (0 the first), and the number of pages the last
+  // Load found (0 when it read no TIFF file).
+  void SetFrame(long frame) { frame_ = frame; }
+  long GetFrame() const { return frame_; }
+  long GetNumFrames() const { return frames_; }
+  // This picture becomes a copy of the other's (its pixels; this library keeps no selection or
+  // separate alpha); false when the other holds none.
+  bool Copy(const CxImage& source, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
   // A picture from encoded bytes in memory; CXIMAGE_FORMAT_UNKNOWN finds the format from them.
   bool Decode(const BYTE* data, DWORD size, DWORD format);
   // A picture from raw rows of `rowBytes` each (bottom row first unless flipped), 8, 16 (5-5-5),
@@ -50,9 +60,12 @@ class CxImage {
 
  private:
   void Unload();
+  bool LoadTiff(const std::string& file);
   // The picture as 24-bit rows, bottom row first, each padded to 4 bytes; false without one.
   bool Rows24(std::vector<BYTE>* rows, int* width, int* height) const;
 
   void* image_ = nullptr;
   BYTE jpegQuality_ = 90;
+  long frame_ = 0;
+  long frames_ = 0;
 };

@@ -13,6 +13,7 @@ HMODULE LoadLibraryA(LPCSTR name);
 // `name` is an export's name, or an ordinal in its low word (MAKEINTRESOURCEA), looked up in the
 // library's ordinal table (TESSEL_ORDINAL_TABLE).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 BOOL FreeLibrary(HMODULE module);
 
 // A library whose users bind its functions by ordinal defines its table with this name:

@@ -3,8 +3,11 @@
 #include "Common/CmdLine.h"
 #include "Common/ConfigMgr.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/CoreHooks.h"
 #include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/meeting/McuClient2.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/root/RootMessages.h"
@@ -37,7 +40,31 @@ Tessel::Tessel()
   MEET::CoreHooks meeting;
   meeting.selfUserId = [this] { return GetUserId(); };
   meeting.postData = [this](HWND window, const DataPtr& data) { return PostData(window, data); };
+  meeting.performDataTo = [this](HWND window, SmartData::IData* data) { return PerformDataTo(window, data); };
+  meeting.selfProfile = [this] { return OwnMeetingProfile(); };
+  meeting.transportKind = [this] { return GetTransportKind(); };
+  meeting.relayEntries = [] {
+    std::vector<Netlib::SocketAddress> relays;
+    if (GetCoreHooks().entriesOfType) {
+      for (const DB::tEntry& entry : GetCoreHooks().entriesOfType(L"TRAN")) relays.push_back(entry.entry_addr);
+    }
+    return relays;
+  };
+  meeting.queryFrame = [this](int kind, int key) { return QueryFrame(kind, key, 0, nullptr); };
+  meeting.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
+    return CTools::MsgBox(owner, text, caption, flags);
+  };
   MEET::SetCoreHooks(meeting);
+}
+
+MEET::SelfProfile Tessel::OwnMeetingProfile() const {
+  MEET::SelfProfile profile;
+  profile.displayName = fullname_.empty() ? account_ : fullname_;
+  profile.account = account_;
+  profile.roles = roles_;
+  profile.profileText = extraProfile_;
+  profile.msgrServer = msgrServer_;
+  return profile;
 }
 
 // The kinds the core owns come first; a handler that returns TRUE claims its event.
@@ -75,6 +102,7 @@ HWND Tessel::Create() {
   localVersion_ = InstalledVersion();
   localVersionText_ = localVersion_.ToString();
   eventTimingLog_ = IsTrue(config->GetString(L"config", L"eable_static"));
+  MEET::McuClient2::SetStatsSwitch(eventTimingLog_);
   const int idleMinutes =
       IsTrue(config->GetString(L"config", L"change2leave")) ? config->GetInt(L"config", L"ideltime", 0) : 0;
   if (!CheckUpdate()) return nullptr;

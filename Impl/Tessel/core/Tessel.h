@@ -23,6 +23,7 @@
 #include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/MsgrTrafficEvents.h"
 #include "Tessel/core/RootServerList.h"
+#include "Tessel/meeting/MeetCore.h"
 #include "Tessel/net/engine/RefCounter.h"
 #include "Tessel/net/codec/SmartData.h"
 #include "Tessel/net/engine/SocketAddress.h"
@@ -178,6 +179,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   boost::shared_ptr<MSGR::MsgrNet> GetMsgrNet() { return traffic_.GetTransport(); }
   const Netlib::SocketAddress& GetMsgrServer() const { return msgrServer_; }
   int GetMsgrServerId() const { return msgrServerId_; }
+  // The logged-in user as the meeting member record carries it.
+  MEET::SelfProfile OwnMeetingProfile() const;
   // Records that only the messenger server may send: those from elsewhere are forged.
   bool FromMsgrServer(const SmartData::IData* data) const;
   // The duplicate filter's prune (every entry older than 180 seconds).

@@ -6,6 +6,7 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/chat/ChatView.h"
 #include "Tessel/ui/chat/FileView.h"
 #include "Tessel/ui/chat/GroupView.h"
@@ -74,6 +75,7 @@ void RegisterCoreHooks() {
     return CommonMgr::Instance()->funcDB_FindFriend(row, 0) || MsgrMgr::Instance()->FindUser(row) >= 0;
   };
   hooks.entriesOfType = [](const wchar_t* type) { return CommonMgr::Instance()->funcDB_GetEntrysByType(type); };
+  MEET::SetNoticeHook([](const std::wstring& text) { MsgrMgr::Instance()->ShowNotify(text, 3); });
 }
 
 }  // namespace

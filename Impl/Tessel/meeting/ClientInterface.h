@@ -22,6 +22,8 @@ class IClientInterface {
   virtual int Send(LinkBuffer buffer, int length) = 0;
   // The second channel's send: control packets and meeting messages.
   virtual int Send2(LinkBuffer buffer, int length) = 0;
+  // One traffic statistics line under `label`, from the links that count their traffic.
+  virtual void LogStats(const wchar_t* /*label*/) {}
 
   // Where the link last connected to, with the endpoint's second port.
   const Netlib::SocketAddress& Remote() const { return remote_; }

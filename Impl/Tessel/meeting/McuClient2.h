@@ -26,7 +26,7 @@ class McuClient2 : public LinkClient::ILogic, public IClientInterface {
   // Sends nothing: the meeting client's frames go by Send2.
   int Send(LinkBuffer buffer, int length) override;
   int Send2(LinkBuffer buffer, int length) override;
-  void LogStats(const wchar_t* label);
+  void LogStats(const wchar_t* label) override;
 
   void ON_RecvData(void* context, const char* data, int len, LinkClient* client) override;
   void ON_ConnectClosed(void* context, LinkClient* client) override;

@@ -69,15 +69,19 @@ void CMeetClient::SendVideoFragment(const unsigned char* data, int len, int fram
   if (videoRtp_) videoRtp_->Send(packet, total);
 }
 
-void CMeetClient::SendMediaControl(IClientInterface* link, int type, const void* /*data*/, int /*len*/) {
-  if (!link) return;
-  LinkBuffer packet(new char[kMediaHeaderSize]);
+void CMeetClient::WriteControl(int type, unsigned char* to) const {
   MediaHeader header;
   header.totalLength = kMediaHeaderSize;
   header.type = static_cast<uint16_t>(type);
   header.sender = static_cast<uint32_t>(SelfUserId());
   header.meeting = connectInfo_.meetId;
-  WriteMediaHeader(header, Bytes(packet));
+  WriteMediaHeader(header, to);
+}
+
+void CMeetClient::SendMediaControl(IClientInterface* link, int type, const void* /*data*/, int /*len*/) {
+  if (!link) return;
+  LinkBuffer packet(new char[kMediaHeaderSize]);
+  WriteControl(type, Bytes(packet));
   link->Send2(packet, kMediaHeaderSize);
 }
 

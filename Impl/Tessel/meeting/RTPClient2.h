@@ -25,7 +25,7 @@ class RTPClient2 : public LinkClient::ILogic, public IClientInterface {
   // Datagram sends (media) on every channel; Send2 the reliable ones (control, messages).
   int Send(LinkBuffer buffer, int length) override;
   int Send2(LinkBuffer buffer, int length) override;
-  void LogStats(const wchar_t* label);
+  void LogStats(const wchar_t* label) override;
 
   void ON_RecvData(void* context, const char* data, int len, LinkClient* client) override;
   void ON_ConnectClosed(void* context, LinkClient* client) override;

@@ -66,6 +66,12 @@ std::vector<int> MeetingServer::Members(int meetId) const {
   return ids;
 }
 
+std::vector<std::string> MeetingServer::FramesFrom(int userId) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto found = received_.find(userId);
+  return found == received_.end() ? std::vector<std::string>() : found->second;
+}
+
 void MeetingServer::Run() {
   while (!stop_) {
     std::vector<pollfd> fds{{listener_, POLLIN, 0}, {netwireListener_, POLLIN, 0}};
@@ -129,9 +135,11 @@ bool MeetingServer::HandleFrame(int fd, Connection& connection, const char* fram
   const int type = static_cast<int>(ReadLe(frame + 6, 2));
   if (type == MEET::MemberJoinT<MEET::MeetData>::kType) {
     Join(fd, connection, frame, total);
+    if (connection.userId) received_[connection.userId].emplace_back(frame, total);
     return true;
   }
   if (connection.userId == 0) return false;  // nothing before the join
+  received_[connection.userId].emplace_back(frame, total);
   if (type >= MEET::TryforMicT<MEET::MeetData>::kType && type <= MEET::SetMeetModeT<MEET::MeetData>::kType) {
     return Request(connection, type, frame, total);
   }

@@ -64,6 +64,8 @@ class MeetingServer {
   void SplitByteByByte(bool on) { byteByByte_ = on; }
 
   int Heartbeats() const { return heartbeats_.load(); }
+  // The frames a member sent, whole and in arrival order, from its join on.
+  std::vector<std::string> FramesFrom(int userId) const;
   // Members of the meeting the server knows as joined, in joining order.
   std::vector<int> Members(int meetId) const;
   // Media packets relayed by the audio and video servers.
@@ -109,6 +111,7 @@ class MeetingServer {
   mutable std::mutex lock_;  // the state below, and every send of the MCU
   std::map<int, Connection> connections_;
   std::map<int, Meeting> meetings_;
+  std::map<int, std::vector<std::string>> received_;  // by sender
   std::atomic<bool> byteByByte_{false};
   std::atomic<int> heartbeats_{0};
   std::atomic<bool> stop_{false};

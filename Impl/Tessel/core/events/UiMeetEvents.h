@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Tessel/core/events/UiData.h"
+#include "Tessel/meeting/MeetNetError.h"
 #include "Tessel/net/codec/SmartFields.h"
 
 namespace UI {
@@ -43,14 +44,6 @@ class MeetChangedT : public MeetChangeEvent<MeetChangedT<Base>, Base> {
  public:
   static constexpr int kType = 8702;
   static constexpr const wchar_t* kName = L"MeetChanged";
-};
-
-// Sent by the meeting client itself, so used on SmartData::IData.
-template <class Base>
-class MeetNetErrorT : public SmartData::Record<MeetNetErrorT<Base>, Base> {
- public:
-  static constexpr int kType = 8703;
-  static constexpr const wchar_t* kName = L"MeetNetError";
 };
 
 template <class Base>

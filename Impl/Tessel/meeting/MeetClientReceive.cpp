@@ -1,0 +1,117 @@
+// What the links deliver: link states, meeting frames made into events for the meeting window,
+// and media packets checked and offered to the pages.
+#include <cstring>
+
+#include "Common/LogHelper.h"
+#include "Tessel/meeting/MediaPackets.h"
+#include "Tessel/meeting/MeetClient.h"
+#include "Tessel/meeting/MeetNetError.h"
+#include "Tessel/net/meet/MeetMessages.h"
+
+namespace MEET {
+namespace {
+
+const int kMcuTypeOffset = 6;
+
+// The links report themselves as their own object, whichever base the client keeps.
+const void* Identity(const std::unique_ptr<IClientInterface>& link) {
+  return link ? dynamic_cast<const void*>(link.get()) : nullptr;
+}
+
+}  // namespace
+
+void CMeetClient::PostNetError() { PostData(EventPtr(new UI::MeetNetErrorT<SmartData::IData>)); }
+
+void CMeetClient::OnLinkState(int state, void* link) {
+  if (!link) return;
+  if (link == Identity(mcuClient2_)) {
+    if (state == kBack) {
+      mcuUp_ = 1;
+      Message_Joinconf();
+    } else if (state == kLost) {
+      mcuUp_ = 0;
+    } else if (state == kGaveUp) {
+      // The flag goes first, so the leave of the disconnect is not sent on a link that gave up.
+      mcuUp_ = 0;
+      Disconnect();
+      PostNetError();
+    }
+    return;
+  }
+  if (state != kLost && state != kBack) return;
+  if (link == Identity(audioRtp2_)) {
+    audioUp_ = state;
+  } else if (link == Identity(videoRtp2_)) {
+    videoUp_ = state;
+  }
+}
+
+void CMeetClient::OnLinkData(const char* data, int len, void* link) {
+  if (!link) return;
+  if (link == Identity(mcuClient2_)) {
+    if (mcuUp_) OnMcuFrame(data, len);
+  } else if (link == Identity(audioRtp2_)) {
+    if (audioUp_) OnAudioPacket(data, len);
+  } else if (link == Identity(videoRtp2_)) {
+    if (videoUp_) OnVideoPacket(data, len);
+  }
+}
+
+void CMeetClient::OnMcuFrame(const char* frame, int len) {
+  if (!frame || len <= 0) {
+    PostNetError();
+    return;
+  }
+  if (len < kMcuTypeOffset + 2) return;
+  const int type = static_cast<unsigned char>(frame[kMcuTypeOffset]) |
+                   static_cast<unsigned char>(frame[kMcuTypeOffset + 1]) << 8;
+  MeetData* record = MeetMessageFactory(type);
+  if (!record) return;
+  EventPtr event(record);
+  if (!LoadData(*record, frame, static_cast<size_t>(len))) return;
+  PostData(event);
+}
+
+void CMeetClient::OnAudioPacket(const char* packet, int len) {
+  if (!packet || len <= 0) {
+    PostNetError();
+    return;
+  }
+  // Shorter than the header: no field of it may be read.
+  MediaHeader header;
+  if (!ReadMediaHeader(reinterpret_cast<const unsigned char*>(packet), len, header)) return;
+  if (header.meeting != connectInfo_.meetId) return;
+  if (header.type == kMediaAudio) {
+    int handled = 0;
+    DispatchAudio(packet, len, &handled);
+    return;
+  }
+  CLogHelper::Log(8, L"CMeetClient::OnAudioPacket()", L"Recv Audio Data - SRCID:%d TYPE: %d\r\n", header.sender,
+                  header.type);
+}
+
+void CMeetClient::OnVideoPacket(const char* packet, int len) {
+  if (!packet || len <= 0) {
+    PostNetError();
+    return;
+  }
+  MediaHeader header;
+  if (!ReadMediaHeader(reinterpret_cast<const unsigned char*>(packet), len, header)) return;
+  if (header.magic != kMediaMagic || header.totalLength != static_cast<uint32_t>(len) ||
+      header.meeting != connectInfo_.meetId) {
+    return;
+  }
+  if (header.type != kMediaVideo) {
+    CLogHelper::Log(8, L"CMeetClient::OnVideoPacket()", L"Recv Video Data - SRCID:%d TYPE: %d\r\n", header.sender,
+                    header.type);
+    return;
+  }
+  if (IsKind17()) {
+    int handled = 0;
+    DispatchVideo(packet, len, &handled);
+    return;
+  }
+  videoFilter_.Push(static_cast<int>(header.sender), packet, len);
+}
+
+}  // namespace MEET
