@@ -1,41 +1,25 @@
-// The invitation panel of the chat window as the invited user sees it, for a voice call, a video
-// call and a whiteboard.
+// The invitation panel of the chat window as the inviting user sees it, for a voice and a video
+// call, and as the invited user sees it, for a voice call, a video call and a whiteboard.
 #include <boost/make_shared.hpp>
 
+#include "Common/LanguageTable.h"
+#include "Common/TextUtil.h"
 #include "Gallery.h"
+#include "SamplePeer.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/db/LocalDB.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
 
 namespace {
 
-const int kEva = 21;
-
-bool StorePeer() {
-  static const bool stored = [] {
-    LocalDB& db = LocalDB::Instance();
-    if (!db.Started()) db.Startup(4711);
-    if (!db.Started()) return false;
-    DB::tFriend row;
-    row.friend_id = kEva;
-    row.email = L"eva";
-    row.fullname = L"Eva Martins";
-    row.personmsg = L"Marking the essays";
-    row.online = true;
-    row.device = 1;
-    db.Insert(row);
-    return true;
-  }();
-  return stored;
-}
+using htmlayout::dom::element;
 
 HWND OpenChat() {
-  if (!StorePeer()) return nullptr;
+  if (!Gallery::SamplePeer()) return nullptr;
   Tessel::Instance()->ChangeMyInfo(L"Lin Wu", nullptr, nullptr, -1, -1);
-  HWND frame = CChatFrame::OpenFrame(nullptr, kEva, 0, nullptr, SW_SHOW);
+  HWND frame = CChatFrame::OpenFrame(nullptr, Gallery::SamplePeer(), 0, nullptr, SW_SHOW);
   Gallery::Settle();
   return frame;
 }
@@ -55,11 +39,11 @@ HWND Received(int type) {
   HWND frame = OpenChat();
   if (!frame) return nullptr;
   MSGR::InviteReqT<MSGR::MsgrData> request;
-  request.sender = kEva;
+  request.sender = Gallery::SamplePeer();
   request.type = type;
   request.id = 800 + type;
   request.svrid = 1;
-  FillMsgrHeader(MSGR::kMsgrReliable, kEva, Tessel::Instance()->GetUserId(), &request);
+  FillMsgrHeader(MSGR::kMsgrReliable, Gallery::SamplePeer(), Tessel::Instance()->GetUserId(), &request);
   int answer = 0;
   Tessel::Instance()->PerformData(frame, &request, &answer);
   Gallery::Settle();
@@ -67,7 +51,37 @@ HWND Received(int type) {
   return frame;
 }
 
+CChatView& ViewOf(HWND frame) {
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
+  return dynamic_cast<CChatFrame*>(object)->GetView();
+}
+
+// Nothing leaves the gallery, and the page drops an invitation it could not send: its panel is
+// filled here as the page fills it for one that was sent.
+HWND Sent(int type) {
+  HWND frame = OpenChat();
+  if (!frame) return nullptr;
+  ShowPanel(frame);
+  CChatView& view = ViewOf(frame);
+  element root = element::root_element(view.InvitePage().m_hWnd);
+  element panel = root ? root.find_first("[id='panel_invite']") : element();
+  element image = root ? root.find_first("[id='invite_img']") : element();
+  element text = root ? root.find_first("[id='invite_text']") : element();
+  if (!panel || !image || !text) return frame;
+  panel.set_attribute("direct", L"user1");
+  image.set_attribute("tp", type == 2 ? L"video" : L"voip");
+  std::wstring line = GetLanguageTable().GetText(L"TEXT_INVITE_SENT");
+  ReplaceAll(line, L"%NAME%", view.GetShowName() + L"(" + view.GetDeviceName() + L")");
+  ReplaceAll(line, L"%TYPE%", GetLanguageTable().GetText(type == 2 ? L"NAME_P2PVIDEO" : L"NAME_P2PVOIP"));
+  text.set_text(line.c_str());
+  root.update();
+  Gallery::Settle();
+  return frame;
+}
+
 const bool registered = Gallery::Register({"invite", {
+    Gallery::Shown("voice-sent", [] { return Sent(1); }),
+    Gallery::Shown("video-sent", [] { return Sent(2); }),
     Gallery::Shown("voice-received", [] { return Received(1); }),
     Gallery::Shown("video-received", [] { return Received(2); }),
     Gallery::Shown("whiteboard-received", [] { return Received(4); }),

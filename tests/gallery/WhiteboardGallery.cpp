@@ -1,13 +1,11 @@
 // The whiteboard's shapes: every kind drawn on one page, as a window showing that page's bitmap.
-#include <cairo.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Common/LibResource.h"
 #include "Gallery.h"
+#include "GalleryCaption.h"
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/user/User.h"
 #include "Tessel/kivoshare_draw/BasicShapes.h"
@@ -26,29 +24,6 @@ class Page : public DRAW_SHAPE::IMaskInfoDelegate {
   ULONG get_user_id() override { return 7; }
   bool is_page_owner() override { return true; }
 };
-
-// A colour of the client's theme: `property` of the style sheet's rule for `selector`.
-Gdiplus::Color ThemeColour(const char* selector, const char* property, Gdiplus::Color fallback) {
-  const CLibResource::Data sheet = GetLibResource() ? GetLibResource()->LoadFileResource(L"theme.css") : CLibResource::Data();
-  if (!sheet) return fallback;
-  const std::string css(reinterpret_cast<const char*>(sheet.bytes), sheet.size);
-  const size_t rule = css.find(std::string("\n") + selector + " {");
-  const size_t end = rule == std::string::npos ? rule : css.find('}', rule);
-  const size_t at = rule == std::string::npos ? rule : css.find(std::string(" ") + property + ": #", rule);
-  if (at == std::string::npos || at > end) return fallback;
-  const unsigned long rgb = std::strtoul(css.c_str() + at + std::string(property).size() + 4, nullptr, 16);
-  return Gdiplus::Color(255, static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb));
-}
-
-void PaintCaption(HDC dc, const wchar_t* title) {
-  Gdiplus::Graphics g(dc);
-  g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-  const Gdiplus::SolidBrush bar{ThemeColour(".caption", "background-color", Gdiplus::Color(255, 0x23, 0x46, 0x6f))};
-  g.FillRectangle(&bar, 0, 0, kWidth, kCaption);
-  const Gdiplus::Font font(L"Noto Sans", 9, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
-  const Gdiplus::SolidBrush text{ThemeColour(".caption", "color", Gdiplus::Color(255, 255, 255, 255))};
-  g.DrawString(title, -1, &font, Gdiplus::RectF(10, 7, kWidth - 20.0f, 20), nullptr, &text);
-}
 
 // The page's pixels, painted once when the window is made.
 struct Board {
@@ -161,16 +136,8 @@ void MakePixels(HWND window, Board& board) {
   HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
   SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
   PaintShapes(window, board, dc);
-  board.caption.resize(static_cast<size_t>(kWidth) * kCaption);
-  HDC bar = CreateCompatibleDC(nullptr);
-  HBITMAP barBitmap = CreateBitmap(kWidth, kCaption, 1, 32, nullptr);
-  SelectObject(bar, reinterpret_cast<HGDIOBJ>(barBitmap));
-  PaintCaption(bar, board.pointer ? L"Whiteboard: the teacher's pointer" : L"Whiteboard: every shape kind");
-  BITMAPINFO barInfo{};
-  barInfo.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kCaption, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  GetDIBits(bar, barBitmap, 0, kCaption, board.caption.data(), &barInfo, DIB_RGB_COLORS);
-  DeleteDC(bar);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(barBitmap));
+  board.caption = Gallery::CaptionPixels(
+      kWidth, kCaption, board.pointer ? L"Whiteboard: the teacher's pointer" : L"Whiteboard: every shape kind");
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = kWidth;
@@ -187,18 +154,8 @@ LRESULT CALLBACK BoardProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   auto* board = reinterpret_cast<Board*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_PAINT && board) {
     if (board->pixels.empty()) MakePixels(window, *board);
-    if (cairo_t* cr = Platform::PaintContext()) {
-      cairo_surface_t* caption = cairo_image_surface_create_for_data(
-          reinterpret_cast<unsigned char*>(board->caption.data()), CAIRO_FORMAT_RGB24, kWidth, kCaption, kWidth * 4);
-      cairo_set_source_surface(cr, caption, 0, 0);
-      cairo_paint(cr);
-      cairo_surface_destroy(caption);
-      cairo_surface_t* picture = cairo_image_surface_create_for_data(
-          reinterpret_cast<unsigned char*>(board->pixels.data()), CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
-      cairo_set_source_surface(cr, picture, 0, kCaption);
-      cairo_paint(cr);
-      cairo_surface_destroy(picture);
-    }
+    Gallery::PaintPixels(board->caption, kWidth, kCaption, 0, 0);
+    Gallery::PaintPixels(board->pixels, kWidth, kHeight, 0, kCaption);
     return 0;
   }
   if (message == WM_NCDESTROY && board) {

@@ -110,6 +110,30 @@ std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>
   return out;
 }
 
+// a or b, band by band; spans that touch or overlap in a band become one.
+std::vector<RECT> Union(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  std::vector<RECT> both(a);
+  both.insert(both.end(), b.begin(), b.end());
+  std::vector<LONG> edges;
+  for (const RECT& r : both) {
+    edges.push_back(r.top);
+    edges.push_back(r.bottom);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<RECT> out;
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    const LONG top = edges[i], bottom = edges[i + 1];
+    const auto spans = BandSpans(both, top, bottom);
+    for (size_t k = 0; k < spans.size();) {
+      LONG left = spans[k].first, right = spans[k].second;
+      for (++k; k < spans.size() && spans[k].first <= right; ++k) right = std::max(right, spans[k].second);
+      out.push_back(RECT{left, top, right, bottom});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 }  // namespace Platform
 
@@ -146,13 +170,16 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWid
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
   auto target = Platform::FindRegion(dest);
   auto source = Platform::FindRegion(src1);
-  auto other = mode == RGN_DIFF ? Platform::FindRegion(src2) : nullptr;
-  if (!target || !source || (mode != RGN_COPY && !other) || (mode != RGN_COPY && mode != RGN_DIFF)) {
+  auto other = mode == RGN_COPY ? nullptr : Platform::FindRegion(src2);
+  const bool known = mode == RGN_COPY || mode == RGN_DIFF || mode == RGN_OR;
+  if (!target || !source || (mode != RGN_COPY && !other) || !known) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return RGN_ERROR;
   }
   if (mode == RGN_DIFF) {
     target->rects = Platform::Difference(source->rects, other->rects);
+  } else if (mode == RGN_OR) {
+    target->rects = Platform::Union(source->rects, other->rects);
   } else if (target != source) {
     target->rects = source->rects;
   }

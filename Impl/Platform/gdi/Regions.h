@@ -13,6 +13,7 @@ typedef HRGN__* HRGN;
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
 
+#define RGN_OR 2
 #define RGN_DIFF 4
 #define RGN_COPY 5
 #define RDH_RECTANGLES 1
@@ -44,7 +45,8 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWid
 // The pixels whose centres lie inside the polygon, by the even-odd (ALTERNATE) or the non-zero
 // (WINDING) rule; null for fewer than three points or another mode.
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
-// RGN_COPY (dest becomes src1; src2 unused) and RGN_DIFF (the pixels of src1 not in src2).
+// RGN_COPY (dest becomes src1; src2 unused), RGN_OR (the pixels of either) and RGN_DIFF (the
+// pixels of src1 not in src2).
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 int GetRgnBox(HRGN region, LPRECT rect);
 BOOL PtInRegion(HRGN region, int x, int y);

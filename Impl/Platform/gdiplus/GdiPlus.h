@@ -20,7 +20,10 @@ typedef float REAL;
 typedef DWORD ARGB;
 typedef int PixelFormat;
 
-enum Status { Ok = 0, GenericError = 1, InvalidParameter = 2, OutOfMemory = 3, NotImplemented = 6, FontFamilyNotFound = 14 };
+enum Status {
+  Ok = 0, GenericError = 1, InvalidParameter = 2, OutOfMemory = 3, NotImplemented = 6, Win32Error = 7,
+  FileNotFound = 10, FontFamilyNotFound = 14
+};
 enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4 };
 enum LineCap { LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3, LineCapArrowAnchor = 20 };
 enum DashCap { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
@@ -36,6 +39,11 @@ enum TextRenderingHint {
 };
 enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
 enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3 };
+enum InterpolationMode {
+  InterpolationModeDefault = 0, InterpolationModeLowQuality = 1, InterpolationModeHighQuality = 2,
+  InterpolationModeBilinear = 3, InterpolationModeBicubic = 4, InterpolationModeNearestNeighbor = 5,
+  InterpolationModeHighQualityBilinear = 6, InterpolationModeHighQualityBicubic = 7
+};
 enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 
 const PixelFormat PixelFormat32bppARGB = 0x26200A;
@@ -185,9 +193,57 @@ class GraphicsPath {
   Status status_ = Ok;
 };
 
+typedef GUID CLSID;
+
+// One image encoder: the PNG encoder is the only one there is.
+struct ImageCodecInfo {
+  CLSID Clsid;
+  GUID FormatID;
+  const WCHAR* CodecName;
+  const WCHAR* DllName;
+  const WCHAR* FormatDescription;
+  const WCHAR* FilenameExtension;
+  const WCHAR* MimeType;
+  DWORD Flags;
+  DWORD Version;
+  DWORD SigCount;
+  DWORD SigSize;
+  const BYTE* SigPattern;
+  const BYTE* SigMask;
+};
+// The count of encoders and the bytes GetImageEncoders needs for them.
+Status GetImageEncodersSize(UINT* count, UINT* size);
+Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders);
+
+enum EncoderParameterValueType { EncoderParameterValueTypeLong = 4 };
+// Internal linkage: every library that includes this has its own copy of the value.
+const GUID EncoderQuality{0x1d5be4b5, 0xfa4a, 0x452d, {0x9c, 0xdd, 0x5d, 0xb3, 0x51, 0x05, 0xe7, 0xeb}};
+struct EncoderParameter {
+  GUID Guid;
+  ULONG NumberOfValues;
+  ULONG Type;
+  void* Value;
+};
+struct EncoderParameters {
+  UINT Count;
+  EncoderParameter Parameter[1];
+};
+
 class Image {
  public:
+  // A picture read from a file (PNG, BMP, JPEG, GIF, TIFF: its first frame); on failure the
+  // status is FileNotFound or InvalidParameter and the picture has no size.
+  explicit Image(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
+  static Image* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE) {
+    return new Image(filename, useEmbeddedColorManagement);
+  }
   virtual ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  // Encodes with the encoder `clsid` names (the parameters are the encoder's to read: PNG has
+  // none it uses) into `bytes`, which stand for a memory stream; `bytes` is left empty on failure.
+  Status Save(std::vector<BYTE>* bytes, const CLSID* clsid, const EncoderParameters* params = nullptr) const;
+  Status Save(const WCHAR* filename, const CLSID* clsid, const EncoderParameters* params = nullptr) const;
   UINT GetWidth() const;
   UINT GetHeight() const;
   Status GetLastStatus() const { return status_; }
@@ -204,6 +260,8 @@ class Image {
 class Bitmap : public Image {
  public:
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+  explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE)
+      : Image(filename, useEmbeddedColorManagement) {}
   Status GetPixel(INT x, INT y, Color* color) const;
   Status SetPixel(INT x, INT y, const Color& color);
   // An opaque copy of a GDI bitmap's pixels (the palette is not used); null for no bitmap.
@@ -248,6 +306,9 @@ class Graphics {
   SmoothingMode GetSmoothingMode() const { return smoothing_; }
   Status SetTextRenderingHint(TextRenderingHint hint);
   TextRenderingHint GetTextRenderingHint() const { return textHint_; }
+  // How stretched pictures are sampled: nearest neighbour, else smooth.
+  Status SetInterpolationMode(InterpolationMode mode);
+  InterpolationMode GetInterpolationMode() const { return interpolation_; }
 
   Status Clear(const Color& color);
   Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
@@ -293,6 +354,7 @@ class Graphics {
   cairo_t* cr_ = nullptr;
   SmoothingMode smoothing_ = SmoothingModeDefault;
   TextRenderingHint textHint_ = TextRenderingHintSystemDefault;
+  InterpolationMode interpolation_ = InterpolationModeDefault;
   mutable Status status_ = Ok;
 };
 

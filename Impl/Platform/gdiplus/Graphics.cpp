@@ -214,6 +214,11 @@ Status Graphics::ResetTransform() {
   return Ok;
 }
 
+Status Graphics::SetInterpolationMode(InterpolationMode mode) {
+  interpolation_ = mode;
+  return Ok;
+}
+
 Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
   if (!Ready(image) || !image->Surface()) return status_ = InvalidParameter;
   const double w = image->GetWidth(), h = image->GetHeight();
@@ -224,7 +229,12 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
   cairo_translate(cr_, x - 0.5, y - 0.5);
   cairo_scale(cr_, width / w, height / h);
   cairo_set_source_surface(cr_, image->Surface(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  cairo_filter_t filter = CAIRO_FILTER_GOOD;
+  if (interpolation_ == InterpolationModeNearestNeighbor) filter = CAIRO_FILTER_NEAREST;
+  if (interpolation_ == InterpolationModeHighQualityBicubic || interpolation_ == InterpolationModeHighQuality) {
+    filter = CAIRO_FILTER_BEST;
+  }
+  cairo_pattern_set_filter(cairo_get_source(cr_), filter);
   cairo_rectangle(cr_, 0, 0, w, h);
   cairo_fill(cr_);
   cairo_restore(cr_);

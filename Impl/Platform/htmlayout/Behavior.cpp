@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/htmlayout/Slider.h"
 
 namespace htmlayout {
 namespace {
@@ -94,8 +95,10 @@ struct tabs_behavior : behavior {
 void RegisterStock() {
   static command_behavior* command = new command_behavior;
   static tabs_behavior* tabs = new tabs_behavior;
+  static behavior* slider = slider_behavior_instance();
   (void)command;
   (void)tabs;
+  (void)slider;
 }
 
 }  // namespace

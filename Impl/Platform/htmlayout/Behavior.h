@@ -5,7 +5,7 @@
 // Stock behaviours: "command" (a press and a release inside an element with an "id" send its
 // HTML command record, HtmlCommand.h) and "tabs" (a tab strip: the element's ".strip" child holds
 // the tabs, elements with a "panel" attribute naming the panel, and the element's children with
-// a "name" attribute are the panels; a press on a tab shows its panel).
+// a "name" attribute are the panels; a press on a tab shows its panel) and "slider" (Slider.h).
 #pragma once
 
 #include "Platform/htmlayout/Dom.h"

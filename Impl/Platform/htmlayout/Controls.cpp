@@ -6,6 +6,7 @@
 
 #include "Platform/htmlayout/Edit.h"
 #include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/Slider.h"
 #include "Platform/htmlayout/Selector.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -483,6 +484,10 @@ void SetControlValue(Engine* engine, Node* node, const json::value& value) {
       return;
     }
     default:
+      if (StyleOf(engine, node, "behavior") == L"slider") {
+        htmlayout::set_slider_value(htmlayout::dom::element(node), std::wcstod(value.to_string().c_str(), nullptr), false);
+        return;
+      }
       node->controlValue = json::value();
       NoteDomChange();
       node->SetText(value.to_string());

@@ -40,7 +40,7 @@ void SetEditText(Node* node, const std::wstring& text);
 
 // Values: edits give their text (number edits a number, or undefined while not one), check boxes
 // and radio buttons yes/no, select boxes the chosen option's "value" (else its text) in the simple
-// conversion, other elements their text.
+// conversion, sliders (Slider.h) their number, other elements their text.
 json::value ControlValue(const Engine* engine, Node* node);
 void SetControlValue(Engine* engine, Node* node, const json::value& value);
 

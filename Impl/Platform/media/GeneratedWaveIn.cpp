@@ -9,14 +9,14 @@
 namespace Platform {
 namespace {
 
-const double kToneHz = 440.0;
 const double kToneLevel = 0.1;
 
 // Sound made on the platform clock: by any moment, exactly as many sample frames have become
 // available as the format's rate gives for the time since Start, so a manual clock drives it.
 class GeneratedStream : public WaveInStream {
  public:
-  GeneratedStream(const WAVEFORMATEX& format, GeneratedSignal signal) : format_(format), signal_(signal) {}
+  GeneratedStream(const WAVEFORMATEX& format, GeneratedSignal signal, double toneHz)
+      : format_(format), signal_(signal), toneHz_(toneHz) {}
 
   void Start() override {
     std::lock_guard<std::mutex> guard(lock_);
@@ -53,7 +53,7 @@ class GeneratedStream : public WaveInStream {
 
  private:
   void Fill(BYTE* data, uint64_t frames) {
-    const double step = 2 * M_PI * kToneHz / format_.nSamplesPerSec;
+    const double step = 2 * M_PI * toneHz_ / format_.nSamplesPerSec;
     for (uint64_t f = 0; f < frames; ++f) {
       const double level = signal_ == GeneratedSignal::Tone ? kToneLevel * std::sin(phase_) : 0.0;
       phase_ = std::fmod(phase_ + step, 2 * M_PI);
@@ -71,6 +71,7 @@ class GeneratedStream : public WaveInStream {
 
   const WAVEFORMATEX format_;
   const GeneratedSignal signal_;
+  const double toneHz_;
   std::mutex lock_;
   std::condition_variable changed_;
   bool running_ = false;
@@ -81,11 +82,11 @@ class GeneratedStream : public WaveInStream {
 
 class GeneratedSource : public WaveInSource {
  public:
-  explicit GeneratedSource(GeneratedSignal signal) : signal_(signal) {}
+  GeneratedSource(GeneratedSignal signal, double toneHz) : signal_(signal), toneHz_(toneHz) {}
   MMRESULT Supports(const WAVEFORMATEX&) override { return MMSYSERR_NOERROR; }
   std::unique_ptr<WaveInStream> Open(const WAVEFORMATEX& format, MMRESULT* error) override {
     *error = MMSYSERR_NOERROR;
-    return std::make_unique<GeneratedStream>(format, signal_);
+    return std::make_unique<GeneratedStream>(format, signal_, toneHz_);
   }
   std::wstring Name() const override {
     return signal_ == GeneratedSignal::Tone ? L"Generated microphone (tone)" : L"Generated microphone (silence)";
@@ -93,12 +94,13 @@ class GeneratedSource : public WaveInSource {
 
  private:
   GeneratedSignal signal_;
+  double toneHz_;
 };
 
 }  // namespace
 
-std::shared_ptr<WaveInSource> MakeGeneratedWaveInSource(GeneratedSignal signal) {
-  return std::make_shared<GeneratedSource>(signal);
+std::shared_ptr<WaveInSource> MakeGeneratedWaveInSource(GeneratedSignal signal, double toneHz) {
+  return std::make_shared<GeneratedSource>(signal, toneHz);
 }
 
 }  // namespace Platform

@@ -37,8 +37,9 @@ class WaveInSource {
 
 enum class GeneratedSignal { Tone, Silence };
 
-// A source that makes its sound: a 440 Hz tone at a tenth of full scale, or silence.
-std::shared_ptr<WaveInSource> MakeGeneratedWaveInSource(GeneratedSignal signal);
+// A source that makes its sound: a tone (440 Hz unless asked otherwise) at a tenth of full scale,
+// or silence. Two programs on one machine tell their sounds apart by their tones.
+std::shared_ptr<WaveInSource> MakeGeneratedWaveInSource(GeneratedSignal signal, double toneHz = 440.0);
 // The machine's ALSA capture device of that name; null when it has none.
 std::shared_ptr<WaveInSource> MakeAlsaWaveInSource(const std::string& device = "default");
 

@@ -287,4 +287,6 @@ BOOL InvalidateRect(HWND window, LPCRECT, BOOL) {
   return TRUE;
 }
 
+BOOL InvalidateRgn(HWND window, HRGN, BOOL erase) { return InvalidateRect(window, nullptr, erase); }
+
 BOOL UpdateWindow(HWND window) { return InvalidateRect(window, nullptr, FALSE); }

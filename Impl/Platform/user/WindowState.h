@@ -3,6 +3,7 @@
 // WM_MOVE, WM_SHOWWINDOW, WM_ENABLE, WM_SETFOCUS, WM_KILLFOCUS, WM_CAPTURECHANGED).
 #pragma once
 
+#include "Platform/gdi/Regions.h"
 #include "Platform/user/UserTypes.h"
 
 // A window's rectangle is in screen coordinates; a child's position is given relative to its
@@ -36,4 +37,6 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase);
+// The region's pixels are repainted (with the rest of the window: the display redraws it whole).
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
 BOOL UpdateWindow(HWND window);

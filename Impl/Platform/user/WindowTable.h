@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/gdi/Regions.h"
+#include "Platform/user/ScrollBars.h"
 #include "Platform/user/UserTypes.h"
 
 namespace Platform {
@@ -47,6 +48,7 @@ struct Window {
   HRGN region = nullptr;  // the window's own once SetWindowRgn gave it; null is the whole window
   HICON icon = nullptr;   // WM_SETICON's big icon, the caller's
   bool urgent = false;    // FlashWindowEx asked for the user's attention
+  SCROLLINFO scrollBars[2]{};  // SB_HORZ, SB_VERT
   uint64_t zOrder = 0;  // higher is nearer the top
   DWORD threadId = 0;
   std::shared_ptr<ThreadQueue> queue;

@@ -126,3 +126,25 @@ TEST(GdiFonts, MetricsFollowTheSelectedFontsHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiRegions, AUnionHoldsThePixelsOfEitherRegion) {
+  HRGN a = CreateRectRgn(0, 0, 20, 10);
+  HRGN b = CreateRectRgn(10, 5, 30, 20);
+  HRGN both = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(both, a, b, RGN_OR), COMPLEXREGION);
+  ExpectPixels(both, {{0, 0, true}, {19, 9, true}, {25, 5, true}, {29, 19, true}, {5, 15, false}, {25, 2, false},
+                      {30, 10, false}});
+  RECT box{};
+  GetRgnBox(both, &box);
+  EXPECT_EQ(box.right, 30);
+  EXPECT_EQ(box.bottom, 20);
+  // Into one of its own sources, and with a source missing.
+  EXPECT_EQ(CombineRgn(a, a, b, RGN_OR), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(a, 25, 15));
+  EXPECT_EQ(CombineRgn(both, a, nullptr, RGN_OR), RGN_ERROR);
+  for (HRGN r : {a, b, both}) DeleteObject(reinterpret_cast<HGDIOBJ>(r));
+}
+
+}  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "Platform/gdi/Gdi.h"
 #include "Platform/gdiplus/GdiPlus.h"
 
@@ -200,6 +205,50 @@ TEST(GdiPlus, AGraphicsOnAMemoryContextPaintsItsBitmap) {
   // Not a memory context: nothing to paint on.
   Graphics none(static_cast<HDC>(nullptr));
   EXPECT_EQ(none.GetLastStatus(), InvalidParameter);
+}
+
+TEST(GdiPlus, APictureSavedAsPngReadsBackWithItsPixels) {
+  UINT count = 0, size = 0;
+  ASSERT_EQ(GetImageEncodersSize(&count, &size), Ok);
+  std::vector<ImageCodecInfo> encoders(count);
+  ASSERT_EQ(GetImageEncoders(count, size, encoders.data()), Ok);
+  const auto png = std::find_if(encoders.begin(), encoders.end(),
+                                [](const ImageCodecInfo& e) { return std::wstring(e.MimeType) == L"image/png"; });
+  ASSERT_NE(png, encoders.end());
+
+  Bitmap picture(30, 20);
+  picture.SetPixel(3, 4, Color(255, 10, 200, 30));
+  picture.SetPixel(29, 19, Color(128, 0, 0, 255));
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/gdiplus-saved.png";
+  const std::wstring wide(path.begin(), path.end());
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(picture.Save(&bytes, &png->Clsid), Ok);
+  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+  ASSERT_EQ(picture.Save(wide.c_str(), &png->Clsid), Ok);
+
+  Bitmap read(wide.c_str());
+  ASSERT_EQ(read.GetLastStatus(), Ok);
+  EXPECT_EQ(read.GetWidth(), 30u);
+  EXPECT_EQ(read.GetHeight(), 20u);
+  Color c;
+  read.GetPixel(3, 4, &c);
+  EXPECT_EQ(c.GetValue(), Color(255, 10, 200, 30).GetValue());
+  read.GetPixel(29, 19, &c);
+  EXPECT_EQ(c.GetA(), 128);
+  EXPECT_EQ(c.GetB(), 255);
+  read.GetPixel(0, 0, &c);
+  EXPECT_EQ(c.GetA(), 0);
+}
+
+TEST(GdiPlus, AMissingFileOrAnUnknownEncoderGivesNoPicture) {
+  Image missing(L"/nonexistent/none.png");
+  EXPECT_EQ(missing.GetLastStatus(), FileNotFound);
+  EXPECT_EQ(missing.GetWidth(), 0u);
+  Bitmap picture(4, 4);
+  const CLSID unknown{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+  std::vector<BYTE> bytes{1, 2};
+  EXPECT_EQ(picture.Save(&bytes, &unknown), NotImplemented);
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

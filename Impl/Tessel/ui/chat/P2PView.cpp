@@ -194,6 +194,10 @@ void CChat_P2PView::StartMedia() {
   if (audio_.Open(200, microphone.c_str(), speaker.c_str())) {
     CAudioImpl::SetAudioSender(sender_.get());
     remote_.EnableAudio(TRUE);
+    // Capture starts switched off: the devices take the levels the page shows, or the peer would
+    // hear nothing while the microphone is shown open.
+    ApplyShownVolume(true);
+    ApplyShownVolume(false);
   }
   mediaOpen_ = true;
   if (type_ != 2) return;
@@ -316,16 +320,25 @@ void CChat_P2PView::OnLevelCommand(bool microphone) {
   root.update();
 }
 
-void CChat_P2PView::SetVolume(bool microphone, int level) {
-  const int volume = level * 100 / 5;
+void CChat_P2PView::ApplyShownVolume(bool microphone) {
+  element root = GetRootElement();
+  element level = root ? root.find_first(microphone ? "[id='CMD_MIC_VOLUME']" : "[id='CMD_SPEAKER_VOLUME']") : element();
+  const int stored = microphone ? micLevel_ : speakerLevel_;
+  SetVolume(microphone, level ? static_cast<int>(std::wcstol(level.attribute("vl").c_str(), nullptr, 10)) : stored);
+}
+
+void CChat_P2PView::ApplyVolume(bool microphone, int volume) {
   (microphone ? micVolume_ : speakerVolume_) = volume;
   if (microphone) audio_.SetMicVolume(volume);
-  else audio_.SetSpeakerVolume(static_cast<unsigned>(volume));
+  else audio_.SetSpeakerVolume(static_cast<unsigned>(volume < 0 ? 0 : volume));
+}
+
+void CChat_P2PView::SetVolume(bool microphone, int level) {
+  const int volume = level * 100 / 5;
+  ApplyVolume(microphone, volume);
   element root = GetRootElement();
   element slider = root ? root.find_first(microphone ? "[id='MIC_SLIDER']" : "[id='SPEAKER_SLIDER']") : element();
-  if (!slider) return;
-  slider.set_attribute("value", std::to_wstring(volume).c_str());
-  if (element fill = slider.find_first(".fill")) fill.set_style_attribute("width", (std::to_wstring(volume) + L"%").c_str());
+  if (slider) slider.set_value(json::value(volume));
 }
 
 int CChat_P2PView::OnButtonStateChanged(HELEMENT target) {
@@ -334,9 +347,7 @@ int CChat_P2PView::OnButtonStateChanged(HELEMENT target) {
   if (id != L"MIC_SLIDER" && id != L"SPEAKER_SLIDER") return CHTMLView<CChat_P2PView>::OnButtonStateChanged(target);
   std::wstring text = slider.get_value().to_string();
   if (text.empty()) text = slider.attribute("value");
-  const int value = static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
-  if (id == L"MIC_SLIDER") audio_.SetMicVolume(value);
-  else audio_.SetSpeakerVolume(static_cast<unsigned>(value < 0 ? 0 : value));
+  ApplyVolume(id == L"MIC_SLIDER", static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)));
   return 0;
 }
 

@@ -94,6 +94,10 @@ class CChat_P2PView : public htmlayout::CHTMLView<CChat_P2PView>, public CVideoI
   void OnSwitch(bool microphone);
   void OnLevelCommand(bool microphone);
   void SetVolume(bool microphone, int level);
+  // A volume (0 ... 100) to the device, as the sliders give it.
+  void ApplyVolume(bool microphone, int volume);
+  // The level the page shows for the device (0 when switched off), applied to it.
+  void ApplyShownVolume(bool microphone);
   std::shared_ptr<MSGR::P2PClient> FindConnectedClient();
   void SendPacket(const unsigned char* packet, int length);
 

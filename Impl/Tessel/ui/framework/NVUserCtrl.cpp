@@ -1,6 +1,7 @@
 #include "Tessel/ui/framework/NVUserCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Common/BitmapFiles.h"
@@ -179,6 +180,15 @@ std::wstring NVUserCtrl::SaveSnapshot(std::wstring& path) {
 size_t NVUserCtrl::FrameBufferSize() const {
   std::lock_guard<std::mutex> guard(frameLock_);
   return frameSize_;
+}
+
+bool NVUserCtrl::CopyFrame(std::vector<BYTE>& bits, BITMAPINFOHEADER& header) const {
+  std::lock_guard<std::mutex> guard(frameLock_);
+  if (frameSize_ == 0 || !frameReceived_) return false;
+  header = header_.bmiHeader;
+  const size_t size = static_cast<size_t>(RowBytes(header.biWidth, header.biBitCount) * std::abs(header.biHeight));
+  bits.assign(frame_.get(), frame_.get() + std::min(size, frameSize_));
+  return true;
 }
 
 void NVUserCtrl::OnWatchTimer() {

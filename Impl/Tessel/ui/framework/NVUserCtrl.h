@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Platform/gdi/Drawing.h"
 #include "Platform/imgkit/CxImage.h"
@@ -54,6 +55,8 @@ class NVUserCtrl : public ATL::CWindowImpl<NVUserCtrl>, public WTL::CDoubleBuffe
   void DoPaint(HDC dc);
 
   size_t FrameBufferSize() const;
+  // The frame on screen, as it arrived (rows padded to 4 bytes); false while none is kept.
+  bool CopyFrame(std::vector<BYTE>& bits, BITMAPINFOHEADER& header) const;
 
  private:
   void OnWatchTimer();

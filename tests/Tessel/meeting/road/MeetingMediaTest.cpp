@@ -1,7 +1,8 @@
 // Two members in one meeting through the meeting test servers: this process is the first (ann),
 // speaking with the generated tone and showing the generated camera; a second program (bob), with
 // a home, core and audio engine of its own, listens and watches through a page of its meeting
-// window. Both log in at the directory and messenger test servers first.
+// window. Both log in at the directory and messenger test servers first; a microphone request of
+// the first is answered to both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,12 @@ TEST_F(MeetingMedia, TheSecondMemberHearsAndSeesTheFirstOnEveryRoad) {
     const std::vector<std::string> both = {"1", std::to_string(annId_), std::to_string(bobId_)};
     EXPECT_TRUE(bob.AskUntil("members", [&](const std::vector<std::string>& lines) { return lines == both; }));
     EXPECT_TRUE(PumpUntil([&] { return ann.MemberIds() == std::vector<int>{annId_, bobId_}; }));
+    // A microphone request is answered with the meeting's change, to both.
+    ann.DoTryforMic(annId_);
+    EXPECT_TRUE(PumpUntil([&] { return ann.Changes() == 1; }));
+    EXPECT_TRUE(bob.AskUntil("changes", [](const std::vector<std::string>& lines) {
+      return lines == std::vector<std::string>{"1"};
+    }));
     if (road.kind != MEET::CMeetClient::kPrivateMeeting) {
       EXPECT_TRUE(PumpUntil([&] { return ann.GetConnectState() == 4; })) << "media links from the server list";
     }

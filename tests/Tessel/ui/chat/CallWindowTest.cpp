@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ChatFixture.h"
+#include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/user/Dialogs.h"
@@ -145,6 +146,40 @@ TEST_F(CallWindow, AVoiceCallConnectsWithoutCameraAndEndsWhenTheLinkFails) {
   EXPECT_EQ(cancel.reserved, 0);
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return !Ended().empty(); }));
   EXPECT_EQ(Ended()[0].first, 1u);
+}
+
+// The sliders set the devices' volumes as they are dragged or moved with the keys, and follow the
+// level commands.
+TEST_F(CallWindow, TheSlidersSetTheVolumesWhenDraggedOrMovedWithTheKeys) {
+  auto mouse = [&](const char* id, UINT message, double share) {
+    const RECT box = Root().find_first((std::string("[id='") + id + "']").c_str()).get_location(ROOT_RELATIVE | CONTENT_BOX);
+    const int x = box.left + static_cast<int>(share * (box.right - box.left));
+    SendMessageW(CallView(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, (box.top + box.bottom) / 2));
+  };
+  mouse("MIC_SLIDER", WM_LBUTTONDOWN, 0.5);
+  EXPECT_EQ(Call().MicVolume(), 50);
+  mouse("MIC_SLIDER", WM_MOUSEMOVE, 0.25);
+  mouse("MIC_SLIDER", WM_LBUTTONUP, 0.25);
+  EXPECT_EQ(Call().MicVolume(), 25);
+  ASSERT_TRUE(Platform::HtmlDriver::PressKey(CallView(), VK_RIGHT));
+  EXPECT_EQ(Call().MicVolume(), 26);
+  mouse("SPEAKER_SLIDER", WM_LBUTTONDOWN, 0.9);
+  mouse("SPEAKER_SLIDER", WM_LBUTTONUP, 0.9);
+  ASSERT_TRUE(Platform::HtmlDriver::PressKey(CallView(), VK_END));
+  EXPECT_EQ(Call().SpeakerVolume(), 100);
+  EXPECT_EQ(Call().MicVolume(), 26) << "the keys move the focused slider only";
+  Command("CMD_SPEAKER_VOLUME");  // level 3 -> 4
+  EXPECT_EQ(Root().find_first("[id='SPEAKER_SLIDER']").get_value().get(-1), 80);
+}
+
+// Capture starts switched off: connecting sets both devices to the levels the page shows, so the
+// peer hears the microphone shown open.
+TEST_F(CallWindow, ConnectingSetsTheDevicesToTheLevelsThePageShows) {
+  EXPECT_EQ(Call().MicVolume(), -1);
+  Level(3, 4, 0);
+  ASSERT_TRUE(Call().MediaOpen());
+  EXPECT_EQ(Call().MicVolume(), 60);
+  EXPECT_EQ(Call().SpeakerVolume(), 60);
 }
 
 TEST_F(CallWindow, ALevelZeroWithoutAReasonLeavesTheWindowOpen) {

@@ -18,16 +18,28 @@
 //   filecancel <peer>      cancel the transfer (the question answered OK)    -> "ok" | "fail"
 //   filestate <peer>       the state of the peer's file window              -> "<state>" | "none"
 //   filehistory            the file history: "<type>\t<path>" per row
+//   media <hz>             generated microphone (a tone of <hz>) and camera, the speaker kept -> "ok"
+//   invite <peer> voice|video   from the chat window's command                -> "ok" | "fail"
+//   invitation <peer>      the invitation page's record: "state=<s> type=<t> direction=<d>" | "none"
+//   accept|reject|cancel <peer>  the invitation page's button (questions answered OK) -> "ok" | "fail"
+//   call <peer>            the call window: "<type> <direction> <media 0|1>" | "none"
+//   hangup <peer>          the call window's hang-up button (the question answered OK), until it
+//                          closed                                           -> "ok" | "fail"
+//   heard                  the dominant frequency of the last 200 ms played -> "<hz>"
+//   seen <peer>            the call's remote tile: "<frame number> <mean error>" | "none"
+//   lines <peer>           the chat window's notices, one per line
 //   quit                   log off and end
 //
 // Usage: ChatPeer <program folder> <directory address> <account> <password>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "CallProbe.h"
 #include "ChatProbe.h"
 #include "Common/ConfigMgr.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -53,6 +65,7 @@ namespace {
 const UINT kMsgLine = WM_APP + 1;
 std::unique_ptr<Platform::ManualClock> g_clock;
 std::unique_ptr<Platform::ScopedClock> g_scoped;
+std::shared_ptr<CallTest::PlayedSound> g_played;
 
 void Answer(const std::wstring& line) { std::printf("%s\n", Platform::WideToUtf8(line).c_str()); }
 
@@ -108,11 +121,68 @@ bool RunFile(const std::string& verb, int peer) {
   return true;
 }
 
+// A button of the chat window's invitation page or of the call window; false without the window.
+bool Press(const std::string& verb, int peer) {
+  Platform::ScopedDialogHook ok([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+  if (verb == "hangup") {
+    // The frame asks its close question later, from its queue: served here under the hook.
+    CChat_P2PView* call = CallTest::CallView(peer);
+    if (!call || !ChatTest::PageCommand(call->m_hWnd, "BTN_HANGUP", HTMLCMD_BUTTON_CLICK)) return false;
+    return TestEnv::WaitFor([&] {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      return CallTest::CallView(peer) == nullptr;
+    }, 20000);
+  }
+  HWND frame = ChatOf(peer);
+  if (!frame) return false;
+  const char* button = verb == "accept" ? "BTN_ACCEPT" : verb == "reject" ? "BTN_REJECT" : "BTN_CANCEL";
+  return ChatTest::PageCommand(ChatTest::View(frame).InvitePage().m_hWnd, button, HTMLCMD_BUTTON_CLICK);
+}
+
+// The calls' verbs; false for a verb that is none of them.
+bool RunCall(const std::string& verb, const std::string& rest, int peer) {
+  if (verb == "media") {
+    g_played = CallTest::InstallMedia(std::atof(rest.c_str()));
+    Answer(L"ok");
+  } else if (verb == "invite") {
+    HWND frame = ChatOf(peer);
+    const char* command = rest.find(" video") != std::string::npos ? "CMD_VIDEO" : "CMD_VOIP";
+    Answer(frame && ChatTest::Command(frame, command, HTMLCMD_COMMAND) ? L"ok" : L"fail");
+  } else if (verb == "invitation") {
+    HWND frame = ChatOf(peer);
+    const CChatPage_Invite::Record* record = frame ? &ChatTest::View(frame).InvitePage().Invitation() : nullptr;
+    Answer(record ? L"state=" + std::to_wstring(record->state) + L" type=" + std::to_wstring(record->type) +
+                        L" direction=" + std::to_wstring(record->direction)
+                  : L"none");
+  } else if (verb == "accept" || verb == "reject" || verb == "cancel" || verb == "hangup") {
+    Answer(Press(verb, peer) ? L"ok" : L"fail");
+  } else if (verb == "call") {
+    CChat_P2PView* call = CallTest::CallView(peer);
+    Answer(call ? std::to_wstring(call->Type()) + L" " + std::to_wstring(call->Direction()) + L" " +
+                      (call->MediaOpen() ? L"1" : L"0")
+                : L"none");
+  } else if (verb == "heard") {
+    Answer(std::to_wstring(std::lround(g_played ? g_played->DominantHz(200) : 0)));
+  } else if (verb == "seen") {
+    CChat_P2PView* call = CallTest::CallView(peer);
+    const CallTest::ShownPicture shown = call ? CallTest::Shown(call->RemoteTile()) : CallTest::ShownPicture();
+    Answer(shown.number < 0 ? L"none" : std::to_wstring(shown.number) + L" " + std::to_wstring(std::lround(shown.meanError)));
+  } else if (verb == "lines") {
+    if (HWND frame = ChatOf(peer))
+      for (const std::wstring& text : ChatTest::Lines(frame)) Answer(text);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Run(const std::string& line) {
   const size_t space = line.find(' ');
   const std::string verb = line.substr(0, space);
   const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
   const int peer = std::atoi(rest.c_str());
+  if (RunCall(verb, rest, peer)) return End();
   Tessel* core = Tessel::Instance();
   if (verb == "open") {
     // A user the contacts do not hold yet is looked up at the directory first, as a search row does.
@@ -232,6 +302,7 @@ int main(int argc, char** argv) {
   Tessel::Instance()->CloseFrame(nullptr);
   if (IsWindow(core)) DestroyWindow(core);
   ReleaseClient();
+  CallTest::RemoveMedia();
   TestEnv::CleanupEnvironment();
   return exitCode;
 }

@@ -73,8 +73,11 @@ std::vector<std::wstring> Lines(HWND frame) {
   return lines;
 }
 
-bool Command(HWND frame, const char* id, int kind) {
-  element target = ViewRoot(frame).find_first("[id='%s']", id);
+bool Command(HWND frame, const char* id, int kind) { return PageCommand(ViewWindow(frame), id, kind); }
+
+bool PageCommand(HWND page, const char* id, int kind) {
+  element root = element::root_element(page);
+  element target = root ? root.find_first("[id='%s']", id) : element();
   if (!target) return false;
   SendHtmlCommandRecord(target, kind);
   return true;

@@ -29,6 +29,8 @@ std::vector<Item> Items(HWND frame);
 std::vector<std::wstring> Lines(HWND frame);
 // Clicks of a page element as the page reports them (HTML command of `kind`); false without it.
 bool Command(HWND frame, const char* id, int kind);
+// The same for an element of the page in `page` (a view window of its own, as a panel's).
+bool PageCommand(HWND page, const char* id, int kind);
 // Types the text into the control's send box, as keys.
 void Type(HWND frame, const std::wstring& text);
 // The one-to-one messages (type 3) stored for the peer: their senders in stored order.
