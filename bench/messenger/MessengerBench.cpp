@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "RawLoopback.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
@@ -47,8 +48,10 @@ class Client : public MsgrTrafficLink {
   // Waits until `type` has been posted `n` times since the last Take of it, then forgets them.
   bool Take(int type, int n = 1, int timeoutMs = 10000) {
     std::unique_lock<std::mutex> hold(lock_);
+    awaited_ = {type, n};
     const bool got =
         arrived_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return counts_[type] >= n; });
+    awaited_ = {0, 0};
     counts_[type] -= got ? n : counts_[type];
     return got;
   }
@@ -59,8 +62,10 @@ class Client : public MsgrTrafficLink {
  private:
   void Deliver(const boost::shared_ptr<SmartData::IData>& record) override {
     std::lock_guard<std::mutex> hold(lock_);
-    ++counts_[record->GetType()];
-    arrived_.notify_all();
+    const int type = record->GetType();
+    // Only the record that completes the awaited count wakes the waiter, as the raw side's
+    // receiver is not woken for datagrams it has not asked for yet.
+    if (++counts_[type] == awaited_.second && type == awaited_.first) arrived_.notify_all();
   }
   void ReportError(int) override {}
   void ReportTimeout(int) override {}
@@ -69,6 +74,7 @@ class Client : public MsgrTrafficLink {
   std::mutex lock_;
   std::condition_variable arrived_;
   std::map<int, int> counts_;
+  std::pair<int, int> awaited_{0, 0};  // the type and count Take waits for
   MsgrTraffic traffic_{*this};
   boost::shared_ptr<MSGR::MsgrNet> net_;
   SocketAddress address_;

@@ -8,9 +8,11 @@ namespace {
 // Real time a waiter on the manual clock sleeps before it looks at the clock again.
 constexpr auto kManualPoll = std::chrono::milliseconds(1);
 
+// Never destroyed, like the handle table: threads still waiting while the program exits read it
+// after every static destructor has run.
 SystemClock& TheSystemClock() {
-  static SystemClock clock;
-  return clock;
+  static SystemClock* clock = new SystemClock;
+  return *clock;
 }
 
 std::atomic<Clock*> g_clock{nullptr};

@@ -1,6 +1,7 @@
 #include "Platform/kernel/Handles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -10,10 +11,18 @@
 namespace Platform {
 namespace {
 
-struct HandleTable {
+// Spread over shards by handle value: every socket call and completion-port wait looks a handle
+// up, from every thread at once.
+struct HandleShard {
   std::mutex lock;
-  uintptr_t next = 0x1000;
   std::map<uintptr_t, std::shared_ptr<KernelObject>> objects;
+};
+
+struct HandleTable {
+  static constexpr uintptr_t kShards = 16;
+  std::atomic<uintptr_t> next{0x1000};
+  HandleShard shards[kShards];
+  HandleShard& ShardOf(uintptr_t value) { return shards[(value >> 2) % kShards]; }
 };
 
 HandleTable& Table() {
@@ -25,18 +34,19 @@ HandleTable& Table() {
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object) {
   HandleTable& t = Table();
-  std::lock_guard<std::mutex> guard(t.lock);
-  uintptr_t value = t.next;
-  t.next += 4;
-  t.objects.emplace(value, std::move(object));
+  const uintptr_t value = t.next.fetch_add(4);
+  HandleShard& shard = t.ShardOf(value);
+  std::lock_guard<std::mutex> guard(shard.lock);
+  shard.objects.emplace(value, std::move(object));
   return reinterpret_cast<HANDLE>(value);
 }
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
-  HandleTable& t = Table();
-  std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
-  return it == t.objects.end() ? nullptr : it->second;
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  HandleShard& shard = Table().ShardOf(value);
+  std::lock_guard<std::mutex> guard(shard.lock);
+  auto it = shard.objects.find(value);
+  return it == shard.objects.end() ? nullptr : it->second;
 }
 
 std::mutex& WaitLock() {
@@ -75,16 +85,17 @@ class ObjectWait {
 
 BOOL CloseHandle(HANDLE handle) {
   std::shared_ptr<Platform::KernelObject> released;
-  Platform::HandleTable& t = Platform::Table();
+  const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+  Platform::HandleShard& shard = Platform::Table().ShardOf(value);
   {
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == t.objects.end()) {
+    std::lock_guard<std::mutex> guard(shard.lock);
+    auto it = shard.objects.find(value);
+    if (it == shard.objects.end()) {
       SetLastError(ERROR_INVALID_HANDLE);
       return FALSE;
     }
     released = std::move(it->second);
-    t.objects.erase(it);
+    shard.objects.erase(it);
   }
   released.reset();  // the object's destructor runs outside the table lock
   return TRUE;

@@ -47,9 +47,9 @@ BOOL PortFail(DWORD error) {
   return FALSE;
 }
 
-BOOL Enqueue(HANDLE port, const Completion& completion) {
+BOOL Enqueue(HANDLE port, const Completion& completion, bool atOnce = false) {
   auto queue = QueueOf(port);
-  if (!queue || !queue->Push(completion)) return PortFail(ERROR_INVALID_HANDLE);
+  if (!queue || !queue->Push(completion, atOnce)) return PortFail(ERROR_INVALID_HANDLE);
   return TRUE;
 }
 
@@ -60,6 +60,15 @@ bool Associate(HANDLE fileHandle, HANDLE port, ULONG_PTR key) {
 }
 
 }  // namespace
+
+bool QueueSocketCompletion(SocketObject& socket, const SocketOperation& op, bool atOnce) {
+  auto queue = socket.port.lock();
+  if (!queue) return false;
+  op.overlapped->Internal = op.error;
+  op.overlapped->InternalHigh = op.bytes;
+  queue->Push(Completion{op.bytes, socket.portKey, op.overlapped, op.error}, atOnce);
+  return true;
+}
 
 void DrainPort(HANDLE port) {
   if (auto queue = QueueOf(port)) queue->Drain();
@@ -81,12 +90,12 @@ void DissociateCompletionPort(HANDLE fileHandle) {
   table.entries.erase(fileHandle);
 }
 
-BOOL QueueCompletion(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERLAPPED overlapped, DWORD error) {
+BOOL QueueCompletion(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERLAPPED overlapped, DWORD error, bool atOnce) {
   if (overlapped) {
     overlapped->Internal = error;
     overlapped->InternalHigh = bytes;
   }
-  return Enqueue(port, Completion{bytes, key, overlapped, error});
+  return Enqueue(port, Completion{bytes, key, overlapped, error}, atOnce);
 }
 
 }  // namespace Platform
@@ -114,7 +123,14 @@ HANDLE CreateIoCompletionPort(HANDLE fileHandle, HANDLE existingPort, ULONG_PTR 
   }
   if (createOnly) return port;
   if (Platform::Associate(fileHandle, port, key)) {
-    if (auto socket = Platform::FindSocket(reinterpret_cast<SOCKET>(fileHandle))) queue->Attach(socket);
+    if (auto socket = Platform::FindSocket(reinterpret_cast<SOCKET>(fileHandle))) {
+      {
+        std::lock_guard<std::mutex> guard(socket->lock);
+        socket->port = queue;
+        socket->portKey = key;
+      }
+      queue->Attach(socket);
+    }
     return port;
   }
   if (!existingPort) CloseHandle(port);

@@ -43,7 +43,9 @@ bool FindCompletionPort(HANDLE fileHandle, HANDLE* port, ULONG_PTR* key);
 void DissociateCompletionPort(HANDLE fileHandle);
 
 // Queues the outcome of an overlapped operation: error 0 is a success. The record's Internal and
-// InternalHigh receive the error and the byte count.
-BOOL QueueCompletion(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERLAPPED overlapped, DWORD error);
+// InternalHigh receive the error and the byte count. `atOnce`: it finished inside the call that
+// started it (see PortQueue::Push).
+BOOL QueueCompletion(HANDLE port, DWORD bytes, ULONG_PTR key, LPOVERLAPPED overlapped, DWORD error,
+                     bool atOnce = false);
 
 }  // namespace Platform

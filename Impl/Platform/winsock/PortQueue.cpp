@@ -2,9 +2,11 @@
 
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -17,12 +19,25 @@ namespace {
 
 constexpr uint64_t kWakeKey = 0;  // no handle is null
 constexpr int kEventsPerPoll = 64;
+// How long the poll role may stay free while its last holder runs a job: long enough for a job
+// that answers a datagram, short enough that a blocking job delays nobody's traffic much.
+constexpr long kGraceNs = 1000000;
+
+std::atomic<uint64_t> g_serials{0};
+// The queue whose completion this thread took last without a time-out and whose job it runs now
+// (0: none); it is back in Take when it is done.
+thread_local uint64_t t_running = 0;
+// Completions this thread has queued, on any port.
+thread_local uint64_t t_pushes = 0;
 
 }  // namespace
 
 PortQueue::PortQueue()
-    : epoll_(epoll_create1(EPOLL_CLOEXEC)), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  if (epoll_ < 0 || wake_ < 0) return;
+    : serial_(++g_serials),
+      epoll_(epoll_create1(EPOLL_CLOEXEC)),
+      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      grace_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  if (!Polls()) return;
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.u64 = kWakeKey;
@@ -32,23 +47,31 @@ PortQueue::PortQueue()
 PortQueue::~PortQueue() {
   if (epoll_ >= 0) ::close(epoll_);
   if (wake_ >= 0) ::close(wake_);
+  if (grace_ >= 0) ::close(grace_);
 }
 
-bool PortQueue::Polls() const { return epoll_ >= 0 && wake_ >= 0; }
+bool PortQueue::Polls() const { return epoll_ >= 0 && wake_ >= 0 && grace_ >= 0; }
 
 void PortQueue::SetHandle(HANDLE port) {
   Wakes wakes;
   std::lock_guard<std::mutex> guard(lock_);
   handle_ = port;
+  if (Polls()) wakes.Add(this, Wakes::kWatchTimer);
   EnsurePoller(wakes);  // until a waiter polls, the reactor watches the sockets
 }
 
-bool PortQueue::Push(const Completion& completion) {
+bool PortQueue::Push(const Completion& completion, bool atOnce) {
   Wakes wakes;
   std::lock_guard<std::mutex> guard(lock_);
   if (closed_) return false;
   completions_.push_back(completion);
-  if (completions_.size() > static_cast<size_t>(reserved_)) Signal(wakes);
+  ++t_pushes;
+  // A switch to another thread would only add latency: see the header.
+  if (atOnce && (t_running == serial_ || pollerBlocked_)) {
+    Owe(wakes);
+    return true;
+  }
+  if (completions_.size() > owed_) Signal(wakes);
   return true;
 }
 
@@ -60,6 +83,7 @@ void PortQueue::Close() {
     if (closed_) return;
     closed_ = true;
     completions_.clear();
+    owed_ = 0;
     sockets.swap(sockets_);
     Kick(wakes);
   }
@@ -67,6 +91,7 @@ void PortQueue::Close() {
   timed_.notify_all();
   if (!Polls()) return;
   UnwatchPort(epoll_);
+  UnwatchPort(grace_);
   for (const auto& weak : sockets) {
     if (auto socket = weak.lock()) MoveWatch(*socket, epoll_, -1);
   }
@@ -75,10 +100,14 @@ void PortQueue::Close() {
 DWORD PortQueue::Take(Completion* out, DWORD timeoutMs) {
   Wakes wakes;  // declared first: delivered once the lock is let go
   std::unique_lock<std::mutex> lock(lock_);
+  t_running = 0;
   if (timeoutMs != INFINITE) return TakeTimed(lock, wakes, out, timeoutMs);
   for (;;) {
     if (closed_) return ERROR_ABANDONED_WAIT_0;
-    if (Pop(wakes, out)) return 0;
+    if (Pop(wakes, out)) {
+      t_running = serial_;
+      return 0;
+    }
     if (!polling_ && Polls()) {
       Poll(lock);
       continue;
@@ -104,9 +133,17 @@ bool PortQueue::Pop(Wakes& wakes, Completion* out) {
   if (completions_.empty()) return false;
   *out = completions_.front();
   completions_.pop_front();
+  if (owed_ > 0) --owed_;
+  ++takes_;
   // Another thread runs this one's job, or a notification went to a thread that left meanwhile.
-  if (completions_.size() > static_cast<size_t>(wokenPollers_)) Signal(wakes);
-  if (!polling_) EnsurePoller(wakes);
+  if (completions_.size() > static_cast<size_t>(wokenPollers_) + owed_) Signal(wakes);
+  if (polling_) return true;
+  // More queued work wants the role taken now.
+  if (completions_.empty()) {
+    WatchWhileBusy(wakes);
+  } else {
+    EnsurePoller(wakes);
+  }
   return true;
 }
 
@@ -125,20 +162,36 @@ void PortQueue::Poll(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   pollerBlocked_ = false;
   if (woken) kicked_ = false;
-  ++reserved_;
+  ++owed_;  // the first completion this performs is this thread's
+  const uint64_t pushed = t_pushes;
   lock.unlock();
   Perform(events, count);
   lock.lock();
-  --reserved_;
+  if (t_pushes == pushed && owed_ > 0) --owed_;
   polling_ = false;
 }
 
-// The reactor saw the port ready while no waiter could poll.
+// The reactor saw the port ready while no waiter could poll, or the grace time ran out.
 void PortQueue::Drain() {
+  const bool graceEnded = GraceEnded();
   Wakes wakes;
   std::unique_lock<std::mutex> lock(lock_);
+  if (closed_) return;
+  if (graceEnded) {
+    graceArmed_ = false;
+    // Completions were taken meanwhile: whoever is busy comes back to take or poll; look again
+    // later. Nothing was: whoever owed the queued ones is held up.
+    const bool moving = takes_ != takesAtGrace_;
+    if (moving && (!completions_.empty() || !polling_)) {
+      ArmGrace(wakes);
+      if (!reactorArmed_) return;
+    } else if (!completions_.empty()) {
+      owed_ = 0;
+      Signal(wakes);
+    }
+  }
   reactorArmed_ = false;
-  if (closed_ || polling_ || !Polls()) return;
+  if (polling_ || !Polls()) return;
   polling_ = true;
   lock.unlock();
   epoll_event events[kEventsPerPoll];
@@ -170,6 +223,15 @@ void PortQueue::Prune() {
                                 [](const std::weak_ptr<SocketObject>& weak) { return weak.expired(); }),
                  sockets_.end());
   liveSockets_ = sockets_.size();
+}
+
+bool PortQueue::GraceEnded() {
+  uint64_t expirations = 0;
+  ssize_t got;
+  do {
+    got = ::read(grace_, &expirations, sizeof expirations);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof expirations);
 }
 
 bool PortQueue::DrainWake(const epoll_event* events, int count) {
@@ -220,6 +282,23 @@ void PortQueue::EnsurePoller(Wakes& wakes) {
   wakes.Add(this, Wakes::kArm);
 }
 
+void PortQueue::WatchWhileBusy(Wakes& wakes) {
+  if (closed_ || polling_ || reactorArmed_) return;
+  ArmGrace(wakes);
+}
+
+void PortQueue::Owe(Wakes& wakes) {
+  ++owed_;
+  ArmGrace(wakes);
+}
+
+void PortQueue::ArmGrace(Wakes& wakes) {
+  if (graceArmed_ || !Polls() || !handle_) return;
+  graceArmed_ = true;
+  takesAtGrace_ = takes_;
+  wakes.Add(this, Wakes::kGrace);
+}
+
 // Notified after the lock is let go, so a woken thread does not block on it at once.
 PortQueue::Wakes::~Wakes() {
   if (!queue_) return;
@@ -231,6 +310,12 @@ PortQueue::Wakes::~Wakes() {
     }
   }
   if (what_ & kArm) ArmPort(queue_->handle_, queue_->epoll_);
+  if (what_ & kWatchTimer) WatchTimer(queue_->handle_, queue_->grace_);
+  if (what_ & kGrace) {
+    itimerspec once{};
+    once.it_value.tv_nsec = kGraceNs;
+    timerfd_settime(queue_->grace_, 0, &once, nullptr);
+  }
 }
 
 void PortQueue::Wakes::Add(PortQueue* queue, What what) {

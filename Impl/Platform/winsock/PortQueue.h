@@ -2,10 +2,14 @@
 // associated with it. An idle waiter that waits for ever takes the poll role and waits on those
 // sockets itself, so a datagram is received and its completion taken by the thread the kernel
 // woke, with no hand-off. While no waiter can poll (all busy, or waiting with a time-out), the
-// reactor thread watches the port's readiness and performs the operations instead.
+// reactor thread watches the port's readiness and performs the operations instead. A waiter that
+// leaves the role for a job with nothing else queued wakes nobody to take it over: it is most
+// likely back, polling for the answer to that job, before another thread could even run; a
+// short timer has the reactor look in case it is not.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -36,8 +40,11 @@ class PortQueue {
 
   // The reactor reports the port's readiness under this handle.
   void SetHandle(HANDLE port);
-  // False when the port is closed.
-  bool Push(const Completion& completion);
+  // False when the port is closed. `atOnce`: the operation finished inside the call that started
+  // it; nobody is woken for it when that call came from a job of this port's (its worker takes it
+  // when it comes back) or while a waiter polls (the operation is most likely half of an exchange
+  // whose answer brings that waiter by). The grace timer bounds the wait either way.
+  bool Push(const Completion& completion, bool atOnce = false);
   // Wakes every waiter, drops what is queued, and hands the sockets back to the reactor.
   void Close();
   // The oldest completion within timeoutMs of the platform clock. 0, WAIT_TIMEOUT or
@@ -54,7 +61,7 @@ class PortQueue {
   // What a thread that held the lock does once it let go of it.
   class Wakes {
    public:
-    enum What { kPoller = 1, kTimed = 2, kKick = 4, kArm = 8 };
+    enum What { kPoller = 1, kTimed = 2, kKick = 4, kArm = 8, kGrace = 16, kWatchTimer = 32 };
     Wakes() = default;
     Wakes(const Wakes&) = delete;
     Wakes& operator=(const Wakes&) = delete;
@@ -70,6 +77,8 @@ class PortQueue {
   DWORD TakeTimed(std::unique_lock<std::mutex>& lock, Wakes& wakes, Completion* out, DWORD timeoutMs);
   bool Pop(Wakes& wakes, Completion* out);
   void Poll(std::unique_lock<std::mutex>& lock);
+  // Whether the grace timer expired since it was last read (and reads it).
+  bool GraceEnded();
   // Whether the events hold the eventfd's, which is then read.
   bool DrainWake(const epoll_event* events, int count);
   void Perform(const epoll_event* events, int count);
@@ -77,21 +86,35 @@ class PortQueue {
   void Kick(Wakes& wakes);
   // With the poll role free: wakes an idle waiter to take it, or lets the reactor watch.
   void EnsurePoller(Wakes& wakes);
+  // With the poll role free while this thread runs a job and nothing else is queued: nobody is
+  // woken, since the traffic is most likely the answer to this job and this thread polls again
+  // as soon as it is done; if it is not back within the grace time, the reactor steps in.
+  void WatchWhileBusy(Wakes& wakes);
+  // One more completion is owed without a wake; the grace timer makes sure it is taken.
+  void Owe(Wakes& wakes);
+  void ArmGrace(Wakes& wakes);
   void Prune();
 
+  const uint64_t serial_;  // tells this queue from a later one at the same address
   std::mutex lock_;
   std::condition_variable pollers_;  // idle waiters without a time-out
   std::condition_variable timed_;    // idle waiters with one
   std::deque<Completion> completions_;
   bool closed_ = false;
   const int epoll_;
-  const int wake_;  // an eventfd that interrupts the poller
+  const int wake_;   // an eventfd that interrupts the poller
+  const int grace_;  // a timer that has the reactor look when the poll role stays free too long
   HANDLE handle_ = nullptr;
   bool polling_ = false;        // a thread holds the poll role
   bool pollerBlocked_ = false;  // ... and is inside epoll_wait
   bool kicked_ = false;         // the eventfd was written and not yet read
   bool reactorArmed_ = false;
-  int reserved_ = 0;  // completions their own producer takes: nobody is woken for them
+  bool graceArmed_ = false;
+  uint64_t takes_ = 0;  // completions taken, ever
+  uint64_t takesAtGrace_ = 0;
+  // Completions a thread comes for without being woken: the poller's own first one, and those of
+  // operations that finished at once in a job or while a poller waits for the traffic.
+  size_t owed_ = 0;
   int idlePollers_ = 0, wokenPollers_ = 0;
   int idleTimed_ = 0, wokenTimed_ = 0;
   std::vector<std::weak_ptr<SocketObject>> sockets_;  // to hand back to the reactor on closing
@@ -99,9 +122,10 @@ class PortQueue {
 };
 
 // The reactor's side (Reactor.cpp). ArmPort: report the port's descriptor once, under its handle,
-// when it has readiness to show. UnwatchPort: report it no more. MoveWatch: the socket's readiness
+// when it has readiness to show; WatchTimer: report the port each time its timer expires. UnwatchPort: report it no more. MoveWatch: the socket's readiness
 // goes from one epoll descriptor to another (-1 is the reactor's) if `from` still watches it.
 void ArmPort(HANDLE port, int epollFd);
+void WatchTimer(HANDLE port, int timerFd);
 void UnwatchPort(int epollFd);
 void MoveWatch(SocketObject& socket, int from, int to);
 // The port of a handle saw readiness (CompletionPort.cpp).

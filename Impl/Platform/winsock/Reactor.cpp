@@ -45,6 +45,13 @@ class Reactor {
     }
   }
 
+  void WatchTimer(HANDLE port, int timerFd) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLET;
+    event.data.u64 = reinterpret_cast<uint64_t>(port);
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, timerFd, &event);
+  }
+
   void UnwatchPort(int epollFd) { epoll_ctl(epoll_, EPOLL_CTL_DEL, epollFd, nullptr); }
 
  private:
@@ -95,6 +102,8 @@ void MoveWatch(SocketObject& socket, int from, int to) {
 }
 
 void ArmPort(HANDLE port, int epollFd) { TheReactor().ArmPort(port, epollFd); }
+
+void WatchTimer(HANDLE port, int timerFd) { TheReactor().WatchTimer(port, timerFd); }
 
 void UnwatchPort(int epollFd) { TheReactor().UnwatchPort(epollFd); }
 

@@ -55,7 +55,8 @@ bool RunBlocking(SocketObject& socket, const OperationPtr& op) {
 }
 
 // The outcome of an operation that finished at once still goes to the port, as every
-// completion does; only one that failed at once queues nothing.
+// completion does (without waking anyone when a worker of the port started it); only one that
+// failed at once queues nothing.
 int StartOverlapped(SOCKET s, const OperationPtr& op, LPDWORD transferred, LPDWORD flags) {
   SocketPtr socket = OpenSocket(s);
   if (!socket) return SOCKET_ERROR;
@@ -69,7 +70,7 @@ int StartOverlapped(SOCKET s, const OperationPtr& op, LPDWORD transferred, LPDWO
   if (op->error) return Fail(op->error);
   if (transferred) *transferred = op->bytes;
   if (flags) *flags = 0;
-  Finish(*socket, *op);  // the caller's outputs are written before a worker can see the completion
+  Finish(*socket, *op, true);  // the caller's outputs are written before a worker can see the completion
   return 0;
 }
 

@@ -15,6 +15,8 @@
 
 namespace Platform {
 
+class PortQueue;
+
 // One transfer, connect or accept. A pending one lives in its socket's queue until it finishes
 // or the socket is closed.
 struct SocketOperation {
@@ -55,6 +57,10 @@ class SocketObject : public KernelObject {
   std::deque<OperationPtr> sends;     // sends and connects
   bool writesWatched = false;         // the reactor wakes on write readiness
   int watcher = -1;                   // the epoll descriptor watching it: -1 the reactor's, else a port's
+  // The completion port it is associated with and its key, kept here so that a completion needs
+  // no look-up in the process-wide tables.
+  std::weak_ptr<PortQueue> port;
+  ULONG_PTR portKey = 0;
 };
 using SocketPtr = std::shared_ptr<SocketObject>;
 
@@ -75,7 +81,11 @@ DWORD SocketError(int err);
 // Tries the operation once on the non-blocking descriptor; false when the socket is not ready.
 bool Perform(SocketObject& socket, SocketOperation& op);
 // Hands a finished operation to its waiter or its completion port. Called with the lock held.
-void Finish(SocketObject& socket, SocketOperation& op);
+// `atOnce`: by the call that started it.
+void Finish(SocketObject& socket, SocketOperation& op, bool atOnce = false);
+// Queues a finished overlapped operation on the socket's completion port; false when it has none.
+// Called with the lock held.
+bool QueueSocketCompletion(SocketObject& socket, const SocketOperation& op, bool atOnce);
 // Queues an operation the socket is not ready for. Called with the lock held.
 void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op);
 // Runs the queued operations that the socket's readiness now allows. Takes the lock.

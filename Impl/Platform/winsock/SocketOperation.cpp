@@ -126,18 +126,13 @@ bool Perform(SocketObject& socket, SocketOperation& op) {
   return true;
 }
 
-void Finish(SocketObject& socket, SocketOperation& op) {
+void Finish(SocketObject& socket, SocketOperation& op, bool atOnce) {
   op.done = true;
   if (!op.overlapped) {
     socket.changed.notify_all();
     return;
   }
-  HANDLE port = nullptr;
-  ULONG_PTR key = 0;
-  if (FindCompletionPort(reinterpret_cast<HANDLE>(socket.handle), &port, &key)) {
-    QueueCompletion(port, op.bytes, key, op.overlapped, op.error);
-    return;
-  }
+  if (QueueSocketCompletion(socket, op, atOnce)) return;
   op.overlapped->Internal = op.error;
   op.overlapped->InternalHigh = op.bytes;
 }

@@ -79,10 +79,11 @@ class SocketsWinsock : public ::testing::Test {
     ASSERT_NE(*server, INVALID_SOCKET);
     sockets_.push_back(*server);
   }
-  Dequeued Next(DWORD timeoutMs = 20000) {
+  // From `port` (the fixture's by default).
+  Dequeued Next(DWORD timeoutMs = 20000, HANDLE port = nullptr) {
     Dequeued d;
     ULONG_PTR key = 0;
-    d.ok = GetQueuedCompletionStatus(port_, &d.bytes, &key, &d.overlapped, timeoutMs);
+    d.ok = GetQueuedCompletionStatus(port ? port : port_, &d.bytes, &key, &d.overlapped, timeoutMs);
     d.error = d.ok ? 0 : GetLastError();
     return d;
   }
@@ -311,10 +312,11 @@ TEST_F(SocketsWinsock, WaitersThatPollTheSocketsThemselvesLoseAndReorderNothing)
     std::mutex seenLock;
     std::vector<int> seen;
     std::vector<std::thread> threads;
+    const HANDLE round = port_;  // the fixture's is replaced while the waiters still run
     for (int w = 0; w < waiters; ++w)
       threads.emplace_back([&] {
         for (;;) {
-          Dequeued d = Next(INFINITE);
+          Dequeued d = Next(INFINITE, round);
           const int i = receives.IndexOf(d.overlapped);
           if (i < 0) {
             if (!d.ok && d.error == ERROR_ABANDONED_WAIT_0) ++abandoned;

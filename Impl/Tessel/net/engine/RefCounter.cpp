@@ -1,12 +1,15 @@
 #include "Tessel/net/engine/RefCounter.h"
 
-#include "Platform/kernel/Clock.h"
+#include <chrono>
+#include <thread>
+
 #include "Platform/kernel/Sync.h"
 
 namespace Netlib {
 
+// The tasks end on other threads: the wait is on real time, whatever a test's manual clock says.
 RefCounter::~RefCounter() {
-  while (RefCount() > 0) Sleep(1);
+  while (RefCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LONG RefCounter::IncrementRef() { return InterlockedIncrement(&count_); }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Sync.h"
@@ -30,11 +32,12 @@ class SocketBase {
   // Ends the socket: closed (abortively unless told otherwise), every pending operation fails
   // and every task counts as cancelled, and the call returns once no task of the socket is alive.
   // Never from one of the socket's own completion callbacks: the running task would wait for
-  // itself.
+  // itself. The wait is on real time: the tasks end on other threads whatever a test's manual
+  // clock says.
   void Close(bool abortive = true) {
     const SOCKET s = socket_.exchange(INVALID_SOCKET);
     if (s != INVALID_SOCKET) NetHelper::CloseSocket(s, abortive);
-    while (GetOutstanding() > 0) Sleep(1);
+    while (GetOutstanding() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
  protected:

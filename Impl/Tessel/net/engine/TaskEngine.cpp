@@ -1,6 +1,9 @@
 #include "Tessel/net/engine/TaskEngine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Kernel.h"
@@ -41,6 +44,22 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE routine, const RunRef& run) {
   return thread;
 }
 
+// A program that exits with the engine running (or with a worker that Stop left inside its job)
+// must not have its threads run jobs while the statics those jobs use are destroyed. Start
+// registers this each time, so it runs before the destructors of whatever was made before that
+// Start. The wait is on real time: a test's manual clock may stand still at exit.
+void StopAtExit() {
+  TaskEngine& engine = TaskEngine::Instance();
+  engine.Stop();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kJoinTimeoutMs);
+  while (engine.LiveThreads() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (engine.LiveThreads() == 0) return;
+  CLogHelper::Log(1, L"Netlib::TaskEngine", L"%d threads still ran at exit after %u ms\r\n",
+                  static_cast<int>(engine.LiveThreads()), kJoinTimeoutMs);
+}
+
 }  // namespace
 
 TaskEngine& TaskEngine::Instance() {
@@ -78,6 +97,7 @@ void TaskEngine::Start(int workers) {
   }
   run->timer = StartThread(&TaskEngine::TimerMain, run);
   run_ = run;
+  std::atexit(&StopAtExit);
 }
 
 void TaskEngine::Stop() {

@@ -23,7 +23,9 @@ class TaskEngine {
   // Made on first use and never destroyed: threads that outlive Stop still find it.
   static TaskEngine& Instance();
 
-  // workers 0: twice the processors plus two; below 1: none. Ignored while running.
+  // workers 0: twice the processors plus two; below 1: none. Ignored while running. A program
+  // that exits without Stop is stopped at exit, and its threads waited for (30 s of real time at
+  // most), before the statics made ahead of this call are destroyed.
   void Start(int workers);
   // Signals, joins each kind of thread for up to 30 seconds, logs what did not end and closes the
   // port. Threads are never killed; one that did not end leaves on its own.

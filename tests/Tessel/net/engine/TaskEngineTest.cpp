@@ -311,6 +311,34 @@ TEST(TaskEngineStop, AnOwnerWaitsForItsPendingTasks) {
   CloseHandle(release);
 }
 
+// Its tasks end on other threads in real time: a manual clock that stands still holds nothing up.
+TEST(TaskEngineStop, AnOwnerOnAStandingManualClockIsDestroyedOnceItsTasksEnd) {
+  Platform::ManualClock clock;
+  Platform::ScopedClock scoped(clock);
+  TaskEngine& engine = TaskEngine::Instance();
+  engine.Start(2);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> inside{false};
+  auto owner = std::make_unique<Owner>();
+  (new Owned<Netlib::SimpleTask>(owner.get(), [&] {
+    inside = true;
+    WaitForSingleObject(release, INFINITE);
+  }))->Execute(0);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return inside.load(); }));
+  std::atomic<bool> destroyed{false};
+  std::thread destroyer([&] {
+    owner.reset();
+    destroyed = true;
+  });
+  EXPECT_FALSE(TestEnv::WaitFor([&] { return destroyed.load(); }, 100));  // waits while the task runs
+  SetEvent(release);
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return destroyed.load(); }));
+  if (!destroyed) clock.Advance(1000);  // lets the old wait go, so the test ends
+  destroyer.join();
+  engine.Stop();
+  CloseHandle(release);
+}
+
 // The log library of the logging tests records what the engine logs.
 class TaskEngineStopLogged : public ::testing::Test {
  protected:
@@ -375,6 +403,21 @@ TEST_F(TaskEngineStopLogged, AWorkerStuckInAJobIsLoggedAndLeftToEndOnItsOwn) {
   ASSERT_TRUE(TestEnv::WaitFor([&] { return engine.LiveThreads() == 0; }));
   EXPECT_EQ(owner.RefCount(), 0);
   CloseHandle(release);
+}
+
+// A program that returns from main with the engine running, a receive pending and a job inside a
+// wait on the clock: the job ends and every engine thread is gone before the statics are.
+TEST(TaskEngineExit, AProgramEndingWithTheEngineRunningStopsItBeforeItsStaticsGo) {
+  const std::string report = TestEnv::Root() + "/exit-probe.txt";
+  HANDLE process = Platform::StartProcess(Platform::Utf8ToWide(TestEnv::TestBinDir() + "/Tessel/net/EngineExitProbe"),
+                                          {Platform::Utf8ToWide(report)});
+  ASSERT_NE(process, nullptr);
+  ASSERT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(TestEnv::ReadFile(report), "threads 0 job ended clock read\n");
 }
 
 }  // namespace
