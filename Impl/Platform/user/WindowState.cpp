@@ -3,12 +3,14 @@
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
+#include "Platform/user/XScreen.h"
 
 using namespace Platform::user;
 
@@ -57,6 +59,7 @@ bool DesktopRect(HWND window, LPRECT rect) {
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
   if (DesktopRect(window, rect)) return TRUE;
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return rect && XWindowRect(xWindow, rect) ? TRUE : FALSE;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = LocalLocked(window);
   if (!w || !rect) return FALSE;
@@ -163,6 +166,7 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL IsWindowVisible(HWND window) {
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return XWindowViewable(xWindow) ? TRUE : FALSE;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   if (!w || w->remote) return FALSE;
