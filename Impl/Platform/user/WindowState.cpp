@@ -81,7 +81,23 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+BOOL PlaceForeign(unsigned long xWindow, int x, int y, int width, int height, UINT flags) {
+  const POINT at{x, y};
+  const SIZE size{width, height};
+  if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+    if (!XPlaceWindow(xWindow, flags & SWP_NOMOVE ? nullptr : &at, flags & SWP_NOSIZE ? nullptr : &size)) return FALSE;
+  }
+  if (flags & SWP_SHOWWINDOW) XShowWindow(xWindow, true);
+  if (flags & SWP_HIDEWINDOW) XShowWindow(xWindow, false);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return PlaceForeign(xWindow, x, y, width, height, flags);
   bool moved = false, sized = false;
   WPARAM kind = SIZE_RESTORED;
   LPARAM size = 0, position = 0;
@@ -129,6 +145,11 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (const unsigned long xWindow = ForeignWindowOf(window)) {
+    const bool wasVisible = XWindowViewable(xWindow);
+    XShowWindow(xWindow, command != SW_HIDE);
+    return wasVisible ? TRUE : FALSE;
+  }
   bool wasVisible = false, visible = false, resized = false;
   WPARAM kind = SIZE_RESTORED;
   LPARAM size = 0;

@@ -199,6 +199,30 @@ bool XWindowViewable(unsigned long window) {
   return display && window && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
 }
 
+bool XShowWindow(unsigned long window, bool show) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  if (show) XMapWindow(display, window);
+  else XUnmapWindow(display, window);
+  XSync(display, False);
+  return true;
+}
+
+bool XPlaceWindow(unsigned long window, const POINT* at, const SIZE* size) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  const int x = at ? at->x : a.x, y = at ? at->y : a.y;
+  // X has no empty windows.
+  const int width = std::max<int>(size ? size->cx : a.width, 1), height = std::max<int>(size ? size->cy : a.height, 1);
+  XMoveResizeWindow(display, window, x, y, width, height);
+  XSync(display, False);
+  return true;
+}
+
 bool HasXScreen() {
   std::lock_guard<std::mutex> guard(g_xLock);
   return Connection() != nullptr;

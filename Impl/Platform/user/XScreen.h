@@ -32,6 +32,10 @@ bool XWindowTitle(unsigned long window, std::wstring* title);
 bool XWindowRect(unsigned long window, RECT* rect);
 // Whether it and all its ancestors are mapped.
 bool XWindowViewable(unsigned long window);
+// Maps or unmaps it; false when it has gone.
+bool XShowWindow(unsigned long window, bool show);
+// Moves it (to `x`, `y` in its parent) and sizes it, either left as it is when not asked.
+bool XPlaceWindow(unsigned long window, const POINT* at, const SIZE* size);
 
 }  // namespace user
 }  // namespace Platform

@@ -350,6 +350,26 @@ TEST(ScreenCapture, OtherProgramsWindowsAreWindowsUnderThePointWithTheirTitleAnd
   EXPECT_FALSE(PostMessageW(found, WM_USER, 0, 0));
   EXPECT_FALSE(DestroyWindow(found));
 
+  // Moved, sized, hidden and shown again as our windows are.
+  EXPECT_TRUE(SetWindowPos(found, nullptr, 60, 310, 50, 30, SWP_NOZORDER));
+  ASSERT_TRUE(GetWindowRect(found, &rect));
+  EXPECT_EQ(rect.left, 60);
+  EXPECT_EQ(rect.top, 310);
+  EXPECT_EQ(rect.right, 110);
+  EXPECT_EQ(rect.bottom, 340);
+  EXPECT_EQ(WindowFromPoint(POINT{45, 305}), nullptr);
+  EXPECT_TRUE(SetWindowPos(found, nullptr, 0, 0, 70, 40, SWP_NOZORDER | SWP_NOMOVE));
+  ASSERT_TRUE(GetWindowRect(found, &rect));
+  EXPECT_EQ(rect.left, 60);
+  EXPECT_EQ(rect.right, 130);
+  EXPECT_EQ(rect.bottom, 350);
+  EXPECT_TRUE(ShowWindow(found, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(found));
+  EXPECT_EQ(WindowFromPoint(POINT{90, 330}), nullptr);
+  EXPECT_FALSE(ShowWindow(found, SW_SHOW));
+  EXPECT_TRUE(IsWindowVisible(found));
+  EXPECT_EQ(WindowFromPoint(POINT{90, 330}), found);
+
   // Under a frame the client holding WM_STATE stands for the program, found over its title bar too.
   HWND client = WindowFromPoint(POINT{505, 305});
   EXPECT_EQ(WindowFromPoint(POINT{560, 350}), client);
