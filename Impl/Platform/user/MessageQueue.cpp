@@ -175,7 +175,8 @@ bool SendMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPA
   {
     std::lock_guard<std::mutex> guard(TableLock());
     Window* w = FindLocked(window);
-    if (!w) {
+    // Another program's X window has no procedure or queue of ours to take a message.
+    if (!w || w->foreign) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return false;
     }
@@ -246,7 +247,8 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard<std::mutex> guard(TableLock());
     Window* w = FindLocked(window);
-    if (!w) {
+    // Another program's X window has no procedure or queue of ours to take a message.
+    if (!w || w->foreign) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return FALSE;
     }

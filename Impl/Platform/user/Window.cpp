@@ -8,6 +8,7 @@
 #include "Platform/user/Animation.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/IconData.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
@@ -169,13 +170,16 @@ BOOL DestroyWindow(HWND window) {
 BOOL IsWindow(HWND window) {
   if (window == DesktopWindow()) return TRUE;
   std::string remote;
+  bool foreign = false;
   {
     std::lock_guard<std::mutex> guard(TableLock());
     Window* w = FindLocked(window);
     if (!w) return FALSE;
     if (!w->remote) return TRUE;
     remote = w->endpoint;
+    foreign = w->foreign != 0;
   }
+  if (foreign) return LiveForeignWindow(window) ? TRUE : FALSE;
   if (RemoteAlive(remote)) return TRUE;
   std::lock_guard<std::mutex> guard(TableLock());
   RemoveWindowLocked(window);

@@ -6,10 +6,12 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/Endpoints.h"
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
+#include "Platform/user/XScreen.h"
 
 using namespace Platform::user;
 
@@ -142,8 +144,25 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
   return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
+namespace {
+
+// Another program's window: its title as it stands now.
+bool ForeignTitle(HWND window, std::wstring* title) {
+  const unsigned long xWindow = ForeignWindowOf(window);
+  return xWindow && XWindowTitle(xWindow, title);
+}
+
+}  // namespace
+
 int GetWindowTextW(HWND window, LPWSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
+  std::wstring foreign;
+  if (ForeignTitle(window, &foreign)) {
+    const size_t copied = std::min(foreign.size(), static_cast<size_t>(size - 1));
+    wmemcpy(buffer, foreign.data(), copied);
+    buffer[copied] = L'\0';
+    return static_cast<int>(copied);
+  }
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   if (!w) {
@@ -158,6 +177,8 @@ int GetWindowTextW(HWND window, LPWSTR buffer, int size) {
 }
 
 int GetWindowTextLengthW(HWND window) {
+  std::wstring foreign;
+  if (ForeignTitle(window, &foreign)) return static_cast<int>(foreign.size());
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   return w ? static_cast<int>(w->title.size()) : 0;
@@ -177,6 +198,8 @@ HWND GetAncestor(HWND window, UINT flags) {
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   if (!w) return nullptr;
+  // Other programs' windows are top-level windows: the desktop holds them, they are their own root.
+  if (w->foreign) return flags == GA_PARENT ? DesktopWindow() : w->handle;
   if (flags == GA_PARENT) return w->parent;
   while (w->parent) w = FindLocked(w->parent);
   if (flags == GA_ROOTOWNER) {

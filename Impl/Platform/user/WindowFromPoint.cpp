@@ -1,7 +1,9 @@
 #include <mutex>
 
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
+#include "Platform/user/XScreen.h"
 
 using namespace Platform::user;
 
@@ -34,7 +36,15 @@ Window* UppermostAt(HWND parent, const POINT& point) {
 
 }  // namespace
 
-HWND WindowFromPoint(POINT point) {
+namespace {
+
+// Where none of ours is, another program's window on the X screen.
+HWND ForeignWindowAt(const POINT& point) {
+  const unsigned long xWindow = XClientWindowAt(point);
+  return xWindow ? ForeignHandle(xWindow) : nullptr;
+}
+
+HWND OwnWindowAt(POINT point) {
   std::lock_guard<std::mutex> guard(TableLock());
   Window* found = UppermostAt(nullptr, point);
   if (!found) return nullptr;
@@ -45,4 +55,11 @@ HWND WindowFromPoint(POINT point) {
     found = child;
   }
   return found->handle;
+}
+
+}  // namespace
+
+HWND WindowFromPoint(POINT point) {
+  HWND own = OwnWindowAt(point);
+  return own ? own : ForeignWindowAt(point);
 }

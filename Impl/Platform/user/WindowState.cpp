@@ -3,12 +3,14 @@
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/MessageQueue.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/ThreadQueue.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
+#include "Platform/user/XScreen.h"
 
 using namespace Platform::user;
 
@@ -57,6 +59,7 @@ bool DesktopRect(HWND window, LPRECT rect) {
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
   if (DesktopRect(window, rect)) return TRUE;
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return rect && XWindowRect(xWindow, rect) ? TRUE : FALSE;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = LocalLocked(window);
   if (!w || !rect) return FALSE;
@@ -78,7 +81,23 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+BOOL PlaceForeign(unsigned long xWindow, int x, int y, int width, int height, UINT flags) {
+  const POINT at{x, y};
+  const SIZE size{width, height};
+  if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+    if (!XPlaceWindow(xWindow, flags & SWP_NOMOVE ? nullptr : &at, flags & SWP_NOSIZE ? nullptr : &size)) return FALSE;
+  }
+  if (flags & SWP_SHOWWINDOW) XShowWindow(xWindow, true);
+  if (flags & SWP_HIDEWINDOW) XShowWindow(xWindow, false);
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return PlaceForeign(xWindow, x, y, width, height, flags);
   bool moved = false, sized = false;
   WPARAM kind = SIZE_RESTORED;
   LPARAM size = 0, position = 0;
@@ -126,6 +145,11 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (const unsigned long xWindow = ForeignWindowOf(window)) {
+    const bool wasVisible = XWindowViewable(xWindow);
+    XShowWindow(xWindow, command != SW_HIDE);
+    return wasVisible ? TRUE : FALSE;
+  }
   bool wasVisible = false, visible = false, resized = false;
   WPARAM kind = SIZE_RESTORED;
   LPARAM size = 0;
@@ -163,6 +187,7 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL IsWindowVisible(HWND window) {
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return XWindowViewable(xWindow) ? TRUE : FALSE;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   if (!w || w->remote) return FALSE;

@@ -55,6 +55,9 @@ struct Window {
   // Own top-level windows: the name of their endpoint. Proxies: the remote window they stand for.
   std::string endpoint;
   bool remote = false;
+  // Another program's top-level X window that this handle stands for (remote too, so the paths
+  // of our own windows and of proxies pass it by); 0 for the others.
+  unsigned long foreign = 0;
 };
 
 // The desktop window's handle: no window of the table, it stands for the screen.

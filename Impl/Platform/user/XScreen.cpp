@@ -1,5 +1,6 @@
 #include "Platform/user/XScreen.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -11,11 +12,23 @@
 #include <mutex>
 #include <string>
 
+#include "Platform/kernel/CodePages.h"
+
 namespace Platform {
 namespace user {
 namespace {
 
 std::mutex g_xLock;
+Display* g_display = nullptr;
+XErrorHandler g_previousHandler = nullptr;
+
+// Other programs' windows come and go under us: a request on one that has gone fails on this
+// connection and is told by its status, while errors of other connections (GTK's) go on to the
+// handler they had.
+int OnXError(Display* display, XErrorEvent* error) {
+  if (display == g_display || !g_previousHandler) return 0;
+  return g_previousHandler(display, error);
+}
 
 // The connection, opened on first use and kept for the process; null while DISPLAY names no
 // screen that opens (a name that failed is not tried again).
@@ -26,6 +39,10 @@ Display* Connection() {
   if (display || !name || !*name || tried == name) return display;
   tried = name;
   display = XOpenDisplay(name);
+  if (display) {
+    g_display = display;
+    g_previousHandler = XSetErrorHandler(OnXError);
+  }
   return display;
 }
 
@@ -64,7 +81,147 @@ void CopyPixels(XImage* image, cairo_surface_t* surface, int atX, int atY) {
   }
 }
 
+bool Contains(const XWindowAttributes& a, const POINT& point) {
+  const int width = a.width + 2 * a.border_width, height = a.height + 2 * a.border_width;
+  return point.x >= a.x && point.x < a.x + width && point.y >= a.y && point.y < a.y + height;
+}
+
+bool HasWmState(Display* display, ::Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  const bool has = XGetWindowProperty(display, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                      &after, &data) == Success &&
+                   type != None;
+  if (data) XFree(data);
+  return has;
+}
+
+// The window below `window` (itself included) that holds WM_STATE, breadth first as a window
+// manager's frame keeps its client near the top; 0 when none does.
+::Window ClientBelow(Display* display, ::Window window, int depth) {
+  if (HasWmState(display, window)) return window;
+  if (depth == 0) return 0;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned int i = count; i-- > 0 && !found;) found = ClientBelow(display, children[i], depth - 1);
+  if (children) XFree(children);
+  return found;
+}
+
+std::string StringProperty(Display* display, ::Window window, const char* name, const char* wanted) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  const Atom property = XInternAtom(display, name, False);
+  const Atom kind = wanted ? XInternAtom(display, wanted, False) : AnyPropertyType;
+  if (XGetWindowProperty(display, window, property, 0, 4096, False, kind, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 8)
+    text.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return text;
+}
+
+// WM_NAME in STRING is Latin-1; in other encodings it is taken as UTF-8, which most programs
+// write.
+std::wstring Latin1OrUtf8(Display* display, ::Window window) {
+  XTextProperty property{};
+  if (!XGetWMName(display, window, &property) || !property.value) return std::wstring();
+  const std::string text(reinterpret_cast<char*>(property.value), property.nitems);
+  const bool latin1 = property.encoding == XA_STRING;
+  XFree(property.value);
+  if (!latin1) return Platform::Utf8ToWide(text);
+  return std::wstring(text.begin(), text.end());
+}
+
 }  // namespace
+
+unsigned long XClientWindowAt(const POINT& point) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  if (!display) return 0;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  // The root's children come bottom first.
+  for (unsigned int i = count; i-- > 0 && !found;) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, children[i], &a)) continue;
+    if (a.map_state != IsViewable || a.c_class != InputOutput || !Contains(a, point)) continue;
+    const ::Window client = ClientBelow(display, children[i], 3);
+    found = client ? client : children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool XWindowAlive(unsigned long window) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  return display && window && XGetWindowAttributes(display, window, &a);
+}
+
+bool XWindowTitle(unsigned long window, std::wstring* title) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  const std::string name = StringProperty(display, window, "_NET_WM_NAME", "UTF8_STRING");
+  *title = name.empty() ? Latin1OrUtf8(display, window) : Platform::Utf8ToWide(name);
+  return true;
+}
+
+bool XWindowRect(unsigned long window, RECT* rect) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) return false;
+  *rect = RECT{x, y, x + a.width, y + a.height};
+  return true;
+}
+
+bool XWindowViewable(unsigned long window) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  return display && window && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
+}
+
+bool XShowWindow(unsigned long window, bool show) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  if (show) XMapWindow(display, window);
+  else XUnmapWindow(display, window);
+  XSync(display, False);
+  return true;
+}
+
+bool XPlaceWindow(unsigned long window, const POINT* at, const SIZE* size) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  const int x = at ? at->x : a.x, y = at ? at->y : a.y;
+  // X has no empty windows.
+  const int width = std::max<int>(size ? size->cx : a.width, 1), height = std::max<int>(size ? size->cy : a.height, 1);
+  XMoveResizeWindow(display, window, x, y, width, height);
+  XSync(display, False);
+  return true;
+}
 
 bool HasXScreen() {
   std::lock_guard<std::mutex> guard(g_xLock);

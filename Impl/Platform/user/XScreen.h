@@ -3,6 +3,8 @@
 // thread.
 #pragma once
 
+#include <string>
+
 #include "Platform/user/UserTypes.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -17,6 +19,23 @@ bool XScreenSize(SIZE* size);
 // A new RGB24 image of `area` of the root window (its pixels as shown, other programs' windows
 // included; parts off the screen black), or null without an X screen.
 cairo_surface_t* GrabXScreen(const RECT& area);
+
+// Other programs' windows, by X window id. The client window (the one that holds WM_STATE, or the
+// root's child itself with no window manager) of the uppermost viewable top-level window at
+// `point`; 0 when none or without an X screen.
+unsigned long XClientWindowAt(const POINT& point);
+// Whether the X window still exists.
+bool XWindowAlive(unsigned long window);
+// Its _NET_WM_NAME, or WM_NAME; false when it has gone.
+bool XWindowTitle(unsigned long window, std::wstring* title);
+// Its rectangle on the screen, border excluded; false when it has gone.
+bool XWindowRect(unsigned long window, RECT* rect);
+// Whether it and all its ancestors are mapped.
+bool XWindowViewable(unsigned long window);
+// Maps or unmaps it; false when it has gone.
+bool XShowWindow(unsigned long window, bool show);
+// Moves it (to `x`, `y` in its parent) and sizes it, either left as it is when not asked.
+bool XPlaceWindow(unsigned long window, const POINT* at, const SIZE* size);
 
 }  // namespace user
 }  // namespace Platform

@@ -3,6 +3,8 @@
 // ours on show, read from any thread.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <cairo.h>
 #include <gtk/gtk.h>
 #include <signal.h>
@@ -10,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -277,6 +281,118 @@ TEST(ScreenCapture, XScreenHoldsOtherProgramsWindowsAndOursAndReadsFromAnyThread
   const std::vector<COLORREF> edge = Copy(display, 790, 590, 20, 20, 20, 20);
   EXPECT_EQ(edge.size(), 400u);
   DeleteDC(display);
+  DestroyWindow(ours);
+}
+
+// A window manager's frame with a client inside, made over a connection of the test's own: the
+// frame on the root, the client (holding WM_STATE and a UTF-8 title) at (5, 20) inside it.
+struct FramedWindow {
+  FramedWindow(const RECT& frameRect, const char* title) {
+    display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const ::Window root = DefaultRootWindow(display);
+    frame = XCreateSimpleWindow(display, root, frameRect.left, frameRect.top, frameRect.right - frameRect.left,
+                                frameRect.bottom - frameRect.top, 0, 0, 0x404040);
+    client = XCreateSimpleWindow(display, frame, 5, 20, frameRect.right - frameRect.left - 10,
+                                 frameRect.bottom - frameRect.top - 25, 0, 0, 0xc0c0c0);
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const long state[2] = {1 /* NormalState */, 0};
+    XChangeProperty(display, client, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state), 2);
+    XChangeProperty(display, client, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
+    XStoreName(display, client, "plain name");
+    XMapWindow(display, client);
+    XMapWindow(display, frame);
+    XSync(display, False);
+  }
+  ~FramedWindow() {
+    if (display) XCloseDisplay(display);
+  }
+  Display* display = nullptr;
+  ::Window frame = 0, client = 0;
+};
+
+TEST(ScreenCapture, OtherProgramsWindowsAreWindowsUnderThePointWithTheirTitleAndPlace) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  auto other = std::make_unique<OtherProgram>(RECT{40, 300, 140, 360}, "12ab56", "Colour sample");
+  ASSERT_TRUE(other->Shown());
+  FramedWindow framed(RECT{500, 300, 620, 380}, "Notes \xe2\x80\x94 \xc3\xa9t\xc3\xa9");
+  ASSERT_TRUE(framed.display);
+  HWND ours = ColourWindow(RECT{100, 320, 200, 400}, RGB(200, 40, 180), true);
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    Pump();
+    return WindowFromPoint(POINT{90, 330}) != nullptr;
+  }));
+
+  // Another program's window with no window manager: the root's child itself.
+  HWND found = WindowFromPoint(POINT{90, 330});
+  EXPECT_EQ(WindowFromPoint(POINT{41, 301}), found) << "the same X window, the same handle";
+  EXPECT_EQ(WindowFromPoint(POINT{120, 340}), ours) << "ours above it where it covers it";
+  EXPECT_TRUE(IsWindow(found));
+  EXPECT_TRUE(IsWindowVisible(found));
+  wchar_t title[64] = {};
+  EXPECT_EQ(GetWindowTextW(found, title, 64), 13);
+  EXPECT_STREQ(title, L"Colour sample");
+  EXPECT_EQ(GetWindowTextLengthW(found), 13);
+  RECT rect{};
+  ASSERT_TRUE(GetWindowRect(found, &rect));
+  EXPECT_EQ(rect.left, 40);
+  EXPECT_EQ(rect.top, 300);
+  EXPECT_EQ(rect.right, 140);
+  EXPECT_EQ(rect.bottom, 360);
+  EXPECT_EQ(GetParent(found), nullptr) << "a top-level window: walks to the root stop here";
+  EXPECT_EQ(GetAncestor(found, GA_PARENT), GetDesktopWindow());
+  EXPECT_EQ(GetAncestor(found, GA_ROOT), found);
+  EXPECT_EQ(SendMessageW(found, WM_USER, 0, 0), 0) << "no window procedure of ours behind it";
+  EXPECT_FALSE(PostMessageW(found, WM_USER, 0, 0));
+  EXPECT_FALSE(DestroyWindow(found));
+
+  // Moved, sized, hidden and shown again as our windows are.
+  EXPECT_TRUE(SetWindowPos(found, nullptr, 60, 310, 50, 30, SWP_NOZORDER));
+  ASSERT_TRUE(GetWindowRect(found, &rect));
+  EXPECT_EQ(rect.left, 60);
+  EXPECT_EQ(rect.top, 310);
+  EXPECT_EQ(rect.right, 110);
+  EXPECT_EQ(rect.bottom, 340);
+  EXPECT_EQ(WindowFromPoint(POINT{45, 305}), nullptr);
+  EXPECT_TRUE(SetWindowPos(found, nullptr, 0, 0, 70, 40, SWP_NOZORDER | SWP_NOMOVE));
+  ASSERT_TRUE(GetWindowRect(found, &rect));
+  EXPECT_EQ(rect.left, 60);
+  EXPECT_EQ(rect.right, 130);
+  EXPECT_EQ(rect.bottom, 350);
+  EXPECT_TRUE(ShowWindow(found, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(found));
+  EXPECT_EQ(WindowFromPoint(POINT{90, 330}), nullptr);
+  EXPECT_FALSE(ShowWindow(found, SW_SHOW));
+  EXPECT_TRUE(IsWindowVisible(found));
+  EXPECT_EQ(WindowFromPoint(POINT{90, 330}), found);
+
+  // Under a frame the client holding WM_STATE stands for the program, found over its title bar too.
+  HWND client = WindowFromPoint(POINT{505, 305});
+  EXPECT_EQ(WindowFromPoint(POINT{560, 350}), client);
+  ASSERT_TRUE(GetWindowRect(client, &rect));
+  EXPECT_EQ(rect.left, 505);
+  EXPECT_EQ(rect.top, 320);
+  EXPECT_EQ(rect.right, 615);
+  EXPECT_EQ(rect.bottom, 375);
+  EXPECT_EQ(GetWindowTextW(client, title, 64), 11);
+  EXPECT_STREQ(title, L"Notes \u2014 \u00e9t\u00e9") << "_NET_WM_NAME before WM_NAME";
+  EXPECT_EQ(WindowFromPoint(POINT{700, 500}), nullptr) << "the bare root";
+
+  // An unmapped window is passed by and shown as hidden; a window gone is no window.
+  XUnmapWindow(framed.display, framed.frame);
+  XSync(framed.display, False);
+  EXPECT_FALSE(IsWindowVisible(client));
+  EXPECT_TRUE(IsWindow(client));
+  EXPECT_EQ(WindowFromPoint(POINT{560, 350}), nullptr);
+  other.reset();
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return !IsWindow(found); }));
+  EXPECT_EQ(GetWindowTextW(found, title, 64), 0);
+  EXPECT_FALSE(GetWindowRect(found, &rect));
+  EXPECT_EQ(WindowFromPoint(POINT{90, 330}), nullptr);
   DestroyWindow(ours);
 }
 
