@@ -217,7 +217,6 @@ void CChat_P2PView::StopCall() {
   local_.EnableVideo(FALSE);
   remote_.EnableVideo(FALSE);
   camera_.Close();
-  video_.Close();
   cameraOpen_ = false;
   std::vector<std::shared_ptr<MSGR::P2PClient>> ending;
   {
@@ -227,6 +226,9 @@ void CChat_P2PView::StopCall() {
   // Outside the guard: closing waits for the link's callbacks, and a sender may hold the guard.
   for (const auto& client : ending) client->Stun().Close();
   ending.clear();
+  // The peer's decoder goes once no link can hand it a packet: a receive still running on a
+  // network thread would decode into a closed decoder.
+  video_.Close();
   mediaOpen_ = false;
   Tessel* core = Tessel::Instance();
   P2PCancel cancel;
