@@ -32,7 +32,8 @@ bool Bind(HMODULE module, WORD ordinal, F* function) {
 // A library once bound stays loaded for the life of the process, as one bound at load time does.
 const VidoraFunctions* BindLibrary(const std::wstring& library) {
   static std::mutex lock;
-  static std::map<std::wstring, const VidoraFunctions*> bound;
+  // Never destroyed, like the libraries it binds: an object still recording at exit may use it.
+  static auto& bound = *new std::map<std::wstring, const VidoraFunctions*>;
   std::lock_guard<std::mutex> guard(lock);
   const auto known = bound.find(library);
   if (known != bound.end()) return known->second;

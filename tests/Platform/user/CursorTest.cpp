@@ -55,7 +55,9 @@ TEST(Cursor, ResourceCursorsCarryTheirHotSpot) {
     EXPECT_EQ(hot.x, 16);
     EXPECT_EQ(hot.y, 16);
     EXPECT_EQ(Platform::SystemCursorId(own), 0);
-    EXPECT_NE(LoadImageW(res, name, IMAGE_CURSOR, 0, 0, 0), own) << "without LR_SHARED a cursor of one's own";
+    auto second = static_cast<HCURSOR>(LoadImageW(res, name, IMAGE_CURSOR, 0, 0, 0));
+    EXPECT_NE(second, own) << "without LR_SHARED a cursor of one's own";
+    EXPECT_TRUE(DestroyCursor(second));
     HCURSOR shared = LoadCursorW(res, name);
     EXPECT_EQ(LoadCursorW(res, name), shared);
     EXPECT_TRUE(DestroyCursor(own));

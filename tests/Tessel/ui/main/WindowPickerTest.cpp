@@ -179,22 +179,26 @@ TEST_F(WindowPicker, AReleaseOverAChildPicksItsWindowAndNeverTheMainWindowOrTheD
 }
 
 TEST_F(WindowPicker, TheDragShowsTheFocusCursorAndTheLiftedTarget) {
-  HCURSOR during = nullptr;
+  // The cursor is read while the dialog holds it: the dialog destroys it when it ends.
+  bool hasHotSpot = false;
+  int systemId = -1;
   HANDLE heldImage = nullptr, restImage = nullptr, before = nullptr;
   Pick([&](HWND d) {
     HWND icon = GetDlgItem(d, CScreenSpyDialog::kIcon);
     before = reinterpret_cast<HANDLE>(SendMessageW(icon, STM_GETICON, 0, 0));
     SendMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    during = GetCursor();
+    HCURSOR during = GetCursor();
+    POINT hot{};
+    hasHotSpot = Platform::CursorHotSpot(during, &hot);
+    systemId = Platform::SystemCursorId(during);
     heldImage = reinterpret_cast<HANDLE>(SendMessageW(icon, STM_GETICON, 0, 0));
     EXPECT_EQ(GetCapture(), icon);
     SendMessageW(icon, WM_LBUTTONUP, 0, 0);
     restImage = reinterpret_cast<HANDLE>(SendMessageW(icon, STM_GETICON, 0, 0));
     EXPECT_EQ(GetCapture(), nullptr);
   }, IDCANCEL, nullptr);
-  POINT hot{};
-  EXPECT_TRUE(Platform::CursorHotSpot(during, &hot));
-  EXPECT_EQ(Platform::SystemCursorId(during), 0) << "the resource library's FOCUS2";
+  EXPECT_TRUE(hasHotSpot);
+  EXPECT_EQ(systemId, 0) << "the resource library's FOCUS2";
   ASSERT_NE(before, nullptr) << "FOCUS at rest";
   EXPECT_NE(heldImage, before) << "FOCUS1 while held";
   EXPECT_EQ(restImage, before);
