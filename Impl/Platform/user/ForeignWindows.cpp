@@ -6,6 +6,7 @@
 
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
 #include "Platform/user/XScreen.h"
 
@@ -63,19 +64,35 @@ POINT ScreenOriginLocked(HWND window) {
   return origin;
 }
 
+// Whether `window` and its parents below the top-level window are shown (the top-level window's X
+// window shows or hides what it holds itself); with the table's lock held.
+bool ShownInRootLocked(HWND window) {
+  for (Window* w = FindLocked(window); w && w->parent; w = FindLocked(w->parent))
+    if (!w->visible) return false;
+  return true;
+}
+
 bool IsBelowLocked(const Window& w, HWND ancestor) {
   for (const Window* up = FindLocked(w.parent); up; up = FindLocked(up->parent))
     if (up->handle == ancestor) return true;
   return false;
 }
 
-HWND RecordParent(HWND window, HWND parent, const POINT& origin) {
-  std::lock_guard<std::mutex> guard(TableLock());
-  Window* w = FindLocked(window);
-  if (!w) return nullptr;
-  const HWND previous = w->parent;
-  w->parent = parent;
-  w->foreignOrigin = origin;
+// The window's new parent recorded; one its old parent hid for being hidden shows again.
+HWND RecordParent(HWND window, unsigned long xWindow, HWND parent, const POINT& origin) {
+  HWND previous = nullptr;
+  bool hidden = false;
+  {
+    std::lock_guard<std::mutex> guard(TableLock());
+    Window* w = FindLocked(window);
+    if (!w) return nullptr;
+    previous = w->parent;
+    hidden = w->foreignHidden;
+    w->parent = parent;
+    w->foreignOrigin = origin;
+    w->foreignHidden = false;
+  }
+  if (hidden) XShowWindow(xWindow, true);
   return previous;
 }
 
@@ -86,7 +103,7 @@ HWND ToDesktop(HWND window, unsigned long xWindow) {
     return nullptr;
   }
   SetLastError(ERROR_SUCCESS);
-  return RecordParent(window, nullptr, POINT{0, 0});
+  return RecordParent(window, xWindow, nullptr, POINT{0, 0});
 }
 
 }  // namespace
@@ -123,8 +140,10 @@ HWND SetForeignParent(HWND window, HWND parent) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  const HWND previous = RecordParent(window, xWindow, parent, origin);
+  FollowForeignParents(GetAncestor(parent, GA_ROOT));  // hidden if the parent is
   SetLastError(ERROR_SUCCESS);
-  return RecordParent(window, parent, origin);
+  return previous;
 }
 
 void ReleaseForeignBelow(HWND window) {
@@ -140,28 +159,34 @@ void ReleaseForeignBelow(HWND window) {
 }
 
 void FollowForeignParents(HWND root) {
-  struct Move {
+  struct Follow {
     unsigned long xWindow;
     POINT by;
+    int show;  // 1 show, -1 hide, 0 as it is
   };
-  std::vector<Move> moves;
+  std::vector<Follow> follows;
   {
     std::lock_guard<std::mutex> guard(TableLock());
     for (auto& entry : WindowsLocked()) {
       Window& w = *entry.second;
       if (!w.foreign || !w.parent || !IsBelowLocked(w, root)) continue;
       const POINT origin = OriginInRootLocked(w.parent);
-      if (origin.x == w.foreignOrigin.x && origin.y == w.foreignOrigin.y) continue;
-      moves.push_back({w.foreign, POINT{origin.x - w.foreignOrigin.x, origin.y - w.foreignOrigin.y}});
+      const bool hidden = !ShownInRootLocked(w.parent);
+      Follow f{w.foreign, POINT{origin.x - w.foreignOrigin.x, origin.y - w.foreignOrigin.y},
+               hidden == w.foreignHidden ? 0 : (hidden ? -1 : 1)};
       w.foreignOrigin = origin;
+      w.foreignHidden = hidden;
+      if (f.by.x || f.by.y || f.show) follows.push_back(f);
     }
   }
-  for (const Move& m : moves) {
+  for (const Follow& f : follows) {
     POINT at{};
-    if (!XWindowPlace(m.xWindow, &at)) continue;
-    at.x += m.by.x;
-    at.y += m.by.y;
-    XPlaceWindow(m.xWindow, &at, nullptr);
+    if ((f.by.x || f.by.y) && XWindowPlace(f.xWindow, &at)) {
+      at.x += f.by.x;
+      at.y += f.by.y;
+      XPlaceWindow(f.xWindow, &at, nullptr);
+    }
+    if (f.show) XShowWindow(f.xWindow, f.show > 0);
   }
 }
 

@@ -23,7 +23,8 @@ HWND SetForeignParent(HWND window, HWND parent);
 // Before `window` goes: the foreign windows held in it or below it go back to the desktop, where
 // they show now, so their X windows do not go with ours.
 void ReleaseForeignBelow(HWND window);
-// The windows below the top-level window `root` moved: the foreign windows they hold follow.
+// The windows below the top-level window `root` moved, showed or hid: the foreign windows they
+// hold follow (hidden while a window above them is, shown again with it).
 void FollowForeignParents(HWND root);
 // For a held foreign handle: where its parent's client area lies in the X window that holds it
 // (what SetWindowPos places it from); (0, 0) on the desktop.

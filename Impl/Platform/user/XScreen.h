@@ -24,7 +24,7 @@ cairo_surface_t* GrabXScreen(const RECT& area);
 
 // Other programs' windows, by X window id. The client window (the one that holds WM_STATE, or the
 // root's child itself with no window manager) of the uppermost viewable top-level window at
-// `point`; 0 when none or without an X screen.
+// `point`, windows that bypass the window manager passed by; 0 when none or without an X screen.
 unsigned long XClientWindowAt(const POINT& point);
 // Whether the X window still exists.
 bool XWindowAlive(unsigned long window);

@@ -275,6 +275,10 @@ TEST_F(ScreenCanvasOnXScreen, AnotherProgramsWindowIsTakenInFillsTheCanvasAndGoe
   EXPECT_TRUE(IsWindowVisible(found_));
   MoveWindow(canvas_, 30, 60, 320, 240, TRUE);
   EXPECT_TRUE(Same(Rect(found_), RECT{40, 70, 140, 150})) << "the same place in the moved canvas";
+  ShowWindow(canvas_, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(found_)) << "hidden with the canvas";
+  ShowWindow(canvas_, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(found_)) << "and shown with it";
   MoveWindow(canvas_, 20, 40, 300, 200, TRUE);
   Pump();
   EXPECT_TRUE(Same(Rect(found_), RECT{20, 40, 320, 240})) << "a canvas sized anew is filled again";
@@ -291,11 +295,12 @@ TEST_F(ScreenCanvasOnXScreen, AnotherProgramsWindowIsTakenInFillsTheCanvasAndGoe
 
 TEST_F(ScreenCanvasOnXScreen, AnotherProgramsWindowOutlivesTheCanvasAndItsClosingLeavesTheCanvasEmpty) {
   ASSERT_TRUE(canvas_.AttachWindow(found_));
+  ShowWindow(canvas_, SW_HIDE);
   canvas_.DestroyWindow();
   EXPECT_TRUE(IsWindow(found_)) << "not destroyed with the window that held it";
   EXPECT_EQ(XParent(xWindow_), DefaultRootWindow(x_));
   EXPECT_EQ(GetParent(found_), nullptr);
-  EXPECT_TRUE(IsWindowVisible(found_));
+  EXPECT_TRUE(IsWindowVisible(found_)) << "shown, though the canvas was hidden";
 
   CScreenCanvas next;
   next.Create(page_, RECT{20, 40, 340, 280}, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
