@@ -206,16 +206,16 @@ bool AccessForeignLong(HWND window, int index, const LONG_PTR* value, LONG_PTR* 
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   if (!w || w->foreign != xWindow) return false;
-  // The style says what it is to us; showing and hiding it goes through ShowWindow.
-  LONG_PTR* slot = index == GWLP_USERDATA ? &w->userData : nullptr;
-  if (slot) {
-    *previous = *slot;
-    if (value) *slot = *value;
+  if (index == GWLP_USERDATA) {
+    *previous = w->userData;
+    if (value) w->userData = *value;
     return true;
   }
+  // The style says what it is to us; showing and hiding it goes through ShowWindow.
   DWORD& bits = index == GWL_STYLE ? w->style : w->exStyle;
-  *previous = static_cast<LONG_PTR>(static_cast<LONG>(bits | (viewable ? WS_VISIBLE : 0)));
-  if (value) bits = static_cast<DWORD>(*value) & (index == GWL_STYLE ? ~static_cast<DWORD>(WS_VISIBLE) : ~0u);
+  const DWORD shown = viewable ? WS_VISIBLE : 0;
+  *previous = static_cast<LONG_PTR>(static_cast<LONG>(bits | shown));
+  if (value) bits = static_cast<DWORD>(*value) & ~(index == GWL_STYLE ? static_cast<DWORD>(WS_VISIBLE) : 0);
   return true;
 }
 

@@ -57,7 +57,11 @@ HWND SetParent(HWND window, HWND parent) {
   }
   SetLastError(ERROR_SUCCESS);
   if (!endpoint.empty()) CloseEndpoint(endpoint);
-  if (parent && !previous) DropDisplay(window);
+  if (parent && !previous) {
+    // Its X window goes: other programs' windows it holds go back to the desktop first.
+    ReleaseForeignBelow(window);
+    DropDisplay(window);
+  }
   if (!parent && previous) {
     const std::string opened = OpenEndpoint(window);
     std::lock_guard<std::mutex> guard(TableLock());
