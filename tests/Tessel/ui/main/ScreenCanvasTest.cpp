@@ -320,4 +320,15 @@ TEST_F(ScreenCanvasOnXScreen, AnotherProgramsWindowOutlivesTheCanvasAndItsClosin
   next.DestroyWindow();
 }
 
+TEST_F(ScreenCanvasOnXScreen, AnotherProgramsWindowStaysAsItWasWhenTheCanvasShowsOnNoScreen) {
+  const LONG_PTR style = GetWindowLongPtrW(found_, GWL_STYLE);
+  ShowWindow(page_, SW_HIDE);
+  EXPECT_FALSE(canvas_.AttachWindow(found_));
+  EXPECT_EQ(canvas_.Attached(), nullptr);
+  EXPECT_EQ(XParent(xWindow_), DefaultRootWindow(x_));
+  EXPECT_EQ(GetParent(found_), nullptr);
+  EXPECT_TRUE(Same(Rect(found_), RECT{450, 320, 650, 470}));
+  EXPECT_EQ(GetWindowLongPtrW(found_, GWL_STYLE), style);
+}
+
 }  // namespace
