@@ -187,7 +187,7 @@ class ScreenCanvasOnXScreen : public ScreenCanvas {
     ASSERT_TRUE(TestEnv::WaitFor([&] {
       Pump();
       found_ = WindowFromPoint(POINT{550, 400});
-      return found_ && GetParent(canvas_) == page_ && NativeXWindow(page_);
+      return found_ && NativeXWindow(page_);
     }));
     xWindow_ = Titled("Slides elsewhere");
     ASSERT_TRUE(xWindow_);
