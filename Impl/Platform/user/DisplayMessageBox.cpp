@@ -127,6 +127,8 @@ void Open(const std::shared_ptr<Asked>& asked) {
       gtk_message_dialog_new(parent, flags, MessageType(asked->type), GTK_BUTTONS_NONE, "%s", asked->text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), asked->caption.c_str());
   gtk_window_set_role(GTK_WINDOW(box), kMessageBoxRole);
+  // Where no window manager places it: over the owner, else in the middle of the screen.
+  gtk_window_set_position(GTK_WINDOW(box), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   // A box of no shown window waits for the person: windows shown meanwhile must not hide it.
   if (!parent || (asked->type & (MB_TOPMOST | MB_SYSTEMMODAL))) gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
   for (UINT i = 0; i < 3 && set[i].label; ++i)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -145,6 +146,23 @@ bool OnScreen(const std::string& title) {
   return std::system(("xdotool search --onlyvisible --name '^" + title + "$' >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Whether the shown window of that title lies in the middle of the 800x600 screen.
+bool Centred(const std::string& title) {
+  const std::string ask = "xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell 2>/dev/null";
+  FILE* out = popen(ask.c_str(), "r");
+  if (!out) return false;
+  int x = -1, y = -1, width = 0, height = 0;
+  char line[128];
+  while (fgets(line, sizeof line, out)) {
+    std::sscanf(line, "X=%d", &x);
+    std::sscanf(line, "Y=%d", &y);
+    std::sscanf(line, "WIDTH=%d", &width);
+    std::sscanf(line, "HEIGHT=%d", &height);
+  }
+  pclose(out);
+  return width > 0 && std::abs(x + width / 2 - 400) <= 2 && std::abs(y + height / 2 - 300) <= 2;
+}
+
 // Presses `key` on the box of that title, as the person would.
 bool Press(const std::string& key, const std::string& title) {
   const std::string press = TestEnv::SourceDir() + "/tests/support/press-message-box " + key + " 20 '" + title + "'";
@@ -212,9 +230,10 @@ TEST(MessageBoxOnScreen, AWorkerThreadsBoxShowsOnTheDisplayAndAnswersAsThePerson
   EXPECT_EQ(waiting.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
   // The display's thread has not run its loop since: the box is not made yet, by no other thread.
   EXPECT_EQ(BoxesMade(), 0);
-  bool shown = false, meanwhile = false, pressed = false;
+  bool shown = false, centred = false, meanwhile = false, pressed = false;
   std::thread person([&] {
     shown = TestEnv::WaitFor([] { return OnScreen("Worker question"); });
+    centred = Centred("Worker question");
     const int ticks = display.ticks, paints = display.paints;
     meanwhile = TestEnv::WaitFor([&] { return display.ticks > ticks + 2 && display.paints > paints + 2; });
     pressed = Press("alt+n", "Worker question");
@@ -223,6 +242,7 @@ TEST(MessageBoxOnScreen, AWorkerThreadsBoxShowsOnTheDisplayAndAnswersAsThePerson
   person.join();
   worker.join();
   EXPECT_TRUE(shown);
+  EXPECT_TRUE(centred) << "a box of no owner shows in the middle of the screen";
   EXPECT_TRUE(meanwhile) << "the display's thread handles its timer and paints while the box waits";
   EXPECT_TRUE(pressed);
   EXPECT_EQ(answer, IDNO);
