@@ -79,10 +79,14 @@ struct Asked {
   GtkWidget* box = nullptr;  // display's thread only
 };
 
-// The first answer holds; the asker's loop wakes for it.
-void Answer(Asked& asked, int value) {
+// The first answer holds; the asker's loop wakes for one given while it waits.
+bool Answer(Asked& asked, int value) {
   int none = 0;
-  if (asked.answer.compare_exchange_strong(none, value)) PostThreadMessageW(asked.asker, WM_NULL, 0, 0);
+  return asked.answer.compare_exchange_strong(none, value);
+}
+
+void AnswerAsker(Asked& asked, int value) {
+  if (Answer(asked, value)) PostThreadMessageW(asked.asker, WM_NULL, 0, 0);
 }
 
 // Display's thread only.
@@ -93,7 +97,7 @@ void Dismiss(Asked& asked) {
 void OnResponse(GtkDialog*, gint response, gpointer data) {
   auto* asked = static_cast<Asked*>(data);
   if (response <= 0) return;
-  Answer(*asked, response);
+  AnswerAsker(*asked, response);
   Dismiss(*asked);
 }
 
@@ -101,7 +105,7 @@ void OnResponse(GtkDialog*, gint response, gpointer data) {
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* asked = static_cast<Asked*>(data);
   if (asked->closeAnswer) {
-    Answer(*asked, asked->closeAnswer);
+    AnswerAsker(*asked, asked->closeAnswer);
     Dismiss(*asked);
   }
   return TRUE;
@@ -111,7 +115,7 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 void OnDestroy(GtkWidget*, gpointer data) {
   auto* asked = static_cast<Asked*>(data);
   asked->box = nullptr;
-  Answer(*asked, asked->defaultAnswer);
+  AnswerAsker(*asked, asked->defaultAnswer);
 }
 
 // Display's thread only: shows the box over its owner's window when that shows on the display,

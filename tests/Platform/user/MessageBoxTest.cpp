@@ -295,4 +295,32 @@ TEST(MessageBoxOnScreen, TwoWorkersAskingAtOnceGetTheirOwnAnswers) {
   EXPECT_EQ(second, IDCANCEL);
 }
 
+TEST(MessageBoxOnScreen, AQuitOfTheAskingThreadTakesItsBoxOffTheScreen) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  DisplayThread display;
+  std::promise<DWORD> started;
+  std::atomic<int> answer{0};
+  std::atomic<bool> quitSeen{false};
+  std::thread worker([&] {
+    started.set_value(GetCurrentThreadId());
+    answer = MessageBoxW(nullptr, L"Leave the meeting?", L"Quit question", MB_YESNOCANCEL);
+    MSG msg;
+    quitSeen = GetMessageW(&msg, nullptr, 0, 0) == 0;
+  });
+  const DWORD workerId = started.get_future().get();
+  bool shown = false;
+  std::thread person([&] {
+    shown = TestEnv::WaitFor([] { return OnScreen("Quit question"); });
+    PostThreadMessageW(workerId, WM_QUIT, 0, 0);
+  });
+  display.RunUntil([&] { return answer != 0 && quitSeen && BoxesMade() == 0; });
+  person.join();
+  worker.join();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(answer, IDCANCEL) << "as closing the box would answer";
+  EXPECT_TRUE(quitSeen) << "the quit is handed on to the thread's own loop";
+  EXPECT_EQ(BoxesMade(), 0);
+}
+
 }  // namespace
