@@ -126,7 +126,7 @@ void Open(const std::shared_ptr<Asked>& asked) {
   const HWND owner = asked->owner;
   GtkWindow* parent = owner ? static_cast<GtkWindow*>(NativeWindowOf(GetAncestor(owner, GA_ROOT))) : nullptr;
   const auto flags = static_cast<GtkDialogFlags>(
-      (asked->modal || parent ? GTK_DIALOG_MODAL : 0) | GTK_DIALOG_DESTROY_WITH_PARENT);
+      ((asked->modal || parent) ? GTK_DIALOG_MODAL : 0) | GTK_DIALOG_DESTROY_WITH_PARENT);
   GtkWidget* box =
       gtk_message_dialog_new(parent, flags, MessageType(asked->type), GTK_BUTTONS_NONE, "%s", asked->text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), asked->caption.c_str());
