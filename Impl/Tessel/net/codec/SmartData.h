@@ -33,7 +33,7 @@ class IWriter {
   virtual ~IWriter() = default;
   virtual void Write(const void* source, size_t length) = 0;
   // Room for the next `length` bytes of the encoding, to be filled in place; throws when there is
-  // none.
+  // none. The room of successive claims is adjacent, so a field may claim more as it learns its size.
   virtual void* Claim(size_t length) = 0;
 };
 

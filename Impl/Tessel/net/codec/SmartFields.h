@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -48,10 +50,21 @@ class FieldWriter {
   explicit FieldWriter(IWriter& w) : w_(w) {}
   template <class T, IfNumber<T> = 0>
   void operator()(const T& value) { w_.Write(&value, sizeof value); }
+  // One pass over a text without pairs: its units go into the least room it can take, and only
+  // the rest after a character that takes two units is counted, for the room it needs beyond.
   void operator()(const std::wstring& s) {
-    const size_t units = Platform::Utf16Length(s);
-    Count(units);
-    Platform::WideToUtf16Bytes(s.data(), s.size(), w_.Claim(units * 2));
+    void* const count = w_.Claim(4);
+    auto* const units = static_cast<unsigned char*>(w_.Claim(s.size() * 2));
+    const size_t single = Platform::WideToUtf16BytesBeforePair(s.data(), s.size(), units);
+    size_t total = s.size();
+    if (single != s.size()) {
+      const std::wstring_view rest(s.data() + single, s.size() - single);
+      total = single + Platform::Utf16Length(rest);
+      w_.Claim((total - s.size()) * 2);
+      Platform::WideToUtf16Bytes(rest.data(), rest.size(), units + single * 2);
+    }
+    const uint32_t wire = static_cast<uint32_t>(total);
+    std::memcpy(count, &wire, sizeof wire);
   }
   template <class T, IfNumber<T> = 0>
   void operator()(const std::vector<T>& v) {
