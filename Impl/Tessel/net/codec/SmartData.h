@@ -23,8 +23,6 @@ class IReader {
 
   // A 32-bit count of UTF-16 units, then the units.
   void ReadString(std::wstring& dest);
-  // Throws the reader's error unless `length` more bytes remain.
-  void Require(size_t length) const;
 };
 
 // Appends bytes to a record's encoding; fails by throwing.
