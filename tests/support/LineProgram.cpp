@@ -1,0 +1,140 @@
+#include "support/LineProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "support/CommandLoop.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace TestEnv {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Left(Clock::time_point deadline) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+// A file of its own in the test's folder for each program started.
+std::string ErrorsFile(const std::string& program) {
+  static std::atomic<int> started{0};
+  const std::string name = program.substr(program.rfind('/') + 1);
+  return Root() + "/" + name + "-" + std::to_string(++started) + ".stderr";
+}
+
+}  // namespace
+
+LineProgram::LineProgram(std::vector<std::string> args, std::function<void()> idle, std::string quit)
+    : args_(std::move(args)), idle_(std::move(idle)), quit_(std::move(quit)), errors_(ErrorsFile(args_.at(0))) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return;
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (const std::string& arg : args_) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, args_[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  to_ = in[1];
+  from_ = out[0];
+}
+
+LineProgram::~LineProgram() {
+  Stop();
+  if (from_ >= 0) close(from_);
+}
+
+bool LineProgram::Send(const std::string& line) {
+  if (to_ < 0) return false;
+  const std::string text = line + "\n";
+  return write(to_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+bool LineProgram::Fill(int ms) {
+  if (idle_) idle_();
+  pollfd ready{from_, POLLIN, 0};
+  if (poll(&ready, 1, ms) <= 0) return true;
+  char buffer[4096];
+  const ssize_t got = read(from_, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  pending_.append(buffer, static_cast<size_t>(got));
+  return true;
+}
+
+bool LineProgram::ReadLine(std::string& line, int realTimeoutMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(realTimeoutMs);
+  for (;;) {
+    const size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return true;
+    }
+    // Waits of 10 ms, so that the idle work keeps going while the program thinks.
+    if (from_ < 0 || Left(deadline) <= 0 || !Fill(std::min(10, Left(deadline)))) return false;
+  }
+}
+
+std::vector<std::string> LineProgram::ReadUntil(const std::function<bool(const std::string&)>& last,
+                                                int realTimeoutMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(realTimeoutMs);
+  std::vector<std::string> lines;
+  std::string line;
+  while (ReadLine(line, std::max(0, Left(deadline))) && !last(line)) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> LineProgram::Ask(const std::string& command) {
+  if (!command.empty() && !Send(command)) return {};
+  return ReadUntil([](const std::string& line) { return line == kAnswerEnd; });
+}
+
+bool LineProgram::AskUntil(const std::string& command, const std::function<bool(const std::vector<std::string>&)>& good) {
+  return WaitFor([&] { return good(Ask(command)); }, kBound);
+}
+
+void LineProgram::Stop(int realTimeoutMs) {
+  if (to_ >= 0 && !quit_.empty() && Send(quit_)) ReadUntil([](const std::string&) { return false; });
+  if (to_ >= 0) close(to_);
+  to_ = -1;
+  if (pid_ <= 0) return;
+  int status = 0;
+  if (!WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, realTimeoutMs)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+  const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!clean || ::testing::Test::HasFailure())
+    std::fprintf(stderr, "--- %s (exit status %d) wrote on its standard error:\n%s---\n", args_[0].c_str(), status,
+                 Errors().c_str());
+}
+
+std::string LineProgram::Errors() const { return ReadFile(errors_); }
+
+}  // namespace TestEnv
