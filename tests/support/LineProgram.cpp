@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,10 +37,43 @@ std::string ErrorsFile(const std::string& program) {
   return Root() + "/" + name + "-" + std::to_string(++started) + ".stderr";
 }
 
+// This process's environment with the changes: "NAME=value" sets a variable, "-NAME" leaves one out.
+std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& own : changes) {
+      const std::string name = own[0] == '-' ? own.substr(1) + "=" : own.substr(0, own.find('=') + 1);
+      replaced = replaced || entry.compare(0, name.size(), name) == 0;
+    }
+    if (!replaced) env.push_back(entry);
+  }
+  for (const std::string& own : changes) {
+    if (own[0] != '-') env.push_back(own);
+  }
+  return env;
+}
+
 }  // namespace
 
 LineProgram::LineProgram(std::vector<std::string> args, std::function<void()> idle, std::string quit)
     : args_(std::move(args)), idle_(std::move(idle)), quit_(std::move(quit)), errors_(ErrorsFile(args_.at(0))) {
+  Start({});
+}
+
+LineProgram::LineProgram(std::vector<std::string> args, const std::vector<std::string>& environment, bool ownGroup)
+    : args_(std::move(args)), errors_(ErrorsFile(args_.at(0))), ownGroup_(ownGroup), stopSignal_(SIGTERM) {
+  Start(environment);
+}
+
+void LineProgram::Start(const std::vector<std::string>& environment) {
+  std::vector<std::string> env = Environment(environment);
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  for (const std::string& arg : args_) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) return;
   if (pipe2(out, O_CLOEXEC) != 0) {
@@ -48,16 +81,21 @@ LineProgram::LineProgram(std::vector<std::string> args, std::function<void()> id
     close(in[1]);
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  for (const std::string& arg : args_) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  if (posix_spawn(&pid_, args_[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  const int errors = open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A test ended by its time-out leaves nothing running: the program is told when it goes.
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    if (ownGroup_) setpgid(0, 0);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    if (errors >= 0) dup2(errors, 2);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (errors >= 0) close(errors);
   close(in[0]);
   close(out[1]);
   to_ = in[1];
@@ -109,6 +147,18 @@ std::vector<std::string> LineProgram::ReadUntil(const std::function<bool(const s
   return lines;
 }
 
+std::string LineProgram::LineWith(const std::string& part, int realTimeoutMs) {
+  std::string found;
+  ReadUntil(
+      [&](const std::string& line) {
+        if (line.find(part) == std::string::npos) return false;
+        found = line;
+        return true;
+      },
+      realTimeoutMs);
+  return found;
+}
+
 std::vector<std::string> LineProgram::Ask(const std::string& command) {
   if (!command.empty() && !Send(command)) return {};
   return ReadUntil([](const std::string& line) { return line == kAnswerEnd; });
@@ -118,14 +168,17 @@ bool LineProgram::AskUntil(const std::string& command, const std::function<bool(
   return WaitFor([&] { return good(Ask(command)); }, kBound);
 }
 
-void LineProgram::Stop(int realTimeoutMs) {
+void LineProgram::Signal(int signal) const { kill(ownGroup_ ? -pid_ : pid_, signal); }
+
+void LineProgram::Stop(int signal, int realTimeoutMs) {
   if (to_ >= 0 && !quit_.empty() && Send(quit_)) ReadUntil([](const std::string&) { return false; });
   if (to_ >= 0) close(to_);
   to_ = -1;
   if (pid_ <= 0) return;
+  if (signal) Signal(signal);
   int status = 0;
   if (!WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, realTimeoutMs)) {
-    kill(pid_, SIGKILL);
+    Signal(SIGKILL);
     waitpid(pid_, &status, 0);
   }
   pid_ = -1;
