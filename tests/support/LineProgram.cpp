@@ -59,15 +59,15 @@ std::vector<std::string> Environment(const std::vector<std::string>& changes) {
 
 LineProgram::LineProgram(std::vector<std::string> args, std::function<void()> idle, std::string quit)
     : args_(std::move(args)), idle_(std::move(idle)), quit_(std::move(quit)), errors_(ErrorsFile(args_.at(0))) {
-  Start({});
+  Start({}, true);
 }
 
 LineProgram::LineProgram(std::vector<std::string> args, const std::vector<std::string>& environment, bool ownGroup)
     : args_(std::move(args)), errors_(ErrorsFile(args_.at(0))), ownGroup_(ownGroup), stopSignal_(SIGTERM) {
-  Start(environment);
+  Start(environment, false);
 }
 
-void LineProgram::Start(const std::vector<std::string>& environment) {
+void LineProgram::Start(const std::vector<std::string>& environment, bool withInput) {
   std::vector<std::string> env = Environment(environment);
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -89,7 +89,7 @@ void LineProgram::Start(const std::vector<std::string>& environment) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(127);
     if (ownGroup_) setpgid(0, 0);
-    dup2(in[0], 0);
+    if (withInput) dup2(in[0], 0);
     dup2(out[1], 1);
     if (errors >= 0) dup2(errors, 2);
     execve(argv[0], argv.data(), envp.data());
@@ -98,7 +98,11 @@ void LineProgram::Start(const std::vector<std::string>& environment) {
   if (errors >= 0) close(errors);
   close(in[0]);
   close(out[1]);
-  to_ = in[1];
+  if (withInput) {
+    to_ = in[1];
+  } else {
+    close(in[1]);
+  }
   from_ = out[0];
 }
 

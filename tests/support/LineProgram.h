@@ -22,8 +22,8 @@ class LineProgram {
   // to end.
   explicit LineProgram(std::vector<std::string> args, std::function<void()> idle = {}, std::string quit = {});
   // A program with changes to this process's environment ("NAME=value" sets a variable, "-NAME"
-  // leaves one out), in a process group of its own when `ownGroup`; Stop ends it (its group with
-  // it) with SIGTERM.
+  // leaves one out), in a process group of its own when `ownGroup`; its standard input is this
+  // process's (Send takes nothing), and Stop ends it (its group with it) with SIGTERM.
   LineProgram(std::vector<std::string> args, const std::vector<std::string>& environment, bool ownGroup);
   // Stops it.
   ~LineProgram();
@@ -58,7 +58,7 @@ class LineProgram {
   std::string Errors() const;
 
  private:
-  void Start(const std::vector<std::string>& environment);
+  void Start(const std::vector<std::string>& environment, bool withInput);
   // Reads what is there into pending_ within `ms`; false at the end of its output.
   bool Fill(int ms);
   void Signal(int signal) const;
