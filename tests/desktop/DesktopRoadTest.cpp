@@ -50,7 +50,7 @@ std::string Field(const std::string& line, const std::string& key) {
 
 // The messages a client's database holds with its peer, their texts in time order.
 std::vector<std::string> StoredTexts(const std::string& home, int user, int peer) {
-  const std::string file = Desktop::Output({"find", home, "-name", std::to_string(user) + ".fdb"});
+  const std::string file = TestEnv::Output({"find", home, "-name", std::to_string(user) + ".fdb"});
   std::vector<std::string> texts;
   if (file.empty()) return texts;
   const DB::Credentials credentials = DB::ReadCredentials();
@@ -129,7 +129,7 @@ class DesktopRoad : public testing::Test {
   void SetUp() override {
     std::string why;
     if (!TestEnv::UseVirtualScreen(&why, "1280x800x24")) GTEST_SKIP() << why;
-    if (Desktop::Run({"xdotool", "version"}) != 0 || Desktop::Output({"sh", "-c", "command -v xwd"}).empty()) {
+    if (Desktop::Run({"xdotool", "version"}) != 0 || TestEnv::Output({"sh", "-c", "command -v xwd"}).empty()) {
       GTEST_SKIP() << "xdotool and xwd are needed (the xdotool and x11-apps packages)";
     }
     screen_ = std::make_unique<Screen>();
