@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Sync.h"
 #include "Platform/winsock/CompletionPort.h"
 #include "Platform/winsock/SocketObject.h"
 
@@ -77,7 +78,7 @@ void PortQueue::SetHandle(HANDLE port) {
 
 bool PortQueue::Push(const Completion& completion, bool atOnce) {
   Wakes wakes;
-  std::lock_guard<std::mutex> guard(lock_);
+  const std::unique_lock<std::mutex> guard = LockSpinning(lock_);
   if (closed_) return false;
   completions_.push_back(completion);
   ++t_pushes;
@@ -114,7 +115,7 @@ void PortQueue::Close() {
 
 DWORD PortQueue::Take(Completion* out, DWORD timeoutMs) {
   Wakes wakes;  // declared first: delivered once the lock is let go
-  std::unique_lock<std::mutex> lock(lock_);
+  std::unique_lock<std::mutex> lock = LockSpinning(lock_);
   t_busy.Leave();  // back from the job taken last, if any
   if (timeoutMs != INFINITE) return TakeTimed(lock, wakes, out, timeoutMs);
   for (;;) {
