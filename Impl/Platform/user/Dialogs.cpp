@@ -49,7 +49,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   if (Platform::DialogHook hook = Platform::CurrentHook()) return static_cast<int>(hook(request));
   const std::wstring line = L"MessageBox [" + request.caption + L"] " + request.text + L"\n";
   OutputDebugStringW(line.c_str());
-  if (Platform::user::CanShowDisplayMessageBox())
-    return Platform::user::ShowDisplayMessageBox(owner, request.text, request.caption, type);
+  int answer = 0;
+  if (Platform::user::ShowDisplayMessageBox(owner, request.text, request.caption, type, &answer)) return answer;
   return Platform::DefaultButton(type);
 }

@@ -1,8 +1,8 @@
 // Message boxes and dialogs. A test installs a hook that answers them (and records what was
-// asked). Without a hook a message box shows on the display and waits for the person's answer;
-// where it cannot (no display, or a thread other than the display's), it is written to the
-// debugger output and answered with its default button (OK for a plain box). A dialog of a
-// template without a hook and without a display is answered IDCANCEL.
+// asked). Without a hook a message box shows on the display, asked on any thread, and waits for
+// the person's answer; without a display it is written to the debugger output and answered with
+// its default button (OK for a plain box). A dialog of a template without a hook and without a
+// display is answered IDCANCEL.
 #pragma once
 
 #include <functional>

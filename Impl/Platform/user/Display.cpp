@@ -4,8 +4,9 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -83,24 +84,8 @@ bool StartDisplay() {
   return true;
 }
 
-// Runs `apply(window)` on the display's thread: now when called there, else from its loop.
 void OnDisplay(HWND window, void (*apply)(HWND)) {
-  if (OnDisplayThread()) {
-    apply(window);
-    return;
-  }
-  struct Call {
-    HWND window;
-    void (*apply)(HWND);
-  };
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto* call = static_cast<Call*>(data);
-        call->apply(call->window);
-        return G_SOURCE_REMOVE;
-      },
-      new Call{window, apply}, [](gpointer data) { delete static_cast<Call*>(data); });
+  CallOnDisplay([window, apply] { apply(window); });
 }
 
 struct Record {
@@ -659,6 +644,30 @@ void QueueDraw(HWND window) {
 }
 
 }  // namespace
+
+bool CallOnDisplay(std::function<void()> call) {
+  const DWORD display = g_displayThread.load();
+  if (!display || display == kNoDisplay) return false;
+  if (display == GetCurrentThreadId()) {
+    call();
+    return true;
+  }
+  if (!QueueOf(display)) return false;
+  // Always a source of the loop: g_main_context_invoke would run the call on the calling thread
+  // whenever the display's thread is busy outside its loop.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(call)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
+  return true;
+}
 
 void SyncDisplay(HWND window) {
   const DWORD display = g_displayThread.load();

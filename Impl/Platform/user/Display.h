@@ -7,6 +7,7 @@
 // Without a display everything stays headless: windows exist, answer and render to PNG.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Platform/user/UserTypes.h"
@@ -47,6 +48,11 @@ namespace user {
 // characters itself, so TranslateMessage leaves them alone (a bit Windows reserves).
 const LPARAM kDisplayKeyFlag = LPARAM(1) << 25;
 
+// Runs `call` on the display's thread: at once when called there, else from its loop, which runs
+// whenever that thread's queue waits (in GetMessageW, while a message it sent to another thread
+// is handled, in a modal loop). From any thread; false without a display or once the display's
+// thread has ended.
+bool CallOnDisplay(std::function<void()> call);
 // A window's record changed (shown, hidden, moved, sized, retitled): its native window follows.
 // From any thread.
 void SyncDisplay(HWND window);

@@ -48,18 +48,7 @@ void* MakeDisplayCursor(WORD systemId, const std::string& picture, POINT hotSpot
 void* RefDisplayCursor(void* cursor) { return cursor ? g_object_ref(cursor) : nullptr; }
 
 void DropDisplayCursor(void* cursor) {
-  if (!cursor) return;
-  if (IsDisplayThread()) {
-    g_object_unref(cursor);
-    return;
-  }
-  g_main_context_invoke(
-      nullptr,
-      [](gpointer data) -> gboolean {
-        g_object_unref(data);
-        return G_SOURCE_REMOVE;
-      },
-      cursor);
+  if (cursor) CallOnDisplay([cursor] { g_object_unref(cursor); });
 }
 
 }  // namespace user

@@ -1,17 +1,26 @@
 // Message boxes on the test's own X screen: the box shows its caption, text and buttons, answers
 // with the button pressed, the default one on Enter, Cancel (or OK alone) when closed, refuses to
-// close without one, and the thread's messages are dispatched while it waits.
+// close without one, and the thread's messages are dispatched while it waits. A box asked on
+// another thread shows on the display's and answers the asker as the person pressed.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "TestWindow.h"
+#include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
 
 namespace {
@@ -121,6 +130,197 @@ TEST(MessageBoxOnScreen, ShowsTheBoxAndAnswersAsThePersonDid) {
     EXPECT_EQ(OpenBox(), nullptr);
   }
   DestroyWindow(owner);
+}
+
+// Message boxes made so far and not destroyed, shown or not.
+int BoxesMade() {
+  int count = 0;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* it = all; it; it = it->next) count += GTK_IS_MESSAGE_DIALOG(it->data) ? 1 : 0;
+  g_list_free(all);
+  return count;
+}
+
+// Whether a shown window of that title is on the X screen, as the person sees it.
+bool OnScreen(const std::string& title) {
+  return std::system(("xdotool search --onlyvisible --name '^" + title + "$' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether the shown window of that title lies in the middle of the 800x600 screen.
+bool Centred(const std::string& title) {
+  const std::string ask = "xdotool search --onlyvisible --name '^" + title + "$' getwindowgeometry --shell 2>/dev/null";
+  FILE* out = popen(ask.c_str(), "r");
+  if (!out) return false;
+  int x = -1, y = -1, width = 0, height = 0;
+  char line[128];
+  while (fgets(line, sizeof line, out)) {
+    std::sscanf(line, "X=%d", &x);
+    std::sscanf(line, "Y=%d", &y);
+    std::sscanf(line, "WIDTH=%d", &width);
+    std::sscanf(line, "HEIGHT=%d", &height);
+  }
+  pclose(out);
+  return width > 0 && std::abs(x + width / 2 - 400) <= 2 && std::abs(y + height / 2 - 300) <= 2;
+}
+
+// Presses `key` on the box of that title, as the person would.
+bool Press(const std::string& key, const std::string& title) {
+  const std::string press = TestEnv::SourceDir() + "/tests/support/press-message-box " + key + " 20 '" + title + "'";
+  return std::system(press.c_str()) == 0;
+}
+
+// The display's thread: a shown window whose timer invalidates it, counting the timer's ticks
+// and its paints, and the loop that thread runs while boxes of other threads wait.
+class DisplayThread {
+ public:
+  DisplayThread() {
+    window_ = UserTest::CreateTestWindow(
+        [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+          if (message == WM_TIMER) {
+            ++ticks;
+            InvalidateRect(window, nullptr, FALSE);
+          }
+          if (message == WM_PAINT) ++paints;
+          return UserTest::Default(window, message, wParam, lParam);
+        },
+        nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, L"Display");
+    ShowWindow(window_, SW_SHOW);
+    SetTimer(window_, 1, 20, nullptr);
+  }
+  ~DisplayThread() {
+    KillTimer(window_, 1);
+    DestroyWindow(window_);
+  }
+
+  // Runs the thread's loop until `done` holds (the timer wakes it); the bound only keeps a
+  // broken test from hanging.
+  void RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    MSG msg;
+    while (!done() && std::chrono::steady_clock::now() < deadline && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  std::atomic<int> ticks{0};
+  std::atomic<int> paints{0};
+
+ private:
+  HWND window_ = nullptr;
+};
+
+TEST(MessageBoxOnScreen, AWorkerThreadsBoxShowsOnTheDisplayAndAnswersAsThePersonPressed) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  DisplayThread display;
+  std::promise<void> waiting;
+  std::atomic<int> answer{0};
+  std::thread worker([&] {
+    // The asker's own posted message is dispatched while its box waits.
+    HWND own = UserTest::CreateTestWindow([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+      if (message == WM_APP) waiting.set_value();
+      return UserTest::Default(window, message, wParam, lParam);
+    });
+    PostMessageW(own, WM_APP, 0, 0);
+    answer = MessageBoxW(nullptr, L"The file could not be sent. Send it again?", L"Worker question",
+                         MB_YESNO | MB_ICONQUESTION);
+    DestroyWindow(own);
+  });
+  EXPECT_EQ(waiting.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  // The display's thread has not run its loop since: the box is not made yet, by no other thread.
+  EXPECT_EQ(BoxesMade(), 0);
+  bool shown = false, centred = false, meanwhile = false, pressed = false;
+  std::thread person([&] {
+    shown = TestEnv::WaitFor([] { return OnScreen("Worker question"); });
+    centred = Centred("Worker question");
+    const int ticks = display.ticks, paints = display.paints;
+    meanwhile = TestEnv::WaitFor([&] { return display.ticks > ticks + 2 && display.paints > paints + 2; });
+    pressed = Press("alt+n", "Worker question");
+  });
+  display.RunUntil([&] { return answer != 0; });
+  person.join();
+  worker.join();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(centred) << "a box of no owner shows in the middle of the screen";
+  EXPECT_TRUE(meanwhile) << "the display's thread handles its timer and paints while the box waits";
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(answer, IDNO);
+  display.RunUntil([] { return BoxesMade() == 0; });
+  EXPECT_EQ(BoxesMade(), 0);
+}
+
+TEST(MessageBoxOnScreen, ABoxAskedWhileHandlingWhatTheDisplaysThreadSentIsAnswered) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  DisplayThread display;
+  UserTest::WindowThread worker([](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_APP) return MessageBoxW(nullptr, L"Replace the file?", L"Sent question", MB_YESNO);
+    return UserTest::Default(window, message, wParam, lParam);
+  });
+  bool pressed = false;
+  std::thread person([&] { pressed = Press("alt+n", "Sent question"); });
+  // The display's thread waits on the asker, which waits on the display's thread to show its box.
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeoutW(worker.window(), WM_APP, 0, 0, SMTO_NORMAL, 40000, &answer));
+  person.join();
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(IDNO));
+}
+
+TEST(MessageBoxOnScreen, TwoWorkersAskingAtOnceGetTheirOwnAnswers) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  DisplayThread display;
+  std::atomic<int> first{0}, second{0};
+  std::thread one([&] { first = MessageBoxW(nullptr, L"Keep the old file?", L"First question", MB_YESNO); });
+  std::thread two([&] { second = MessageBoxW(nullptr, L"Leave the meeting?", L"Second question", MB_YESNOCANCEL); });
+  bool bothShown = false, secondAlone = false, pressedSecond = false, pressedFirst = false;
+  std::thread person([&] {
+    bothShown = TestEnv::WaitFor([] { return OnScreen("First question") && OnScreen("Second question"); });
+    // One box answered: its asker goes on while the other still waits.
+    pressedSecond = Press("Escape", "Second question");
+    secondAlone = TestEnv::WaitFor([&] { return second != 0; }) && first == 0;
+    pressedFirst = Press("alt+n", "First question");
+  });
+  display.RunUntil([&] { return first != 0 && second != 0; });
+  person.join();
+  one.join();
+  two.join();
+  EXPECT_TRUE(bothShown);
+  EXPECT_TRUE(pressedSecond);
+  EXPECT_TRUE(pressedFirst);
+  EXPECT_TRUE(secondAlone);
+  EXPECT_EQ(first, IDNO);
+  EXPECT_EQ(second, IDCANCEL);
+}
+
+TEST(MessageBoxOnScreen, AQuitOfTheAskingThreadTakesItsBoxOffTheScreen) {
+  std::string why;
+  if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+  DisplayThread display;
+  std::promise<DWORD> started;
+  std::atomic<int> answer{0};
+  std::atomic<bool> quitSeen{false};
+  std::thread worker([&] {
+    started.set_value(GetCurrentThreadId());
+    answer = MessageBoxW(nullptr, L"Leave the meeting?", L"Quit question", MB_YESNOCANCEL);
+    MSG msg;
+    quitSeen = GetMessageW(&msg, nullptr, 0, 0) == 0;
+  });
+  const DWORD workerId = started.get_future().get();
+  bool shown = false;
+  std::thread person([&] {
+    shown = TestEnv::WaitFor([] { return OnScreen("Quit question"); });
+    PostThreadMessageW(workerId, WM_QUIT, 0, 0);
+  });
+  display.RunUntil([&] { return answer != 0 && quitSeen && BoxesMade() == 0; });
+  person.join();
+  worker.join();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(answer, IDCANCEL) << "as closing the box would answer";
+  EXPECT_TRUE(quitSeen) << "the quit is handed on to the thread's own loop";
+  EXPECT_EQ(BoxesMade(), 0);
 }
 
 }  // namespace
