@@ -132,12 +132,13 @@ class NamedEvent : public SettableEvent {
     return false;
   }
 
-  // Sleeps while the generation is `seen`; each time it moved, the waiters look again.
+  // Sleeps while the generation is `seen`; each time it moved, the waiters look again. The stop
+  // is read after the generation: a generation that holds the closer's move comes with the stop.
   void Watch(uint32_t seen) {
     for (;;) {
       syscall(SYS_futex, &state_->generation, FUTEX_WAIT, seen, nullptr, nullptr, 0);
-      if (stop_) return;
       const uint32_t now = __atomic_load_n(&state_->generation, __ATOMIC_SEQ_CST);
+      if (stop_) return;
       if (now == seen) continue;
       seen = now;
       NotifyWaiters(*this);
