@@ -5,18 +5,13 @@
 // written to TESSEL_DESKTOP_SHOTS (else the test's own folder), so a person can look at the road.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,13 +21,12 @@
 #include "Platform/ibpp/Ibpp.h"
 #include "Tessel/db/LocalDBSettings.h"
 #include "XDesktop.h"
+#include "support/LineProgram.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
 
 // Last: it brings Xlib, whose macros would rename what the headers above declare.
 #include "../Platform/notifyarea/TestTray.h"
-
-extern char** environ;
 
 namespace {
 
@@ -42,93 +36,10 @@ using Desktop::Shot;
 
 const char kPasswordMd5[] = "fe01ce2a7fbac8fafaed7c982a04e229";  // "demo"
 
-// A program started with extra environment; its standard output is read line by line.
-class Program {
- public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& environment, bool ownGroup = false) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    // "NAME=value" sets a variable, "-NAME" leaves it out.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      bool replaced = false;
-      for (const std::string& own : environment) {
-        const std::string name = own[0] == '-' ? own.substr(1) + "=" : own.substr(0, own.find('=') + 1);
-        replaced = replaced || entry.compare(0, name.size(), name) == 0;
-      }
-      if (!replaced) env.push_back(entry);
-    }
-    for (const std::string& own : environment) {
-      if (own[0] != '-') env.push_back(own);
-    }
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    // A test ended by its time-out leaves nothing running: the program is told when it goes.
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(127);
-      if (ownGroup) setpgid(0, 0);
-      dup2(out[1], 1);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    close(out[1]);
-    from_ = out[0];
-    group_ = ownGroup;
-  }
-  ~Program() {
-    Stop(SIGTERM);
-    if (from_ >= 0) close(from_);
-  }
-  pid_t Pid() const { return pid_; }
-  // The first line holding `mark`, read within a bounded time; empty when none comes.
-  std::string LineWith(const std::string& mark) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-      size_t end;
-      while ((end = pending_.find('\n')) != std::string::npos) {
-        const std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        if (line.find(mark) != std::string::npos) return line;
-      }
-      const int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-      pollfd wait{from_, POLLIN, 0};
-      if (left <= 0 || poll(&wait, 1, left) <= 0) return std::string();
-      char buffer[4096];
-      const ssize_t n = read(from_, buffer, sizeof buffer);
-      if (n <= 0) return std::string();
-      pending_.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  // Ends the program (its group with it), waiting a bounded time before killing it.
-  void Stop(int signal) {
-    if (pid_ <= 0) return;
-    kill(group_ ? -pid_ : pid_, signal);
-    for (int i = 0; i < 200; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(group_ ? -pid_ : pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int from_ = -1;
-  bool group_ = false;
-  std::string pending_;
-};
+// A program started with changes to the environment; its standard output is read line by line.
+using Program = TestEnv::LineProgram;
+// How long a program's line or its end may take, only against hangs.
+const int kLineMs = 30000, kEndMs = 10000;
 
 std::string Field(const std::string& line, const std::string& key) {
   const size_t at = line.find(key);
@@ -139,7 +50,7 @@ std::string Field(const std::string& line, const std::string& key) {
 
 // The messages a client's database holds with its peer, their texts in time order.
 std::vector<std::string> StoredTexts(const std::string& home, int user, int peer) {
-  const std::string file = Desktop::Output({"find", home, "-name", std::to_string(user) + ".fdb"});
+  const std::string file = TestEnv::Output({"find", home, "-name", std::to_string(user) + ".fdb"});
   std::vector<std::string> texts;
   if (file.empty()) return texts;
   const DB::Credentials credentials = DB::ReadCredentials();
@@ -218,7 +129,7 @@ class DesktopRoad : public testing::Test {
   void SetUp() override {
     std::string why;
     if (!TestEnv::UseVirtualScreen(&why, "1280x800x24")) GTEST_SKIP() << why;
-    if (Desktop::Run({"xdotool", "version"}) != 0 || Desktop::Output({"sh", "-c", "command -v xwd"}).empty()) {
+    if (Desktop::Run({"xdotool", "version"}) != 0 || TestEnv::Output({"sh", "-c", "command -v xwd"}).empty()) {
       GTEST_SKIP() << "xdotool and xwd are needed (the xdotool and x11-apps packages)";
     }
     screen_ = std::make_unique<Screen>();
@@ -239,8 +150,8 @@ class DesktopRoad : public testing::Test {
   void StartServers() {
     const std::string servers = TestEnv::TestBinDir() + "/servers";
     messenger_ = std::make_unique<Program>(std::vector<std::string>{servers + "/messenger/MessengerServer", "--relay-presence"},
-                                           std::vector<std::string>{});
-    const std::string line = messenger_->LineWith("udp=");
+                                           std::vector<std::string>{}, false);
+    const std::string line = messenger_->LineWith("udp=", kLineMs);
     ASSERT_FALSE(line.empty());
     const std::string users = work_ + "/users.tsv";
     TestEnv::WriteFile(users, std::string("ann\t") + kPasswordMd5 + "\tAnn Lee\tbob\nbob\t" + kPasswordMd5 +
@@ -248,8 +159,8 @@ class DesktopRoad : public testing::Test {
     directory_ = std::make_unique<Program>(
         std::vector<std::string>{servers + "/directory/DirectoryServer", "--users", users, "--entry",
                                  "MSGR=" + Field(line, "udp=") + ",10000", "--entry", "TRAN=" + Field(line, "tcp=") + ",2"},
-        std::vector<std::string>{});
-    const std::string listening = directory_->LineWith("listening on ");
+        std::vector<std::string>{}, false);
+    const std::string listening = directory_->LineWith("listening on ", kLineMs);
     ASSERT_FALSE(listening.empty());
     root_ = listening.substr(listening.find("on ") + 3);
   }
@@ -399,8 +310,8 @@ TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysTheMainWindowHidesComesBackAndLogs
   Snap("6-logged-off");
 
   // Each client ends (logging off) and its database holds both messages once.
-  ann->Stop(SIGTERM);
-  bob->Stop(SIGTERM);
+  ann->Stop(SIGTERM, kEndMs);
+  bob->Stop(SIGTERM, kEndMs);
   for (const auto& c : {std::make_pair(homes_[0], std::make_pair(kAnn, kBob)), std::make_pair(homes_[1], std::make_pair(kBob, kAnn))}) {
     const std::vector<std::string> texts = StoredTexts(c.first, c.second.first, c.second.second);
     EXPECT_EQ(Count(texts, "hello from the desktop"), 1) << c.first;
@@ -413,12 +324,12 @@ TEST_F(DesktopRoad, TheDemoShowsTheLoginWindowOnTheDisplay) {
   // The demo runs this build's programs (the sanitizer suite runs before the ordinary build exists).
   Program demo({TestEnv::SourceDir() + "/scripts/demo"},
                {"TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS", "TESSEL_BUILD=" + TestEnv::BinDir() + "/.."}, true);
-  ASSERT_FALSE(demo.LineWith("client started on display").empty());
+  ASSERT_FALSE(demo.LineWith("client started on display", kLineMs).empty());
   // The demo starts its client in a session of its own: its window is found by its page.
   Box box;
   EXPECT_TRUE(screen_->AwaitShown(0, "#CTRL_USEREMAIL", &box)) << "the login window shows";
   Snap("0-demo-login-window");
-  demo.Stop(SIGINT);
+  demo.Stop(SIGINT, kEndMs);
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include <cairo.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <thread>
+
+#include "support/TestSupport.h"
 
 extern char** environ;
 
@@ -59,26 +60,6 @@ int Run(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Output(const std::vector<std::string>& args) {
-  int out[2];
-  if (pipe(out) != 0) return std::string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<char*> argv = Argv(args);
-  pid_t pid = 0;
-  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[65536];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  if (started) waitpid(pid, nullptr, 0);
-  return text;
-}
-
 bool Shot::SameIn(const Shot& other, const Box& box) const {
   for (int y = box.y; y < box.y + box.height; ++y) {
     for (int x = box.x; x < box.x + box.width; ++x) {
@@ -112,8 +93,8 @@ Screen::~Screen() {
 
 std::vector<unsigned long> Screen::WindowsOf(pid_t pid) const {
   std::vector<unsigned long> windows;
-  std::istringstream lines(pid > 0 ? Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)})
-                                   : Output({"xdotool", "search", "--onlyvisible", "--name", "."}));
+  std::istringstream lines(pid > 0 ? TestEnv::Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)})
+                                   : TestEnv::Output({"xdotool", "search", "--onlyvisible", "--name", "."}));
   for (unsigned long id; lines >> id;) windows.push_back(id);
   return windows;
 }
@@ -190,7 +171,7 @@ void Screen::Raise(unsigned long window) {
 }
 
 std::string Screen::WindowName(unsigned long window) {
-  std::string name = Output({"xdotool", "getwindowname", std::to_string(window)});
+  std::string name = TestEnv::Output({"xdotool", "getwindowname", std::to_string(window)});
   while (!name.empty() && name.back() == '\n') name.pop_back();
   return name;
 }
@@ -210,7 +191,7 @@ Shot Screen::Capture() {
   Shot shot;
   std::string file;
   // A window going while xwd reads the screen ends xwd: it reads again.
-  for (int i = 0; i < 5 && file.size() < 100; ++i) file = Output({"xwd", "-root", "-silent"});
+  for (int i = 0; i < 5 && file.size() < 100; ++i) file = TestEnv::Output({"xwd", "-root", "-silent"});
   if (file.size() < 100) return shot;
   const uint32_t headerSize = BigEndian(file, 0), byteOrder = BigEndian(file, 7 * 4);
   const uint32_t pixelBytes = BigEndian(file, 11 * 4) / 8;  // 3 or 4 for a depth of 24

@@ -64,9 +64,7 @@ class Screen {
   void* display_ = nullptr;
 };
 
-// Runs a program (no shell) and waits for it; its exit status.
+// Runs a program (no shell) and waits for it; its exit status. Its output: TestEnv::Output.
 int Run(const std::vector<std::string>& argv);
-// Its standard output.
-std::string Output(const std::vector<std::string>& argv);
 
 }  // namespace Desktop

@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+extern char** environ;
 
 namespace {
 std::string g_root;
@@ -71,6 +76,31 @@ bool WaitFor(const std::function<bool()>& pred, int realTimeoutMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+std::string Output(const std::vector<std::string>& args, bool* succeeded) {
+  if (succeeded) *succeeded = false;
+  int out[2];
+  if (args.empty() || pipe2(out, O_CLOEXEC) != 0) return std::string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t got; started && (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  if (started) waitpid(pid, &status, 0);
+  if (succeeded) *succeeded = started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return text;
 }
 
 void WriteFile(const std::string& path, const std::string& contents) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace TestEnv {
 
@@ -23,6 +24,10 @@ std::string SourceDir();
 // Polls pred until it holds or `realTimeoutMs` of real time passed; the bound only keeps a broken
 // test from hanging, it is not what the test checks.
 bool WaitFor(const std::function<bool()>& pred, int realTimeoutMs = 20000);
+
+// What a program prints on its standard output, its name looked up on PATH; `succeeded`, when
+// given, tells whether it started and ended with 0.
+std::string Output(const std::vector<std::string>& args, bool* succeeded = nullptr);
 
 // Writes a whole file, creating its folder.
 void WriteFile(const std::string& path, const std::string& contents);

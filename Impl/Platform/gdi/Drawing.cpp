@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Platform/gdi/DeviceSurface.h"
@@ -258,6 +260,23 @@ cairo_surface_t* DibSurface(const void* bits, const BITMAPINFO* info) {
   return surface;
 }
 
+// Puts `value` into one of the context's drawing settings and gives back what it held; `failed`
+// without a context.
+template <class T>
+T ExchangeSetting(HDC dc, T DrawState::*setting, T value, typename std::common_type<T>::type failed) {
+  auto state = DeviceDrawState(dc);
+  return state ? std::exchange((*state).*setting, value) : failed;
+}
+
+// The same for a point, whose old value goes to `previous` when that is asked for.
+BOOL ExchangePoint(HDC dc, POINT DrawState::*setting, POINT value, LPPOINT previous) {
+  auto state = DeviceDrawState(dc);
+  if (!state) return FALSE;
+  const POINT old = std::exchange((*state).*setting, value);
+  if (previous) *previous = old;
+  return TRUE;
+}
+
 }  // namespace
 
 bool SelectDrawObject(DrawState& state, HGDIOBJ object, HGDIOBJ* previous) {
@@ -303,19 +322,12 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
 }
 
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state) return FALSE;
-  if (previous) *previous = state->brushOrigin;
-  state->brushOrigin = POINT{x, y};
-  return TRUE;
+  return Platform::ExchangePoint(dc, &Platform::DrawState::brushOrigin, POINT{x, y}, previous);
 }
 
 int SetROP2(HDC dc, int mode) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  const int previous = state->rop2;
-  state->rop2 = mode;
-  return previous;
+  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  return Platform::ExchangeSetting(dc, &Platform::DrawState::rop2, mode, 0);
 }
 
 int GetROP2(HDC dc) {
@@ -345,11 +357,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state) return FALSE;
-  if (previous) *previous = state->position;
-  state->position = POINT{x, y};
-  return TRUE;
+  return Platform::ExchangePoint(dc, &Platform::DrawState::position, POINT{x, y}, previous);
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
@@ -414,27 +422,16 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state) return CLR_INVALID;
-  const COLORREF previous = state->textColor;
-  state->textColor = color;
-  return previous;
+  return Platform::ExchangeSetting(dc, &Platform::DrawState::textColor, color, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state) return CLR_INVALID;
-  const COLORREF previous = state->bkColor;
-  state->bkColor = color;
-  return previous;
+  return Platform::ExchangeSetting(dc, &Platform::DrawState::bkColor, color, CLR_INVALID);
 }
 
 int SetBkMode(HDC dc, int mode) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const int previous = state->bkMode;
-  state->bkMode = mode;
-  return previous;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return Platform::ExchangeSetting(dc, &Platform::DrawState::bkMode, mode, 0);
 }
 
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
@@ -503,19 +500,12 @@ int SelectClipRgn(HDC dc, HRGN region) {
 }
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state) return FALSE;
-  if (previous) *previous = state->viewport;
-  state->viewport = POINT{x, y};
-  return TRUE;
+  return Platform::ExchangePoint(dc, &Platform::DrawState::viewport, POINT{x, y}, previous);
 }
 
 int SetStretchBltMode(HDC dc, int mode) {
-  auto state = Platform::DeviceDrawState(dc);
-  if (!state || mode <= 0) return 0;
-  const int previous = state->stretchMode;
-  state->stretchMode = mode;
-  return previous;
+  if (mode <= 0) return 0;
+  return Platform::ExchangeSetting(dc, &Platform::DrawState::stretchMode, mode, 0);
 }
 
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,

@@ -82,8 +82,10 @@ std::vector<std::pair<LONG, LONG>> BandSpans(const std::vector<RECT>& rects, LON
   return spans;
 }
 
-// a minus b, band by band between every top and bottom edge of either, top to bottom.
-std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+// Calls band(top, bottom) for each band between one top or bottom edge of a or b and the next,
+// top to bottom: inside a band no rectangle starts or ends.
+template <class Band>
+void ForEachBand(const std::vector<RECT>& a, const std::vector<RECT>& b, Band band) {
   std::vector<LONG> edges;
   for (const auto* list : {&a, &b}) {
     for (const RECT& r : *list) {
@@ -93,9 +95,13 @@ std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>
   }
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  for (size_t i = 0; i + 1 < edges.size(); ++i) band(edges[i], edges[i + 1]);
+}
+
+// a minus b, band by band.
+std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>& b) {
   std::vector<RECT> out;
-  for (size_t i = 0; i + 1 < edges.size(); ++i) {
-    const LONG top = edges[i], bottom = edges[i + 1];
+  ForEachBand(a, b, [&](LONG top, LONG bottom) {
     const auto cut = BandSpans(b, top, bottom);
     for (auto span : BandSpans(a, top, bottom)) {
       LONG left = span.first;
@@ -106,7 +112,7 @@ std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>
       }
       if (left < span.second) out.push_back(RECT{left, top, span.second, bottom});
     }
-  }
+  });
   return out;
 }
 
@@ -114,23 +120,15 @@ std::vector<RECT> Difference(const std::vector<RECT>& a, const std::vector<RECT>
 std::vector<RECT> Union(const std::vector<RECT>& a, const std::vector<RECT>& b) {
   std::vector<RECT> both(a);
   both.insert(both.end(), b.begin(), b.end());
-  std::vector<LONG> edges;
-  for (const RECT& r : both) {
-    edges.push_back(r.top);
-    edges.push_back(r.bottom);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   std::vector<RECT> out;
-  for (size_t i = 0; i + 1 < edges.size(); ++i) {
-    const LONG top = edges[i], bottom = edges[i + 1];
+  ForEachBand(a, b, [&](LONG top, LONG bottom) {
     const auto spans = BandSpans(both, top, bottom);
     for (size_t k = 0; k < spans.size();) {
       LONG left = spans[k].first, right = spans[k].second;
       for (++k; k < spans.size() && spans[k].first <= right; ++k) right = std::max(right, spans[k].second);
       out.push_back(RECT{left, top, right, bottom});
     }
-  }
+  });
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/kernel/CodePages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -96,62 +97,152 @@ std::wstring Utf16ToWide(const std::u16string& text) {
   return out;
 }
 
-// Texts go in blocks of kBlock characters where no block member needs a second unit or a
-// replacement (the common case, which the compiler turns into vector code), one by one otherwise.
-// The cursors are plain locals: byte stores may alias anything, and the compiler would otherwise
-// reload them after each one.
-constexpr size_t kBlock = 8;
+// Texts go in blocks of sixteen characters (eight near the end) where none needs a second unit or
+// a replacement (the common case), one by one otherwise. A block is one or two vector registers
+// of units and one test; the compiler picks the machine's instructions for the vector types, on
+// x86 once for AVX2 and once for any processor, the loader choosing (AVX2's packing and widening
+// make a block about a quarter quicker). The cursors are plain locals: byte stores may alias
+// anything, and the compiler would otherwise reload them after each one.
+#if defined(__x86_64__) || defined(__i386__)
+#define TEXT_BULK __attribute__((target_clones("avx2", "default")))
+#else
+#define TEXT_BULK
+#endif
 
-void WideToUtf16Bytes(const wchar_t* text, size_t chars, void* out) {
+namespace {
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "UTF-16 units are stored from memory as little-endian");
+
+using Chars4 = uint32_t __attribute__((vector_size(16)));
+using Units8 = uint16_t __attribute__((vector_size(16)));
+constexpr size_t kLarge = 16, kSmall = 8;
+
+template <class V>
+V Load(const void* from) {
+  V v;
+  std::memcpy(&v, from, sizeof v);
+  return v;
+}
+
+template <class V>
+bool AnySet(V v) {
+  uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+Units8 Surrogates(Units8 units) { return reinterpret_cast<Units8>((units & 0xF800) == 0xD800); }
+
+// N characters (8 or 16) as N units when each is one unit as it stands (in the BMP and no
+// surrogate); false writes nothing. The units are packed first, so one test covers them all.
+template <size_t N>
+[[gnu::always_inline]] inline bool PlainCharsToUnits(const wchar_t* text, unsigned char* to) {
+  Units8 units[N / 8];
+  Chars4 bits = {};
+  Units8 surrogates = {};
+  for (size_t i = 0; i < N / 8; ++i, text += 8) {
+    const Chars4 low = Load<Chars4>(text), high = Load<Chars4>(text + 4);
+    units[i] = __builtin_shufflevector(reinterpret_cast<Units8>(low), reinterpret_cast<Units8>(high), 0, 2, 4, 6, 8,
+                                       10, 12, 14);
+    bits |= low | high;
+    surrogates |= Surrogates(units[i]);
+  }
+  if (AnySet((bits >> 16) | reinterpret_cast<Chars4>(surrogates))) return false;
+  for (const Units8& u : units) {
+    std::memcpy(to, &u, sizeof u);
+    to += sizeof u;
+  }
+  return true;
+}
+
+// N units (8 or 16) as N characters when none is a surrogate; false writes nothing.
+template <size_t N>
+[[gnu::always_inline]] inline bool PlainUnitsToChars(const unsigned char* from, wchar_t* to) {
+  Units8 surrogates = {};
+  for (size_t i = 0; i < N / 8; ++i) surrogates |= Surrogates(Load<Units8>(from + 16 * i));
+  if (AnySet(surrogates)) return false;
+  const Units8 zero = {};
+  for (size_t i = 0; i < N / 8; ++i, to += 8) {
+    const Units8 units = Load<Units8>(from + 16 * i);
+    const Units8 low = __builtin_shufflevector(units, zero, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Units8 high = __builtin_shufflevector(units, zero, 4, 12, 5, 13, 6, 14, 7, 15);
+    std::memcpy(to, &low, sizeof low);
+    std::memcpy(to + 4, &high, sizeof high);
+  }
+  return true;
+}
+
+// The block of characters at `text` (before `end`) as units, when it is plain; returns its size,
+// 0 when the next character goes alone.
+[[gnu::always_inline]] inline size_t PlainBlockToUnits(const wchar_t* text, const wchar_t* end, unsigned char* to) {
+  const size_t left = static_cast<size_t>(end - text);
+  if (left >= kLarge && PlainCharsToUnits<kLarge>(text, to)) return kLarge;
+  if (left >= kSmall && PlainCharsToUnits<kSmall>(text, to)) return kSmall;
+  return 0;
+}
+
+// One character as its one or two units; returns the byte after them.
+unsigned char* CharToUnits(char32_t c, unsigned char* to) {
+  if (c >= 0xD800 && !IsScalar(c)) c = kReplacement;
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    const char32_t high = 0xD800 + (c >> 10);
+    to[0] = static_cast<unsigned char>(high);
+    to[1] = static_cast<unsigned char>(high >> 8);
+    to += 2;
+    c = 0xDC00 + (c & 0x3FF);
+  }
+  to[0] = static_cast<unsigned char>(c);
+  to[1] = static_cast<unsigned char>(c >> 8);
+  return to + 2;
+}
+
+}  // namespace
+
+TEXT_BULK void WideToUtf16Bytes(const wchar_t* text, size_t chars, void* out) {
   unsigned char* to = static_cast<unsigned char*>(out);
   const wchar_t* const end = text + chars;
   while (text != end) {
-    if (static_cast<size_t>(end - text) >= kBlock) {
-      char32_t widest = 0;
-      for (size_t i = 0; i < kBlock; ++i) widest |= static_cast<char32_t>(text[i]);
-      if (widest < 0xD800) {
-        uint16_t units[kBlock];
-        for (size_t i = 0; i < kBlock; ++i) units[i] = static_cast<uint16_t>(text[i]);
-        std::memcpy(to, units, sizeof units);  // little-endian, like the wire
-        to += sizeof units;
-        text += kBlock;
-        continue;
-      }
+    if (const size_t block = PlainBlockToUnits(text, end, to)) {
+      text += block;
+      to += 2 * block;
+      continue;
     }
-    char32_t c = static_cast<char32_t>(*text++);
-    if (c >= 0xD800 && !IsScalar(c)) c = kReplacement;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      const char32_t high = 0xD800 + (c >> 10);
-      to[0] = static_cast<unsigned char>(high);
-      to[1] = static_cast<unsigned char>(high >> 8);
-      to += 2;
-      c = 0xDC00 + (c & 0x3FF);
-    }
-    to[0] = static_cast<unsigned char>(c);
-    to[1] = static_cast<unsigned char>(c >> 8);
-    to += 2;
+    to = CharToUnits(static_cast<char32_t>(*text++), to);
   }
 }
 
-void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out) {
+TEXT_BULK size_t WideToUtf16BytesBeforePair(const wchar_t* text, size_t chars, void* out) {
+  unsigned char* to = static_cast<unsigned char*>(out);
+  const wchar_t* const first = text;
+  const wchar_t* const end = text + chars;
+  while (text != end) {
+    if (const size_t block = PlainBlockToUnits(text, end, to)) {
+      text += block;
+      to += 2 * block;
+      continue;
+    }
+    if (static_cast<char32_t>(*text) - 0x10000u < 0x100000u) break;
+    to = CharToUnits(static_cast<char32_t>(*text++), to);
+  }
+  return static_cast<size_t>(text - first);
+}
+
+TEXT_BULK void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out) {
   const unsigned char* from = static_cast<const unsigned char*>(bytes);
   const unsigned char* const end = from + 2 * units;
   out.resize(units);  // a pair makes one character: never more characters than units
   wchar_t* const first = &out[0];
   wchar_t* to = first;
   while (from != end) {
-    if (static_cast<size_t>(end - from) >= 2 * kBlock) {
-      uint16_t block[kBlock];
-      std::memcpy(block, from, sizeof block);
-      bool plain = true;
-      for (size_t i = 0; i < kBlock; ++i) plain &= (block[i] & 0xF800) != 0xD800;
-      if (plain) {
-        for (size_t i = 0; i < kBlock; ++i) to[i] = static_cast<wchar_t>(block[i]);
-        to += kBlock;
-        from += sizeof block;
-        continue;
-      }
+    const size_t left = static_cast<size_t>(end - from) / 2;
+    const size_t block = left >= kLarge && PlainUnitsToChars<kLarge>(from, to)   ? kLarge
+                         : left >= kSmall && PlainUnitsToChars<kSmall>(from, to) ? kSmall
+                                                                                  : 0;
+    if (block) {
+      from += 2 * block;
+      to += block;
+      continue;
     }
     const char32_t u = static_cast<char32_t>(from[0] | (from[1] << 8));
     from += 2;
@@ -170,12 +261,20 @@ void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out) {
   out.resize(static_cast<size_t>(to - first));
 }
 
-// Branch-free, so that it runs as vector code: a character above the BMP (and below the end of
-// Unicode) takes a second unit.
-size_t Utf16Length(const std::wstring& text) {
-  size_t n = text.size();
-  for (wchar_t w : text) n += static_cast<char32_t>(w) - 0x10000u < 0x100000u ? 1 : 0;
-  return n;
+// A character above the BMP (and below the end of Unicode) takes a second unit. Four characters
+// are counted at a time, each lane of the sum taking at most 2^30 of them before it is added up.
+TEXT_BULK size_t Utf16Length(std::wstring_view text) {
+  const wchar_t* at = text.data();
+  const wchar_t* const end = at + text.size();
+  size_t pairs = 0;
+  while (end - at >= 4) {
+    const wchar_t* const stop = at + std::min<size_t>((end - at) & ~size_t{3}, size_t{1} << 32);
+    Chars4 lanes = {};
+    for (; at != stop; at += 4) lanes -= reinterpret_cast<Chars4>(Load<Chars4>(at) - 0x10000 < 0x100000);
+    pairs += size_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+  }
+  for (; at != end; ++at) pairs += static_cast<char32_t>(*at) - 0x10000u < 0x100000u ? 1 : 0;
+  return text.size() + pairs;
 }
 
 }  // namespace Platform

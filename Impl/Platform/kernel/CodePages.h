@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Platform/kernel/WinTypes.h"
 
@@ -23,11 +24,15 @@ std::string WideToUtf8(const std::wstring& text);
 std::u16string WideToUtf16(const std::wstring& text);
 std::wstring Utf16ToWide(const std::u16string& text);
 // Number of UTF-16 code units the text takes.
-size_t Utf16Length(const std::wstring& text);
+size_t Utf16Length(std::wstring_view text);
 // The bulk forms that wire formats use, on little-endian UTF-16 bytes at any alignment: `out`
 // has room for Utf16Length units (2 bytes each); the decoded text replaces `out`'s, which is
 // sized once.
 void WideToUtf16Bytes(const wchar_t* text, size_t chars, void* out);
+// The leading characters up to the first that takes two units, one unit each into `out` (room
+// for `chars` units); returns how many. A writer that does not know the length yet converts
+// these into the least room the text can take and counts only the rest.
+size_t WideToUtf16BytesBeforePair(const wchar_t* text, size_t chars, void* out);
 void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out);
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "Platform/user/Display.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "Platform/user/DisplayQuery.h"
 #include "Platform/user/DisplayWait.h"
 #include "Platform/user/DropFiles.h"
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/IconData.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/MessageQueue.h"
@@ -593,6 +595,7 @@ void Apply(HWND window) {
   if (!r.exists || !r.topLevel || r.threadId != g_displayThread.load()) {
     if (r.exists && !r.topLevel) {
       PlaceForeignOf(r.root);
+      FollowForeignParents(r.root);
       return;
     }
     Destroy(window);
@@ -733,6 +736,20 @@ void HostForeignWidget(HWND child, void* widget) {
   g_object_ref_sink(gtkWidget);
   Foreign()[child] = gtkWidget;
   PlaceForeign(child, gtkWidget);
+}
+
+unsigned long HoldInDisplay(HWND window, unsigned long foreign) {
+  if (!OnDisplayThread()) return 0;
+  const Record r = Read(window);
+  auto it = r.exists ? Natives().find(r.root) : Natives().end();
+  GdkWindow* surface = it == Natives().end() || !it->second.shown ? nullptr : gtk_widget_get_window(it->second.window);
+  if (!surface || !GDK_IS_X11_WINDOW(surface)) return 0;
+  // The save-set is the connection's that made the holding window: GTK's.
+  GdkDisplay* display = gdk_window_get_display(surface);
+  gdk_x11_display_error_trap_push(display);
+  XAddToSaveSet(GDK_DISPLAY_XDISPLAY(display), foreign);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return gdk_x11_window_get_xid(surface);
 }
 
 void ShowDisplayCursor() {

@@ -72,6 +72,10 @@ void InvalidateDisplay(HWND window);
 // top-level window, shown and hidden with it; the display keeps a reference until the window is
 // destroyed or hosts another widget.
 void HostForeignWidget(HWND child, void* widget);
+// Display's thread only: the X window that shows `window`'s top-level window, to hold another
+// program's X window `foreign`, which is put in this process's save-set so that it goes back to
+// the screen should the process end while it holds it; 0 while it shows on no X screen.
+unsigned long HoldInDisplay(HWND window, unsigned long foreign);
 // Display's thread only: a picture (PNG, SVG or any format GDK reads) as a GdkPixbuf reference
 // of the caller's; null when it cannot be read.
 void* DisplayPicture(const std::string& bytes);

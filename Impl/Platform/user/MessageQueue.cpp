@@ -11,6 +11,7 @@
 #include "Platform/user/LastInput.h"
 #include "Platform/user/Messages.h"
 #include "Platform/user/ThreadQueue.h"
+#include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
 
 using Platform::user::ThreadQueue;
@@ -166,24 +167,44 @@ bool PostMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPA
   return true;
 }
 
+namespace {
+
+// Another program's X window has no procedure or queue of ours to take a message; its title is
+// answered for it, as its own window system would.
+bool SendToForeign(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_GETTEXT) {
+    *result = GetWindowTextW(window, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+  } else if (message == WM_GETTEXTLENGTH) {
+    *result = GetWindowTextLengthW(window);
+  } else {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SendMessageFrom(const MessageOrigin& origin, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                      UINT flags, DWORD timeoutMs, LRESULT* result) {
   *result = 0;
   std::shared_ptr<ThreadQueue> queue;
   DWORD threadId = 0;
   std::string remote;
+  bool foreign = false;
   {
     std::lock_guard<std::mutex> guard(TableLock());
     Window* w = FindLocked(window);
-    // Another program's X window has no procedure or queue of ours to take a message.
-    if (!w || w->foreign) {
+    if (!w) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return false;
     }
+    foreign = w->foreign != 0;
     if (w->remote) remote = w->endpoint;
     queue = w->queue;
     threadId = w->threadId;
   }
+  if (foreign) return SendToForeign(window, message, wParam, lParam, result);
   if (!remote.empty()) return RemoteSend(remote, window, message, wParam, lParam, flags, timeoutMs, result);
   if (threadId == GetCurrentThreadId()) {
     *result = CallWindowLocally(window, message, wParam, lParam);

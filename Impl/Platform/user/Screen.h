@@ -4,7 +4,7 @@
 // windows included, read from any thread. Without one it is the desktop this process's windows
 // make: the desktop picture with the calling thread's shown top-level windows over it, bottom
 // first, each as it paints itself. What is drawn on a screen context lies over either until drawn
-// back (the X screen shows it only to this process's copies).
+// back; on an X screen it shows there too, over every window, for everyone to see.
 #pragma once
 
 #include "Platform/gdi/Gdi.h"

@@ -112,6 +112,14 @@ cairo_surface_t* Grab(const RECT& area) {
   return surface;
 }
 
+// On an X screen what was drawn shows on it too, over every window, as long as it lies there.
+void ShowDrawnLocked() {
+  std::vector<user::XScreenPixel> pixels;
+  pixels.reserve(g_drawn.size());
+  for (const auto& entry : g_drawn) pixels.push_back({entry.first.second, entry.first.first, entry.second.shown});
+  user::ShowXOverlay(pixels);
+}
+
 void Put(const RECT& area, cairo_surface_t* before, cairo_surface_t* after) {
   const int width = std::min(cairo_image_surface_get_width(before), cairo_image_surface_get_width(after));
   const int height = std::min(cairo_image_surface_get_height(before), cairo_image_surface_get_height(after));
@@ -135,6 +143,7 @@ void Put(const RECT& area, cairo_surface_t* before, cairo_surface_t* after) {
       }
     }
   }
+  if (user::HasXScreen()) ShowDrawnLocked();
 }
 
 // The window system brings the screen with it: a program that has windows can copy the screen.

@@ -145,6 +145,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
 
 BOOL DestroyWindow(HWND window) {
   if (!IsOwnWindow(window)) return FALSE;
+  // Other programs' windows held below it are theirs: they go back to the desktop, not with it.
+  ReleaseForeignBelow(window);
   std::string endpoint;
   {
     std::lock_guard<std::mutex> guard(TableLock());

@@ -31,6 +31,8 @@ bool ExtraSlot(const Window& w, int index) {
 
 // Reads or replaces one attribute; `value` null only reads.
 LONG_PTR AccessLong(HWND window, int index, const LONG_PTR* value) {
+  LONG_PTR foreign = 0;
+  if (AccessForeignLong(window, index, value, &foreign)) return foreign;
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = LocalLocked(window);
   if (!w) return 0;
@@ -198,8 +200,8 @@ HWND GetAncestor(HWND window, UINT flags) {
   std::lock_guard<std::mutex> guard(TableLock());
   Window* w = FindLocked(window);
   if (!w) return nullptr;
-  // Other programs' windows are top-level windows: the desktop holds them, they are their own root.
-  if (w->foreign) return flags == GA_PARENT ? DesktopWindow() : w->handle;
+  // Other programs' windows on the desktop are top-level windows: their own root.
+  if (w->foreign && !w->parent) return flags == GA_PARENT ? DesktopWindow() : w->handle;
   if (flags == GA_PARENT) return w->parent;
   while (w->parent) w = FindLocked(w->parent);
   if (flags == GA_ROOTOWNER) {

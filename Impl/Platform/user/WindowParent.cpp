@@ -4,6 +4,7 @@
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
+#include "Platform/user/ForeignWindows.h"
 #include "Platform/user/Window.h"
 #include "Platform/user/WindowTable.h"
 
@@ -34,6 +35,7 @@ void Descendants(HWND window, std::vector<HWND>& found) {
 }  // namespace
 
 HWND SetParent(HWND window, HWND parent) {
+  if (ForeignWindowOf(window)) return SetForeignParent(window, parent);
   if (!IsOwnWindow(window)) return nullptr;
   HWND previous = nullptr;
   std::string endpoint;
@@ -55,7 +57,11 @@ HWND SetParent(HWND window, HWND parent) {
   }
   SetLastError(ERROR_SUCCESS);
   if (!endpoint.empty()) CloseEndpoint(endpoint);
-  if (parent && !previous) DropDisplay(window);
+  if (parent && !previous) {
+    // Its X window goes: other programs' windows it holds go back to the desktop first.
+    ReleaseForeignBelow(window);
+    DropDisplay(window);
+  }
   if (!parent && previous) {
     const std::string opened = OpenEndpoint(window);
     std::lock_guard<std::mutex> guard(TableLock());

@@ -83,8 +83,10 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
 
 namespace {
 
-BOOL PlaceForeign(unsigned long xWindow, int x, int y, int width, int height, UINT flags) {
-  const POINT at{x, y};
+// Held in one of our windows, it is placed in its parent's client area.
+BOOL PlaceForeign(HWND window, unsigned long xWindow, int x, int y, int width, int height, UINT flags) {
+  const POINT origin = ForeignOrigin(window);
+  const POINT at{origin.x + x, origin.y + y};
   const SIZE size{width, height};
   if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
     if (!XPlaceWindow(xWindow, flags & SWP_NOMOVE ? nullptr : &at, flags & SWP_NOSIZE ? nullptr : &size)) return FALSE;
@@ -97,7 +99,7 @@ BOOL PlaceForeign(unsigned long xWindow, int x, int y, int width, int height, UI
 }  // namespace
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-  if (const unsigned long xWindow = ForeignWindowOf(window)) return PlaceForeign(xWindow, x, y, width, height, flags);
+  if (const unsigned long xWindow = ForeignWindowOf(window)) return PlaceForeign(window, xWindow, x, y, width, height, flags);
   bool moved = false, sized = false;
   WPARAM kind = SIZE_RESTORED;
   LPARAM size = 0, position = 0;

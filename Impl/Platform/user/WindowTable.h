@@ -58,6 +58,11 @@ struct Window {
   // Another program's top-level X window that this handle stands for (remote too, so the paths
   // of our own windows and of proxies pass it by); 0 for the others.
   unsigned long foreign = 0;
+  // Such a window held in one of ours (`parent`): where the parent's client area lay in the X
+  // window that holds it when it was last placed, and whether it was hidden because a window
+  // above it in ours was.
+  POINT foreignOrigin{};
+  bool foreignHidden = false;
 };
 
 // The desktop window's handle: no window of the table, it stands for the screen.

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -155,7 +156,8 @@ unsigned long XClientWindowAt(const POINT& point) {
   for (unsigned int i = count; i-- > 0 && !found;) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, children[i], &a)) continue;
-    if (a.map_state != IsViewable || a.c_class != InputOutput || !Contains(a, point)) continue;
+    // Windows that bypass the window manager (menus, tips, our own overlay) are no program's window.
+    if (a.map_state != IsViewable || a.c_class != InputOutput || a.override_redirect || !Contains(a, point)) continue;
     const ::Window client = ClientBelow(display, children[i], 3);
     found = client ? client : children[i];
   }
@@ -221,6 +223,99 @@ bool XPlaceWindow(unsigned long window, const POINT* at, const SIZE* size) {
   XMoveResizeWindow(display, window, x, y, width, height);
   XSync(display, False);
   return true;
+}
+
+bool XWindowPlace(unsigned long window, POINT* at) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  *at = POINT{a.x, a.y};
+  return true;
+}
+
+bool XReparent(unsigned long window, unsigned long parent, const POINT& at) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  XWindowAttributes a;
+  if (!display || !window || !XGetWindowAttributes(display, window, &a)) return false;
+  XReparentWindow(display, window, parent ? parent : DefaultRootWindow(display), at.x, at.y);
+  XSync(display, False);
+  return true;
+}
+
+namespace {
+
+// The overlay's window, 0 while nothing is drawn.
+::Window g_overlay = 0;
+
+// One channel of 8 bits, scaled into the mask.
+unsigned long Into(uint32_t value, unsigned long mask) {
+  if (!mask) return 0;
+  const unsigned long top = mask >> Shift(mask);
+  return (static_cast<unsigned long>(value) * top / 255) << Shift(mask);
+}
+
+// The pixels' picture over `box`, and the mask of where they are.
+void PaintOverlay(Display* display, ::Window window, const RECT& box, const std::vector<XScreenPixel>& pixels) {
+  const int screen = DefaultScreen(display);
+  const unsigned width = box.right - box.left, height = box.bottom - box.top;
+  Visual* visual = DefaultVisual(display, screen);
+  const int depth = DefaultDepth(display, screen);
+  Pixmap picture = XCreatePixmap(display, window, width, height, depth);
+  Pixmap mask = XCreatePixmap(display, window, width, height, 1);
+  XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+  image->data = static_cast<char*>(calloc(image->bytes_per_line, height));
+  GC maskGc = XCreateGC(display, mask, 0, nullptr);
+  XSetForeground(display, maskGc, 0);
+  XFillRectangle(display, mask, maskGc, 0, 0, width, height);
+  XSetForeground(display, maskGc, 1);
+  std::vector<XPoint> points;
+  for (const XScreenPixel& p : pixels) {
+    const int x = p.x - box.left, y = p.y - box.top;
+    XPutPixel(image, x, y,
+              Into(p.rgb >> 16 & 0xff, visual->red_mask) | Into(p.rgb >> 8 & 0xff, visual->green_mask) |
+                  Into(p.rgb & 0xff, visual->blue_mask));
+    points.push_back(XPoint{static_cast<short>(x), static_cast<short>(y)});
+  }
+  XDrawPoints(display, mask, maskGc, points.data(), static_cast<int>(points.size()), CoordModeOrigin);
+  GC gc = XCreateGC(display, picture, 0, nullptr);
+  XPutImage(display, picture, gc, image, 0, 0, 0, 0, width, height);
+  XShapeCombineMask(display, window, ShapeBounding, 0, 0, mask, ShapeSet);
+  XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+  XSetWindowBackgroundPixmap(display, window, picture);
+  XFreeGC(display, gc);
+  XFreeGC(display, maskGc);
+  XDestroyImage(image);
+  XFreePixmap(display, mask);
+  XFreePixmap(display, picture);
+}
+
+}  // namespace
+
+void ShowXOverlay(const std::vector<XScreenPixel>& pixels) {
+  std::lock_guard<std::mutex> guard(g_xLock);
+  Display* display = Connection();
+  if (!display) return;
+  if (g_overlay) XDestroyWindow(display, g_overlay);
+  g_overlay = 0;
+  int event = 0, error = 0;
+  if (!pixels.empty() && XShapeQueryExtension(display, &event, &error)) {
+    RECT box{pixels[0].x, pixels[0].y, pixels[0].x + 1, pixels[0].y + 1};
+    for (const XScreenPixel& p : pixels) {
+      box = RECT{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1),
+                 std::max(box.bottom, p.y + 1)};
+    }
+    // Above everything and left alone by a window manager, which also keeps it out of picks.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    g_overlay = XCreateWindow(display, DefaultRootWindow(display), box.left, box.top, box.right - box.left,
+                              box.bottom - box.top, 0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWOverrideRedirect, &attributes);
+    PaintOverlay(display, g_overlay, box, pixels);
+    XMapRaised(display, g_overlay);
+  }
+  XSync(display, False);
 }
 
 bool HasXScreen() {

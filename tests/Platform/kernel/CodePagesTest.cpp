@@ -46,24 +46,35 @@ TEST(KernelCodePages, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Platform::Utf16ToWide(u"\xD800x"), L"\uFFFDx");  // lone surrogate
 }
 
-// Long texts go in blocks; whatever needs two units or a replacement may sit anywhere in a block,
-// and the bytes on the wire need no alignment.
+// Long texts go in blocks of sixteen or eight; whatever needs two units or a replacement may sit
+// anywhere in a block or in the characters after the last one, and the bytes on the wire need no
+// alignment.
 TEST(KernelCodePages, BulkUtf16BytesAgreeWithTheTextAtEveryPosition) {
-  const wchar_t specials[] = {L'\U0001F600', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000), L'\uFFFF'};
-  for (wchar_t special : specials) {
-    for (size_t at = 0; at < 20; ++at) {
-      std::wstring text(20, L'\u4e2d');
-      text[at] = special;
+  const struct {
+    wchar_t special;
+    size_t units;  // that it takes
+    bool valid;
+  } specials[] = {
+      {L'\U0001F600', 2, true},
+      {static_cast<wchar_t>(0xD800), 1, false},
+      {static_cast<wchar_t>(0xDFFF), 1, false},
+      {static_cast<wchar_t>(0x110000), 1, false},
+      {L'\uFFFF', 1, true},
+  };
+  const size_t length = 16 + 16 + 8 + 5;
+  for (const auto& s : specials) {
+    for (size_t at = 0; at < length; ++at) {
+      std::wstring text(length, L'\u4e2d');
+      text[at] = s.special;
+      ASSERT_EQ(Platform::Utf16Length(text), length - 1 + s.units);
       const std::u16string units = Platform::WideToUtf16(text);
-      ASSERT_EQ(units.size(), Platform::Utf16Length(text));
       std::vector<unsigned char> wire(1 + 2 * units.size());
       Platform::WideToUtf16Bytes(text.data(), text.size(), wire.data() + 1);
       std::wstring back;
       Platform::Utf16BytesToWide(wire.data() + 1, units.size(), back);
-      const bool valid = special == L'\U0001F600' || special == L'\uFFFF';
       std::wstring expected = text;
-      if (!valid) expected[at] = L'\uFFFD';
-      EXPECT_EQ(back, expected) << "special " << static_cast<long>(special) << " at " << at;
+      if (!s.valid) expected[at] = L'\uFFFD';
+      EXPECT_EQ(back, expected) << "special " << static_cast<long>(s.special) << " at " << at;
       EXPECT_EQ(Platform::Utf16ToWide(units), expected);
     }
   }

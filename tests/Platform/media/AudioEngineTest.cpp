@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/media/WaveInSources.h"
+#include "Platform/media/ToneSpectrum.h"
 #include "Platform/media/WaveOutStream.h"
 #include "support/TestSupport.h"
 
@@ -38,24 +39,11 @@ class RecordingSink : public Platform::WaveOutSink {
   std::vector<int16_t> samples_;
 };
 
-double Magnitude(const std::vector<int16_t>& samples, size_t from, size_t count, int rate, double hz) {
-  double re = 0, im = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const double angle = 2 * M_PI * hz * static_cast<double>(i) / rate;
-    re += samples[from + i] * std::cos(angle);
-    im += samples[from + i] * std::sin(angle);
-  }
-  return std::hypot(re, im) / static_cast<double>(count);
-}
+using MediaTest::Magnitude;
 
 // The strongest frequency between 100 Hz and 3 kHz, in 5 Hz steps.
 double Dominant(const std::vector<int16_t>& samples, size_t from, size_t count, int rate) {
-  double best = 0, bestHz = 0;
-  for (double hz = 100; hz <= 3000; hz += 5) {
-    const double m = Magnitude(samples, from, count, rate, hz);
-    if (m > best) best = m, bestHz = hz;
-  }
-  return bestHz;
+  return MediaTest::Strongest(samples, from, count, rate, 100, 3000, 5).hz;
 }
 
 // A second speaker: frames of a 1 kHz tone, encoded as another client would.

@@ -10,25 +10,16 @@
 
 namespace {
 
-// What a program prints for a command line, read through a pipe.
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 std::string Probe(const std::string& path) {
-  return Output("ffprobe -v error -show_entries stream=codec_name,width,height,sample_rate,channels,nb_frames "
-                "-of compact=p=0:nk=0 '" + path + "'");
+  return TestEnv::Output({"ffprobe", "-v", "error", "-show_entries",
+                          "stream=codec_name,width,height,sample_rate,channels,nb_frames", "-of", "compact=p=0:nk=0",
+                          path});
 }
 
 // The first picture of the file as 24-bit rows top down.
 std::vector<uint8_t> FirstPicture(const std::string& path) {
-  const std::string raw = Output("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt bgr24 -");
+  const std::string raw = TestEnv::Output(
+      {"ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
   return std::vector<uint8_t>(raw.begin(), raw.end());
 }
 

@@ -7,10 +7,6 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 #include <gtk/gtk.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -24,10 +20,9 @@
 #include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "TestWindow.h"
+#include "support/OtherProgram.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
-
-extern char** environ;
 
 namespace {
 
@@ -199,47 +194,6 @@ TEST(ScreenCapture, WindowFromPointFindsTheUppermostShownWindowAndItsDeepestChil
   for (HWND w : {below, above, hidden}) DestroyWindow(w);
 }
 
-// Another program's window on the test's X screen; ends it when it goes.
-struct OtherProgram {
-  OtherProgram(const RECT& rect, const char* colour, const char* title) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string program = TestEnv::TestBinDir() + "/Platform/user/ColourWindow";
-    std::vector<std::string> args{program,
-                                  std::to_string(rect.left),
-                                  std::to_string(rect.top),
-                                  std::to_string(rect.right - rect.left),
-                                  std::to_string(rect.bottom - rect.top),
-                                  colour,
-                                  title};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    output = out[0];
-  }
-  ~OtherProgram() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    close(output);
-  }
-  // Waits until it says its window is shown.
-  bool Shown() {
-    char line[16] = {};
-    return read(output, line, sizeof line - 1) > 0 && std::string(line).find("shown") == 0;
-  }
-  pid_t pid = -1;
-  int output = -1;
-};
-
 // Runs this process's loops (GTK's and the window messages) once.
 void Pump() {
   while (g_main_context_iteration(nullptr, FALSE)) {
@@ -251,7 +205,7 @@ void Pump() {
 TEST(ScreenCapture, XScreenHoldsOtherProgramsWindowsAndOursAndReadsFromAnyThread) {
   std::string why;
   if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
-  OtherProgram other(RECT{40, 300, 140, 360}, "12ab56", "Colour sample");
+  TestEnv::OtherProgram other(40, 300, 100, 60, "12ab56", "Colour sample");
   ASSERT_TRUE(other.Shown());
   HWND ours = ColourWindow(RECT{400, 100, 500, 180}, RGB(200, 40, 180), true);
   ASSERT_TRUE(Platform::HasDisplay());
@@ -317,7 +271,7 @@ struct FramedWindow {
 TEST(ScreenCapture, OtherProgramsWindowsAreWindowsUnderThePointWithTheirTitleAndPlace) {
   std::string why;
   if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
-  auto other = std::make_unique<OtherProgram>(RECT{40, 300, 140, 360}, "12ab56", "Colour sample");
+  auto other = std::make_unique<TestEnv::OtherProgram>(40, 300, 100, 60, "12ab56", "Colour sample");
   ASSERT_TRUE(other->Shown());
   FramedWindow framed(RECT{500, 300, 620, 380}, "Notes \xe2\x80\x94 \xc3\xa9t\xc3\xa9");
   ASSERT_TRUE(framed.display);

@@ -39,6 +39,17 @@ Board::~Board() {
 
 void BoardTestBase::SetUp() { Platform::SetClock(&clock_); }
 
+void BoardTestBase::TearDown() { presenter_.reset(); }
+
+Board& BoardTestBase::Presenter() { return presenter_ ? *presenter_ : FreshPresenter(); }
+
+Board& BoardTestBase::FreshPresenter() {
+  presenter_.reset();
+  presenter_.emplace(7, 7);
+  Pump();
+  return *presenter_;
+}
+
 void BoardTestBase::Pump() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ class Board {
 class BoardTestBase : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
+  // The presenter's blank page (host and user 7, 800 × 600), made at the first call and the
+  // messages of its making handled; FreshPresenter makes it anew.
+  Board& Presenter();
+  Board& FreshPresenter();
   // Handles what was posted to the thread's windows.
   static void Pump();
   // The mouse message at a client point of the page, with the key flags.
@@ -72,6 +78,9 @@ class BoardTestBase : public ::testing::Test {
   static int DarkIn(const Gdiplus::Bitmap& picture, int left, int top, int right, int bottom);
 
   Platform::ManualClock clock_{5000};
+
+ private:
+  std::optional<Board> presenter_;
 };
 
 }  // namespace BoardTest

@@ -35,8 +35,7 @@ class PageDescription : public BoardTestBase {
 };
 
 TEST_F(PageDescription, TheWholePageTheHeaderAndOneShapeAreWrittenInTheirForms) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().SetXAxis(true);
   Pump();
   board.draw().Select(19);
@@ -64,8 +63,7 @@ TEST_F(PageDescription, TheWholePageTheHeaderAndOneShapeAreWrittenInTheirForms) 
 }
 
 TEST_F(PageDescription, TextsAppliedTwiceLeaveTheSameShapes) {
-  Board presenter(7, 7);
-  Pump();
+  Board& presenter = Presenter();
   presenter.draw().Select(19);
   Drag(presenter, {80, 60}, {240, 180});
   presenter.draw().Select(18);
@@ -94,8 +92,7 @@ TEST_F(PageDescription, TextsAppliedTwiceLeaveTheSameShapes) {
 }
 
 TEST_F(PageDescription, ABlankBoardHasOneObjectsAndAClosedPageOnlyItsKeys) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   const std::string whole = Whole(board);
   EXPECT_EQ(CountElements(whole, "objects"), 1);
   EXPECT_NE(whole.find("<objects id=\"0\" />"), std::string::npos);
@@ -158,8 +155,7 @@ TEST_F(PageDescription, TheTeachersPointerIsPlacedByItsFractionsAndSize) {
 }
 
 TEST_F(PageDescription, AnAppliedTextIsHeardButNotPublishedBack) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.handler.actions.clear();
   board.handler.changes.clear();
   board.draw().ParsePageInfo(

@@ -10,8 +10,7 @@ namespace {
 class WhiteboardApi : public BoardTestBase {};
 
 TEST_F(WhiteboardApi, APageInfoTextEndsWithItsZeroAndTheCountHoldsIt) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   char* text = nullptr;
   const UINT size = board.draw().AllocPageInfo(&text);
   ASSERT_GT(size, 1u);
@@ -22,8 +21,7 @@ TEST_F(WhiteboardApi, APageInfoTextEndsWithItsZeroAndTheCountHoldsIt) {
 }
 
 TEST_F(WhiteboardApi, AnUnknownObjectWithKeyFalseGivesTheHeader) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().Select(19);
   Drag(board, {100, 100}, {200, 160});
   char* text = nullptr;
@@ -47,8 +45,7 @@ TEST_F(WhiteboardApi, ZoomTakesOnlyFactorsFromAQuarterToTwo) {
 }
 
 TEST_F(WhiteboardApi, FittingABlankBoardChangesNothing) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().SelfAdapt(1);
   EXPECT_FALSE(board.page().IsFitOn());
   EXPECT_EQ(board.page().PageArea().right, 800);
@@ -73,8 +70,7 @@ TEST_F(WhiteboardApi, ThePenWidthIsItsLowByteTimesOneAndAHalf) {
     ULONG width;
     BYTE size;
   } cases[] = {{10, 15}, {300, 66}, {1, 1}};
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   for (const auto& c : cases) {
     board.draw().SetPen(false, 0x0000FF, c.width);
     EXPECT_EQ(board.page().NewShapePenSize(), c.size) << c.width;
@@ -83,8 +79,7 @@ TEST_F(WhiteboardApi, ThePenWidthIsItsLowByteTimesOneAndAHalf) {
 }
 
 TEST_F(WhiteboardApi, ShowingTheGridTwicePostsOnce) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.handler.changes.clear();
   board.draw().SetGrid(true);
   board.draw().SetGrid(true);
@@ -103,8 +98,7 @@ TEST_F(WhiteboardApi, AViewersClosingIsHeardAndPublishesNothing) {
 }
 
 TEST_F(WhiteboardApi, ACopyDrivesTheSamePage) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   {
     KivoShare_Draw copy(board.draw());
     EXPECT_EQ(copy.Page(), board.draw().Page());
@@ -115,8 +109,7 @@ TEST_F(WhiteboardApi, ACopyDrivesTheSamePage) {
 }
 
 TEST_F(WhiteboardApi, SelectArmsTheModes) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   const struct {
     int tool;
     int expected_tool;

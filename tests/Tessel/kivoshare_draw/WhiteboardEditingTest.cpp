@@ -13,12 +13,22 @@ class WhiteboardEditing : public BoardTestBase {
     shape->get_rect(&r);
     return r;
   }
+  // A 100 × 60 and a 100 × 100 rectangle side by side, their tops at `top`.
+  static void DrawTwoRectangles(Board& board, int top) {
+    board.draw().Select(19);
+    Drag(board, {100, top}, {200, top + 60});
+    Drag(board, {300, top}, {400, top + 100});
+  }
+  // A band from 10 pixels outside round both, which boxes them.
+  static void BoxBoth(Board& board, int top) {
+    board.draw().Select(36);
+    Drag(board, {90, top - 10}, {410, top + 110});
+  }
 };
 
 // The viewer made the mask (its creator), so the mask answers its double click.
 TEST_F(WhiteboardEditing, AViewersDragsChangeNothingButItsDoubleClickOnItsMaskIsHeard) {
-  Board presenter(7, 7);
-  Pump();
+  Board& presenter = Presenter();
   presenter.draw().Select(33);
   Drag(presenter, {100, 100}, {300, 250});
   Pump();
@@ -54,8 +64,7 @@ TEST_F(WhiteboardEditing, TheKeyFlagsOfADrawingPressFollowTheInputSource) {
       {true, MK_LBUTTON | MK_CONTROL, true},
   };
   for (const auto& c : cases) {
-    Board board(7, 7);
-    Pump();
+    Board& board = FreshPresenter();
     board.draw().SetPen(c.pen, 0, 2);
     board.draw().Select(19);
     Drag(board, {100, 100}, {200, 200}, c.keys);
@@ -64,8 +73,7 @@ TEST_F(WhiteboardEditing, TheKeyFlagsOfADrawingPressFollowTheInputSource) {
 }
 
 TEST_F(WhiteboardEditing, ALineBetweenTwoVerticesOfAFigureBecomesItsSegment) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().AppendMathShape(1);
   // A figure is drawn under the cross, and the arrow comes back when it is placed.
   Mouse(board, WM_LBUTTONDOWN, {100, 100});
@@ -86,8 +94,7 @@ TEST_F(WhiteboardEditing, ALineBetweenTwoVerticesOfAFigureBecomesItsSegment) {
 }
 
 TEST_F(WhiteboardEditing, ATextBoxLeftEmptyGoesAtTheNextPress) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().AppendText();
   Drag(board, {100, 100}, {300, 160});
   ASSERT_EQ(board.page().Shapes().size(), 1u);
@@ -97,11 +104,8 @@ TEST_F(WhiteboardEditing, ATextBoxLeftEmptyGoesAtTheNextPress) {
 }
 
 TEST_F(WhiteboardEditing, ABandRoundOneShapeSelectsItAndRoundTwoMakesABox) {
-  Board board(7, 7);
-  Pump();
-  board.draw().Select(19);
-  Drag(board, {100, 100}, {200, 160});
-  Drag(board, {300, 100}, {400, 200});
+  Board& board = Presenter();
+  DrawTwoRectangles(board, 100);
   board.draw().Select(36);
   Drag(board, {90, 90}, {210, 170});
   auto shapes = board.page().Shapes();
@@ -127,13 +131,9 @@ TEST_F(WhiteboardEditing, ABandRoundOneShapeSelectsItAndRoundTwoMakesABox) {
 }
 
 TEST_F(WhiteboardEditing, DraggingTheRotationHandleAQuarterTurnTurnsTheBoxBy90) {
-  Board board(7, 7);
-  Pump();
-  board.draw().Select(19);
-  Drag(board, {100, 200}, {200, 260});
-  Drag(board, {300, 200}, {400, 300});
-  board.draw().Select(36);
-  Drag(board, {90, 190}, {410, 310});
+  Board& board = Presenter();
+  DrawTwoRectangles(board, 200);
+  BoxBoth(board, 200);
   ASSERT_TRUE(board.page().SelectionBoxActive());
   const RECT box = board.page().SelectionBox();
   const POINT c{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
@@ -154,8 +154,7 @@ TEST_F(WhiteboardEditing, DraggingTheRotationHandleAQuarterTurnTurnsTheBoxBy90) 
 }
 
 TEST_F(WhiteboardEditing, APressOnTheOriginDragsTheOriginNotAShape) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().Select(19);
   Drag(board, {380, 280}, {420, 320});
   board.draw().SetXAxis(true);
@@ -172,11 +171,8 @@ TEST_F(WhiteboardEditing, APressOnTheOriginDragsTheOriginNotAShape) {
 }
 
 TEST_F(WhiteboardEditing, TheKeysDeleteUndoAndSelectAll) {
-  Board board(7, 7);
-  Pump();
-  board.draw().Select(19);
-  Drag(board, {100, 100}, {200, 160});
-  Drag(board, {300, 100}, {400, 200});
+  Board& board = Presenter();
+  DrawTwoRectangles(board, 100);
   Platform::SetKeyHeld(VK_CONTROL, true);
   SendMessageW(board.window(), WM_KEYDOWN, 'A', 0);
   Platform::SetKeyHeld(VK_CONTROL, false);
@@ -194,13 +190,9 @@ TEST_F(WhiteboardEditing, TheKeysDeleteUndoAndSelectAll) {
 }
 
 TEST_F(WhiteboardEditing, TheBoxMovesAndResizesItsShapesAndPublishesThem) {
-  Board board(7, 7);
-  Pump();
-  board.draw().Select(19);
-  Drag(board, {100, 100}, {200, 160});
-  Drag(board, {300, 100}, {400, 200});
-  board.draw().Select(36);
-  Drag(board, {90, 90}, {410, 210});
+  Board& board = Presenter();
+  DrawTwoRectangles(board, 100);
+  BoxBoth(board, 100);
   ASSERT_TRUE(board.page().SelectionBoxActive());
   const RECT box = board.page().SelectionBox();
   const RECT first = Rect(board.page().Shapes()[0]);
@@ -226,8 +218,7 @@ TEST_F(WhiteboardEditing, TheBoxMovesAndResizesItsShapesAndPublishesThem) {
 }
 
 TEST_F(WhiteboardEditing, AFiguresLabelIsEditedInTheLabelEditor) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().AppendMathShape(1);
   Drag(board, {100, 100}, {300, 250});
   board.draw().Select(36);

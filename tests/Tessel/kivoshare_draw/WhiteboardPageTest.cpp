@@ -12,8 +12,7 @@ class WhiteboardPage : public BoardTestBase {};
 bool HasBar(HWND window, DWORD bar) { return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & bar) != 0; }
 
 TEST_F(WhiteboardPage, AFreshPageIsABlankBoardFillingItsClientArea) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   CWhiteboardPage& page = board.page();
   EXPECT_EQ(page.GetPageType(), 1);
   EXPECT_EQ(page.PageArea().left, 0);
@@ -34,8 +33,7 @@ TEST_F(WhiteboardPage, TheDocumentsNameGivesThePageType) {
     const wchar_t* path;
     int type;
   } cases[] = {{L"C:\\a\\Doc.TIF", 2}, {L"C:\\a\\pic.png", 4}, {L"", 1}};
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   for (const auto& c : cases) {
     board.draw().SetFile(c.path);
     EXPECT_EQ(board.page().GetPageType(), c.type) << std::wstring(c.path).size();
@@ -104,8 +102,7 @@ TEST_F(WhiteboardPage, GridLinesFallEveryThirtyPixelsThroughTheOrigin) {
 }
 
 TEST_F(WhiteboardPage, UndoAndDeleteOnAnEmptyPagePostNothing) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.handler.changes.clear();
   board.draw().Undo();
   board.draw().Delete();
@@ -114,8 +111,7 @@ TEST_F(WhiteboardPage, UndoAndDeleteOnAnEmptyPagePostNothing) {
 }
 
 TEST_F(WhiteboardPage, AChangeWithoutPublishingReachesOnlyPagesChanged) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.handler.changes.clear();
   board.handler.actions.clear();
   PostMessageW(board.window(), WM_PAGE_CHANGED, 0, 0);
@@ -142,8 +138,7 @@ TEST_F(WhiteboardPage, NothingIsPublishedWithoutAPresenterOrByAViewer) {
 }
 
 TEST_F(WhiteboardPage, APostedChangeOfAShapeThatIsGoneTellsNothing) {
-  Board board(7, 7);
-  Pump();
+  Board& board = Presenter();
   board.draw().Select(19);
   Drag(board, {100, 100}, {200, 160});
   ASSERT_EQ(board.page().Shapes().size(), 1u);

@@ -175,16 +175,6 @@ TEST(RecordingLibrary, CameraOnlyRecordingFramesAreTheFirstCamerasPicture) {
   Platform::SetCameraSources({});
 }
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 // About two seconds of the manual clock: the virtual screen's pattern and the generated tone into
 // a file, read back by ffprobe and ffmpeg.
 TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
@@ -204,8 +194,8 @@ TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   Vidora_Startup(handle);
   Vidora_StartRecord(handle, std::wstring(path.begin(), path.end()).c_str(), 1);
   {
-    // The clock moves until the sound has come, not for a fixed time: the capture counts its
-    // sound from when its thread starts, which a loaded machine delays.
+    // The clock moves until the sound has come, not for a fixed time: a capture reader that a
+    // loaded machine holds back loses what its ring overran, as it would on a device.
     ClockPump pump(clock, 10);
     // 2 s of 32000 Hz stereo is 62 chunks of 4096 bytes.
     ASSERT_TRUE(TestEnv::WaitFor([&] { return soundChunks >= 60; }));
@@ -216,15 +206,17 @@ TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   Platform::SetWaveInSources({});
   Platform::SetModuleFolder(L"");
 
-  const std::string probe = Output("ffprobe -v error -show_entries stream=codec_name,width,height,sample_rate,channels "
-                                   "-of compact=p=0:nk=0 '" + path + "'");
+  const std::string probe = TestEnv::Output({"ffprobe", "-v", "error", "-show_entries",
+                                                    "stream=codec_name,width,height,sample_rate,channels", "-of",
+                                                    "compact=p=0:nk=0", path});
   EXPECT_NE(std::string::npos, probe.find("codec_name=h264|width=" + std::to_string(screen.width) +
                                           "|height=" + std::to_string(screen.height)))
       << probe;
   EXPECT_NE(std::string::npos, probe.find("codec_name=aac|sample_rate=32000|channels=2")) << probe;
   EXPECT_EQ(2u, static_cast<size_t>(std::count(probe.begin(), probe.end(), '\n'))) << probe;
 
-  const std::string raw = Output("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt bgr0 -");
+  const std::string raw = TestEnv::Output(
+      {"ffmpeg", "-v", "error", "-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgr0", "-"});
   const std::vector<uint8_t> shown = ScreenRegionBottomUp(0, 0, screen.width, screen.height);
   ASSERT_EQ(shown.size(), raw.size());
   // The decoded picture is top down; the screen's rows bottom-up. Compare a point of each band

@@ -3,8 +3,6 @@
 // command line logs the user in, and a second start hands its command to the running client.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -24,8 +22,6 @@
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
 
-extern char** environ;
-
 namespace {
 
 const char kXwd[] = "/usr/bin/xwd";
@@ -37,28 +33,9 @@ std::string LogFile() { return Documents() + "/Quarne/Tessel.log"; }
 
 // The whole screen as xwd writes it; empty when xwd failed.
 std::string ScreenDump() {
-  int out[2];
-  if (pipe(out) != 0) return std::string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> args{kXwd, "-root", "-silent"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, kXwd, &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string dump;
-  char buffer[65536];
-  ssize_t got = 0;
-  while (started && (got = read(out[0], buffer, sizeof buffer)) > 0) dump.append(buffer, static_cast<size_t>(got));
-  close(out[0]);
-  int status = 0;
-  if (started) waitpid(pid, &status, 0);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? dump : std::string();
+  bool dumped = false;
+  const std::string dump = TestEnv::Output({kXwd, "-root", "-silent"}, &dumped);
+  return dumped ? dump : std::string();
 }
 
 // How many pixels of a true-colour xwd dump (24 or 32 bits a pixel) have the colour 0xRRGGBB.

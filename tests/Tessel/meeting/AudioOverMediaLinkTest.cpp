@@ -8,6 +8,7 @@
 
 #include "MeetLinkFixture.h"
 #include "Platform/media/AudioEngine.h"
+#include "Platform/media/ToneSpectrum.h"
 #include "Platform/media/WaveInSources.h"
 #include "Platform/media/WaveOutStream.h"
 #include "Tessel/meeting/AudioImpl.h"
@@ -42,14 +43,9 @@ class RecordingSink : public Platform::WaveOutSink {
   std::vector<int16_t> samples_;
 };
 
+// How strong `hz` is in the played narrow-band sound.
 double Magnitude(const std::vector<int16_t>& samples, size_t from, size_t count, double hz) {
-  double re = 0, im = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const double angle = 2 * M_PI * hz * static_cast<double>(i) / kAudioEngineNarrowRate;
-    re += samples[from + i] * std::cos(angle);
-    im += samples[from + i] * std::sin(angle);
-  }
-  return std::hypot(re, im) / static_cast<double>(count);
+  return MediaTest::Magnitude(samples, from, count, kAudioEngineNarrowRate, hz);
 }
 
 // The speaking member's sender: each frame becomes an audio packet on its link.

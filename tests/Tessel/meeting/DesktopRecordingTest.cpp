@@ -91,16 +91,6 @@ TEST(DesktopRecording, ALibraryThatCannotBeBoundRecordsNothing) {
   EXPECT_FALSE(recorder.IsRecording());
 }
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
 // The real library, loaded from this build's program folder, records the test's screen.
 TEST(DesktopRecording, TheRecordingLibraryWritesAnMp4OfTheScreen) {
   std::string why;
@@ -133,8 +123,8 @@ TEST(DesktopRecording, TheRecordingLibraryWritesAnMp4OfTheScreen) {
   }
   Platform::SetWaveInSources({});
   Platform::SetModuleFolder(L"");
-  const std::string probe =
-      Output("ffprobe -v error -show_entries stream=codec_name,width,height -of compact=p=0:nk=0 '" + path + "'");
+  const std::string probe = TestEnv::Output(
+      {"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height", "-of", "compact=p=0:nk=0", path});
   EXPECT_NE(std::string::npos, probe.find("codec_name=h264|width=" + std::to_string(screen.width) +
                                           "|height=" + std::to_string(screen.height)))
       << probe;

@@ -1,23 +1,16 @@
 // The directory test server as a program of its own, for trying the client by hand:
 //   DirectoryServer [--port N] [--users FILE] [--entry TYPE=HOST:PORT[,ID]]...
 // It prints "listening on 127.0.0.1:<port>" and serves until SIGINT or SIGTERM.
-#include <signal.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Platform/kernel/CodePages.h"
+#include "servers/ServerProgram.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace {
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: DirectoryServer [--port N] [--users FILE] [--entry TYPE=HOST:PORT[,ID]]...\n");
-  return 2;
-}
 
 // "MSGR=127.0.0.1:7000,3": the entry's kind, address and server number (default 1).
 bool AddEntry(TestServers::DirectoryServer& server, const std::string& text) {
@@ -40,35 +33,26 @@ bool AddEntry(TestServers::DirectoryServer& server, const std::string& text) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
   TestServers::DirectoryServer server;
-  int port = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) return Usage();
-    const std::string value = argv[++i];
-    if (option == "--port") {
-      port = std::atoi(value.c_str());
-    } else if (option == "--users") {
-      if (!server.LoadUserFile(value)) {
-        std::fprintf(stderr, "cannot read %s\n", value.c_str());
-        return 1;
-      }
-    } else if (option != "--entry" || !AddEntry(server, value)) {
-      return Usage();
-    }
-  }
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  if (port < 0 || port > 65535 || !server.Start(static_cast<uint16_t>(port))) {
-    std::fprintf(stderr, "cannot listen on port %d\n", port);
+  uint16_t port = 0;
+  std::string users;
+  if (!TestServers::ServerOptions("DirectoryServer [--port N] [--users FILE] [--entry TYPE=HOST:PORT[,ID]]...")
+           .Port("--port", port)
+           .Text("--users", users)
+           .Each("--entry", [&](const std::string& entry) { return AddEntry(server, entry); })
+           .Parse(argc, argv))
+    return 2;
+  if (!users.empty() && !server.LoadUserFile(users)) {
+    std::fprintf(stderr, "cannot read %s\n", users.c_str());
     return 1;
   }
-  std::printf("listening on 127.0.0.1:%u\n", server.Port());
-  std::fflush(stdout);
-  int signal = 0;
-  sigwait(&stop, &signal);
-  server.Stop();
-  return 0;
+  return TestServers::Serve([&] {
+    if (!server.Start(port)) {
+      std::fprintf(stderr, "cannot listen on port %u\n", port);
+      return 1;
+    }
+    TestServers::Announce("listening on 127.0.0.1:" + std::to_string(server.Port()));
+    TestServers::WaitForStop();
+    server.Stop();
+    return 0;
+  });
 }

@@ -23,8 +23,6 @@ class IReader {
 
   // A 32-bit count of UTF-16 units, then the units.
   void ReadString(std::wstring& dest);
-  // Throws the reader's error unless `length` more bytes remain.
-  void Require(size_t length) const;
 };
 
 // Appends bytes to a record's encoding; fails by throwing.
@@ -33,7 +31,7 @@ class IWriter {
   virtual ~IWriter() = default;
   virtual void Write(const void* source, size_t length) = 0;
   // Room for the next `length` bytes of the encoding, to be filled in place; throws when there is
-  // none.
+  // none. The room of successive claims is adjacent, so a field may claim more as it learns its size.
   virtual void* Claim(size_t length) = 0;
 };
 

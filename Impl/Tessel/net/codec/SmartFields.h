@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -46,12 +48,25 @@ class SizeCounter {
 class FieldWriter {
  public:
   explicit FieldWriter(IWriter& w) : w_(w) {}
+  // Numbers and counts go into claimed room: a copy of a known size is a store or two, where a
+  // Write of any length calls the library's copy.
   template <class T, IfNumber<T> = 0>
-  void operator()(const T& value) { w_.Write(&value, sizeof value); }
+  void operator()(const T& value) { std::memcpy(w_.Claim(sizeof value), &value, sizeof value); }
+  // One pass over a text without pairs: its units go into the least room it can take, and only
+  // the rest after a character that takes two units is counted, for the room it needs beyond.
   void operator()(const std::wstring& s) {
-    const size_t units = Platform::Utf16Length(s);
-    Count(units);
-    Platform::WideToUtf16Bytes(s.data(), s.size(), w_.Claim(units * 2));
+    void* const count = w_.Claim(4);
+    auto* const units = static_cast<unsigned char*>(w_.Claim(s.size() * 2));
+    const size_t single = Platform::WideToUtf16BytesBeforePair(s.data(), s.size(), units);
+    size_t total = s.size();
+    if (single != s.size()) {
+      const std::wstring_view rest(s.data() + single, s.size() - single);
+      total = single + Platform::Utf16Length(rest);
+      w_.Claim((total - s.size()) * 2);
+      Platform::WideToUtf16Bytes(rest.data(), rest.size(), units + single * 2);
+    }
+    const uint32_t wire = static_cast<uint32_t>(total);
+    std::memcpy(count, &wire, sizeof wire);
   }
   template <class T, IfNumber<T> = 0>
   void operator()(const std::vector<T>& v) {
@@ -69,7 +84,7 @@ class FieldWriter {
  private:
   void Count(size_t n) {
     const uint32_t count = static_cast<uint32_t>(n);
-    w_.Write(&count, sizeof count);
+    std::memcpy(w_.Claim(sizeof count), &count, sizeof count);
   }
   IWriter& w_;
 };
@@ -77,13 +92,10 @@ class FieldWriter {
 class FieldReader {
  public:
   explicit FieldReader(IReader& r) : r_(r) {}
+  // Numbers and counts are copied from where they lie, as the writer stores them.
   template <class T, IfNumber<T> = 0>
-  void operator()(T& value) { r_.Read(&value, sizeof value); }
-  void operator()(bool& flag) {
-    uint8_t byte = 0;
-    r_.Read(&byte, 1);
-    flag = byte != 0;
-  }
+  void operator()(T& value) { std::memcpy(&value, r_.Take(sizeof value), sizeof value); }
+  void operator()(bool& flag) { flag = *static_cast<const uint8_t*>(r_.Take(1)) != 0; }
   void operator()(std::wstring& s) { r_.ReadString(s); }
   template <class T, IfNumber<T> = 0>
   void operator()(std::vector<T>& v) {
@@ -105,7 +117,7 @@ class FieldReader {
   // Reads a count of elements of at least `unit` bytes each and checks it against the input left.
   size_t Count(size_t unit) {
     uint32_t count = 0;
-    r_.Read(&count, sizeof count);
+    std::memcpy(&count, r_.Take(sizeof count), sizeof count);
     if (count > r_.Remaining() / unit) ThrowReaderError();
     return count;
   }

@@ -11,8 +11,15 @@ bool CScreenCanvas::AttachWindow(HWND target) {
   GiveBack();
   InvalidateRect(m_hWnd, nullptr, TRUE);
   if (!::IsWindow(target)) return false;
-  attached_ = target;
+  ::GetWindowRect(target, &placeBefore_);
   CTools::AttachChildWindow(m_hWnd, target);
+  // A window the canvas cannot hold (another program's, while the canvas shows on no screen)
+  // stays where it was.
+  if (::GetParent(target) != m_hWnd) {
+    Restore(target, GetWindowLongPtrW(target, GWLP_USERDATA));
+    return false;
+  }
+  attached_ = target;
   PostMessageW(m_hWnd, WM_SIZE, 0, 0);
   return true;
 }
@@ -26,9 +33,15 @@ void CScreenCanvas::GiveBack() {
   }
   const LONG_PTR style = GetWindowLongPtrW(attached_, GWLP_USERDATA);
   CTools::AttachChildWindow(nullptr, attached_);
-  SetWindowLongPtrW(attached_, GWL_STYLE, style);
-  ShowWindow(attached_, SW_RESTORE);
+  Restore(attached_, style);
   attached_ = nullptr;
+}
+
+void CScreenCanvas::Restore(HWND window, LONG_PTR style) {
+  SetWindowLongPtrW(window, GWL_STYLE, style);
+  ShowWindow(window, SW_RESTORE);
+  const RECT& r = placeBefore_;
+  MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
 void CScreenCanvas::Fit() {

@@ -1,7 +1,8 @@
 // The canvas a share page shows another program's window in: the window it is given becomes its
-// child and fills it; given another, it hands the first back to the desktop, restored and with its
-// own style again. Empty, it shows the picture "BK_SCREEN.png" centred, scaled down to fit. Its
-// owner creates and destroys it; destroying it gives nothing back.
+// child and fills it; given another, it hands the first back to the desktop, restored, where it
+// was and with its own style again. Empty (and once the window it holds has closed), it shows the
+// picture "BK_SCREEN.png" centred, scaled down to fit. Its owner creates and destroys it;
+// destroying it gives nothing back (another program's window goes back to the desktop as it is).
 #pragma once
 
 #include "Platform/imgkit/CxImage.h"
@@ -22,10 +23,13 @@ class CScreenCanvas : public ATL::CWindowImpl<CScreenCanvas> {
 
  private:
   void GiveBack();
+  // Back to its own style and state and to where it was before the canvas took it.
+  void Restore(HWND window, LONG_PTR style);
   void Fit();
   void OnPaint();
   void DrawPlaceholder(HDC dc, const RECT& client);
 
   HWND attached_ = nullptr;
+  RECT placeBefore_{};  // the attached window's rectangle on the screen before it came
   CxImage placeholder_;  // decoded at the first paint of the empty canvas
 };

@@ -12,7 +12,6 @@
 
 #include "CameraTile.h"
 #include "MeetingMember.h"
-#include "PeerProgram.h"
 #include "Common/com/ComManager.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Kernel.h"
@@ -21,6 +20,8 @@
 #include "Tessel/core/OnlineFixture.h"
 #include "servers/meeting/MeetingServer.h"
 #include "servers/relay/TuRelay.h"
+#include "support/CommandLoop.h"
+#include "support/LineProgram.h"
 
 namespace {
 
@@ -78,8 +79,9 @@ class MeetingMedia : public CoreTest::OnlineFixture {
 TEST_F(MeetingMedia, TheSecondMemberHearsAndSeesTheFirstOnEveryRoad) {
   if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
   ASSERT_TRUE(LogIn());
-  PeerProgram bob({TestEnv::TestBinDir() + "/Tessel/meeting/road/MeetingPeer", TestEnv::BinDir(),
-                   Platform::WideToUtf8(directory_.Address()), "bob", "pw-bob"});
+  TestEnv::LineProgram bob({TestEnv::TestBinDir() + "/Tessel/meeting/road/MeetingPeer", TestEnv::BinDir(),
+                            Platform::WideToUtf8(directory_.Address()), "bob", "pw-bob"},
+                           &CoreTest::Pump, TestEnv::kQuitCommand);
   ASSERT_TRUE(bob.AskUntil("", [](const std::vector<std::string>& lines) {
     return !lines.empty() && lines[0].find("online") == 0;
   }));

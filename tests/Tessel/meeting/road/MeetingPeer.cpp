@@ -13,53 +13,23 @@
 //   quit               log off and end
 //
 // Usage: MeetingPeer <program folder> <directory address> <account> <password>
-#include <clocale>
-#include <cstdio>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "MeetingMember.h"
 #include "RemoteMemberPage.h"
-#include "Common/ConfigMgr.h"
-#include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Kernel.h"
 #include "Platform/media/WaveInSources.h"
-#include "Platform/user/User.h"
-#include "Tessel/core/LoginCredential.h"
-#include "Tessel/core/Tessel.h"
-#include "Tessel/main/Client.h"
-#include "Tessel/main/ClientWiring.h"
-#include "support/TestSupport.h"
+#include "Tessel/main/PeerClient.h"
+#include "support/CommandLoop.h"
 
 namespace {
 
-const UINT kMsgLine = WM_APP + 1;
+using TestEnv::Answer;
 
 std::unique_ptr<MeetingMember> g_member;
 std::unique_ptr<RemoteMemberPage> g_page;
 std::shared_ptr<PlayedSound> g_played = std::make_shared<PlayedSound>();
-
-void Answer(const std::string& line) { std::printf("%s\n", line.c_str()); }
-
-void End() {
-  std::printf(".\n");
-  std::fflush(stdout);
-}
-
-bool AddTestSettings(const std::string& directory) {
-  const std::string path = TestEnv::Root() + "/peer.cfg";
-  std::string roots;
-  for (int n = 0; n < 8; ++n)
-    roots += "<item key=\"root_" + std::to_string(n) + "\" value=\"" + (n == 0 ? directory : "") + "\"/>";
-  TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"domain\">" + roots +
-                               "</Section><Section value=\"url\"><item key=\"dadu_api\" value=\"\"/></Section>"
-                               "<Section value=\"config\"><item key=\"msgrnet\" value=\"0\"/>"
-                               "<item key=\"outaddr\" value=\"\"/></Section></Root>");
-  return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0);
-}
 
 void Leave() {
   if (!g_member) return;
@@ -87,7 +57,7 @@ bool Join(std::istringstream& args) {
   return true;
 }
 
-void Run(const std::string& line) {
+bool Run(const std::string& line) {
   std::istringstream args(line);
   std::string verb;
   args >> verb;
@@ -107,82 +77,27 @@ void Run(const std::string& line) {
   } else if (verb == "leave") {
     Leave();
     Answer("ok");
-  } else if (verb == "quit") {
+  } else if (verb == TestEnv::kQuitCommand) {
     Leave();
-    Tessel* core = Tessel::Instance();
-    if (core->GetClientState() != Tessel::kOffline) core->Logoff(true);
-    PostQuitMessage(0);
-    return;
+    PeerClient::LogOff();
+    return false;
   } else {
     Answer("unknown");
   }
-  End();
-}
-
-LRESULT CALLBACK CommandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kMsgLine) return DefWindowProcW(window, message, wParam, lParam);
-  std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(lParam));
-  Run(*line);
-  return 0;
-}
-
-HWND CreateCommandWindow() {
-  WNDCLASSEXW commands{};
-  commands.cbSize = sizeof commands;
-  commands.lpfnWndProc = &CommandProc;
-  commands.lpszClassName = L"MeetingPeerCommands";
-  RegisterClassExW(&commands);
-  return CreateWindowExW(0, L"MeetingPeerCommands", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-}
-
-bool LogIn(const std::string& account, const std::string& password) {
-  Tessel* core = Tessel::Instance();
-  if (!core->Login(LoginCredential{Platform::Utf8ToWide(account), Platform::Utf8ToWide(password)}, L"")) return false;
-  return TestEnv::WaitFor(
-      [&] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        return core->GetClientState() == Tessel::kOnline;
-      },
-      60000);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "C.UTF-8");
-  if (argc != 5) return 2;
-  TestEnv::PrepareEnvironment();
-  Platform::SetModuleFolder(Platform::Utf8ToWide(std::string(argv[1]) + "/"));
+  PeerClient::Peer peer;
   // This member listens: its microphone is silent, its speakers recorded.
-  Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Silence)});
-  Platform::SetWaveOutSink(g_played);
-  if (!InitClient(L"") || !AddTestSettings(argv[2])) return 1;
-  int exitCode = 1;
-  WireClient();
-  HWND core = Tessel::Instance()->Create();
-  HWND commands = CreateCommandWindow();
-  if (core && commands && LogIn(argv[3], argv[4])) {
-    Answer("online " + std::to_string(Tessel::Instance()->GetUserId()));
-    End();
-    std::thread reader([commands] {
-      std::string line;
-      while (std::getline(std::cin, line)) PostMessageW(commands, kMsgLine, 0, reinterpret_cast<LPARAM>(new std::string(line)));
-      PostMessageW(commands, kMsgLine, 0, reinterpret_cast<LPARAM>(new std::string("quit")));
-    });
-    reader.detach();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    exitCode = 0;
-  } else {
-    Answer("login failed");
-    End();
-  }
-  Leave();
-  Tessel::Instance()->CloseFrame(nullptr);
-  if (IsWindow(core)) DestroyWindow(core);
-  ReleaseClient();
-  Platform::SetWaveOutSink(nullptr);
-  TestEnv::CleanupEnvironment();
-  return exitCode;
+  peer.prepare = [] {
+    Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Silence)});
+    Platform::SetWaveOutSink(g_played);
+  };
+  peer.ended = &Leave;
+  peer.release = [] { Platform::SetWaveOutSink(nullptr); };
+  peer.run = &Run;
+  return PeerClient::Main(argc, argv, peer);
 }

@@ -1,7 +1,5 @@
 #include "RemoteMemberPage.h"
 
-#include <cmath>
-
 #include "Platform/media/CameraSources.h"
 #include "Tessel/meeting/MediaPackets.h"
 
@@ -9,46 +7,15 @@ namespace {
 
 uint32_t U32(const unsigned char* at) { return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24; }
 
-double Magnitude(const std::vector<int16_t>& samples, size_t from, size_t count, double hz, int rate) {
-  double re = 0, im = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const double angle = 2 * M_PI * hz * static_cast<double>(i) / rate;
-    re += samples[from + i] * std::cos(angle);
-    im += samples[from + i] * std::sin(angle);
-  }
-  return std::hypot(re, im) / static_cast<double>(count);
-}
-
 }  // namespace
 
-void PlayedSound::Write(const WAVEFORMATEX& format, const int16_t* samples, size_t frames) {
-  std::lock_guard<std::mutex> guard(lock_);
-  rate_ = static_cast<int>(format.nSamplesPerSec);
-  // One channel is enough to tell the tone.
-  const size_t channels = format.nChannels > 0 ? format.nChannels : 1;
-  for (size_t i = 0; i < frames; ++i) samples_.push_back(samples[i * channels]);
-}
-
-size_t PlayedSound::Samples() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return samples_.size();
-}
-
 int PlayedSound::DominantFrequency() {
-  std::lock_guard<std::mutex> guard(lock_);
-  const size_t window = static_cast<size_t>(rate_ / 5);
-  if (rate_ <= 0 || samples_.size() < window) return 0;
-  const size_t from = samples_.size() - window;
-  int best = 0;
-  double strongest = 0;
-  for (int hz = 100; hz <= 2000; hz += 10) {
-    const double magnitude = Magnitude(samples_, from, window, hz, rate_);
-    if (magnitude > strongest) {
-      strongest = magnitude;
-      best = hz;
-    }
-  }
-  return strongest > 100 ? best : 0;
+  int rate = 0;
+  const std::vector<int16_t> played = Played(rate);
+  const size_t window = static_cast<size_t>(rate / 5);
+  if (rate <= 0 || played.size() < window) return 0;
+  const MediaTest::Peak peak = MediaTest::Strongest(played, played.size() - window, window, rate, 100, 2000, 10);
+  return peak.magnitude > 100 ? static_cast<int>(peak.hz) : 0;
 }
 
 RemoteMemberPage::RemoteMemberPage(int member, bool fragmented)

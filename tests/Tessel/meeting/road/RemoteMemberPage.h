@@ -7,24 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "Platform/media/WaveOutStream.h"
+#include "Platform/media/ToneSpectrum.h"
 #include "Tessel/meeting/AudioReceiver.h"
 #include "Tessel/meeting/ConfProcessor.h"
 #include "Tessel/meeting/VideoImpl.h"
 
 // What the speakers played, kept for a look at its spectrum.
-class PlayedSound : public Platform::WaveOutSink {
+class PlayedSound : public MediaTest::PlayedChannel {
  public:
-  void Write(const WAVEFORMATEX& format, const int16_t* samples, size_t frames) override;
   // The strongest frequency (10 Hz steps, 100-2000 Hz) of the last fifth of a second played;
   // 0 before that much was played.
   int DominantFrequency();
-  size_t Samples();
-
- private:
-  std::mutex lock_;
-  std::vector<int16_t> samples_;
-  int rate_ = 0;
 };
 
 class RemoteMemberPage : public MEET::IConfProcessor, public CVideoImpl::ICallback {

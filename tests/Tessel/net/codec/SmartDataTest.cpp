@@ -327,6 +327,125 @@ TEST(SmartDataHostileInput, CountsThatFitAreAccepted) {
   EXPECT_EQ(record.field[1].id, 8);
 }
 
+// A text behind one byte, so that its units lie at odd offsets of the datagram.
+class OddPlacedTextT : public SmartData::Record<OddPlacedTextT, MSGR::MsgrData> {
+ public:
+  static constexpr int kType = 9030;
+  static constexpr const wchar_t* kName = L"OddPlacedText";
+  uint8_t flag = 0;
+  std::wstring text;
+  template <class S, class V>
+  static void Fields(S& s, V& v) {
+    v(s.flag);
+    v(s.text);
+  }
+};
+
+// The body of an OddPlacedText: the byte, the count of units, the units little-endian.
+Bytes OddPlacedBody(const std::u16string& units) {
+  Bytes body = {0x5A};
+  const uint32_t count = static_cast<uint32_t>(units.size());
+  for (int shift = 0; shift < 32; shift += 8) body.push_back(static_cast<uint8_t>(count >> shift));
+  for (char16_t u : units) {
+    body.push_back(static_cast<uint8_t>(u));
+    body.push_back(static_cast<uint8_t>(u >> 8));
+  }
+  return body;
+}
+
+const std::wstring kPlainRun = L"0123456789abcdefghij\u4e2d\u6587\uFF01\uE000";  // 24 characters in the BMP
+const std::u16string kPlainUnits = u"0123456789abcdefghij\u4e2d\u6587\uFF01\uE000";
+
+// What a text puts on the wire and what reads back from it, around the sizes and positions where
+// the conversion switches between whole blocks and single characters.
+TEST(SmartDataTexts, ATextTravelsAsItsUtf16UnitsAndReadsBackWhole) {
+  const struct {
+    const char* what;
+    std::wstring text;
+    std::u16string units;
+  } cases[] = {
+      {"empty", L"", u""},
+      {"ASCII", L"hello", u"hello"},
+      {"BMP on both sides of the surrogates", kPlainRun + kPlainRun, kPlainUnits + kPlainUnits},
+      {"a pair alone", L"\U0001F600", u"\U0001F600"},
+      {"a pair after a long plain run", kPlainRun + L"\U0001F600" + kPlainRun,
+       kPlainUnits + u"\U0001F600" + kPlainUnits},
+      {"pairs only", std::wstring(20, L'\U00010348'), [] {
+         std::u16string u;
+         for (int i = 0; i < 20; ++i) u += u"\U00010348";
+         return u;
+       }()},
+      {"the last and first of the planes", L"\U0010FFFF\U00010000\uFFFF", u"\U0010FFFF\U00010000\uFFFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OddPlacedTextT record;
+    record.flag = 0x5A;
+    record.text = c.text;
+    const Bytes body = OddPlacedBody(c.units);
+    EXPECT_EQ(record.GetSize(), static_cast<int>(body.size()));
+    Bytes wire(40 + body.size());
+    ASSERT_TRUE(MSGR::SaveData(record, wire.data(), wire.size()));
+    EXPECT_EQ(Bytes(wire.begin() + 40, wire.end()), body);
+
+    OddPlacedTextT back;
+    back.text = L"left from before, longer than some of the texts";
+    ASSERT_TRUE(MSGR::LoadData(back, wire.data(), wire.size()));
+    EXPECT_EQ(back.text, c.text);
+  }
+}
+
+// Wide text that is no character goes out as U+FFFD, and so do a peer's surrogates that make no
+// pair; every unit around them reads back as it was.
+TEST(SmartDataTexts, WhatIsNoCharacterBecomesTheReplacementCharacter) {
+  const std::wstring lone = L"\xD800", beyond = L"\x110000";
+  OddPlacedTextT record;
+  record.flag = 0x5A;
+  record.text = kPlainRun + lone + kPlainRun + beyond;
+  Bytes wire(40 + record.GetSize());
+  ASSERT_TRUE(MSGR::SaveData(record, wire.data(), wire.size()));
+  EXPECT_EQ(Bytes(wire.begin() + 40, wire.end()), OddPlacedBody(kPlainUnits + u"\uFFFD" + kPlainUnits + u"\uFFFD"));
+
+  const struct {
+    const char* what;
+    std::u16string units;
+    std::wstring text;
+  } peers[] = {
+      {"a high surrogate at the end", u"ab\xD800", L"ab\uFFFD"},
+      {"a low surrogate alone", u"\xDC00x", L"\uFFFDx"},
+      {"low before high", u"\xDC00\xD800", L"\uFFFD\uFFFD"},
+      {"two highs, then a low", u"\xD800\xD800\xDC00", L"\uFFFD\U00010000"},
+      {"a high inside a long plain run", kPlainUnits + u"\xDBFF" + kPlainUnits, kPlainRun + L"\uFFFD" + kPlainRun},
+      {"a low after a long plain run", kPlainUnits + u"\xDFFF", kPlainRun + L"\uFFFD"},
+  };
+  for (const auto& peer : peers) {
+    SCOPED_TRACE(peer.what);
+    const Bytes received = WithHeader(40, OddPlacedBody(peer.units));
+    OddPlacedTextT back;
+    ASSERT_TRUE(MSGR::LoadData(back, received.data(), received.size()));
+    EXPECT_EQ(back.text, peer.text);
+  }
+}
+
+// A buffer of exactly the record's size takes it; one byte less fails wherever the text runs out
+// of room (in its single units or in the second units of its pairs) and nothing is written past it.
+TEST(SmartDataTexts, ATextFillsItsBufferExactlyAndNeverWritesPastAShortOne) {
+  OddPlacedTextT record;
+  record.text = kPlainRun + L"\U0001F600\U0001F600" + kPlainRun;
+  const size_t size = 40 + record.GetSize();
+  for (size_t capacity = size; capacity + 6 >= size; --capacity) {
+    SCOPED_TRACE(capacity);
+    Bytes wire(size + 8, 0xEE);
+    EXPECT_EQ(MSGR::SaveData(record, wire.data(), capacity), capacity == size);
+    EXPECT_EQ(Bytes(wire.begin() + capacity, wire.end()), Bytes(size + 8 - capacity, 0xEE));
+  }
+  // A count whose units lack their last byte.
+  Bytes cut = WithHeader(40, OddPlacedBody(u"abc"));
+  cut.pop_back();
+  OddPlacedTextT back;
+  EXPECT_FALSE(MSGR::LoadData(back, cut.data(), cut.size()));
+}
+
 TEST(SmartDataFactory, MakesTheListedKindInItsResetStateAndNullOtherwise) {
   using Make = MSGR::MsgrData* (*)(int);
   Make make = &SmartData::MakeRecord<MSGR::MsgrData, ProbeT<MSGR::MsgrData>, EmptyT<MSGR::MsgrData>>;

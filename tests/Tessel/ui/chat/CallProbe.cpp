@@ -16,49 +16,12 @@
 
 namespace CallTest {
 
-namespace {
-
-double Magnitude(const std::vector<int16_t>& samples, size_t from, size_t count, int rate, double hz) {
-  double re = 0, im = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const double angle = 2 * M_PI * hz * static_cast<double>(i) / rate;
-    re += samples[from + i] * std::cos(angle);
-    im += samples[from + i] * std::sin(angle);
-  }
-  return std::hypot(re, im) / static_cast<double>(count);
-}
-
-}  // namespace
-
-void PlayedSound::Write(const WAVEFORMATEX& format, const int16_t* samples, size_t frames) {
-  std::lock_guard<std::mutex> guard(lock_);
-  rate_ = static_cast<int>(format.nSamplesPerSec);
-  const size_t channels = format.nChannels ? format.nChannels : 1;
-  for (size_t f = 0; f < frames; ++f) mono_.push_back(samples[f * channels]);
-}
-
-size_t PlayedSound::Frames() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return mono_.size();
-}
-
 double PlayedSound::DominantHz(unsigned ms) {
-  std::vector<int16_t> played;
   int rate = 0;
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    played = mono_;
-    rate = rate_;
-  }
+  const std::vector<int16_t> played = Played(rate);
   const size_t count = static_cast<size_t>(rate) * ms / 1000;
   if (rate == 0 || count == 0 || played.size() < count) return 0;
-  const size_t from = played.size() - count;
-  double best = 0, bestHz = 0;
-  for (double hz = 100; hz <= 3000; hz += 5) {
-    const double m = Magnitude(played, from, count, rate, hz);
-    if (m > best) best = m, bestHz = hz;
-  }
-  return bestHz;
+  return MediaTest::Strongest(played, played.size() - count, count, rate, 100, 3000, 5).hz;
 }
 
 std::shared_ptr<PlayedSound> InstallMedia(double toneHz) {

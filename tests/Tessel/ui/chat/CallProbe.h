@@ -5,27 +5,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-#include "Platform/media/WaveOutStream.h"
+#include "Platform/media/ToneSpectrum.h"
 #include "Tessel/ui/chat/P2PView.h"
 
 namespace CallTest {
 
-class PlayedSound : public Platform::WaveOutSink {
+class PlayedSound : public MediaTest::PlayedChannel {
  public:
-  void Write(const WAVEFORMATEX& format, const int16_t* samples, size_t frames) override;
   // The strongest frequency (100 Hz to 3 kHz, in 5 Hz steps) of the last `ms` played; 0 when
   // less than that was played.
   double DominantHz(unsigned ms);
-  // How many sample frames were played so far.
-  size_t Frames();
-
- private:
-  std::mutex lock_;
-  int rate_ = 0;
-  std::vector<int16_t> mono_;
 };
 
 // Installs the generated devices and the sink in place of the machine's; RemoveMedia puts the

@@ -31,63 +31,36 @@
 //   quit                   log off and end
 //
 // Usage: ChatPeer <program folder> <directory address> <account> <password>
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <iostream>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "CallProbe.h"
 #include "ChatProbe.h"
-#include "Common/ConfigMgr.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Kernel.h"
 #include "Platform/user/CommonDialogs.h"
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
-#include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/main/Client.h"
-#include "Tessel/main/ClientWiring.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/main/PeerClient.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/chat/FileView.h"
+#include "support/CommandLoop.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-const UINT kMsgLine = WM_APP + 1;
+using TestEnv::Answer;
+
 std::unique_ptr<Platform::ManualClock> g_clock;
 std::unique_ptr<Platform::ScopedClock> g_scoped;
 std::shared_ptr<CallTest::PlayedSound> g_played;
-
-void Answer(const std::wstring& line) { std::printf("%s\n", Platform::WideToUtf8(line).c_str()); }
-
-void End() {
-  std::printf(".\n");
-  std::fflush(stdout);
-}
-
-// Settings of the test servers, read after the program's own (the last source holding a key wins).
-bool AddTestSettings(const std::string& directory) {
-  const std::string path = TestEnv::Root() + "/peer.cfg";
-  std::string roots;
-  for (int n = 0; n < 8; ++n)
-    roots += "<item key=\"root_" + std::to_string(n) + "\" value=\"" + (n == 0 ? directory : "") + "\"/>";
-  TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"domain\">" + roots +
-                               "</Section><Section value=\"url\"><item key=\"dadu_api\" value=\"\"/></Section>"
-                               "<Section value=\"config\"><item key=\"msgrnet\" value=\"0\"/>"
-                               "<item key=\"outaddr\" value=\"\"/><item key=\"savechatmsg\" value=\"true\"/>"
-                               "</Section><Section value=\"message\"><item key=\"interval\" value=\"0\"/></Section>"
-                               "</Root>");
-  return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0);
-}
 
 HWND ChatOf(int peer) { return Tessel::Instance()->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr); }
 
@@ -177,12 +150,12 @@ bool RunCall(const std::string& verb, const std::string& rest, int peer) {
   return true;
 }
 
-void Run(const std::string& line) {
+bool Run(const std::string& line) {
   const size_t space = line.find(' ');
   const std::string verb = line.substr(0, space);
   const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
   const int peer = std::atoi(rest.c_str());
-  if (RunCall(verb, rest, peer)) return End();
+  if (RunCall(verb, rest, peer)) return true;
   Tessel* core = Tessel::Instance();
   if (verb == "open") {
     // A user the contacts do not hold yet is looked up at the directory first, as a search row does.
@@ -232,77 +205,22 @@ void Run(const std::string& line) {
     Answer(view ? std::to_wstring(view->Info().state) : L"none");
   } else if (verb == "filehistory") {
     for (const auto& row : ChatTest::FileHistory()) Answer(std::to_wstring(row.first) + L"\t" + row.second);
-  } else if (verb == "quit") {
-    if (core->GetClientState() != Tessel::kOffline) core->Logoff(true);
-    PostQuitMessage(0);
-    return;
+  } else if (verb == TestEnv::kQuitCommand) {
+    PeerClient::LogOff();
+    return false;
   } else {
     Answer(L"unknown");
   }
-  End();
-}
-
-LRESULT CALLBACK CommandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kMsgLine) return DefWindowProcW(window, message, wParam, lParam);
-  std::unique_ptr<std::string> line(reinterpret_cast<std::string*>(lParam));
-  Run(*line);
-  return 0;
-}
-
-HWND CreateCommandWindow() {
-  WNDCLASSEXW commands{};
-  commands.cbSize = sizeof commands;
-  commands.lpfnWndProc = &CommandProc;
-  commands.lpszClassName = L"ChatPeerCommands";
-  RegisterClassExW(&commands);
-  return CreateWindowExW(0, L"ChatPeerCommands", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-}
-
-bool LogIn(const std::string& account, const std::string& password) {
-  Tessel* core = Tessel::Instance();
-  if (!core->Login(LoginCredential{Platform::Utf8ToWide(account), Platform::Utf8ToWide(password)}, L"")) return false;
-  return TestEnv::WaitFor(
-      [&] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        return core->GetClientState() == Tessel::kOnline;
-      },
-      60000);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "C.UTF-8");
-  if (argc != 5) return 2;
-  TestEnv::PrepareEnvironment();
-  Platform::SetModuleFolder(Platform::Utf8ToWide(std::string(argv[1]) + "/"));
-  if (!InitClient(L"") || !AddTestSettings(argv[2])) return 1;
-  int exitCode = 1;
-  WireClient();
-  HWND core = Tessel::Instance()->Create();
-  HWND commands = CreateCommandWindow();
-  if (core && commands && LogIn(argv[3], argv[4])) {
-    Answer(L"online " + std::to_wstring(Tessel::Instance()->GetUserId()));
-    End();
-    // Lines are read on a thread of their own and run on the window thread, between messages.
-    std::thread reader([commands] {
-      std::string line;
-      while (std::getline(std::cin, line)) PostMessageW(commands, kMsgLine, 0, reinterpret_cast<LPARAM>(new std::string(line)));
-      PostMessageW(commands, kMsgLine, 0, reinterpret_cast<LPARAM>(new std::string("quit")));
-    });
-    reader.detach();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    exitCode = 0;
-  } else {
-    Answer(L"login failed");
-    End();
-  }
-  Tessel::Instance()->CloseFrame(nullptr);
-  if (IsWindow(core)) DestroyWindow(core);
-  ReleaseClient();
-  CallTest::RemoveMedia();
-  TestEnv::CleanupEnvironment();
-  return exitCode;
+  PeerClient::Peer peer;
+  peer.configItems = "<item key=\"savechatmsg\" value=\"true\"/>";
+  peer.sections = "<Section value=\"message\"><item key=\"interval\" value=\"0\"/></Section>";
+  peer.release = &CallTest::RemoveMedia;
+  peer.run = &Run;
+  return PeerClient::Main(argc, argv, peer);
 }

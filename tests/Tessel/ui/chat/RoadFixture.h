@@ -3,36 +3,22 @@
 // commands.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
 #include "Tessel/core/OnlineFixture.h"
+#include "support/LineProgram.h"
 
 namespace ChatTest {
 
 // The second client: its commands go to its standard input, its answers come back line by line
 // while this client's own windows keep being served.
-class Peer {
+class Peer : public TestEnv::LineProgram {
  public:
   Peer(const std::wstring& directory, const std::string& account, const std::string& password);
-  ~Peer();
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
 
-  // The answer's lines up to ".", with this client's messages served meanwhile.
-  std::vector<std::string> Ask(const std::string& command);
   // Asks until the answer has a line holding `part`.
   bool AwaitLine(const std::string& command, const std::string& part);
-
- private:
-  std::vector<std::string> ReadAnswer();
-
-  pid_t pid_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-  std::string pending_;
 };
 
 class ChatRoad : public CoreTest::OnlineFixture {

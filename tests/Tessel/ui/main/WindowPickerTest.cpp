@@ -1,8 +1,11 @@
 // The window picker over windows of the test's own on the headless screen, on the manual clock:
 // what OK and Cancel give, which window a release picks (the top-level one, never the dialog or
-// the main window), and the outline that shows on the screen and goes again.
+// the main window), and the outline that shows on the screen and goes again; on the test's own X
+// screen, another program's window outlined on the real screen and picked.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
 
 #include <functional>
@@ -21,7 +24,9 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/ScreenSpyDialog.h"
+#include "support/OtherProgram.h"
 #include "support/TestSupport.h"
+#include "support/VirtualScreen.h"
 
 namespace {
 
@@ -226,6 +231,82 @@ TEST_F(WindowPicker, TheFlashOutlinesTheWindowFromTheScreensCornerAndGoesAgain) 
       << "the 3-pixel outline from (0, 0) to the window's right and bottom edges";
   EXPECT_EQ(inside, (std::vector<COLORREF>(2, kProgramColour))) << "the inside stays";
   EXPECT_EQ(erased, (std::vector<COLORREF>{kProgramColour, kProgramColour, kProgramColour, kDesktop}));
+}
+
+// The fixture's windows on an X screen of the test's own that holds them all, beside another
+// program's window at (700, 300, 900, 450); the screen read over a connection of the test's own.
+// What the flash's pen makes of a pixel.
+COLORREF NotXorFlash(COLORREF c) {
+  return RGB(~(125 ^ GetRValue(c)) & 0xFF, ~(0 ^ GetGValue(c)) & 0xFF, ~(125 ^ GetBValue(c)) & 0xFF);
+}
+
+class WindowPickerOnXScreen : public WindowPicker {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!TestEnv::UseVirtualScreen(&why, "1600x900x24")) GTEST_SKIP() << "no virtual screen: " << why;
+    x_ = XOpenDisplay(nullptr);
+    ASSERT_TRUE(x_);
+    WindowPicker::SetUp();
+    other_ = std::make_unique<TestEnv::OtherProgram>(700, 300, 200, 150, "12ab56", "Notes elsewhere");
+    ASSERT_TRUE(other_->Shown());
+  }
+  void TearDown() override {
+    other_.reset();
+    if (x_) XCloseDisplay(x_);
+    if (core_) WindowPicker::TearDown();
+  }
+
+  // The root's pixels at these points, as COLORREFs.
+  std::vector<COLORREF> RootPixels(const std::vector<POINT>& points) {
+    std::vector<COLORREF> colours;
+    for (const POINT& p : points) {
+      XImage* image = XGetImage(x_, DefaultRootWindow(x_), p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+      const unsigned long pixel = image ? XGetPixel(image, 0, 0) : 0;
+      if (image) XDestroyImage(image);
+      colours.push_back(RGB(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff));
+    }
+    return colours;
+  }
+
+  Display* x_ = nullptr;
+  std::unique_ptr<TestEnv::OtherProgram> other_;
+};
+
+TEST_F(WindowPickerOnXScreen, AnotherProgramsWindowIsOutlinedOnTheScreenAndPickedWithItsTitle) {
+  const COLORREF other = RGB(0x12, 0xab, 0x56);
+  // The outline's pixels (a 3-pixel pen over the rectangle's edges) and points beside it.
+  const std::vector<POINT> edges{{699, 375}, {701, 375}, {899, 375}, {800, 299}, {800, 450}};
+  const std::vector<POINT> beside{{703, 375}, {800, 375}, {696, 375}};
+  std::vector<COLORREF> before, shown, besideBefore, untouched, erased;
+  HWND picked = nullptr;
+  std::wstring title;
+  EXPECT_TRUE(Pick([&](HWND d) {
+    HWND icon = GetDlgItem(d, CScreenSpyDialog::kIcon);
+    SendMessageW(icon, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SetCursorPos(800, 375);
+    before = RootPixels(edges);
+    besideBefore = RootPixels(beside);
+    Pass(CSpyIcon::kFlashEveryMs);
+    shown = RootPixels(edges);
+    untouched = RootPixels(beside);
+    Pass(CSpyIcon::kFlashShownMs);
+    erased = RootPixels(edges);
+    SendMessageW(icon, WM_LBUTTONUP, 0, 0);
+    title = TitleBox(d);
+  }, IDOK, &picked));
+  ASSERT_EQ(before.size(), edges.size());
+  EXPECT_EQ(before[1], other);
+  std::vector<COLORREF> expected;
+  for (COLORREF c : before) expected.push_back(NotXorFlash(c));
+  EXPECT_EQ(shown, expected) << "the outline on the real screen, over the window and beside it";
+  EXPECT_EQ(besideBefore[0], other);
+  EXPECT_EQ(untouched, besideBefore) << "beside it nothing changes";
+  EXPECT_EQ(erased, before) << "and it goes again";
+  wchar_t name[64] = {};
+  GetWindowTextW(picked, name, 64);
+  EXPECT_STREQ(name, L"Notes elsewhere") << "its top-level window picked";
+  EXPECT_EQ(title, L"Notes elsewhere") << "with its title shown";
 }
 
 }  // namespace
