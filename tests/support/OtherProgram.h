@@ -3,9 +3,9 @@
 // depends on the ColourWindow target.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "support/LineProgram.h"
 
 namespace TestEnv {
 
@@ -21,8 +21,7 @@ class OtherProgram {
   bool Shown();
 
  private:
-  pid_t pid_ = -1;
-  int output_ = -1;
+  LineProgram program_;
 };
 
 }  // namespace TestEnv

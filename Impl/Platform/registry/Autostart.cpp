@@ -68,7 +68,7 @@ std::filesystem::path EntryPath(const std::wstring& name) {
 bool IsRunKeyPath(const std::wstring& path) {
   if (path.size() != wcslen(kRunKey)) return false;
   for (size_t i = 0; i < path.size(); ++i) {
-    if (std::towlower(path[i]) != kRunKey[i]) return false;
+    if (std::towlower(path[i]) != static_cast<wint_t>(kRunKey[i])) return false;
   }
   return true;
 }
