@@ -25,10 +25,11 @@ enum Op : uint8_t { kFromServer, kFromPeer, kSeconds, kSentReport, kSendData, kO
 
 class CheckingLink : public STUN::StunLink {
  public:
-  int SendDatagram(const Endpoint&, const Netlib::Buffer& datagram) override {
+  int SendDatagram(const Endpoint&, const Netlib::Buffer& datagram, const STUN::SendStarting& starting) override {
     FUZZ_CHECK(datagram.length >= STUN::kStunHeaderSize);
     const auto header = STUN::StunHeader::Read(datagram.data.get());
     FUZZ_CHECK(header.magic == STUN::kStunMagic && header.length == datagram.length);
+    if (starting) starting(lastId + 1);
     return ++lastId;
   }
   void PaceBurst() override {}

@@ -5,6 +5,10 @@
 #include "Platform/kernel/SystemInfo.h"
 #include "Platform/kernel/Threads.h"
 
+namespace {
+constexpr int kSpins = 64;  // pause hints before an event-mode waiter sleeps
+}  // namespace
+
 CSysSection::CSysSection(int eventMode) {
   if (eventMode) event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
@@ -20,7 +24,14 @@ int CSysSection::Lock() {
     return 1;
   }
   if (event_) {
-    if (InterlockedIncrement(&count_) != 1) WaitForSingleObject(event_, INFINITE);
+    // A short, bounded spin first, as a critical section's: the sections are held briefly, and an
+    // event wait and its wake cost far more.
+    bool taken = InterlockedCompareExchange(&count_, 1, 0) == 0;
+    for (int i = 0; i < kSpins && !taken; ++i) {
+      YieldProcessor();
+      taken = InterlockedCompareExchange(&count_, 1, 0) == 0;
+    }
+    if (!taken && InterlockedIncrement(&count_) != 1) WaitForSingleObject(event_, INFINITE);
   } else {
     // Spin mode yields between tries rather than sleeping: a sleep runs on the replaceable
     // clock, which a test may hold still.

@@ -61,11 +61,16 @@ class Client : public MsgrTrafficLink {
 
  private:
   void Deliver(const boost::shared_ptr<SmartData::IData>& record) override {
-    std::lock_guard<std::mutex> hold(lock_);
     const int type = record->GetType();
+    bool complete;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      complete = ++counts_[type] == awaited_.second && type == awaited_.first;
+    }
     // Only the record that completes the awaited count wakes the waiter, as the raw side's
-    // receiver is not woken for datagrams it has not asked for yet.
-    if (++counts_[type] == awaited_.second && type == awaited_.first) arrived_.notify_all();
+    // receiver is not woken for datagrams it has not asked for yet; woken after the lock is let
+    // go, so that it does not wake only to wait for the lock.
+    if (complete) arrived_.notify_all();
   }
   void ReportError(int) override {}
   void ReportTimeout(int) override {}

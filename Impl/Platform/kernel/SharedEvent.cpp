@@ -96,7 +96,10 @@ class NamedEvent : public SettableEvent {
     }
     manual_ = state_->manual != 0;
     existed = !alone;
-    watcher_ = std::thread([this] { Watch(); });
+    // The generation is read before the opener can wait: a set that comes before the watcher
+    // runs still wakes it.
+    const uint32_t seen = __atomic_load_n(&state_->generation, __ATOMIC_SEQ_CST);
+    watcher_ = std::thread([this, seen] { Watch(seen); });
     return true;
   }
 
@@ -129,12 +132,15 @@ class NamedEvent : public SettableEvent {
     return false;
   }
 
-  void Watch() {
+  // Sleeps while the generation is `seen`; each time it moved, the waiters look again. The stop
+  // is read after the generation: a generation that holds the closer's move comes with the stop.
+  void Watch(uint32_t seen) {
     for (;;) {
-      const uint32_t seen = __atomic_load_n(&state_->generation, __ATOMIC_SEQ_CST);
-      if (stop_) return;
       syscall(SYS_futex, &state_->generation, FUTEX_WAIT, seen, nullptr, nullptr, 0);
+      const uint32_t now = __atomic_load_n(&state_->generation, __ATOMIC_SEQ_CST);
       if (stop_) return;
+      if (now == seen) continue;
+      seen = now;
       NotifyWaiters(*this);
     }
   }

@@ -11,8 +11,29 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/kernel/SharedEvent.h"
+#include "Platform/kernel/SystemInfo.h"
 
 namespace Platform {
+
+namespace {
+// About a microsecond or two of pause hints: a lock held for a system call is let go by then.
+constexpr int kLockSpins = 64;
+}  // namespace
+
+std::unique_lock<std::mutex> LockSpinning(std::mutex& mutex) {
+  std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
+  LockSpinning(lock);
+  return lock;
+}
+
+void LockSpinning(std::unique_lock<std::mutex>& lock) {
+  for (int i = 0; i < kLockSpins; ++i) {
+    if (lock.try_lock()) return;
+    YieldProcessor();
+  }
+  lock.lock();
+}
+
 namespace {
 
 class EventObject : public SettableEvent {

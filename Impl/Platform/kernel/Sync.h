@@ -29,6 +29,16 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount);
 #define EVENT_MODIFY_STATE 0x0002u
 #define SYNCHRONIZE 0x00100000u
 
+namespace Platform {
+
+// Takes the lock after a short, bounded spin, sleeping in the kernel only when it is still held
+// then: for a lock that several threads take for a few hundred instructions at a time, where a
+// sleep and a wake cost far more than the wait. The first form returns `mutex` held.
+std::unique_lock<std::mutex> LockSpinning(std::mutex& mutex);
+void LockSpinning(std::unique_lock<std::mutex>& lock);
+
+}  // namespace Platform
+
 // Critical sections are recursive, as on Windows.
 struct CRITICAL_SECTION {
   std::recursive_mutex* mutex;

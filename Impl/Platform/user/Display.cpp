@@ -774,7 +774,9 @@ void UngrabDisplayPointer() {
   GdkSeat* seat = DefaultSeat();
   if (!seat) return;
   gdk_seat_ungrab(seat);
-  gdk_display_flush(gdk_display_get_default());
+  // Ended when the release returns: a flush only sends the request, and the server may still
+  // give a pointer move from another client to the grab before it reads it.
+  gdk_display_sync(gdk_display_get_default());
 }
 
 }  // namespace user

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Sync.h"
 #include "Platform/winsock/CompletionPort.h"
 #include "Platform/winsock/SocketObject.h"
 
@@ -23,17 +24,32 @@ constexpr int kEventsPerPoll = 64;
 // that answers a datagram, short enough that a blocking job delays nobody's traffic much.
 constexpr long kGraceNs = 1000000;
 
-std::atomic<uint64_t> g_serials{0};
-// The queue whose completion this thread took last without a time-out and whose job it runs now
-// (0: none); it is back in Take when it is done.
-thread_local uint64_t t_running = 0;
+// The count of threads running a job of the queue whose completion this thread took last without
+// a time-out: this thread is among them until it is back in Take, or ends.
+class BusyMark {
+ public:
+  ~BusyMark() { Leave(); }
+  void Join(const std::shared_ptr<std::atomic<int>>& count) {
+    count_ = count;
+    ++*count_;
+  }
+  void Leave() {
+    if (!count_) return;
+    --*count_;
+    count_.reset();
+  }
+
+ private:
+  std::shared_ptr<std::atomic<int>> count_;
+};
+thread_local BusyMark t_busy;
 // Completions this thread has queued, on any port.
 thread_local uint64_t t_pushes = 0;
 
 }  // namespace
 
 PortQueue::PortQueue()
-    : serial_(++g_serials),
+    : busy_(std::make_shared<std::atomic<int>>(0)),
       epoll_(epoll_create1(EPOLL_CLOEXEC)),
       wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       grace_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
@@ -62,12 +78,12 @@ void PortQueue::SetHandle(HANDLE port) {
 
 bool PortQueue::Push(const Completion& completion, bool atOnce) {
   Wakes wakes;
-  std::lock_guard<std::mutex> guard(lock_);
+  const std::unique_lock<std::mutex> guard = LockSpinning(lock_);
   if (closed_) return false;
   completions_.push_back(completion);
   ++t_pushes;
   // A switch to another thread would only add latency: see the header.
-  if (atOnce && (t_running == serial_ || pollerBlocked_)) {
+  if (atOnce && (polling_ || busy_->load() > 0)) {
     Owe(wakes);
     return true;
   }
@@ -99,13 +115,13 @@ void PortQueue::Close() {
 
 DWORD PortQueue::Take(Completion* out, DWORD timeoutMs) {
   Wakes wakes;  // declared first: delivered once the lock is let go
-  std::unique_lock<std::mutex> lock(lock_);
-  t_running = 0;
+  std::unique_lock<std::mutex> lock = LockSpinning(lock_);
+  t_busy.Leave();  // back from the job taken last, if any
   if (timeoutMs != INFINITE) return TakeTimed(lock, wakes, out, timeoutMs);
   for (;;) {
     if (closed_) return ERROR_ABANDONED_WAIT_0;
     if (Pop(wakes, out)) {
-      t_running = serial_;
+      t_busy.Join(busy_);
       return 0;
     }
     if (!polling_ && Polls()) {
@@ -138,8 +154,9 @@ bool PortQueue::Pop(Wakes& wakes, Completion* out) {
   // Another thread runs this one's job, or a notification went to a thread that left meanwhile.
   if (completions_.size() > static_cast<size_t>(wokenPollers_) + owed_) Signal(wakes);
   if (polling_) return true;
-  // More queued work wants the role taken now.
-  if (completions_.empty()) {
+  // More queued work than the busy threads come back for wants the role taken now. What they owe
+  // (the rest of a poll's harvest, a job's own sends) waits for them, not for another thread.
+  if (completions_.size() <= owed_) {
     WatchWhileBusy(wakes);
   } else {
     EnsurePoller(wakes);

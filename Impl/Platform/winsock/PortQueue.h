@@ -3,11 +3,12 @@
 // sockets itself, so a datagram is received and its completion taken by the thread the kernel
 // woke, with no hand-off. While no waiter can poll (all busy, or waiting with a time-out), the
 // reactor thread watches the port's readiness and performs the operations instead. A waiter that
-// leaves the role for a job with nothing else queued wakes nobody to take it over: it is most
-// likely back, polling for the answer to that job, before another thread could even run; a
-// short timer has the reactor look in case it is not.
+// leaves the role for a job with nothing else queued (or only what busy threads owe) wakes nobody
+// to take it over: it is most likely back, polling for the answer to that job, before another
+// thread could even run; a short timer has the reactor look in case it is not.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -41,9 +42,9 @@ class PortQueue {
   // The reactor reports the port's readiness under this handle.
   void SetHandle(HANDLE port);
   // False when the port is closed. `atOnce`: the operation finished inside the call that started
-  // it; nobody is woken for it when that call came from a job of this port's (its worker takes it
-  // when it comes back) or while a waiter polls (the operation is most likely half of an exchange
-  // whose answer brings that waiter by). The grace timer bounds the wait either way.
+  // it; nobody is woken for it while a worker of this port's runs a job (it takes it when it comes
+  // back) or polls (the operation is most likely half of an exchange whose answer brings that
+  // waiter by). The grace timer bounds the wait either way.
   bool Push(const Completion& completion, bool atOnce = false);
   // Wakes every waiter, drops what is queued, and hands the sockets back to the reactor.
   void Close();
@@ -86,16 +87,19 @@ class PortQueue {
   void Kick(Wakes& wakes);
   // With the poll role free: wakes an idle waiter to take it, or lets the reactor watch.
   void EnsurePoller(Wakes& wakes);
-  // With the poll role free while this thread runs a job and nothing else is queued: nobody is
-  // woken, since the traffic is most likely the answer to this job and this thread polls again
-  // as soon as it is done; if it is not back within the grace time, the reactor steps in.
+  // With the poll role free while this thread runs a job and nothing but what busy threads owe
+  // is queued: nobody is woken, since the traffic is most likely the answer to this job and this
+  // thread polls again as soon as it is done; if it is not back within the grace time, the
+  // reactor steps in.
   void WatchWhileBusy(Wakes& wakes);
   // One more completion is owed without a wake; the grace timer makes sure it is taken.
   void Owe(Wakes& wakes);
   void ArmGrace(Wakes& wakes);
   void Prune();
 
-  const uint64_t serial_;  // tells this queue from a later one at the same address
+  // Threads running a job they took from here; shared, since a thread leaves the count when it
+  // next takes from any queue.
+  const std::shared_ptr<std::atomic<int>> busy_;
   std::mutex lock_;
   std::condition_variable pollers_;  // idle waiters without a time-out
   std::condition_variable timed_;    // idle waiters with one

@@ -8,6 +8,7 @@
 
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/LastError.h"
+#include "Platform/kernel/Sync.h"
 #include "Platform/winsock/SocketObject.h"
 
 namespace Platform {
@@ -31,6 +32,20 @@ DWORD TimeoutOf(const SocketObject& socket, const SocketOperation& op) {
   return kConnectTimeoutMs;
 }
 
+// The operation tried once, with the lock held on entry and on return. A datagram send goes out
+// with the lock let go: it leaves whole or not at all, so nothing can interleave with it, and the
+// socket's receives and the poller need not wait for the system call (which on loopback also
+// delivers the datagram). One the socket was closed under stays unsent.
+bool PerformAtOnce(SocketObject& socket, SocketOperation& op, std::unique_lock<std::mutex>& lock) {
+  if (op.kind != SocketOperation::kSend || socket.type == SOCK_STREAM) return Perform(socket, op);
+  lock.unlock();
+  const bool done = Perform(socket, op);
+  LockSpinning(lock);
+  if (done || !socket.closed) return done;
+  op.error = WSAENOTSOCK;
+  return true;
+}
+
 bool Succeeded(const SocketOperation& op) {
   if (!op.error) return true;
   SetLastError(op.error);
@@ -40,10 +55,10 @@ bool Succeeded(const SocketOperation& op) {
 // For a caller without OVERLAPPED: at once when the socket is ready, else after waiting for it
 // within the socket's time-out (0: for ever), unless the socket is non-blocking.
 bool RunBlocking(SocketObject& socket, const OperationPtr& op) {
-  std::unique_lock<std::mutex> lock(socket.lock);
+  std::unique_lock<std::mutex> lock = LockSpinning(socket.lock);
   if (socket.closed) return Fail(WSAENOTSOCK), false;
   std::deque<OperationPtr>& queue = QueueOf(socket, *op);
-  if (queue.empty() && Perform(socket, *op)) return Succeeded(*op);
+  if (queue.empty() && PerformAtOnce(socket, *op, lock)) return Succeeded(*op);
   if (socket.nonBlocking) return op->bytes ? true : (Fail(WSAEWOULDBLOCK), false);
   QueueOperation(socket, queue, op);
   const DWORD timeoutMs = TimeoutOf(socket, *op);
@@ -60,10 +75,10 @@ bool RunBlocking(SocketObject& socket, const OperationPtr& op) {
 int StartOverlapped(SOCKET s, const OperationPtr& op, LPDWORD transferred, LPDWORD flags) {
   SocketPtr socket = OpenSocket(s);
   if (!socket) return SOCKET_ERROR;
-  std::lock_guard<std::mutex> guard(socket->lock);
+  std::unique_lock<std::mutex> lock = LockSpinning(socket->lock);
   if (socket->closed) return Fail(WSAENOTSOCK);
   std::deque<OperationPtr>& queue = QueueOf(*socket, *op);
-  if (!queue.empty() || !Perform(*socket, *op)) {
+  if (!queue.empty() || !PerformAtOnce(*socket, *op, lock)) {
     QueueOperation(*socket, queue, op);
     return Fail(WSA_IO_PENDING);
   }

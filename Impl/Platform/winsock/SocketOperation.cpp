@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Platform/kernel/LastError.h"
+#include "Platform/kernel/Sync.h"
 #include "Platform/winsock/CompletionPort.h"
 #include "Platform/winsock/SocketObject.h"
 
@@ -143,7 +144,7 @@ void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const
 }
 
 void Progress(SocketObject& socket) {
-  std::lock_guard<std::mutex> guard(socket.lock);
+  const std::unique_lock<std::mutex> guard = LockSpinning(socket.lock);
   if (socket.closed) return;
   for (std::deque<OperationPtr>* queue : {&socket.receives, &socket.sends}) {
     while (!queue->empty() && Perform(socket, *queue->front())) {

@@ -175,8 +175,8 @@ TEST(RecordingLibrary, CameraOnlyRecordingFramesAreTheFirstCamerasPicture) {
   Platform::SetCameraSources({});
 }
 
-// Two seconds of the manual clock: the virtual screen's pattern and the generated tone into a
-// file, read back by ffprobe and ffmpeg.
+// About two seconds of the manual clock: the virtual screen's pattern and the generated tone into
+// a file, read back by ffprobe and ffmpeg.
 TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   std::string why;
   ScreenSize screen;
@@ -193,14 +193,12 @@ TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   const std::string path = TestEnv::Root() + "/desktop.mp4";
   Vidora_Startup(handle);
   Vidora_StartRecord(handle, std::wstring(path.begin(), path.end()).c_str(), 1);
-  for (int step = 0; step < 200; ++step) {
-    clock.Advance(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  // 2 s of 32000 Hz stereo is 62 chunks of 4096 bytes.
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return soundChunks >= 60; }));
   {
+    // The clock moves until the sound has come, not for a fixed time: a capture reader that a
+    // loaded machine holds back loses what its ring overran, as it would on a device.
     ClockPump pump(clock, 10);
+    // 2 s of 32000 Hz stereo is 62 chunks of 4096 bytes.
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return soundChunks >= 60; }));
     Vidora_Shutdown(handle);
   }
   Vidora_StopRecord(handle);

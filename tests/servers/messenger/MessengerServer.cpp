@@ -153,14 +153,34 @@ void MessengerServer::Run() {
   }
 }
 
+// Takes every datagram waiting, a batch per call, into buffers kept for the server's life: a
+// client with many records in flight is answered without a poll and a fresh 64 KiB per datagram.
 void MessengerServer::ReadUdp() {
-  Bytes bytes(65536);
-  sockaddr_in sa{};
-  socklen_t len = sizeof sa;
-  const ssize_t n = recvfrom(udp_, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&sa), &len);
-  if (n < 0) return;
-  bytes.resize(static_cast<size_t>(n));
-  OnDatagram(FromSockaddr(sa), bytes, false);
+  std::vector<mmsghdr>& headers = udpBatch_.headers;
+  for (;;) {
+    for (size_t i = 0; i < headers.size(); ++i) {
+      headers[i].msg_hdr.msg_namelen = sizeof udpBatch_.senders[i];
+      headers[i].msg_hdr.msg_flags = 0;
+    }
+    const int n = recvmmsg(udp_, headers.data(), static_cast<unsigned>(headers.size()), MSG_DONTWAIT, nullptr);
+    if (n <= 0) return;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* data = udpBatch_.buffers[static_cast<size_t>(i)].data();
+      OnDatagram(FromSockaddr(udpBatch_.senders[static_cast<size_t>(i)]), Bytes(data, data + headers[i].msg_len), false);
+    }
+    if (static_cast<size_t>(n) < headers.size()) return;
+  }
+}
+
+MessengerServer::UdpBatch::UdpBatch()
+    : buffers(kSize, Bytes(65536)), senders(kSize), iovecs(kSize), headers(kSize) {
+  for (size_t i = 0; i < kSize; ++i) {
+    iovecs[i] = iovec{buffers[i].data(), buffers[i].size()};
+    headers[i] = mmsghdr{};
+    headers[i].msg_hdr.msg_name = &senders[i];
+    headers[i].msg_hdr.msg_iov = &iovecs[i];
+    headers[i].msg_hdr.msg_iovlen = 1;
+  }
 }
 
 void MessengerServer::Accept() {

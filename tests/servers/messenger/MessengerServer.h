@@ -6,6 +6,9 @@
 // everything it receives. It decodes with the client's own codecs.
 #pragma once
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -80,6 +83,15 @@ class MessengerServer {
     Netlib::SocketAddress peer;
     Bytes pending;
   };
+  // Where one recvmmsg puts its datagrams.
+  struct UdpBatch {
+    static constexpr size_t kSize = 16;
+    UdpBatch();
+    std::vector<Bytes> buffers;
+    std::vector<sockaddr_in> senders;
+    std::vector<iovec> iovecs;
+    std::vector<mmsghdr> headers;
+  };
 
   void Run();
   void ReadUdp();
@@ -123,6 +135,7 @@ class MessengerServer {
   std::vector<Datagram> sent_;
   std::vector<Datagram> acks_;
 
+  UdpBatch udpBatch_;  // the server thread's own
   std::thread thread_;
 };
 

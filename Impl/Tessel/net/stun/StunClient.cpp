@@ -72,8 +72,8 @@ int StunClient::SendDataAcked(const void* data, int length) {
   return session_.SendData(data, length, kModeReliable);
 }
 
-int StunClient::SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) {
-  return SendTo(to, Netlib::BufferList{datagram});
+int StunClient::SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram, const SendStarting& starting) {
+  return SendTo(to, Netlib::BufferList{datagram}, starting);
 }
 
 void StunClient::PaceBurst() { Sleep(1); }

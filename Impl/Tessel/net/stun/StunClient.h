@@ -42,7 +42,7 @@ class StunClient : public Netlib::SocketWrap<StunUdpSocket>, private StunLink {
 
   void OnSent(Netlib::UdpSendTask* task);
   void OnRecv(Netlib::UdpRecvTask* task, const Netlib::SocketAddress& from, const char* data, int length);
-  int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) override;
+  int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram, const SendStarting& starting) override;
   void PaceBurst() override;
   void StopHeartbeat();
 

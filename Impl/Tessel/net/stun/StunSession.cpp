@@ -388,18 +388,16 @@ int StunSession::SendTo(const Endpoint& to, StunData& record) {
 
 // A reliable datagram is awaited under its task id until it is acknowledged (also after its
 // last transmission: that one's answer may still come) or fails; the oldest go first beyond
-// kMaxOutstanding. An acknowledgement arriving before the id is known is dropped; the re-send
-// five seconds later is acknowledged in its turn.
+// kMaxOutstanding. It is listed before it leaves: on loopback its acknowledgement can be handled
+// on a receive thread before the send returns.
 int StunSession::Transmit(const Endpoint& to, const Netlib::Buffer& datagram) {
   // Read first: the send task marks the datagram with its id in place.
-  const bool reliable = StunHeader::Read(Bytes(datagram)).mode == kModeReliable;
-  const int id = link_.SendDatagram(to, datagram);
-  if (id != 0 && reliable) {
+  if (StunHeader::Read(Bytes(datagram)).mode != kModeReliable) return link_.SendDatagram(to, datagram, SendStarting());
+  return link_.SendDatagram(to, datagram, [this, &to](int id) {
     CAutoLock lock(&sendsLock_);
     outstanding_[id] = to;
     if (outstanding_.size() > kMaxOutstanding) outstanding_.erase(outstanding_.begin());
-  }
-  return id;
+  });
 }
 
 bool StunSession::TakeOutstanding(int sequence, const Endpoint& from) {
@@ -413,7 +411,7 @@ bool StunSession::TakeOutstanding(int sequence, const Endpoint& from) {
 void StunSession::SendAck(const Endpoint& to, const StunHeader& acked) {
   const Netlib::Buffer datagram = NewDatagram(kStunHeaderSize);
   AckOf(acked).Write(Bytes(datagram));
-  link_.SendDatagram(to, datagram);
+  link_.SendDatagram(to, datagram, SendStarting());
 }
 
 void StunSession::ForgetTasks() {

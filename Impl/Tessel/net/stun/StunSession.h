@@ -36,6 +36,7 @@ constexpr int kErrorUnacknowledged = -9;
 using StateCallback = boost::function<void(int oldState, int newState, int reason)>;
 using SendResultCallback = boost::function<void(int sequence, int error)>;
 using DataCallback = boost::function<void(const void* data, int length)>;
+using SendStarting = boost::function<void(int taskId)>;
 
 using Endpoint = Netlib::SocketAddress;
 
@@ -44,7 +45,8 @@ class StunLink {
  public:
   virtual ~StunLink() = default;
   // Hands one whole datagram to the socket: the send task's id, 0 when the socket is closed.
-  virtual int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) = 0;
+  // `starting` (if any) learns the id before the datagram leaves.
+  virtual int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram, const SendStarting& starting) = 0;
   // The pause between two copies of a burst.
   virtual void PaceBurst() = 0;
 };

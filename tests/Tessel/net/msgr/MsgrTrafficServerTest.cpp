@@ -194,8 +194,11 @@ TEST_P(MsgrTrafficOverServer, ALargeRecordGoesInPiecesEachAfterTheLastIsAcknowle
   EXPECT_EQ(Unpacked(MSGR::HeaderOf(*delivered[0]).target), 2);
   Step(1);
   EXPECT_EQ(b_.EventsOf<MSGR::BinaryDataT<MsgrData>>().size(), 1u);
-  EXPECT_EQ(a_.Traffic().SendTrackers().Size(), 0u);
   EXPECT_EQ(b_.Traffic().RecvTrackers().Size(), 0u);
+  // The server acknowledges the last piece as it forwards it: the acknowledgement may reach the
+  // sender only after the receiver has the record.
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return a_.Traffic().SendTrackers().Size() == 0; }))
+      << "the last piece's acknowledgement ends the send";
 }
 
 TEST_P(MsgrTrafficOverServer, ADuplicateDataDatagramIsAcknowledgedTwiceAndDeliveredOnce) {

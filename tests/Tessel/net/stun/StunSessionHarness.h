@@ -38,8 +38,9 @@ struct Sent {
 
 class RecordingLink : public STUN::StunLink {
  public:
-  int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram) override {
+  int SendDatagram(const Endpoint& to, const Netlib::Buffer& datagram, const STUN::SendStarting& starting) override {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(datagram.data.get());
+    if (starting) starting(nextId);
     sent.push_back(Sent{to, Bytes(bytes, bytes + datagram.length), nextId});
     if (onSend) onSend(sent.back());
     return nextId++;

@@ -369,17 +369,9 @@ TEST_F(StunReceiveErrors, OnlyErrorsOfTheSocketItselfEndTheSession) {
   }
 }
 
-using StunAcks = SessionTest;
-
-// An acknowledgement ends only a reliable send of this session, and only when it comes from where
-// that send went: its sequence is an engine task id, which anyone who can guess it could name.
-TEST_F(StunAcks, OnlyTheSessionsOwnSendsAreAcknowledged) {
-  Connected();
-  const uint8_t payload[1] = {1};
-  const int id = session_->SendData(payload, 1, STUN::kModeReliable);
-  const int plain = session_->SendData(payload, 1, STUN::kModePlain);
-  const Endpoint stranger = Ep(192, 0, 2, 44, 62000);
-  const auto ack = [&](int sequence) {
+class StunAcks : public SessionTest {
+ protected:
+  static Bytes Ack(int sequence) {
     StunHeader h;
     h.magic = STUN::kStunMagic;
     h.length = 26;
@@ -392,7 +384,18 @@ TEST_F(StunAcks, OnlyTheSessionsOwnSendsAreAcknowledged) {
     Bytes wire(26);
     h.Write(wire.data());
     return wire;
-  };
+  }
+};
+
+// An acknowledgement ends only a reliable send of this session, and only when it comes from where
+// that send went: its sequence is an engine task id, which anyone who can guess it could name.
+TEST_F(StunAcks, OnlyTheSessionsOwnSendsAreAcknowledged) {
+  Connected();
+  const uint8_t payload[1] = {1};
+  const int id = session_->SendData(payload, 1, STUN::kModeReliable);
+  const int plain = session_->SendData(payload, 1, STUN::kModePlain);
+  const Endpoint stranger = Ep(192, 0, 2, 44, 62000);
+  const auto ack = &StunAcks::Ack;
   Receive(stranger, ack(id));
   Receive(server, ack(id));
   Receive(peerPublic, ack(plain));
@@ -410,6 +413,23 @@ TEST_F(StunAcks, OnlyTheSessionsOwnSendsAreAcknowledged) {
   EXPECT_TRUE(results.empty());
   Receive(server, ack(join));
   EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{join, 0}}));
+}
+
+// On loopback the server acknowledges the join, and the peer a payload, on a receive thread
+// before the thread that sent it goes on.
+TEST_F(StunAcks, AnAcknowledgementHandledWhileItsSendIsBeingMadeEndsIt) {
+  link.onSend = [&](const Sent& s) {
+    if (s.Header().mode == STUN::kModeReliable) Receive(s.to, Ack(s.id));
+  };
+  Make().Join(local, server, kSession, 0);
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{link.sent[0].id, 0}})) << "the join";
+
+  Connected();
+  results.clear();
+  const uint8_t payload[1] = {1};
+  const int id = session_->SendData(payload, 1, STUN::kModeReliable);
+  EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{id, 0}})) << "a payload";
 }
 
 // Two sessions whose datagrams reach each other from their public addresses.
