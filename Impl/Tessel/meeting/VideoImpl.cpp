@@ -47,7 +47,10 @@ void CVideoImpl::Open(int userId, int sizeCode) {
   const std::wstring device = ConfiguredCamera();
   const int codecType = ConfiguredCodec();
   if (userId == MEET::SelfUserId()) OpenEncoder(device.c_str(), sizeCode);
-  if (!decoder_.IsOpen()) OpenDecoder(codecType, sizeCode);
+  {
+    std::lock_guard<std::mutex> hold(receiveLock_);
+    if (!decoder_.IsOpen()) OpenDecoderHeld(codecType, sizeCode);
+  }
   sizeCode_ = sizeCode;
 }
 
@@ -64,6 +67,11 @@ int CVideoImpl::OpenEncoder(const wchar_t* deviceName, int sizeCode) {
 }
 
 void CVideoImpl::OpenDecoder(int codecType, int sizeCode) {
+  std::lock_guard<std::mutex> hold(receiveLock_);
+  OpenDecoderHeld(codecType, sizeCode);
+}
+
+void CVideoImpl::OpenDecoderHeld(int codecType, int sizeCode) {
   TakePreset(sizeCode);
   if (decoder_.Open(codecType, width_, height_)) assembler_.Clear();
 }
@@ -79,6 +87,7 @@ void CVideoImpl::CloseEncoder() {
 }
 
 void CVideoImpl::CloseDecoder() {
+  std::lock_guard<std::mutex> hold(receiveLock_);
   if (decoder_.IsOpen()) decoder_.Close();
   assembler_.Clear();
 }
@@ -102,6 +111,11 @@ void CVideoImpl::Encode(const unsigned char* frame, int len) {
 }
 
 void CVideoImpl::Decode(const char* data, int len) {
+  std::lock_guard<std::mutex> hold(receiveLock_);
+  DecodeHeld(data, len);
+}
+
+void CVideoImpl::DecodeHeld(const char* data, int len) {
   if (!decoder_.IsOpen()) return;
   try {
     int length = GrowBuffer();
@@ -121,10 +135,11 @@ void CVideoImpl::OnDataReceived(const char* packet, int len) {
   if (header.type != MEET::kMediaVideo) return;
   DebugPrintf(L"CVideoImpl::OnDataReceived:key:%d frame:%d len:%d--\r\n", header.keyFrames, header.sinceKey, len);
   MEET::PacketAssembler::FrameList frames;
+  std::lock_guard<std::mutex> hold(receiveLock_);
   assembler_.AddFragment(frames, static_cast<int>(header.keyFrames), static_cast<int>(header.sinceKey),
                          static_cast<int>(header.payloadLength), static_cast<int>(header.offset),
                          packet + MEET::kVideoHeaderSize, len - MEET::kVideoHeaderSize);
-  for (const MEET::PacketAssembler::Frame& frame : frames) Decode(frame.first.get(), frame.second);
+  for (const MEET::PacketAssembler::Frame& frame : frames) DecodeHeld(frame.first.get(), frame.second);
 }
 
 int CVideoImpl::EnumDevices() { return EnumVideoDevice(this, &CVideoImpl::OnDevice); }

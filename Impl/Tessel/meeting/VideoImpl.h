@@ -1,9 +1,12 @@
 // The client's one object for a member's video: for the logged-in member the camera and the
 // encoder (camera frames into encoded frames), for every member the decoder (received fragments
 // back into pictures). Everything is reported through the callback. Encode and Decode share the
-// work buffer: one object must not run them at the same moment.
+// work buffer: one object must not run them at the same moment. The receiving side (fragments,
+// decoding, opening and closing the decoder) may be called from several threads: the links of a
+// call deliver on the network engine's threads while the window opens and closes the decoder.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "Platform/media/VideoCodec.h"
@@ -63,6 +66,9 @@ class CVideoImpl {
   };
   static Preset PresetOf(int sizeCode);
   void TakePreset(int sizeCode);
+  // With receiveLock_ held.
+  void OpenDecoderHeld(int codecType, int sizeCode);
+  void DecodeHeld(const char* data, int len);
   int GrowBuffer();
   static void OnCameraFrame(void* context, unsigned char* frame, int len);
   static void OnDevice(void* context, const wchar_t* name);
@@ -71,6 +77,8 @@ class CVideoImpl {
   int width_ = 0;
   int height_ = 0;
   int bitsPerPixel_ = 24;
+  // Over the reassembler, the decoder and the work buffer while decoding.
+  std::mutex receiveLock_;
   MEET::PacketAssembler assembler_;
   CCameraCapture camera_;
   CEncoder encoder_;

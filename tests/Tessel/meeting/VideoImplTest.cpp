@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Common/ConfigMgr.h"
@@ -68,14 +70,15 @@ std::vector<unsigned char> KeyFrame(int w, int h) {
   return out;
 }
 
-// A 40-byte-header fragment of a frame of group 1, frame 0.
-std::vector<char> Fragment(const std::vector<unsigned char>& frame, int index, int offset, int len, uint16_t type = 7) {
+// A 40-byte-header fragment of frame 0 of a group (the key frame).
+std::vector<char> Fragment(const std::vector<unsigned char>& frame, int index, int offset, int len, uint16_t type = 7,
+                           uint32_t group = 1) {
   MEET::VideoHeader header;
   header.totalLength = static_cast<uint32_t>(len + 40);
   header.type = type;
   header.fragment = static_cast<uint16_t>(index);
   header.payloadLength = static_cast<uint32_t>(frame.size());
-  header.keyFrames = 1;
+  header.keyFrames = group;
   header.offset = static_cast<uint32_t>(offset);
   std::vector<char> packet(len + 40);
   MEET::WriteVideoHeader(header, reinterpret_cast<unsigned char*>(packet.data()));
@@ -251,3 +254,44 @@ TEST_F(VideoImpl, WithoutACameraTheEncoderStaysClosed) {
 }
 
 }  // namespace
+
+// Two links of a call hand over the same frames on their own threads while the window reopens the
+// decoder: each frame is reassembled from its own fragments and decoded whole, never torn.
+TEST_F(VideoImpl, FragmentsFromTwoThreadsWhileTheDecoderReopensDecodeWholePictures) {
+  CVideoImpl video(&sink_);
+  video.Open(kOther, 320);
+  const std::vector<unsigned char> key = KeyFrame(320, 240);
+  ASSERT_GT(key.size(), 1400u);
+  const auto fragments = [&](uint32_t group) {
+    std::vector<std::vector<char>> out;
+    for (size_t offset = 0, index = 0; offset < key.size(); offset += 1000, ++index) {
+      const int len = static_cast<int>(std::min<size_t>(1000, key.size() - offset));
+      out.push_back(Fragment(key, static_cast<int>(index), static_cast<int>(offset), len, 7, group));
+    }
+    return out;
+  };
+  // Each thread its own key frames (odd and even groups): both threads complete frames.
+  std::atomic<bool> done{false};
+  const auto feed = [&](uint32_t first) {
+    for (uint32_t group = first; group < first + 300; group += 2)
+      for (const std::vector<char>& f : fragments(group)) video.OnDataReceived(f.data(), static_cast<int>(f.size()));
+  };
+  std::thread first(feed, 2), second(feed, 3);
+  std::thread reopen([&] {
+    while (!done) {
+      video.CloseDecoder();
+      video.OpenDecoder(CEncoder::kCodecH264, 320);
+    }
+  });
+  first.join();
+  second.join();
+  done = true;
+  reopen.join();
+  // And the decoder still works afterwards.
+  const size_t before = sink_.decoded.size();
+  for (const std::vector<char>& f : fragments(1000)) video.OnDataReceived(f.data(), static_cast<int>(f.size()));
+  std::lock_guard<std::mutex> guard(sink_.lock);
+  EXPECT_EQ(sink_.decoded.size(), before + 1);
+  for (const std::vector<uint32_t>& picture : sink_.decoded)
+    EXPECT_EQ(picture, (std::vector<uint32_t>{320, 240, 8 + 320 * 240 * 3}));
+}
