@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "DcPixel.h"
 #include "Common/LibResource.h"
 #include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/CodePages.h"
@@ -133,19 +134,9 @@ TEST_F(ScreenCanvas, AWindowThatWentWhileAttachedIsNotGivenBack) {
 // What a window shows at a point of it.
 COLORREF WindowPixel(HWND window, int x, int y) {
   HDC dc = GetWindowDC(window);
-  HDC probe = CreateCompatibleDC(dc);
-  HBITMAP pixel = CreateCompatibleBitmap(dc, 1, 1);
-  HGDIOBJ previous = SelectObject(probe, reinterpret_cast<HGDIOBJ>(pixel));
-  BitBlt(probe, 0, 0, 1, 1, dc, x, y, SRCCOPY);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  DWORD bgr = 0;
-  GetDIBits(probe, pixel, 0, 1, &bgr, &info, DIB_RGB_COLORS);
-  SelectObject(probe, previous);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(pixel));
-  DeleteDC(probe);
+  const COLORREF colour = DcPixel(dc, x, y);
   ReleaseDC(window, dc);
-  return RGB(bgr >> 16 & 0xff, bgr >> 8 & 0xff, bgr & 0xff);
+  return colour;
 }
 
 TEST_F(ScreenCanvas, AnEmptyCanvasShowsThePlaceholderCentredAndNeverEnlarged) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DcPixel.h"
 #include "Common/LibResource.h"
 #include "Common/Paths.h"
 #include "Platform/gdi/Gdi.h"
@@ -253,21 +254,7 @@ TEST_F(ScreenShotTool, ShowsTheSizingCursorOverThePictureOnly) {
 TEST_F(ScreenShotTool, DrawsTheOutlineAndHandlesOverTheFrozenScreen) {
   Select(300, 300, 500, 400);
   HDC dc = GetWindowDC(window_);
-  HDC probe = CreateCompatibleDC(dc);
-  HBITMAP pixel = CreateCompatibleBitmap(dc, 1, 1);
-  HGDIOBJ previous = SelectObject(probe, reinterpret_cast<HGDIOBJ>(pixel));
-  auto at = [&](int x, int y) {
-    BitBlt(probe, 0, 0, 1, 1, dc, x, y, SRCCOPY);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    DWORD bgr = 0;
-    GetDIBits(probe, pixel, 0, 1, &bgr, &info, DIB_RGB_COLORS);
-    return RGB(bgr >> 16 & 0xff, bgr >> 8 & 0xff, bgr & 0xff);
-  };
+  auto at = [&](int x, int y) { return DcPixel(dc, x, y); };
   const struct {
     int x, y;
     COLORREF colour;
@@ -283,9 +270,6 @@ TEST_F(ScreenShotTool, DrawsTheOutlineAndHandlesOverTheFrozenScreen) {
       {5, 30, RGB(51, 153, 204), "the panel's border"},
   };
   for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.what << " at " << c.x << ", " << c.y;
-  SelectObject(probe, previous);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(pixel));
-  DeleteDC(probe);
   ReleaseDC(window_, dc);
 }
 

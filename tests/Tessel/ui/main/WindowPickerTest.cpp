@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DcPixel.h"
 #include "Common/LibResource.h"
 #include "Platform/gdi/Drawing.h"
 #include "Platform/kernel/Clock.h"
@@ -57,19 +58,9 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 COLORREF ScreenPixel(int x, int y) {
   HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP pixel = CreateCompatibleBitmap(screen, 1, 1);
-  HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(pixel));
-  BitBlt(memory, 0, 0, 1, 1, screen, x, y, SRCCOPY);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  DWORD bgr = 0;
-  GetDIBits(memory, pixel, 0, 1, &bgr, &info, DIB_RGB_COLORS);
-  SelectObject(memory, previous);
-  DeleteObject(reinterpret_cast<HGDIOBJ>(pixel));
-  DeleteDC(memory);
+  const COLORREF colour = DcPixel(screen, x, y);
   ReleaseDC(nullptr, screen);
-  return RGB(bgr >> 16 & 0xff, bgr >> 8 & 0xff, bgr & 0xff);
+  return colour;
 }
 
 class WindowPicker : public ::testing::Test {
