@@ -310,15 +310,8 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     return nullptr;
   }
   // The brush keeps a copy: the bitmap may be deleted while the brush lives.
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(source),
-                                                     cairo_image_surface_get_height(source));
-  cairo_t* cr = cairo_create(copy);
-  cairo_set_source_surface(cr, source, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(copy);
-  return reinterpret_cast<HBRUSH>(Platform::RegisterHandle(std::make_shared<Platform::Brush>(copy)));
+  auto brush = std::make_shared<Platform::Brush>(Platform::CopyOfPixels(source));
+  return reinterpret_cast<HBRUSH>(Platform::RegisterHandle(std::move(brush)));
 }
 
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {

@@ -366,15 +366,7 @@ cairo_surface_t* Platform::BeginScreenDrawing(HDC dc) {
   const RECT area = ScreenArea(*context);
   cairo_surface_t* surface = source.grab(area);
   if (!surface) return nullptr;
-  cairo_surface_t* before = cairo_surface_create_similar_image(surface, CAIRO_FORMAT_RGB24,
-                                                               cairo_image_surface_get_width(surface),
-                                                               cairo_image_surface_get_height(surface));
-  cairo_t* cr = cairo_create(before);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(before);
+  cairo_surface_t* before = CopyOfPixels(surface);
   cairo_surface_set_user_data(surface, &kScreenDrawing, new ScreenDrawing{area, before}, [](void* data) {
     auto* drawing = static_cast<ScreenDrawing*>(data);
     cairo_surface_destroy(drawing->before);
@@ -394,6 +386,18 @@ void Platform::EndScreenDrawing(cairo_surface_t* surface) {
 cairo_surface_t* Platform::BitmapSurface(HBITMAP handle) {
   auto bitmap = Find<Bitmap>(handle);
   return bitmap ? bitmap->Surface() : nullptr;
+}
+
+cairo_surface_t* Platform::CopyOfPixels(cairo_surface_t* source) {
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(source),
+                                                     cairo_image_surface_get_height(source));
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(copy);
+  return copy;
 }
 
 cairo_surface_t* Platform::DeviceSurface(HDC dc) {
