@@ -136,6 +136,15 @@ bool SmokeHeld(Collector& collector) {
   return held;
 }
 
+bool AnyFailed(const std::vector<double>& figures) {
+  return std::any_of(figures.begin(), figures.end(), [](double f) { return f <= 0; });
+}
+
+std::string SideFigure(const std::vector<double>& figures) {
+  if (figures.empty()) return "-";
+  return AnyFailed(figures) ? "failed" : Format(Median(figures));
+}
+
 void PrintRows(Collector& collector, const char* area) {
   for (const Measure& m : Measures()) {
     const auto& ours = collector.Ours(m.name);
@@ -145,8 +154,11 @@ void PrintRows(Collector& collector, const char* area) {
       if (ours[i] > 0 && base[i] > 0) ratios.push_back(ours[i] / base[i]);
     }
     if (ratios.empty()) {
-      std::printf("row\t%s\t%s\t%s\tfailed\t-\t-\t-\t-\t%s\tmissed\n", area, m.name.c_str(), m.unit.c_str(),
-                  GoalText(m.goal).c_str());
+      // A side run alone (--side) shows its own figure; a side that ran and failed misses.
+      const bool failed = AnyFailed(ours) || AnyFailed(base);
+      std::printf("row\t%s\t%s\t%s\t%s\t%s\t-\t-\t-\t%s\t%s\n", area, m.name.c_str(), m.unit.c_str(),
+                  SideFigure(ours).c_str(), SideFigure(base).c_str(), GoalText(m.goal).c_str(),
+                  failed ? "missed" : "-");
       continue;
     }
     const double ratio = Median(ratios);
@@ -182,6 +194,7 @@ int Main(int argc, char** argv, const char* area, const std::function<void()>& r
   bool smoke = false;
   int rounds = 5;
   std::string filter = ".*";
+  std::string only;  // "ours" or "baseline": one side alone, to profile it
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--smoke") == 0) {
@@ -190,6 +203,8 @@ int Main(int argc, char** argv, const char* area, const std::function<void()>& r
       rounds = std::max(1, std::atoi(argv[i] + 9));
     } else if (std::strncmp(argv[i], "--filter=", 9) == 0) {
       filter = argv[i] + 9;
+    } else if (std::strncmp(argv[i], "--side=", 7) == 0) {
+      only = argv[i] + 7;
     } else {
       rest.push_back(argv[i]);
     }
@@ -210,8 +225,9 @@ int Main(int argc, char** argv, const char* area, const std::function<void()>& r
     for (const Measure& m : all) {
       const char* first = round % 2 ? "baseline" : "ours";
       const char* second = round % 2 ? "ours" : "baseline";
-      benchmark::RunSpecifiedBenchmarks(&collector, "^" + m.name + "/" + first + "(/|$)");
-      benchmark::RunSpecifiedBenchmarks(&collector, "^" + m.name + "/" + second + "(/|$)");
+      for (const char* side : {first, second}) {
+        if (only.empty() || only == side) benchmark::RunSpecifiedBenchmarks(&collector, "^" + m.name + "/" + side + "(/|$)");
+      }
     }
   }
   for (auto it = Cleanups().rbegin(); it != Cleanups().rend(); ++it) (*it)();
