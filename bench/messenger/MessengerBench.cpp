@@ -22,7 +22,6 @@ using Netlib::SocketAddress;
 using TestServers::MessengerServer;
 
 constexpr size_t kTransferBytes = 1024 * 1024;
-constexpr int kInFlight = 64;
 
 // Transfers sent whole and those the receiver then delivered, over the program's run.
 int g_transfers = 0;
@@ -200,9 +199,12 @@ void RegisterMeasures() {
               [=](benchmark::State& st) { RawPingPong(st, size, ack, 1); }, "us", twice});
   Bench::Add({"msgr_ack_peer_to_peer", [](benchmark::State& st) { SendAcked(st, false, 1); },
               [=](benchmark::State& st) { RawPingPong(st, size, ack, 1); }, "us", twice});
-  Bench::Add({"msgr_ack_64_in_flight", [](benchmark::State& st) { SendAcked(st, true, kInFlight); },
-              [=](benchmark::State& st) { RawPingPong(st, size, ack, kInFlight); }, "/s",
-              {Bench::Goal::AtLeast, 0.5}});
+  for (const int inFlight : {32, 64}) {
+    Bench::Add({"msgr_ack_" + std::to_string(inFlight) + "_in_flight",
+                [=](benchmark::State& st) { SendAcked(st, true, inFlight); },
+                [=](benchmark::State& st) { RawPingPong(st, size, ack, inFlight); }, "/s",
+                {Bench::Goal::AtLeast, 0.5}});
+  }
   Bench::Add({"chunked_1MiB_vs_stop_and_wait", ChunkedTransfer, StopAndWait, "MB/s", {Bench::Goal::AtLeast, 0.8}, 2});
   Bench::Add({"chunked_1MiB_vs_tcp", ChunkedTransfer, RawTcp, "MB/s", {}, 2});
   Bench::Note("messenger: a chat record of " + std::to_string(size) + " bytes answered by a " + std::to_string(ack) +

@@ -62,11 +62,12 @@ bool Associate(HANDLE fileHandle, HANDLE port, ULONG_PTR key) {
 }  // namespace
 
 bool QueueSocketCompletion(SocketObject& socket, const SocketOperation& op, bool atOnce) {
-  auto queue = socket.port.lock();
+  ULONG_PTR key = 0;
+  auto queue = socket.Port(&key);
   if (!queue) return false;
   op.overlapped->Internal = op.error;
   op.overlapped->InternalHigh = op.bytes;
-  queue->Push(Completion{op.bytes, socket.portKey, op.overlapped, op.error}, atOnce);
+  queue->Push(Completion{op.bytes, key, op.overlapped, op.error}, atOnce);
   return true;
 }
 
@@ -124,11 +125,7 @@ HANDLE CreateIoCompletionPort(HANDLE fileHandle, HANDLE existingPort, ULONG_PTR 
   if (createOnly) return port;
   if (Platform::Associate(fileHandle, port, key)) {
     if (auto socket = Platform::FindSocket(reinterpret_cast<SOCKET>(fileHandle))) {
-      {
-        std::lock_guard<std::mutex> guard(socket->lock);
-        socket->port = queue;
-        socket->portKey = key;
-      }
+      socket->SetPort(queue, key);
       queue->Attach(socket);
     }
     return port;

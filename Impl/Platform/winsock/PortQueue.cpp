@@ -45,6 +45,8 @@ class BusyMark {
 thread_local BusyMark t_busy;
 // Completions this thread has queued, on any port.
 thread_local uint64_t t_pushes = 0;
+// The port whose sockets this thread performs for as its poller.
+thread_local const PortQueue* t_harvesting = nullptr;
 
 }  // namespace
 
@@ -83,7 +85,7 @@ bool PortQueue::Push(const Completion& completion, bool atOnce) {
   completions_.push_back(completion);
   ++t_pushes;
   // A switch to another thread would only add latency: see the header.
-  if (atOnce && (polling_ || busy_->load() > 0)) {
+  if ((atOnce || t_harvesting == this) && (polling_ || busy_->load() > 0)) {
     Owe(wakes);
     return true;
   }
@@ -179,12 +181,11 @@ void PortQueue::Poll(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   pollerBlocked_ = false;
   if (woken) kicked_ = false;
-  ++owed_;  // the first completion this performs is this thread's
-  const uint64_t pushed = t_pushes;
   lock.unlock();
+  t_harvesting = this;
   Perform(events, count);
+  t_harvesting = nullptr;
   lock.lock();
-  if (t_pushes == pushed && owed_ > 0) --owed_;
   polling_ = false;
 }
 

@@ -32,18 +32,15 @@ DWORD TimeoutOf(const SocketObject& socket, const SocketOperation& op) {
   return kConnectTimeoutMs;
 }
 
-// The operation tried once, with the lock held on entry and on return. A datagram send goes out
-// with the lock let go: it leaves whole or not at all, so nothing can interleave with it, and the
-// socket's receives and the poller need not wait for the system call (which on loopback also
-// delivers the datagram). One the socket was closed under stays unsent.
-bool PerformAtOnce(SocketObject& socket, SocketOperation& op, std::unique_lock<std::mutex>& lock) {
-  if (op.kind != SocketOperation::kSend || socket.type == SOCK_STREAM) return Perform(socket, op);
-  lock.unlock();
-  const bool done = Perform(socket, op);
-  LockSpinning(lock);
-  if (done || !socket.closed) return done;
-  op.error = WSAENOTSOCK;
-  return true;
+// A datagram send behind no queued send of its socket goes out without the socket's lock: it
+// leaves whole or not at all, so nothing can interleave with it, and the socket's receives and
+// poller need not wait for the system call (which on loopback also delivers the datagram).
+// False when it goes the locked way instead: a stream, a send queued before it, a closed socket
+// or one not ready to send.
+bool SendDatagramAtOnce(SocketObject& socket, SocketOperation& op) {
+  if (op.kind != SocketOperation::kSend || socket.type == SOCK_STREAM) return false;
+  if (socket.closed || socket.sendsQueued) return false;
+  return Perform(socket, op);
 }
 
 bool Succeeded(const SocketOperation& op) {
@@ -55,17 +52,18 @@ bool Succeeded(const SocketOperation& op) {
 // For a caller without OVERLAPPED: at once when the socket is ready, else after waiting for it
 // within the socket's time-out (0: for ever), unless the socket is non-blocking.
 bool RunBlocking(SocketObject& socket, const OperationPtr& op) {
+  if (SendDatagramAtOnce(socket, *op)) return Succeeded(*op);
   std::unique_lock<std::mutex> lock = LockSpinning(socket.lock);
   if (socket.closed) return Fail(WSAENOTSOCK), false;
   std::deque<OperationPtr>& queue = QueueOf(socket, *op);
-  if (queue.empty() && PerformAtOnce(socket, *op, lock)) return Succeeded(*op);
+  if (queue.empty() && Perform(socket, *op)) return Succeeded(*op);
   if (socket.nonBlocking) return op->bytes ? true : (Fail(WSAEWOULDBLOCK), false);
   QueueOperation(socket, queue, op);
   const DWORD timeoutMs = TimeoutOf(socket, *op);
   if (TimedWait(socket.changed, lock, timeoutMs ? timeoutMs : INFINITE, [&] { return op->done; })) {
     return Succeeded(*op);
   }
-  queue.erase(std::remove(queue.begin(), queue.end(), op), queue.end());
+  DropOperation(socket, queue, op);
   return Fail(WSAETIMEDOUT), false;
 }
 
@@ -75,12 +73,15 @@ bool RunBlocking(SocketObject& socket, const OperationPtr& op) {
 int StartOverlapped(SOCKET s, const OperationPtr& op, LPDWORD transferred, LPDWORD flags) {
   SocketPtr socket = OpenSocket(s);
   if (!socket) return SOCKET_ERROR;
-  std::unique_lock<std::mutex> lock = LockSpinning(socket->lock);
-  if (socket->closed) return Fail(WSAENOTSOCK);
-  std::deque<OperationPtr>& queue = QueueOf(*socket, *op);
-  if (!queue.empty() || !PerformAtOnce(*socket, *op, lock)) {
-    QueueOperation(*socket, queue, op);
-    return Fail(WSA_IO_PENDING);
+  std::unique_lock<std::mutex> lock(socket->lock, std::defer_lock);
+  if (!SendDatagramAtOnce(*socket, *op)) {
+    LockSpinning(lock);
+    if (socket->closed) return Fail(WSAENOTSOCK);
+    std::deque<OperationPtr>& queue = QueueOf(*socket, *op);
+    if (!queue.empty() || !Perform(*socket, *op)) {
+      QueueOperation(*socket, queue, op);
+      return Fail(WSA_IO_PENDING);
+    }
   }
   if (op->error) return Fail(op->error);
   if (transferred) *transferred = op->bytes;

@@ -4,6 +4,7 @@
 
 #include <sys/uio.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -49,18 +50,28 @@ class SocketObject : public KernelObject {
 
   std::mutex lock;
   std::condition_variable changed;  // a blocking caller's operation finished
-  bool closed = false;
+  std::atomic<bool> closed{false};  // set under the lock; read without it by a datagram send
   bool nonBlocking = false;
   DWORD sendTimeoutMs = 0;
   DWORD receiveTimeoutMs = 0;
   std::deque<OperationPtr> receives;  // receives and accepts, oldest first
   std::deque<OperationPtr> sends;     // sends and connects
-  bool writesWatched = false;         // the reactor wakes on write readiness
-  int watcher = -1;                   // the epoll descriptor watching it: -1 the reactor's, else a port's
+  // Whether `sends` holds anything: kept under the lock, read without it by a datagram send,
+  // which goes out at once only behind no queued send of its socket.
+  std::atomic<bool> sendsQueued{false};
+  bool writesWatched = false;  // the reactor wakes on write readiness
+  int watcher = -1;            // the epoll descriptor watching it: -1 the reactor's, else a port's
+
   // The completion port it is associated with and its key, kept here so that a completion needs
-  // no look-up in the process-wide tables.
-  std::weak_ptr<PortQueue> port;
-  ULONG_PTR portKey = 0;
+  // no look-up in the process-wide tables. Under `portLock`, not `lock`, so that a datagram send
+  // finishing at once reaches the port without waiting for the socket's receives.
+  std::shared_ptr<PortQueue> Port(ULONG_PTR* key);
+  void SetPort(const std::shared_ptr<PortQueue>& queue, ULONG_PTR key);
+
+ private:
+  std::mutex portLock_;
+  std::weak_ptr<PortQueue> port_;
+  ULONG_PTR portKey_ = 0;
 };
 using SocketPtr = std::shared_ptr<SocketObject>;
 
@@ -80,14 +91,16 @@ DWORD SocketError(int err);
 
 // Tries the operation once on the non-blocking descriptor; false when the socket is not ready.
 bool Perform(SocketObject& socket, SocketOperation& op);
-// Hands a finished operation to its waiter or its completion port. Called with the lock held.
-// `atOnce`: by the call that started it.
+// Hands a finished operation to its waiter or its completion port. Called with the lock held,
+// unless the operation was never queued. `atOnce`: by the call that started it.
 void Finish(SocketObject& socket, SocketOperation& op, bool atOnce = false);
 // Queues a finished overlapped operation on the socket's completion port; false when it has none.
 // Called with the lock held.
 bool QueueSocketCompletion(SocketObject& socket, const SocketOperation& op, bool atOnce);
 // Queues an operation the socket is not ready for. Called with the lock held.
 void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op);
+// Removes a queued operation that will not be carried out. Called with the lock held.
+void DropOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op);
 // Runs the queued operations that the socket's readiness now allows. Takes the lock.
 void Progress(SocketObject& socket);
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,18 @@
 namespace Platform {
 
 SocketObject::~SocketObject() { ::close(fd); }
+
+std::shared_ptr<PortQueue> SocketObject::Port(ULONG_PTR* key) {
+  const std::unique_lock<std::mutex> guard = LockSpinning(portLock_);
+  *key = portKey_;
+  return port_.lock();
+}
+
+void SocketObject::SetPort(const std::shared_ptr<PortQueue>& queue, ULONG_PTR key) {
+  std::lock_guard<std::mutex> guard(portLock_);
+  port_ = queue;
+  portKey_ = key;
+}
 
 SocketPtr FindSocket(SOCKET s) { return LookupHandleAs<SocketObject>(reinterpret_cast<HANDLE>(s)); }
 
@@ -140,7 +153,14 @@ void Finish(SocketObject& socket, SocketOperation& op, bool atOnce) {
 
 void QueueOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op) {
   queue.push_back(op);
-  if (&queue == &socket.sends) WatchWrites(socket, true);
+  if (&queue != &socket.sends) return;
+  socket.sendsQueued = true;
+  WatchWrites(socket, true);
+}
+
+void DropOperation(SocketObject& socket, std::deque<OperationPtr>& queue, const OperationPtr& op) {
+  queue.erase(std::remove(queue.begin(), queue.end(), op), queue.end());
+  socket.sendsQueued = !socket.sends.empty();
 }
 
 void Progress(SocketObject& socket) {
@@ -153,6 +173,7 @@ void Progress(SocketObject& socket) {
       Finish(socket, *op);
     }
   }
+  socket.sendsQueued = !socket.sends.empty();
   if (socket.sends.empty()) WatchWrites(socket, false);
 }
 

@@ -94,6 +94,7 @@ int closesocket(SOCKET s) {
     aborted.swap(socket->receives);
     for (auto& op : socket->sends) aborted.push_back(std::move(op));
     socket->sends.clear();
+    socket->sendsQueued = false;
     Platform::UnwatchSocket(*socket);
     // Overlapped operations end through their port; a blocked caller is told it was interrupted.
     for (auto& op : aborted) {

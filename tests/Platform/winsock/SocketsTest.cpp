@@ -350,6 +350,38 @@ TEST_F(SocketsWinsock, WaitersThatPollTheSocketsThemselvesLoseAndReorderNothing)
   }
 }
 
+// The datagrams a waiter's poll brings in are its own to take after its job; when that job
+// blocks, another waiter still gets them (the poll's thread is not waited for indefinitely).
+TEST_F(SocketsWinsock, AWaiterHeldUpInAJobLeavesTheRestOfItsPollToAnother) {
+  SOCKET receiver = Make(SOCK_DGRAM), sender = Make(SOCK_DGRAM, false);
+  PendingReceives receives(receiver);
+  std::atomic<int> taken{0};
+  std::atomic<bool> release{false};
+  std::vector<std::thread> waiters;
+  for (int w = 0; w < 2; ++w)
+    waiters.emplace_back([&] {
+      for (;;) {
+        Dequeued d = Next(INFINITE);
+        if (receives.IndexOf(d.overlapped) < 0) return;
+        if (taken++ == 0) {
+          while (!release) std::this_thread::yield();  // the first job runs until the test ends
+        }
+      }
+    });
+  sockaddr_in to = NameOf(receiver);
+  for (int n = 0; n < PendingReceives::kPending; ++n) {
+    ASSERT_EQ(sendto(sender, reinterpret_cast<const char*>(&n), sizeof n, 0, Raw(to), sizeof to),
+              static_cast<int>(sizeof n));
+  }
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return taken.load() == PendingReceives::kPending; }));
+  release = true;
+  CloseHandle(port_);
+  port_ = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 0);  // for TearDown
+  for (auto& t : waiters) t.join();
+  closesocket(receiver);  // its receives still pending write into records that end with this test
+  sockets_.erase(std::find(sockets_.begin(), sockets_.end(), receiver));
+}
+
 // Once its port is gone, a socket the port watched is watched by the layer again: a blocking
 // receive on it still sees its datagram.
 TEST_F(SocketsWinsock, ASocketOutlivingItsPortStillReceives) {
