@@ -30,4 +30,9 @@ void TaskBase::Complete() {
   Release();
 }
 
+void TaskBase::CancelNow() {
+  Cancel();
+  TaskEngine::Instance().DropDelayedRuns(this);
+}
+
 }  // namespace Netlib

@@ -37,6 +37,10 @@ class TaskBase {
   // Ends one execution: DoComplete unless cancelled (whatever it throws is dropped), then the
   // execution's reference goes.
   void Complete();
+  // Cancels the task and drops its delayed runs at once rather than on the timer's next pass, so
+  // that it (and what it holds) goes as soon as nothing else holds it. The caller holds a
+  // reference.
+  void CancelNow();
 
   const LONG id;
 };

@@ -190,14 +190,13 @@ void TaskEngine::Tick() {
   {
     CAutoLock lock(&delayedLock_);
     for (auto it = delayed_.begin(); it != delayed_.end();) {
-      if (it->task->IsCancelled()) {
-        dropped.push_back(it->task);
-        it = delayed_.erase(it);
-      } else if (--it->ticks <= 0) {
-        due.push_back(it->task);
-        it = delayed_.erase(it);
-      } else {
-        ++it;
+      const auto entry = it++;
+      if (entry->task->IsCancelled()) {
+        dropped.push_back(entry->task);
+        Undelay(entry);
+      } else if (--entry->ticks <= 0) {
+        due.push_back(entry->task);
+        Undelay(entry);
       }
     }
   }
@@ -219,6 +218,7 @@ void TaskEngine::DropDelayed() {
   {
     CAutoLock lock(&delayedLock_);
     left.swap(delayed_);
+    delayedOf_.clear();
   }
   for (const Delayed& entry : left) entry.task->Release();
 }
@@ -237,6 +237,33 @@ BOOL TaskEngine::PostCompletion(CompletionRecord& record, TaskBase* task) {
 void TaskEngine::AddDelayed(TaskBase* task, int delaySeconds) {
   CAutoLock lock(&delayedLock_);
   delayed_.push_back(Delayed{delaySeconds, task});
+  delayedOf_.emplace(task, std::prev(delayed_.end()));
+}
+
+// Called with the delayed lock held.
+void TaskEngine::Undelay(DelayedList::iterator entry) {
+  auto range = delayedOf_.equal_range(entry->task);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second != entry) continue;
+    delayedOf_.erase(it);
+    break;
+  }
+  delayed_.erase(entry);
+}
+
+// Each delayed run held a reference of its own: they go after the lock is let go.
+void TaskEngine::DropDelayedRuns(TaskBase* task) {
+  std::vector<TaskBase*> dropped;
+  {
+    CAutoLock lock(&delayedLock_);
+    auto range = delayedOf_.equal_range(task);
+    for (auto it = range.first; it != range.second; ++it) {
+      delayed_.erase(it->second);
+      dropped.push_back(task);
+    }
+    delayedOf_.erase(range.first, range.second);
+  }
+  for (TaskBase* held : dropped) held->Release();
 }
 
 void TaskEngine::AddSearchable(LONG id, TaskBase* task) {
@@ -271,12 +298,21 @@ LONG TaskEngine::ReleaseSearchable(TaskBase* task, volatile LONG* refs) {
   return left;
 }
 
+// The task is held while it is cancelled, so that it cannot go (and its address be reused by a
+// task delayed meanwhile) before its delayed runs are dropped.
 bool TaskEngine::CancelTask(LONG id) {
-  SearchableShard& shard = ShardOf(id);
-  CAutoLock lock(&shard.lock);
-  auto it = shard.tasks.find(id);
-  if (it == shard.tasks.end() || it->second->IsCancelled()) return true;
-  it->second->Cancel();
+  TaskBase* task = nullptr;
+  {
+    SearchableShard& shard = ShardOf(id);
+    CAutoLock lock(&shard.lock);
+    auto it = shard.tasks.find(id);
+    if (it == shard.tasks.end() || it->second->IsCancelled()) return true;
+    task = it->second;
+    task->Cancel();  // under the lock, so that only one caller sees the task live
+    task->AddRef();
+  }
+  DropDelayedRuns(task);
+  task->Release();
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Common/SysSection.h"
@@ -41,6 +42,8 @@ class TaskEngine {
 
   // The caller already holds the reference that the delayed run consumes.
   void AddDelayed(TaskBase* task, int delaySeconds);
+  // Drops the delayed runs of a task the caller holds a reference to, with their references.
+  void DropDelayedRuns(TaskBase* task);
 
   void AddSearchable(LONG id, TaskBase* task);
   // Erases the entry of `id` when it names `task` (or any entry of `id` when task is null).
@@ -48,7 +51,8 @@ class TaskEngine {
   // Drops one reference of a registered task and, when it was the last, its registry entry, both
   // under the registry lock (which only the last reference needs). Returns the references left.
   LONG ReleaseSearchable(TaskBase* task, volatile LONG* refs);
-  // False only when this call cancelled a live task; true for an unknown or cancelled id.
+  // False only when this call cancelled a live task; true for an unknown or cancelled id. The
+  // cancelled task's delayed runs are dropped at once, so it goes as soon as nothing else holds it.
   bool CancelTask(LONG id);
   // The registered task with one reference added, or null.
   TaskBase* FindTask(LONG id);
@@ -78,7 +82,11 @@ class TaskEngine {
     LONG ticks;
     TaskBase* task;
   };
-  std::list<Delayed> delayed_;
+  using DelayedList = std::list<Delayed>;
+  void Undelay(DelayedList::iterator entry);
+
+  DelayedList delayed_;  // in the order they were added, which is the order due ones start in
+  std::unordered_multimap<TaskBase*, DelayedList::iterator> delayedOf_;
   CSysSection delayedLock_;
 
   // The registry of findable tasks, spread over shards by id so that sends, acknowledgements and

@@ -68,6 +68,6 @@ void LiveRecvTracker::DoComplete() {
 }
 
 void LiveRecvTracker::Finish() {
-  Cancel();
+  CancelNow();
   GetOwner()->RecvTrackers().Remove(key_, this);
 }

@@ -68,6 +68,6 @@ void LiveSendTracker::DoComplete() {
 }
 
 void LiveSendTracker::Finish() {
-  Cancel();
+  CancelNow();
   GetOwner()->SendTrackers().Remove(id, this);
 }

@@ -207,7 +207,7 @@ void MsgrTraffic::OnChunk(const SocketAddress& from, const char* data, int size,
     tracker = OpenRecvTracker(key, false);
   }
   if (tracker->Recv(from, data, size) == LiveRecvTracker::Taken::Restart) {
-    tracker->Cancel();
+    tracker->CancelNow();
     tracker->Release();
     tracker = OpenRecvTracker(key, true);
     tracker->Recv(from, data, size);

@@ -200,10 +200,12 @@ TEST_F(TaskEngineTest, OnlyTheFirstCancelTaskOfAnIdReturnsFalse) {
   found->Release();
 
   EXPECT_FALSE(engine.CancelTask(id));
-  EXPECT_TRUE(engine.CancelTask(id));
-  Step();  // the pending run is dropped, the last reference goes and the task leaves the registry
+  // The pending run is dropped at once: the last reference goes and the task leaves the registry
+  // without waiting for the timer.
   EXPECT_EQ(owner_->RefCount(), 0);
   EXPECT_EQ(engine.FindTask(id), nullptr);
+  EXPECT_TRUE(engine.CancelTask(id));
+  Step();
   EXPECT_TRUE(engine.CancelTask(id));
   EXPECT_EQ(runs.load(), 0);
 }
