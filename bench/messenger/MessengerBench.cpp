@@ -90,6 +90,7 @@ struct World {
     NetHelper::InitWs2();
     Netlib::TaskEngine::Instance().Start(4);
     server = std::make_unique<MessengerServer>();
+    server->SetKeepTraffic(false);
     a = std::make_unique<Client>(1, *server);
     b = std::make_unique<Client>(2, *server);
   }

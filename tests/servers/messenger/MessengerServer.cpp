@@ -222,12 +222,12 @@ bool MessengerServer::ReadRelay(Relay& relay) {
 
 void MessengerServer::OnDatagram(const Netlib::SocketAddress& from, const Bytes& bytes, bool relayed) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  received_.push_back(Datagram{from, bytes, relayed});
+  if (keepTraffic_) received_.push_back(Datagram{from, bytes, relayed});
   if (dropAll_ || bytes.size() < kHeader) return;
   const MSGR::MsgrHeader header = MSGR::ReadMsgrHeader(bytes.data());
   if (header.magic != MSGR::kMsgrMagic) return;
   if (header.kind == MSGR::kMsgrAck) {
-    acks_.push_back(Datagram{from, bytes, relayed});
+    if (keepTraffic_) acks_.push_back(Datagram{from, bytes, relayed});
     return;
   }
   if (header.kind == MSGR::kMsgrAcked) {
@@ -327,12 +327,12 @@ void MessengerServer::SendTo(const Netlib::SocketAddress& to, const Bytes& bytes
     Put<uint32_t>(frame.data() + 8, source.NetAddress());
     frame.insert(frame.end(), bytes.begin(), bytes.end());
     send(relay->fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-    sent_.push_back(Datagram{to, bytes, true});
+    if (keepTraffic_) sent_.push_back(Datagram{to, bytes, true});
     return;
   }
   const sockaddr_in sa = ToSockaddr(to);
   sendto(fromOther ? other_ : udp_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
-  sent_.push_back(Datagram{to, bytes, false});
+  if (keepTraffic_) sent_.push_back(Datagram{to, bytes, false});
 }
 
 }  // namespace TestServers

@@ -56,6 +56,9 @@ class MessengerServer {
   // everybody counts as everybody's friend; a client shows only the rows it has.
   void SetRelayPresence(bool relay) { relayPresence_ = relay; }
 
+  // Whether Received, Sent and Acks keep what passes (they do by default); a long run such as a
+  // benchmark's turns it off, since they grow with every datagram.
+  void SetKeepTraffic(bool keep) { keepTraffic_ = keep; }
   // Every datagram that arrived (also those the switches dropped), every one sent, and the
   // acknowledgements users sent back.
   std::vector<Datagram> Received() const;
@@ -120,6 +123,7 @@ class MessengerServer {
   std::atomic<bool> dropAcks_{false};
   std::atomic<bool> dropAll_{false};
   std::atomic<bool> relayPresence_{false};
+  std::atomic<bool> keepTraffic_{true};
   std::map<int, Bytes> presence_;  // each user's last presence to the server, while relaying
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> sequence_{0};
