@@ -43,8 +43,6 @@ class BusyMark {
   std::shared_ptr<std::atomic<int>> count_;
 };
 thread_local BusyMark t_busy;
-// Completions this thread has queued, on any port.
-thread_local uint64_t t_pushes = 0;
 // The port whose sockets this thread performs for as its poller.
 thread_local const PortQueue* t_harvesting = nullptr;
 
@@ -83,7 +81,6 @@ bool PortQueue::Push(const Completion& completion, bool atOnce) {
   const std::unique_lock<std::mutex> guard = LockSpinning(lock_);
   if (closed_) return false;
   completions_.push_back(completion);
-  ++t_pushes;
   // A switch to another thread would only add latency: see the header.
   if ((atOnce || t_harvesting == this) && (polling_ || busy_->load() > 0)) {
     Owe(wakes);
@@ -167,7 +164,7 @@ bool PortQueue::Pop(Wakes& wakes, Completion* out) {
 }
 
 // Takes the poll role until the port's sockets or the eventfd report something; performs what
-// the sockets allow, keeping the first completion that produces for this thread.
+// the sockets allow, keeping what that completes for this thread to take after its job.
 void PortQueue::Poll(std::unique_lock<std::mutex>& lock) {
   polling_ = true;
   pollerBlocked_ = true;

@@ -1,7 +1,9 @@
 // Inside the winsock area: the queue behind a completion port, and the readiness of the sockets
 // associated with it. An idle waiter that waits for ever takes the poll role and waits on those
 // sockets itself, so a datagram is received and its completion taken by the thread the kernel
-// woke, with no hand-off. While no waiter can poll (all busy, or waiting with a time-out), the
+// woke, with no hand-off; the other completions its poll brings in wake nobody either, but wait
+// for that thread to come back from its job (the timer below hands them on if it is held up).
+// While no waiter can poll (all busy, or waiting with a time-out), the
 // reactor thread watches the port's readiness and performs the operations instead. A waiter that
 // leaves the role for a job with nothing else queued (or only what busy threads owe) wakes nobody
 // to take it over: it is most likely back, polling for the answer to that job, before another
@@ -116,7 +118,7 @@ class PortQueue {
   bool graceArmed_ = false;
   uint64_t takes_ = 0;  // completions taken, ever
   uint64_t takesAtGrace_ = 0;
-  // Completions a thread comes for without being woken: the poller's own first one, and those of
+  // Completions a thread comes for without being woken: those its poll brought in, and those of
   // operations that finished at once in a job or while a poller waits for the traffic.
   size_t owed_ = 0;
   int idlePollers_ = 0, wokenPollers_ = 0;
