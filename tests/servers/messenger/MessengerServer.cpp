@@ -232,12 +232,26 @@ void MessengerServer::OnDatagram(const Netlib::SocketAddress& from, const Bytes&
   }
   if (header.kind == MSGR::kMsgrAcked) {
     if (!dropAcks_) Acknowledge(from, header);
-    Bytes& seen = seen_[{header.sender, header.sequence}];
-    if (seen == bytes) return;  // a repeat
-    seen = bytes;
+    if (IsRepeat(header, bytes)) return;
   }
   Learn(from, bytes, header);
   Forward(bytes, header);
+}
+
+bool MessengerServer::IsRepeat(const MSGR::MsgrHeader& header, const Bytes& bytes) {
+  const std::pair<int, uint32_t> key{header.sender, header.sequence};
+  const auto placed = seen_.emplace(key, bytes);
+  if (!placed.second) {
+    if (placed.first->second == bytes) return true;
+    placed.first->second = bytes;
+    return false;
+  }
+  seenOrder_.push_back(key);
+  if (seenOrder_.size() > kSeenKept) {
+    seen_.erase(seenOrder_.front());
+    seenOrder_.pop_front();
+  }
+  return false;
 }
 
 void MessengerServer::Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header) {

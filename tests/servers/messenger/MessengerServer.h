@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,6 +103,8 @@ class MessengerServer {
   bool ReadRelay(Relay& relay);  // false when the connection is done
   void OnDatagram(const Netlib::SocketAddress& from, const Bytes& bytes, bool relayed);
   void Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
+  // Whether the datagram repeats the last one of its sender and sequence (and remembers it).
+  bool IsRepeat(const MSGR::MsgrHeader& header, const Bytes& bytes);
   void Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header);
   void Forward(const Bytes& bytes, const MSGR::MsgrHeader& header);
   void RelayPresence(const Bytes& bytes, const MSGR::MsgrHeader& header, bool newcomer);
@@ -132,9 +135,12 @@ class MessengerServer {
   mutable std::recursive_mutex lock_;  // everything below
   std::vector<std::unique_ptr<Relay>> relays_;
   std::map<int, Netlib::SocketAddress> endpoints_;
-  // The last datagram of each (sender, sequence): a re-send repeats its bytes, a restarted client
-  // reuses its sequences with other bytes.
+  // The last datagram of each (sender, sequence) among the latest kSeenKept ones: a re-send
+  // repeats its bytes, a restarted client reuses its sequences with other bytes. A long run (by
+  // hand, or a benchmark's) forgets the oldest, which no client re-sends any more.
+  static constexpr size_t kSeenKept = 4096;
   std::map<std::pair<int, uint32_t>, Bytes> seen_;
+  std::deque<std::pair<int, uint32_t>> seenOrder_;  // oldest first
   std::vector<Datagram> received_;
   std::vector<Datagram> sent_;
   std::vector<Datagram> acks_;
