@@ -4,6 +4,8 @@
 
 #include <sys/uio.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -18,12 +20,15 @@ namespace Platform {
 
 class PortQueue;
 
+// The pieces of a transfer: most have one or two, kept inside the operation.
+using Pieces = boost::container::small_vector<iovec, 4>;
+
 // One transfer, connect or accept. A pending one lives in its socket's queue until it finishes
 // or the socket is closed.
 struct SocketOperation {
   enum Kind { kReceive, kSend, kAccept, kConnect };
   Kind kind = kReceive;
-  std::vector<iovec> pieces;  // what is left to transfer
+  Pieces pieces;  // what is left to transfer
   sockaddr_in to{};
   bool addressed = false;
   int flags = 0;  // MSG_PEEK, MSG_OOB

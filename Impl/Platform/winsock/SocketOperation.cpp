@@ -76,7 +76,7 @@ bool Receive(SocketObject& socket, SocketOperation& op) {
 }
 
 // Drops what was sent from the front of the list.
-void Consume(std::vector<iovec>& pieces, size_t sent) {
+void Consume(Pieces& pieces, size_t sent) {
   size_t whole = 0;
   while (whole < pieces.size() && pieces[whole].iov_len <= sent) sent -= pieces[whole++].iov_len;
   pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(whole));

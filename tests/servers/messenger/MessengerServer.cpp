@@ -129,8 +129,9 @@ void MessengerServer::CloseRelays() {
 }
 
 void MessengerServer::Run() {
+  std::vector<pollfd> fds;  // kept across rounds: a busy server polls for every few datagrams
   while (!stop_) {
-    std::vector<pollfd> fds = {{udp_, POLLIN, 0}, {listen_, POLLIN, 0}};
+    fds.assign({{udp_, POLLIN, 0}, {listen_, POLLIN, 0}});
     {
       std::lock_guard<std::recursive_mutex> hold(lock_);
       for (auto& relay : relays_) fds.push_back({relay->fd, POLLIN, 0});

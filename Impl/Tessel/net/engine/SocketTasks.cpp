@@ -28,9 +28,9 @@ void Issued(NetTask& task, int result, const wchar_t* traceFormat) {
 
 }  // namespace
 
-void SendTaskBase::Store(SOCKET s, const BufferList& buffers, SentCallback sent) {
+void SendTaskBase::Store(SOCKET s, BufferList buffers, SentCallback sent) {
   socket = s;
-  buffers_ = buffers;
+  buffers_ = std::move(buffers);
   sent_ = std::move(sent);
 }
 
@@ -55,25 +55,25 @@ void SendTaskBase::DoComplete() {
   if (sent_) sent_();
 }
 
-void TcpSendTask::Init(SOCKET s, const BufferList& buffers, SentCallback sent) { Store(s, buffers, std::move(sent)); }
+void TcpSendTask::Init(SOCKET s, BufferList buffers, SentCallback sent) { Store(s, std::move(buffers), std::move(sent)); }
 
 void TcpSendTask::DoExecute() { StartSend(nullptr, L"TcpSendTask::DoExecute() Error=%d taskindex=%d\n"); }
 
-void UdpSendTask::Init(SOCKET s, const SocketAddress& to, const BufferList& buffers, SentCallback sent) {
-  Store(s, buffers, std::move(sent));
+void UdpSendTask::Init(SOCKET s, const SocketAddress& to, BufferList buffers, SentCallback sent) {
+  Store(s, std::move(buffers), std::move(sent));
   to.ToSockaddr(&to_);
 }
 
 void UdpSendTask::DoExecute() { StartSend(&to_, L"UdpSendTask::DoExecute() Error=%d taskindex=%d\n"); }
 
-void UdtSendTask::Init(SOCKET s, const SocketAddress& to, const BufferList& buffers, SentCallback sent) {
+void UdtSendTask::Init(SOCKET s, const SocketAddress& to, BufferList buffers, SentCallback sent) {
   BufferList frame;
   frame.reserve(buffers.size() + 1);
   boost::shared_array<char> header(new char[TuHeader::kHeaderSize]);
   TuHeader::Write(header.get(), TuHeader::kHeaderSize + TotalBufferLength(buffers), to);
   frame.emplace_back(header, TuHeader::kHeaderSize);
   frame.insert(frame.end(), buffers.begin(), buffers.end());
-  Store(s, frame, std::move(sent));
+  Store(s, std::move(frame), std::move(sent));
 }
 
 void UdtSendTask::DoExecute() { StartSend(nullptr, L"UdtSendTask::DoExecute() Error=%d taskindex=%d\n"); }

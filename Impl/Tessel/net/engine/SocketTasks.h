@@ -29,7 +29,7 @@ class SendTaskBase : public NetTask {
   const BufferList& Buffers() const { return buffers_; }
 
  protected:
-  void Store(SOCKET s, const BufferList& buffers, SentCallback sent);
+  void Store(SOCKET s, BufferList buffers, SentCallback sent);
   // One gather send of every buffer, to `to` when given.
   void StartSend(const sockaddr_in* to, const wchar_t* traceFormat);
 
@@ -39,13 +39,13 @@ class SendTaskBase : public NetTask {
 
 class TcpSendTask : public SendTaskBase {
  public:
-  void Init(SOCKET s, const BufferList& buffers, SentCallback sent);
+  void Init(SOCKET s, BufferList buffers, SentCallback sent);
   void DoExecute() override;
 };
 
 class UdpSendTask : public SendTaskBase {
  public:
-  void Init(SOCKET s, const SocketAddress& to, const BufferList& buffers, SentCallback sent);
+  void Init(SOCKET s, const SocketAddress& to, BufferList buffers, SentCallback sent);
   void DoExecute() override;
 
  private:
@@ -55,7 +55,7 @@ class UdpSendTask : public SendTaskBase {
 // The TU frame header becomes the first buffer, so the whole frame leaves in one gather send.
 class UdtSendTask : public SendTaskBase {
  public:
-  void Init(SOCKET s, const SocketAddress& to, const BufferList& buffers, SentCallback sent);
+  void Init(SOCKET s, const SocketAddress& to, BufferList buffers, SentCallback sent);
   void DoExecute() override;
 };
 

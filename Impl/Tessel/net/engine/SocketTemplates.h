@@ -67,13 +67,13 @@ class DatagramSenderT {
 
   // The id of the send task, or 0 when the socket is closed. `starting` (if any) is told the id
   // before the task starts.
-  LONG SendTo(const SocketAddress& to, const BufferList& buffers,
+  LONG SendTo(const SocketAddress& to, BufferList buffers,
               const boost::function<void(int)>& starting = boost::function<void(int)>()) {
     Socket* self = static_cast<Socket*>(this);
     const SOCKET s = self->GetSocket();
     if (s == INVALID_SOCKET) return 0;
     return StartSocketTask<SendTask>(self, [&](SendTask* task) {
-      task->Init(s, to, buffers, [self, task] { self->OnSent(task); });
+      task->Init(s, to, std::move(buffers), [self, task] { self->OnSent(task); });
       if (starting) starting(static_cast<int>(task->id));
     });
   }

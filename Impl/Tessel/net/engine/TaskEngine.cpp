@@ -253,17 +253,14 @@ void TaskEngine::Undelay(DelayedList::iterator entry) {
 
 // Each delayed run held a reference of its own: they go after the lock is let go.
 void TaskEngine::DropDelayedRuns(TaskBase* task) {
-  std::vector<TaskBase*> dropped;
+  int dropped = 0;
   {
     CAutoLock lock(&delayedLock_);
     auto range = delayedOf_.equal_range(task);
-    for (auto it = range.first; it != range.second; ++it) {
-      delayed_.erase(it->second);
-      dropped.push_back(task);
-    }
+    for (auto it = range.first; it != range.second; ++it, ++dropped) delayed_.erase(it->second);
     delayedOf_.erase(range.first, range.second);
   }
-  for (TaskBase* held : dropped) held->Release();
+  for (int i = 0; i < dropped; ++i) task->Release();
 }
 
 void TaskEngine::AddSearchable(LONG id, TaskBase* task) {

@@ -22,10 +22,9 @@ class MsgrSenderTask : public Netlib::SearchableTask<Netlib::TimerTask<T, kResen
  public:
   // Rewrites the headers in the caller's buffers, so a buffer sent again goes as kind 4 with the
   // same sequence.
-  void Init(SOCKET s, const Netlib::SocketAddress& to, const Netlib::BufferList& buffers,
-            typename T::SentCallback sent) {
+  void Init(SOCKET s, const Netlib::SocketAddress& to, Netlib::BufferList buffers, typename T::SentCallback sent) {
     for (const Netlib::Buffer& buffer : buffers) Stamp(buffer);
-    T::Init(s, to, buffers, std::move(sent));
+    T::Init(s, to, std::move(buffers), std::move(sent));
   }
 
  private:
