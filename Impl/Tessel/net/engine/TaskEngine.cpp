@@ -251,16 +251,18 @@ void TaskEngine::Undelay(DelayedList::iterator entry) {
   delayed_.erase(entry);
 }
 
+int TaskEngine::TakeDelayedRuns(TaskBase* task) {
+  CAutoLock lock(&delayedLock_);
+  int taken = 0;
+  auto range = delayedOf_.equal_range(task);
+  for (auto it = range.first; it != range.second; ++it, ++taken) delayed_.erase(it->second);
+  delayedOf_.erase(range.first, range.second);
+  return taken;
+}
+
 // Each delayed run held a reference of its own: they go after the lock is let go.
 void TaskEngine::DropDelayedRuns(TaskBase* task) {
-  int dropped = 0;
-  {
-    CAutoLock lock(&delayedLock_);
-    auto range = delayedOf_.equal_range(task);
-    for (auto it = range.first; it != range.second; ++it, ++dropped) delayed_.erase(it->second);
-    delayedOf_.erase(range.first, range.second);
-  }
-  for (int i = 0; i < dropped; ++i) task->Release();
+  for (int held = TakeDelayedRuns(task); held > 0; --held) task->Release();
 }
 
 void TaskEngine::AddSearchable(LONG id, TaskBase* task) {
@@ -295,10 +297,11 @@ LONG TaskEngine::ReleaseSearchable(TaskBase* task, volatile LONG* refs) {
   return left;
 }
 
-// The task is held while it is cancelled, so that it cannot go (and its address be reused by a
-// task delayed meanwhile) before its delayed runs are dropped.
+// The delayed runs are taken off under the registry lock: their references keep the task alive
+// past it, and a task no run holds (one not started yet) is left to whoever holds it.
 bool TaskEngine::CancelTask(LONG id) {
   TaskBase* task = nullptr;
+  int held = 0;
   {
     SearchableShard& shard = ShardOf(id);
     CAutoLock lock(&shard.lock);
@@ -306,10 +309,9 @@ bool TaskEngine::CancelTask(LONG id) {
     if (it == shard.tasks.end() || it->second->IsCancelled()) return true;
     task = it->second;
     task->Cancel();  // under the lock, so that only one caller sees the task live
-    task->AddRef();
+    held = TakeDelayedRuns(task);
   }
-  DropDelayedRuns(task);
-  task->Release();
+  for (; held > 0; --held) task->Release();
   return false;
 }
 

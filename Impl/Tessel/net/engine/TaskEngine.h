@@ -84,6 +84,8 @@ class TaskEngine {
   };
   using DelayedList = std::list<Delayed>;
   void Undelay(DelayedList::iterator entry);
+  // Takes the delayed runs of a task off the timer; the caller then holds their references.
+  int TakeDelayedRuns(TaskBase* task);
 
   DelayedList delayed_;  // in the order they were added, which is the order due ones start in
   std::unordered_multimap<TaskBase*, DelayedList::iterator> delayedOf_;

@@ -210,6 +210,20 @@ TEST_F(TaskEngineTest, OnlyTheFirstCancelTaskOfAnIdReturnsFalse) {
   EXPECT_EQ(runs.load(), 0);
 }
 
+// Cancelling by id a task that no run holds yet leaves it to its maker: its first Execute lets
+// it go.
+TEST_F(TaskEngineTest, ATaskCancelledByIdBeforeItsFirstExecuteGoesAtThatExecute) {
+  TaskEngine& engine = TaskEngine::Instance();
+  std::atomic<int> runs{0};
+  using Resend = Owned<Netlib::SearchableTask<Netlib::TimerTask<Netlib::SyncTask, 15, 3>>>;
+  auto* task = new Resend(owner_, [&] { ++runs; });
+  EXPECT_FALSE(engine.CancelTask(task->id));
+  EXPECT_EQ(owner_->RefCount(), 1);
+  task->Execute(0);
+  EXPECT_EQ(owner_->RefCount(), 0);
+  EXPECT_EQ(runs.load(), 0);
+}
+
 TEST_F(TaskEngineTest, ATaskCancelledBeforeItsFirstExecuteIsReleased) {
   auto* now = new Owned<Netlib::SimpleTask>(owner_, [] {});
   auto* later = new Owned<Netlib::SyncTask>(owner_, [] {});
