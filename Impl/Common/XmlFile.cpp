@@ -28,6 +28,13 @@ std::string NormalizedLines(const std::string& text) {
   return out;
 }
 
+// Bytes that are no UTF-8 read as U+FFFD, line ends as the parser's own file reader leaves them.
+void ParseUtf8(TiXmlDocument& document, const std::string& bytes) {
+  document.Clear();
+  document.Parse(NormalizedLines(Platform::WideToUtf8(Platform::Utf8ToWide(bytes))).c_str(), nullptr,
+                 TIXML_ENCODING_UTF8);
+}
+
 }  // namespace
 
 // A UTF-8 document is read whole and every malformed byte becomes U+FFFD before it is parsed:
@@ -52,9 +59,7 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::wstring& path, bool utf
   const bool read = !ferror(file);
   fclose(file);
   if (!read) return false;
-  document.Clear();
-  document.Parse(NormalizedLines(Platform::WideToUtf8(Platform::Utf8ToWide(bytes))).c_str(), nullptr,
-                 TIXML_ENCODING_UTF8);
+  ParseUtf8(document, bytes);
   return !document.Error();
 }
 
@@ -70,8 +75,9 @@ bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byt
   return false;
 }
 
+// Read as a UTF-8 file is read, so that a download kept for it reads back as it was judged.
 bool IsXmlDocumentText(const char* text, size_t length) {
   TiXmlDocument document;
-  document.Parse(std::string(text, length).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseUtf8(document, std::string(text, length));
   return !document.Error() && document.RootElement();
 }
