@@ -137,7 +137,7 @@ bool ParseChatMessageXml(const std::wstring& whole, CHARFORMATW& format, std::ws
       format.cbSize = sizeof(CHARFORMATW);
     }
     if (rest.empty()) return false;  // a header alone: nothing to show
-    kind = name;
+    kind = L"text";  // as it is stored, whatever the case of the name it came under
     normalised = StoredText(rest);
     return true;
   }
