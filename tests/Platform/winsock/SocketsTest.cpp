@@ -358,10 +358,11 @@ TEST_F(SocketsWinsock, AWaiterHeldUpInAJobLeavesTheRestOfItsPollToAnother) {
   std::atomic<int> taken{0};
   std::atomic<bool> release{false};
   std::vector<std::thread> waiters;
+  const HANDLE port = port_;  // the fixture's is replaced while the waiters still run
   for (int w = 0; w < 2; ++w)
     waiters.emplace_back([&] {
       for (;;) {
-        Dequeued d = Next(INFINITE);
+        Dequeued d = Next(INFINITE, port);
         if (receives.IndexOf(d.overlapped) < 0) return;
         if (taken++ == 0) {
           while (!release) std::this_thread::yield();  // the first job runs until the test ends
@@ -375,8 +376,8 @@ TEST_F(SocketsWinsock, AWaiterHeldUpInAJobLeavesTheRestOfItsPollToAnother) {
   }
   EXPECT_TRUE(TestEnv::WaitFor([&] { return taken.load() == PendingReceives::kPending; }));
   release = true;
-  CloseHandle(port_);
   port_ = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 0);  // for TearDown
+  CloseHandle(port);
   for (auto& t : waiters) t.join();
   closesocket(receiver);  // its receives still pending write into records that end with this test
   sockets_.erase(std::find(sockets_.begin(), sockets_.end(), receiver));
