@@ -5,10 +5,6 @@
 #include "Platform/kernel/SystemInfo.h"
 #include "Platform/kernel/Threads.h"
 
-namespace {
-constexpr int kSpins = 64;  // pause hints before an event-mode waiter sleeps
-}  // namespace
-
 CSysSection::CSysSection(int eventMode) {
   if (eventMode) event_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
@@ -27,7 +23,7 @@ int CSysSection::Lock() {
     // A short, bounded spin first, as a critical section's: the sections are held briefly, and an
     // event wait and its wake cost far more.
     bool taken = InterlockedCompareExchange(&count_, 1, 0) == 0;
-    for (int i = 0; i < kSpins && !taken; ++i) {
+    for (int i = 0; i < Platform::kLockSpins && !taken; ++i) {
       YieldProcessor();
       taken = InterlockedCompareExchange(&count_, 1, 0) == 0;
     }

@@ -15,11 +15,6 @@
 
 namespace Platform {
 
-namespace {
-// About a microsecond or two of pause hints: a lock held for a system call is let go by then.
-constexpr int kLockSpins = 64;
-}  // namespace
-
 std::unique_lock<std::mutex> LockSpinning(std::mutex& mutex) {
   std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
   LockSpinning(lock);

@@ -31,6 +31,10 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount);
 
 namespace Platform {
 
+// Pause hints a waiter spends on a held lock before it sleeps: about a microsecond or two, by
+// when a lock held for a system call is let go.
+constexpr int kLockSpins = 64;
+
 // Takes the lock after a short, bounded spin, sleeping in the kernel only when it is still held
 // then: for a lock that several threads take for a few hundred instructions at a time, where a
 // sleep and a wake cost far more than the wait. The first form returns `mutex` held.

@@ -3,11 +3,11 @@
 // sockets itself, so a datagram is received and its completion taken by the thread the kernel
 // woke, with no hand-off; the other completions its poll brings in wake nobody either, but wait
 // for that thread to come back from its job (the timer below hands them on if it is held up).
-// While no waiter can poll (all busy, or waiting with a time-out), the
-// reactor thread watches the port's readiness and performs the operations instead. A waiter that
-// leaves the role for a job with nothing else queued (or only what busy threads owe) wakes nobody
-// to take it over: it is most likely back, polling for the answer to that job, before another
-// thread could even run; a short timer has the reactor look in case it is not.
+// While no waiter can poll (all busy, or waiting with a time-out), the reactor thread watches the
+// port's readiness and performs the operations instead. A waiter that leaves the role for a job
+// with nothing else queued (or only what busy threads owe) wakes nobody to take it over: it is
+// most likely back, polling for the answer to that job, before another thread could even run; a
+// short timer has the reactor look in case it is not.
 #pragma once
 
 #include <atomic>

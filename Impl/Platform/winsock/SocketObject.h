@@ -68,7 +68,7 @@ class SocketObject : public KernelObject {
   int watcher = -1;            // the epoll descriptor watching it: -1 the reactor's, else a port's
 
   // The completion port it is associated with and its key, kept here so that a completion needs
-  // no look-up in the process-wide tables. Under `portLock`, not `lock`, so that a datagram send
+  // no look-up in the process-wide tables. Under `portLock_`, not `lock`, so that a datagram send
   // finishing at once reaches the port without waiting for the socket's receives.
   std::shared_ptr<PortQueue> Port(ULONG_PTR* key);
   void SetPort(const std::shared_ptr<PortQueue>& queue, ULONG_PTR key);

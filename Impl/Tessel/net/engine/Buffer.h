@@ -2,6 +2,7 @@
 // has completed without copying them.
 #pragma once
 
+#include <boost/function.hpp>
 #include <boost/shared_array.hpp>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct Buffer {
 };
 
 typedef std::vector<Buffer> BufferList;
+
+// Told the id of a send task before its data leaves (on loopback the answer can come first).
+using SendStarting = boost::function<void(int taskId)>;
 
 DWORD TotalBufferLength(const BufferList& buffers);
 

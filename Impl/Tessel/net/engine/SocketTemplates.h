@@ -67,8 +67,7 @@ class DatagramSenderT {
 
   // The id of the send task, or 0 when the socket is closed. `starting` (if any) is told the id
   // before the task starts.
-  LONG SendTo(const SocketAddress& to, BufferList buffers,
-              const boost::function<void(int)>& starting = boost::function<void(int)>()) {
+  LONG SendTo(const SocketAddress& to, BufferList buffers, const SendStarting& starting = SendStarting()) {
     Socket* self = static_cast<Socket*>(this);
     const SOCKET s = self->GetSocket();
     if (s == INVALID_SOCKET) return 0;

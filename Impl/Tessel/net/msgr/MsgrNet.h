@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Platform/winsock/WinsockTypes.h"
+#include "Tessel/net/engine/Buffer.h"
 #include "Tessel/net/engine/SocketAddress.h"
 
 namespace MSGR {
@@ -18,8 +19,7 @@ using MsgrBuffer = boost::shared_array<char>;
 using RecvCallback = boost::function<void(const Netlib::SocketAddress& from, const char* data, int length)>;
 using TimeoutCallback = boost::function<void(int taskId)>;
 using ErrorCallback = boost::function<void(int errorCode)>;
-// Told the id of a send task before its datagram leaves.
-using SendStarting = boost::function<void(int taskId)>;
+using Netlib::SendStarting;
 
 class MsgrNet {
  public:

@@ -36,7 +36,7 @@ constexpr int kErrorUnacknowledged = -9;
 using StateCallback = boost::function<void(int oldState, int newState, int reason)>;
 using SendResultCallback = boost::function<void(int sequence, int error)>;
 using DataCallback = boost::function<void(const void* data, int length)>;
-using SendStarting = boost::function<void(int taskId)>;
+using Netlib::SendStarting;
 
 using Endpoint = Netlib::SocketAddress;
 
