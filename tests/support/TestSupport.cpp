@@ -103,6 +103,29 @@ std::string Output(const std::vector<std::string>& args, bool* succeeded) {
   return text;
 }
 
+Ran Run(const std::vector<std::string>& args) {
+  Ran ran;
+  if (args.empty()) return ran;
+  static int runs = 0;
+  const std::string base = Root() + "/run-" + std::to_string(++runs);
+  const std::string outPath = base + ".out", errPath = base + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ran.exitCode = WEXITSTATUS(status);
+  ran.out = ReadFile(outPath);
+  ran.err = ReadFile(errPath);
+  return ran;
+}
+
 void WriteFile(const std::string& path, const std::string& contents) {
   for (size_t i = 1; i < path.size(); ++i) {
     if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);

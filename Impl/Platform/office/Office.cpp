@@ -1,0 +1,49 @@
+#include "Platform/office/Office.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Processes.h"
+
+namespace Platform {
+namespace office {
+namespace {
+
+const DWORD kDefaultRunLimitMs = 120000;
+
+std::mutex g_lock;
+std::wstring g_program;
+std::atomic<DWORD> g_limit{kDefaultRunLimitMs};
+
+// A name without a folder comes from PATH; a path is taken when it names a program.
+std::wstring Resolve(const std::wstring& program) {
+  const std::string name = WideToUtf8(program);
+  if (program.find(L'/') == std::wstring::npos) return Utf8ToWide(FindOnPath(name));
+  return access(name.c_str(), X_OK) == 0 ? program : std::wstring();
+}
+
+}  // namespace
+
+void SetOfficeProgram(const std::wstring& program) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_program = program;
+}
+
+std::wstring OfficeProgram() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return Resolve(g_program.empty() ? L"soffice" : g_program);
+}
+
+bool OfficeAvailable() { return !OfficeProgram().empty(); }
+
+std::wstring GhostscriptProgram() { return Resolve(L"gs"); }
+
+void SetRunLimitMs(DWORD limitMs) { g_limit = limitMs ? limitMs : kDefaultRunLimitMs; }
+
+DWORD RunLimitMs() { return g_limit; }
+
+}  // namespace office
+}  // namespace Platform
