@@ -50,7 +50,7 @@ bool Failed(const wchar_t* step, HRESULT answer) {
   return true;
 }
 
-// Opens the deck and saves it as the target; true when the save succeeded.
+// Opens the deck, saves it as the target and closes it; true when every call succeeded.
 bool OpenAndSave(COleDispatchDriver& application, const ConversionRequest& request) {
   if (Failed(L"Visible", application.SetProperty(kVisible, VariantOf(1)))) return false;
   VARIANT result;
@@ -68,8 +68,8 @@ bool OpenAndSave(COleDispatchDriver& application, const ConversionRequest& reque
                                                          {VariantOf(request.target.c_str()), VariantOf(kOlderFormat),
                                                           VariantOf(1)}));
   }
-  Failed(L"Close", presentation.InvokeHelper(kClose, DISPATCH_METHOD, nullptr));
-  return saved;
+  const bool closed = !Failed(L"Close", presentation.InvokeHelper(kClose, DISPATCH_METHOD, nullptr));
+  return saved && closed;
 }
 
 bool Convert(const ConversionRequest& request) {
@@ -81,8 +81,8 @@ bool Convert(const ConversionRequest& request) {
   }
   const bool saved = OpenAndSave(application, request);
   // Whatever happened, the application this conversion started does not stay behind.
-  Failed(L"Quit", application.InvokeHelper(kQuit, DISPATCH_METHOD, nullptr));
-  return saved;
+  const bool quit = !Failed(L"Quit", application.InvokeHelper(kQuit, DISPATCH_METHOD, nullptr));
+  return saved && quit;
 }
 
 bool IsWrittenFile(const std::wstring& path) {

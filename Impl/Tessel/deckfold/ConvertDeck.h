@@ -22,7 +22,8 @@ const DWORD kConversionWaitMs = 300000;
 HANDLE StartConversion(const std::wstring& source, const std::wstring& target, bool wait);
 
 // The conversion thread: takes and frees the request. The client is told only of a target that
-// was written; a call of the application that fails ends the conversion without a word.
+// was written; any call of the application that fails ends the conversion without a word (the
+// application is still told to quit).
 DWORD ConvertDeck(LPVOID request);
 
 // The receiver notification: WM_COPYDATA with dwData 0 and the path in the ANSI code page in a
