@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include "Platform/kernel/CodePages.h"
+#include "Platform/gdi/Fonts.h"
 #include "Platform/kernel/Debug.h"
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/Display.h"
@@ -153,6 +154,13 @@ bool OnCaptionPress(HWND window, int x, int y) {
   return true;
 }
 
+// The theme's font, in which the buttons and statics draw their text: the items that write with a
+// font of their own (edits) get it too. One for the process, never freed.
+HFONT ItemFont() {
+  static const HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0, L"Noto Sans");
+  return font;
+}
+
 // The item that takes the focus first: the first visible, enabled tab stop.
 HWND FirstTabStop(HWND dialog, const Platform::DialogTemplate& table) {
   for (const Platform::DialogItem& item : table.items) {
@@ -232,6 +240,7 @@ HWND CDialogImplBase::Make(int templateId, HWND owner, LPARAM init) {
       ::DestroyWindow(window);
       return nullptr;
     }
+    ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(ItemFont()), FALSE);
   }
   ::SendMessageW(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(FirstTabStop(window, *table)), init);
   return ::IsWindow(window) ? window : nullptr;
