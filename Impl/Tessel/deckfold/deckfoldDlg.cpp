@@ -33,14 +33,6 @@ std::wstring ChooseFile(HWND owner, const wchar_t* filter, bool save) {
   return chosen ? std::wstring(path.data()) : std::wstring();
 }
 
-std::wstring TextOf(HWND item) {
-  const int length = GetWindowTextLengthW(item);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  GetWindowTextW(item, &text[0], length + 1);
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
-
 }  // namespace
 
 CdeckfoldDlg::CdeckfoldDlg() { RegisterDeckfoldTemplates(); }
@@ -121,7 +113,9 @@ void CdeckfoldDlg::OnConvert() {
   const std::wstring chosen = ChooseFile(m_hWnd, kSaveFilter, true);
   if (chosen.empty()) return;
   // The older format's extension always follows the chosen name, even one that has it already.
-  HANDLE thread = StartConversion(TextOf(GetDlgItem(IDC_SOURCE)), chosen + L".ppt", false);
+  std::wstring source;
+  DDX_Text(IDC_SOURCE, source, TRUE);
+  HANDLE thread = StartConversion(source, chosen + L".ppt", false);
   if (!thread) return;
   if (conversion_) CloseHandle(conversion_);
   conversion_ = thread;

@@ -6,7 +6,7 @@
 #include "Platform/user/AtlDialog.h"
 #include "Tessel/deckfold/Resources.h"
 
-class CdeckfoldDlg : public ATL::CDialogImpl<CdeckfoldDlg> {
+class CdeckfoldDlg : public ATL::CDialogImpl<CdeckfoldDlg>, public WTL::CWinDataExchange<CdeckfoldDlg> {
  public:
   enum { IDD = IDD_DECKFOLD_DIALOG };
 
