@@ -43,19 +43,7 @@ HWND FindReceiver(const wchar_t* name) {
   return window ? window : FindWindowW(nullptr, name);
 }
 
-}  // namespace
-
-std::wstring PrinterFolder() {
-  wchar_t local[4096] = L"";
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local))) return std::wstring();
-  const std::wstring folder = std::wstring(local) + L"/Temp/vaneprint/";
-  for (size_t slash = folder.find(L'/', 1); slash != std::wstring::npos; slash = folder.find(L'/', slash + 1)) {
-    CreateDirectoryW(folder.substr(0, slash).c_str(), nullptr);
-  }
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : std::wstring();
-}
-
+// Hands the path to the receivers; how many there were.
 int HandToReceivers(const std::wstring& path) {
   std::string ansi = WideToUtf8(path);
   int handed = 0;
@@ -70,6 +58,19 @@ int HandToReceivers(const std::wstring& path) {
     ++handed;
   }
   return handed;
+}
+
+}  // namespace
+
+std::wstring PrinterFolder() {
+  wchar_t local[4096] = L"";
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local))) return std::wstring();
+  const std::wstring folder = std::wstring(local) + L"/Temp/vaneprint/";
+  for (size_t slash = folder.find(L'/', 1); slash != std::wstring::npos; slash = folder.find(L'/', slash + 1)) {
+    CreateDirectoryW(folder.substr(0, slash).c_str(), nullptr);
+  }
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? folder : std::wstring();
 }
 
 bool AwaitRelease(HANDLE release, DWORD limitMs) { return WaitForSingleObject(release, limitMs) == WAIT_OBJECT_0; }

@@ -23,8 +23,6 @@ int RunLeafpress(const std::vector<std::wstring>& arguments);
 
 // The printer's folder, made when missing; trailing '/'.
 std::wstring PrinterFolder();
-// Hands the path to the receivers; how many there were.
-int HandToReceivers(const std::wstring& path);
 // Waits for the release at most `limitMs` on the platform clock.
 bool AwaitRelease(HANDLE release, DWORD limitMs);
 

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <mutex>
 
 #include "Platform/kernel/CodePages.h"
@@ -12,11 +11,8 @@ namespace Platform {
 namespace office {
 namespace {
 
-const DWORD kDefaultRunLimitMs = 120000;
-
 std::mutex g_lock;
 std::wstring g_program;
-std::atomic<DWORD> g_limit{kDefaultRunLimitMs};
 
 // A name without a folder comes from PATH; a path is taken when it names a program.
 std::wstring Resolve(const std::wstring& program) {
@@ -40,10 +36,6 @@ std::wstring OfficeProgram() {
 bool OfficeAvailable() { return !OfficeProgram().empty(); }
 
 std::wstring GhostscriptProgram() { return Resolve(L"gs"); }
-
-void SetRunLimitMs(DWORD limitMs) { g_limit = limitMs ? limitMs : kDefaultRunLimitMs; }
-
-DWORD RunLimitMs() { return g_limit; }
 
 }  // namespace office
 }  // namespace Platform

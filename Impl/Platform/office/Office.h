@@ -21,10 +21,9 @@ bool OfficeAvailable();
 // The picture converter that turns printed pages into images ("gs" from PATH).
 std::wstring GhostscriptProgram();
 
-// How long one run of a program may take, on the platform clock, before it is ended (two minutes
-// unless set).
-void SetRunLimitMs(DWORD limitMs);
-DWORD RunLimitMs();
+// How long one run of a program may take, on the platform clock, before it is ended: it is over
+// before the client's share task stops waiting for the program's answer (102 seconds).
+const DWORD kRunLimitMs = 90000;
 
 }  // namespace office
 }  // namespace Platform

@@ -55,7 +55,7 @@ std::wstring ConvertWithOffice(const std::wstring& input, const std::wstring& fo
                                             L"--outdir",
                                             out,
                                             input};
-  const RunResult run = RunTracked(program, arguments, work.Path(), out + L"office.log", RunLimitMs(), owner);
+  const RunResult run = RunTracked(program, arguments, work.Path(), out + L"office.log", kRunLimitMs, owner);
   const std::wstring result = out + Stem(input) + L"." + format;
   if (run.end != RunResult::kExited || !HasContent(result)) {
     OutputDebugStringW((L"The office did not convert " + input + L" to " + format + L"\n").c_str());

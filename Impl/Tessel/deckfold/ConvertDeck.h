@@ -12,9 +12,9 @@ struct ConversionRequest {
   std::wstring target;
 };
 
-// How long a waiting caller waits for its conversion (five minutes): the office's own runs are
-// bounded, so only something else that hangs keeps the thread past it.
-const DWORD kConversionWaitMs = 300000;
+// How long a waiting caller waits for its conversion (two minutes): the office's own runs are
+// bounded below that, so only something else that hangs keeps the thread past it.
+const DWORD kConversionWaitMs = 120000;
 
 // For an existing source file: starts ConvertDeck with a new request and, with `wait`, waits for
 // it (at most kConversionWaitMs). The thread's handle, for the caller to close; null when the

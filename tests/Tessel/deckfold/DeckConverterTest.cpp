@@ -167,7 +167,7 @@ TEST(DeckConverter, AHungConversionIsEndedAtItsLimit) {
   HANDLE thread = StartConversion(W(Deck("hung.pptx")), W(target), false);
   ASSERT_NE(thread, nullptr);
   ASSERT_TRUE(TestEnv::WaitFor([&] { return office.Pids().size() == 2 && clock.TimedWaiters() == 1; }));
-  clock.Advance(Platform::office::RunLimitMs() - 1);
+  clock.Advance(Platform::office::kRunLimitMs - 1);
   EXPECT_EQ(Platform::office::StartedProcesses().size(), 1u);
   clock.Advance(1);
   ASSERT_TRUE(PumpUntil([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }));

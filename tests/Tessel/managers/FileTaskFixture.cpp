@@ -1,6 +1,5 @@
 #include "FileTaskFixture.h"
 
-#include <regex>
 
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
@@ -186,13 +185,29 @@ std::string FileTaskTest::Uploaded(const Seen& page, bool packed) {
   return UnpackReceivedFile(W(copy), out) == 0 ? TestEnv::ReadFile(N(out)) : "?";
 }
 
+namespace {
+
+const char kWordCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
+bool AllOf(const std::string& text, const char* allowed) {
+  return text.find_first_not_of(allowed) == std::string::npos;
+}
+
+}  // namespace
+
+// "<protocol>://127.0.0.1/uploaddatadir/<date, 10 of 0-9 and ->/<36 of 0-9, A-F and ->.<word>"
 std::pair<std::string, std::string> FileTaskTest::Match(const std::wstring& url) {
   const std::string text = N(url);
-  std::smatch match;
-  if (!std::regex_match(text, match, std::regex("(\\w+)://127\\.0\\.0\\.1(/uploaddatadir/[0-9-]{10}/[0-9A-F-]{36}\\.\\w*)"))) {
+  const size_t scheme = text.find("://127.0.0.1/uploaddatadir/");
+  if (scheme == std::string::npos || scheme == 0 || !AllOf(text.substr(0, scheme), kWordCharacters)) return {};
+  const std::string path = text.substr(scheme + 12);
+  const size_t dot = path.find('.', 26);
+  if (path.size() < 26 + 36 || path[25] != '/' || dot != 26 + 36) return {};
+  if (!AllOf(path.substr(15, 10), "0123456789-") || !AllOf(path.substr(26, 36), "0123456789ABCDEF-") ||
+      !AllOf(path.substr(dot + 1), kWordCharacters)) {
     return {};
   }
-  return {match[1].str(), match[2].str()};
+  return {text.substr(0, scheme), path};
 }
 
 std::string FileTaskTest::Temp(const std::string& name) const { return N(GetTempFolder()) + name; }
