@@ -48,7 +48,11 @@ void RegisterDeckfoldTemplates() {
 const wchar_t* LoadDeckfoldString(int id) { return id == IDS_ABOUTBOX ? L"&About deckfold..." : L""; }
 
 HICON LoadDeckfoldIcon() {
-  // The library stays loaded: the icon's picture is read from it.
-  static const HMODULE library = LoadLibraryW(L"ResDll.dll");
-  return library ? Platform::LoadIconResource(library, L"DECKFOLD") : nullptr;
+  static const HICON icon = [] {
+    HMODULE library = LoadLibraryW(L"ResDll.dll");
+    HICON loaded = library ? Platform::LoadIconResource(library, L"DECKFOLD") : nullptr;
+    if (library) FreeLibrary(library);
+    return loaded;
+  }();
+  return icon;
 }

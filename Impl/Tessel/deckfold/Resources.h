@@ -21,5 +21,6 @@ const UINT IDM_ABOUTBOX = 0x0010;
 void RegisterDeckfoldTemplates();
 // The text of a string resource.
 const wchar_t* LoadDeckfoldString(int id);
-// The program's icon, null when the resource library has none; the caller keeps it.
+// The program's icon, one for the process (never destroyed), null when the resource library
+// has none.
 HICON LoadDeckfoldIcon();
