@@ -13,7 +13,6 @@ namespace {
 struct Tracked {
   HANDLE process;
   DWORD processId;
-  std::wstring program;
   const void* owner;
 };
 
@@ -38,7 +37,7 @@ class Registry {
   std::vector<StartedProcess> List() {
     std::lock_guard<std::mutex> guard(lock_);
     std::vector<StartedProcess> list;
-    for (const Tracked& t : running_) list.push_back({t.processId, t.program, t.owner});
+    for (const Tracked& t : running_) list.push_back({t.processId, t.owner});
     return list;
   }
   // The waiting run removes and closes its own entry; this only ends the group.
@@ -72,7 +71,7 @@ RunResult RunTracked(const std::wstring& program, const std::vector<std::wstring
   DWORD processId = 0;
   HANDLE process = StartProcess(program, arguments, options, &processId);
   if (!process) return {RunResult::kNotStarted, 0};
-  Processes().Add({process, processId, FileName(program), owner});
+  Processes().Add({process, processId, owner});
   const bool ended = WaitForSingleObject(process, limitMs) == WAIT_OBJECT_0;
   if (!ended) {
     OutputDebugStringW((L"Office run past its limit ended: " + FileName(program) + L"\n").c_str());

@@ -25,7 +25,6 @@ RunResult RunTracked(const std::wstring& program, const std::vector<std::wstring
 
 struct StartedProcess {
   DWORD processId;
-  std::wstring program;  // the file name
   const void* owner;
 };
 // The area's processes that still run.
