@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "OfficeMaterial.h"
+#include "OpenedDeck.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Folders.h"
 #include "Platform/kernel/Handles.h"
@@ -18,7 +19,6 @@
 #include "Platform/office/DocObjectHost.h"
 #include "Platform/office/OfficeProcesses.h"
 #include "Platform/office/PowerPoint.h"
-#include "Platform/ole/DispatchDriver.h"
 #include "StandInOffice.h"
 #include "support/DcPixel.h"
 #include "support/TestSupport.h"
@@ -231,16 +231,10 @@ TEST(PresentationApp, NavigationReachesTheShownSlide) {
 // The show's settings are kept as given, within the kinds of show there are.
 TEST(PresentationApp, TheShowsSettingsAreKept) {
   StandInOffice office(StandInOffice::kConverts);
-  const std::string file = TestEnv::Root() + "/decks/lesson.pptx";
-  TestEnv::WriteFile(file, std::string("PK\x03\x04", 4) + "slides");
-  COleDispatchDriver application, presentations, presentation, settings;
-  application.AttachDispatch(CreatePowerPointApplication());
-  ASSERT_EQ(Embedded::Member(application, kAppPresentations, presentations), S_OK);
-  VARIANT result;
-  VariantInit(&result);
-  ASSERT_EQ(presentations.InvokeHelper(kPresentationsOpen, DISPATCH_METHOD, &result, {VariantOf(W(file).c_str())}), S_OK);
-  presentation.AttachDispatch(result.pdispVal);
-  ASSERT_EQ(Embedded::Member(presentation, kPresentationSlideShowSettings, settings), S_OK);
+  Opened deck(FakeDeck("lesson.pptx"));
+  ASSERT_EQ(deck.opened, S_OK);
+  COleDispatchDriver settings;
+  ASSERT_EQ(Embedded::Member(deck.presentation, kPresentationSlideShowSettings, settings), S_OK);
 
   EXPECT_EQ(Embedded::Number(settings, kSettingsShowType), kShowTypeSpeaker);
   EXPECT_EQ(settings.SetProperty(kSettingsShowType, VariantOf(kShowTypeKiosk)), S_OK);
@@ -251,8 +245,23 @@ TEST(PresentationApp, TheShowsSettingsAreKept) {
   EXPECT_EQ(Embedded::Number(settings, kSettingsShowScrollbar), 0);
   EXPECT_EQ(settings.InvokeHelper(kSettingsRun, DISPATCH_METHOD, nullptr, {VariantOf(1)}), DISP_E_BADPARAMCOUNT);
 
-  EXPECT_EQ(application.InvokeHelper(kAppQuit, DISPATCH_METHOD, nullptr), S_OK);
+  EXPECT_EQ(deck.Quit(), S_OK);
   EXPECT_EQ(settings.SetProperty(kSettingsShowType, VariantOf(kShowTypeWindow)), RPC_E_DISCONNECTED);
+}
+
+// A deck the application opened shows too, and its show goes when the application quits.
+TEST(PresentationApp, AShowOfTheApplicationEndsWhenItQuits) {
+  SKIP_WITHOUT_DECK();
+  Opened deck(OfficeMaterial::TwelveSlideDeck());
+  ASSERT_EQ(deck.opened, S_OK);
+  COleDispatchDriver settings;
+  ASSERT_EQ(Embedded::Member(deck.presentation, kPresentationSlideShowSettings, settings), S_OK);
+  ASSERT_EQ(settings.InvokeHelper(kSettingsRun, DISPATCH_METHOD, nullptr), S_OK);
+  HWND show = FindWindowW(kSlideShowWindowClass, nullptr);
+  ASSERT_NE(show, nullptr);
+  EXPECT_TRUE(Near(ShownColour(show), SlideColour(1)));
+  EXPECT_EQ(deck.Quit(), S_OK);
+  EXPECT_FALSE(IsWindow(show));
 }
 
 // What the host cannot show leaves the page without presentation, and a deck the office cannot
@@ -262,8 +271,8 @@ TEST(PresentationApp, TheHostRefusesWhatItCannotShow) {
   Page page(RECT{0, 0, 320, 180});
   const std::string decks = TestEnv::Root() + "/decks/";
   TestEnv::WriteFile(decks + "notes.pptx", "just words");
-  TestEnv::WriteFile(decks + "letter.docx", std::string("PK\x03\x04", 4) + "text");
-  TestEnv::WriteFile(decks + "lesson.pptx", std::string("PK\x03\x04", 4) + "slides");
+  FakeDeck("letter.docx");
+  FakeDeck("lesson.pptx");
   const struct {
     const char* file;
     HRESULT answer;
@@ -371,16 +380,10 @@ TEST(PresentationApp, TheProcessLibraryEndsOnlyTheApplicationsRuns) {
   HANDLE namesake = UsersOwn("POWERPNT", &ownNamesake);
   ASSERT_TRUE(officeOfTheUser && namesake);
 
-  const std::string file = TestEnv::Root() + "/decks/lesson.pptx";
-  TestEnv::WriteFile(file, std::string("PK\x03\x04", 4) + "slides");
-  COleDispatchDriver application, presentations, presentation, slides;
-  application.AttachDispatch(CreatePowerPointApplication());
-  ASSERT_EQ(Embedded::Member(application, kAppPresentations, presentations), S_OK);
-  VARIANT result;
-  VariantInit(&result);
-  ASSERT_EQ(presentations.InvokeHelper(kPresentationsOpen, DISPATCH_METHOD, &result, {VariantOf(W(file).c_str())}), S_OK);
-  presentation.AttachDispatch(result.pdispVal);
-  ASSERT_EQ(Embedded::Member(presentation, kPresentationSlides, slides), S_OK);
+  Opened deck(FakeDeck("lesson.pptx"));
+  ASSERT_EQ(deck.opened, S_OK);
+  COleDispatchDriver slides;
+  ASSERT_EQ(Embedded::Member(deck.presentation, kPresentationSlides, slides), S_OK);
   LONG counted = 0;
   std::thread making([&] { counted = Embedded::Number(slides, kSlidesCount); });
   ASSERT_TRUE(TestEnv::WaitFor([&] { return office.Pids().size() == 2; }));
