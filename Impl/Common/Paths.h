@@ -41,5 +41,6 @@ std::wstring GetDocumentsFolder(const wchar_t* sub = nullptr, const wchar_t* pro
 std::wstring GetUserDataFolder(int userId, const wchar_t* sub = nullptr, const wchar_t* product = kProductFolder);
 // "<local application data>/Temp/[<sub>/]", or the folder Temp of the documents folder.
 std::wstring GetTempFolder(const wchar_t* sub = nullptr);
-// "<temp folder>wqpd<tick count, 8 hex digits>.tmp"; the file is not created.
-std::wstring MakeTempFilePath(const wchar_t* sub = nullptr);
+// "<temp folder><prefix><tick count, 8 hex digits>.tmp"; the file is not created. The client's
+// prefix is "wqpd", the updater's "WQPD-".
+std::wstring MakeTempFilePath(const wchar_t* sub = nullptr, const wchar_t* prefix = L"wqpd");
