@@ -24,7 +24,7 @@ struct UpdateSettings {
   // [update] maxfilesize: no download or unpacked file grows beyond this many bytes.
   DWORD maxFileBytes = kDefaultMaxFileBytes;
 
-  static const DWORD kDefaultMaxFileBytes = 512u * 1024u * 1024u;
+  static constexpr DWORD kDefaultMaxFileBytes = 512u * 1024u * 1024u;
 };
 
 // The updater's folder (its program's), the client's beside it, and the folder holding the

@@ -138,15 +138,12 @@ DWORD CUpdriftFile::Run() {
     return 0;
   }
   if (!Download(downloadPath_)) return 0;
-  if (!Unpack(downloadPath_, stagedPath_)) {
-    DeleteFileW(downloadPath_.c_str());
-    return 0;
-  }
-  if (IsValid(stagedPath_)) {
+  // What did not unpack or verify is no copy to keep: both go.
+  const bool staged = Unpack(downloadPath_, stagedPath_) && IsValid(stagedPath_);
+  DeleteFileW(downloadPath_.c_str());
+  if (staged) {
     success_ = 1;
-    DeleteFileW(downloadPath_.c_str());
   } else {
-    DeleteFileW(downloadPath_.c_str());
     DeleteFileW(stagedPath_.c_str());
   }
   return 0;

@@ -19,9 +19,9 @@ class CUpdriftFile : public Thread {
   // (download address, stage, a, b): the stage's progress, on the file's thread.
   typedef std::function<void(const std::wstring& address, int stage, int a, int b)> ProgressCallback;
 
-  static const DWORD kStopMs = 3000;
+  static constexpr DWORD kStopMs = 3000;
   // A download may take this long before it counts as failed.
-  static const DWORD kTransferLimitMs = 30u * 60u * 1000u;
+  static constexpr DWORD kTransferLimitMs = 30u * 60u * 1000u;
 
   // `maxFileBytes` bounds the download and the unpacked file.
   CUpdriftFile(ProgressCallback progress, DWORD maxFileBytes);

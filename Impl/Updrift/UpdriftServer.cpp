@@ -173,7 +173,7 @@ void CUpdriftServer::RunInstallMode() {
   file->SetExpectedMd5(installMd5_);
   const bool named = IsWebAddress(installAddress_) && file->SetAddress(installAddress_);
   file->SetFileName(file->DisplayName());
-  file->SetFlags(true, false, true);
+  file->SetFlags(false, false, true);
   files_.assign(1, file);
   fileCount_ = 1;
   MakeCurrent(file, 1);

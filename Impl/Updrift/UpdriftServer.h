@@ -21,11 +21,11 @@ class CUpdriftServer : public Thread {
   enum Mode : int { kInstall = 1, kManifest = 2 };
   enum class ManifestLoad { kLoaded, kNothingToDo, kUnsigned };
 
-  static const int kTries = 3;
-  static const int kCloseAttempts = 10;
-  static const DWORD kStopMs = 3000;
+  static constexpr int kTries = 3;
+  static constexpr int kCloseAttempts = 10;
+  static constexpr DWORD kStopMs = 3000;
   // A file's thread is waited for at most this long: its transfer has its own limit below it.
-  static const DWORD kFileWaitMs = CUpdriftFile::kTransferLimitMs + 5u * 60u * 1000u;
+  static constexpr DWORD kFileWaitMs = CUpdriftFile::kTransferLimitMs + 5u * 60u * 1000u;
 
   CUpdriftServer(HWND receiver, const UpdateSettings& settings);
   // Releases its files; its own thread is stopped by its owner first.
