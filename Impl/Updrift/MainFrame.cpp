@@ -264,6 +264,14 @@ void CMainFrame::SetStatus(const std::wstring& text) {
   SetElementText("update_state", text);
 }
 
+void CMainFrame::ShowFailureText(const std::wstring& text) {
+  SetStatus(text);
+  element status = element::root_element(m_hWnd).find_first("[id='update_state']");
+  if (!status.is_valid()) return;
+  status.set_attribute("class", L"error");
+  status.update();
+}
+
 void CMainFrame::SetBar(const char* id, int percent) {
   element bar = element::root_element(m_hWnd).find_first("[id='%s']", id);
   if (!bar.is_valid()) return;

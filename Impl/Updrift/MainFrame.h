@@ -49,8 +49,9 @@ class CMainFrame : public ATL::CWindowImpl<CMainFrame, ATL::CWindow, MainFrameTr
   // The window at (0, 0)-(320, 160); it centres itself and shows once its tray icon is there.
   HWND Create();
 
-  // The status line (text and tip) and a bar's value in percent.
+  // The status line (text and tip), as an error, and a bar's value in percent.
   void SetStatus(const std::wstring& text);
+  void ShowFailureText(const std::wstring& text);
   void SetBar(const char* id, int percent);
   // What the page's script may call: window_minimize, window_maximize, window_close (hides the
   // window; the update goes on in the tray), DEBUG_TRACE. False for any other name.

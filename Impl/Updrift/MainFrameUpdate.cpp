@@ -76,7 +76,7 @@ void CMainFrame::OnFileProgress(int stage, const FileProgress* record) {
 void CMainFrame::OnFailure(int kind) {
   const wchar_t* key = FailureKey(kind);
   const std::wstring text = key ? Text(key) : std::wstring();
-  SetStatus(text);
+  ShowFailureText(text);
   // The person may go to the product's page for the installer; where that is, the installation says.
   const bool ok = MessageBoxW(nullptr, text.c_str(), Text(L"IDT_TITLE_MSGBOX").c_str(), MB_OK) == IDOK;
   if (ok && IsWebAddress(settings_.downloadPage))
