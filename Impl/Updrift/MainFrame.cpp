@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "Common/WindowEdges.h"
 #include "Platform/gdi/Regions.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HTMLayout.h"
@@ -230,16 +231,8 @@ LRESULT CMainFrame::OnHitTest(LPARAM lParam) {
   ScreenToClient(m_hWnd, &at);
   RECT client{};
   GetClientRect(m_hWnd, &client);
-  const bool left = at.x < client.left + kEdge, right = at.x >= client.right - kEdge;
-  const bool top = at.y < client.top + kEdge, bottom = at.y >= client.bottom - kEdge;
-  if (top && left) return HTTOPLEFT;
-  if (top && right) return HTTOPRIGHT;
-  if (bottom && left) return HTBOTTOMLEFT;
-  if (bottom && right) return HTBOTTOMRIGHT;
-  if (top) return HTTOP;
-  if (bottom) return HTBOTTOM;
-  if (left) return HTLEFT;
-  if (right) return HTRIGHT;
+  const int edge = EdgeHitCode(client, at, kEdge);
+  if (edge != HTCLIENT) return edge;
   return HitTestInClient(at.x - client.left, at.y - client.top) ? HTCLIENT : HTCAPTION;
 }
 

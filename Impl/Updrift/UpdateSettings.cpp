@@ -1,7 +1,5 @@
 #include "Updrift/UpdateSettings.h"
 
-#include <cwchar>
-
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
 
@@ -11,29 +9,16 @@ namespace {
 
 const wchar_t kSection[] = L"update";
 
-std::wstring WithoutSeparator(std::wstring folder) {
-  while (!folder.empty() && (folder.back() == L'/' || folder.back() == L'\\')) folder.pop_back();
-  return folder;
-}
-
 }  // namespace
 
 std::wstring UpdaterFolder() { return GetModuleDirectory(); }
 
-std::wstring ClientFolder() {
-  const std::wstring folder = WithoutSeparator(UpdaterFolder());
-  const size_t separator = folder.find_last_of(L"/\\");
-  const size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
-  std::wstring name = folder.substr(nameStart);
-  for (size_t at = name.find(L"Updrift"); at != std::wstring::npos; at = name.find(L"Updrift", at + 6))
-    name.replace(at, 7, L"Tessel");
-  return folder.substr(0, nameStart) + name + L"/";
-}
+std::wstring ClientFolder() { return RenamedFolder(UpdaterFolder(), L"Updrift", L"Tessel"); }
 
 std::wstring InstallFolder() {
-  const std::wstring folder = WithoutSeparator(UpdaterFolder());
-  const size_t separator = folder.find_last_of(L"/\\");
-  return separator == std::wstring::npos ? std::wstring(L"/") : folder.substr(0, separator + 1);
+  std::wstring folder = UpdaterFolder();
+  folder.pop_back();  // its separator
+  return GetParentFolder(folder.c_str()) + L"/";
 }
 
 UpdateSettings ReadInstalledSettings() {

@@ -183,27 +183,20 @@ class UpdateEngineInstall : public Installation {
   std::string installer_;
 };
 
-TEST_F(UpdateEngineInstall, TheInstallerIsDownloadedVerifiedAndStartedWithItsPath) {
+// The package is started from its staged path with that path as its argument, once its MD5 is
+// the list's; on the next run, still staged, it is started again without a download.
+TEST_F(UpdateEngineInstall, TheInstallerIsStartedWithItsPathOnceItVerified) {
   PublishInstaller();
-  auto server = ListedServer();
-  ASSERT_TRUE(server);
-  RunServer(*server, CUpdriftServer::kInstall);
-  ASSERT_EQ(receiver_.Of(Updrift::kMsgDownloaded).size(), 1u) << receiver_.Failure();
-  EXPECT_EQ(server_->RequestsOf("/setup/Setup"), 1);
-  ASSERT_TRUE(TestEnv::WaitFor([] { return Contains(Started(), "--"); }));
-  EXPECT_EQ(Started(), Staged("Setup") + "\n--\n");
-}
-
-TEST_F(UpdateEngineInstall, AStagedInstallerIsStartedWithoutADownload) {
-  PublishInstaller();
-  TestEnv::WriteFile(Staged("Setup"), installer_);
-  auto server = ListedServer();
-  ASSERT_TRUE(server);
-  RunServer(*server, CUpdriftServer::kInstall);
-  ASSERT_EQ(receiver_.Of(Updrift::kMsgDownloaded).size(), 1u) << receiver_.Failure();
-  EXPECT_EQ(server_->RequestsOf("/setup/Setup"), 0);
-  ASSERT_TRUE(TestEnv::WaitFor([] { return Contains(Started(), "--"); }));
-  EXPECT_EQ(Started(), Staged("Setup") + "\n--\n");
+  for (const int starts : {1, 2}) {
+    auto server = ListedServer();
+    ASSERT_TRUE(server);
+    RunServer(*server, CUpdriftServer::kInstall);
+    ASSERT_EQ(receiver_.Of(Updrift::kMsgDownloaded).size(), 1u) << receiver_.Failure();
+    EXPECT_EQ(server_->RequestsOf("/setup/Setup"), 1);
+    std::string expected;
+    for (int i = 0; i < starts; ++i) expected += Staged("Setup") + "\n--\n";
+    ASSERT_TRUE(TestEnv::WaitFor([&] { return Started() == expected; })) << Started();
+  }
 }
 
 TEST_F(UpdateEngineInstall, AnInstallerThatDoesNotVerifyIsNeverStarted) {
@@ -233,32 +226,28 @@ class UpdateEngineClient : public ::testing::Test {
       if (*program) (*program)->Stop(SIGKILL);
     }
   }
-  void StartHolder() {
-    holder_ = std::make_unique<TestEnv::LineProgram>(
-        std::vector<std::string>{TestEnv::TestBinDir() + "/Updrift/StubbornClient", "--hold"});
+  // The stand-in holding the window (`hold`) or only of the same name, once it is up.
+  static void StartStandIn(std::unique_ptr<TestEnv::LineProgram>& program, bool hold) {
+    std::vector<std::string> args{TestEnv::TestBinDir() + "/Updrift/StubbornClient"};
+    if (hold) args.push_back("--hold");
+    program = std::make_unique<TestEnv::LineProgram>(args);
     std::string line;
-    ASSERT_TRUE(holder_->ReadLine(line));
+    ASSERT_TRUE(program->ReadLine(line));
     ASSERT_EQ(line, "up");
   }
   std::unique_ptr<TestEnv::LineProgram> holder_, bystander_;
 };
 
 TEST_F(UpdateEngineClient, WithoutAClientWindowNothingIsAskedOrEnded) {
-  bystander_ = std::make_unique<TestEnv::LineProgram>(
-      std::vector<std::string>{TestEnv::TestBinDir() + "/Updrift/StubbornClient"});
-  std::string line;
-  ASSERT_TRUE(bystander_->ReadLine(line));
+  StartStandIn(bystander_, false);
   CUpdriftServer::AskClientToClose(L"__Tessel__");
   EXPECT_EQ(kill(bystander_->Pid(), 0), 0);
 }
 
 // Ten requests, then the program that owns the window ends, and only that one.
 TEST_F(UpdateEngineClient, AClientThatStaysIsEndedAfterTenRequests) {
-  StartHolder();
-  bystander_ = std::make_unique<TestEnv::LineProgram>(
-      std::vector<std::string>{TestEnv::TestBinDir() + "/Updrift/StubbornClient"});
-  std::string line;
-  ASSERT_TRUE(bystander_->ReadLine(line));
+  StartStandIn(holder_, true);
+  StartStandIn(bystander_, false);
   CUpdriftServer::AskClientToClose(L"__Tessel__");
   const std::vector<std::string> told = holder_->ReadUntil([](const std::string&) { return false; }, 20000);
   EXPECT_EQ(std::count(told.begin(), told.end(), "138"), CUpdriftServer::kCloseAttempts);
