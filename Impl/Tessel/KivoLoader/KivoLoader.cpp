@@ -112,7 +112,7 @@ int CommandLine(const std::wstring& text) {
     } else if (option == L"u") {
       result = URLUnRigister();
     } else {
-      CLogHelper::LogLevel2(L"CommandLine()", L"Unsupport Arguments-%ls", option.c_str());
+      CLogHelper::LogLevel2(L"CommandLine()", L"Unsupport Arguments-%ls", MaskedValues(option).c_str());
     }
     LogResult(result);
     if (end == std::wstring::npos) break;

@@ -119,6 +119,9 @@ TEST_F(UrlLoader, OptionsAreLoggedEachWithItsResult) {
   EXPECT_EQ(Logged(L"CommandLine()", L"Unsupport Arguments-x"), 1u) << LogText();
   EXPECT_EQ(Logged(L"CommandLine()", L"Unsupport Arguments-y"), 1u) << LogText();
   EXPECT_EQ(Logged(L"Run()", L"(ErrorCode:-102)"), 2u) << LogText();
+  EXPECT_EQ(KivoLoader::Run(L"-pwd=s3cret"), -1);
+  EXPECT_EQ(Logged(L"CommandLine()", L"Unsupport Arguments-pwd=***"), 1u) << LogText();
+  EXPECT_EQ(LogText().find(L"s3cret"), std::wstring::npos) << LogText();
   EXPECT_EQ(KivoLoader::Run(L"hello"), KivoLoader::kInvalidParam);
   EXPECT_EQ(Logged(L"Run()", L"Invalid Param - hello"), 1u) << LogText();
 }
