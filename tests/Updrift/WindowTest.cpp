@@ -74,6 +74,12 @@ TEST_F(UpdaterWindow, ItShowsItsPageCentredWithTheTitleAndATrayIcon) {
   EXPECT_NE(icon.icon, nullptr);  // icon 128 of the program's own
   EXPECT_EQ(icon.tip, L"Tessel Update");
   EXPECT_EQ(icon.callbackMessage, TrayIconWnd::kMsgIcon);
+  // What the page asks for is among the program's own resources.
+  for (const wchar_t* address : {L"res:main.htm", L"res:theme.css", L"res:skin_icon.png", L"res:caption_close.png"}) {
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    EXPECT_TRUE(Updrift::FindOwnResource(address, bytes, size) && size > 0) << N(address);
+  }
 }
 
 TEST_F(UpdaterWindow, ProgressShowsInTheBarsTheTitleAndTheStatus) {
