@@ -90,10 +90,11 @@ std::string UpdateServer::Sign(const std::string& bytes) const {
   return signedIt ? signature : std::string();
 }
 
-void UpdateServer::PutFile(const std::string& path, const std::string& bytes, bool contentLength) {
+void UpdateServer::PutFile(const std::string& path, const std::string& bytes, bool contentLength, int trickleMs) {
   TestHttp::Response response;
   response.body = bytes;
   response.contentLength = contentLength;
+  response.trickleMs = trickleMs;
   if (https_) https_->SetRoute(path, response);
 }
 
@@ -137,7 +138,7 @@ int UpdateServer::PublishFolder(const std::string& folder, const std::string& ba
     std::string served = faults.plain ? bytes : ZlibStream(bytes);
     if (relative.generic_string() == faults.truncated) served.resize(served.size() / 2);
     const std::string url = Lower(relative.generic_string()) + (faults.plain ? "" : ".z");
-    PutFile(base + url, served, faults.contentLength);
+    PutFile(base + url, served, faults.contentLength, faults.trickleMs);
     std::string cPath = relative.parent_path().generic_string();
     std::replace(cPath.begin(), cPath.end(), '/', '\\');
     if (!cPath.empty()) cPath += "\\";

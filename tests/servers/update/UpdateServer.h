@@ -26,6 +26,7 @@ struct UpdateFaults {
   std::string truncated;  // the file whose zlib stream is cut after its first half
   bool plain = false;     // files served as they are (zip="false") instead of compressed
   bool contentLength = true;  // answers with Content-Length, else ended by closing
+  int trickleMs = 0;          // above 0: each file goes out a byte at a time, this far apart
 };
 
 class UpdateServer {
@@ -48,7 +49,7 @@ class UpdateServer {
   std::string Sign(const std::string& bytes) const;
 
   void PutDocument(const std::string& path, const std::string& text, Signing signing = Signing::kSigned);
-  void PutFile(const std::string& path, const std::string& bytes, bool contentLength = true);
+  void PutFile(const std::string& path, const std::string& bytes, bool contentLength = true, int trickleMs = 0);
   // A 302 to another path of this server.
   void PutRedirect(const std::string& path, const std::string& target);
   // A server list at `path`.
