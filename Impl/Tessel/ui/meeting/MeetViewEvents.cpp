@@ -79,9 +79,11 @@ LRESULT CMeetView::OnMeetData_TimeStamp(TimeStamp& stamp, int& handled) {
   return 0;
 }
 
-// Each parsable entry sets its slot (a later entry of the same slot wins); the links that got an
-// address are connected again.
+// Each parsable entry sets its slot (a later entry of the same slot wins); the links the list
+// named an address for are connected again, so a list of the data server alone leaves the audio
+// and video links as they are.
 LRESULT CMeetView::OnMeetData_MediaServerList(MediaServerList& list, int& handled) {
+  bool audio = false, video = false;
   for (const auto& server : list.servers) {
     Netlib::SocketAddress address;
     if (!NetHelper::ParseAddressW(server.address.c_str(), &address)) {
@@ -95,19 +97,22 @@ LRESULT CMeetView::OnMeetData_MediaServerList(MediaServerList& list, int& handle
     const std::wstring& kind = server.kind;
     if (SameTextNoCase(kind, L"CAUD")) {
       connectInfo_.audioEndpoint = address;
+      audio = true;
     } else if (SameTextNoCase(kind, L"TAUD")) {
       connectInfo_.audioTcpEndpoint = address;
+      audio = true;
     } else if (SameTextNoCase(kind, L"CVID") || SameTextNoCase(kind, L"TVID")) {
       connectInfo_.videoEndpoint = address;
+      video = true;
     } else if (SameTextNoCase(kind, L"CDAT") || SameTextNoCase(kind, L"TDAT")) {
       connectInfo_.dataEndpoint = address;
     }
   }
   const MeetConnectInfo& info = GetConnectInfo();
-  if (info.audioEndpoint.NetPort() != 0 || info.audioTcpEndpoint.NetPort() != 0) {
+  if (audio && (info.audioEndpoint.NetPort() != 0 || info.audioTcpEndpoint.NetPort() != 0)) {
     Connect2MAUD(info.audioEndpoint, info.audioTcpEndpoint);
   }
-  if (info.videoEndpoint.NetPort() != 0) Connect2MVID(info.videoEndpoint);
+  if (video && info.videoEndpoint.NetPort() != 0) Connect2MVID(info.videoEndpoint);
   handled = 0;
   return 0;
 }

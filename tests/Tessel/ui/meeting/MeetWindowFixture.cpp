@@ -151,6 +151,19 @@ LRESULT Fixture::Deliver(SmartData::IData& event, int* answer) {
   return result;
 }
 
+LRESULT Fixture::Command(const char* id, int code) {
+  HtmlCommandRecord record{};
+  record.window = View().m_hWnd;
+  record.code = code;
+  const std::wstring text = Platform::Utf8ToWide(id);
+  text.copy(record.id, HTML_COMMAND_ID_LENGTH - 1);
+  record.element = Find(id);
+  const LRESULT result = SendMessageW(View().m_hWnd, WM_HTMLCOMMAND, static_cast<WPARAM>(code),
+                                      reinterpret_cast<LPARAM>(&record));
+  CoreTest::Pump();
+  return result;
+}
+
 void Fixture::Join(int chairman, int mode, const std::vector<Member>& members, int micCount) {
   MEET::MemberJoinAckT<MEET::MeetData> ack;
   ack.chairman = chairman;

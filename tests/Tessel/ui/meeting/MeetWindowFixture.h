@@ -96,6 +96,9 @@ class Fixture : public MeetMgrFixture {
   LRESULT Deliver(MEET::MeetData& record, int sender, int extra = 0, int* answer = nullptr, int meeting = -1);
   // A client event to the window.
   LRESULT Deliver(SmartData::IData& event, int* answer = nullptr);
+  // An HTML command of `code` as the page sends it for the element of that id (an id the page
+  // lacks has no element).
+  LRESULT Command(const char* id, int code);
   // The join's answer, and the meeting's change, as the meeting server sends them; the change
   // events they post are delivered before these return.
   void Join(int chairman, int mode, const std::vector<Member>& members, int micCount = 3);
