@@ -140,6 +140,7 @@ void CMeetView::OnConnectResult(bool connected, bool first) {
     return;
   }
   if (!first) KillTimer(m_hWnd, kTickTimer);
+  SetNetState(GetConnectState());
   MsgrMgr::Instance()->ShowNotify(Text(L"MSG_MEET_NETDOWN"), first ? 3 : 8);
   SetTimer(m_hWnd, kCloseTimer, kCloseMs, nullptr);
 }
