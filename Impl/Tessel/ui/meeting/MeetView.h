@@ -94,6 +94,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   // Seconds since the class clock started; 0 before it did.
   int ClassSeconds() const;
   bool Joined() const { return joined_ != 0; }
+  // Ticks of the one-second timer since the first connect.
+  int Ticks() const { return ticks_; }
   int PartnerId() const { return partnerId_; }
   int Layout() const { return layoutNumber_; }
   int MicLevel() const { return micLevel_; }
