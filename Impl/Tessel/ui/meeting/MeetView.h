@@ -124,7 +124,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   // handled flag set and clears it to let the pages see the event too.
   typedef LRESULT (CMeetView::*EventHandler)(SmartData::IData* event, int& handled);
   // Who may send a record that acts on the meeting; records of others are logged and dropped.
-  enum class Sender { kAnyone, kChairman, kChairmanOrStaff, kChairmanOrSubject };
+  enum class Sender { kAnyone, kServer, kChairman, kChairmanOrStaff, kChairmanOrSubject };
   struct EventRow {
     EventHandler handler;  // null: nothing of the window's own
     Sender from;

@@ -50,9 +50,9 @@ const std::map<int, CMeetView::EventRow>& CMeetView::MeetRecords() {
   using namespace MEET;
   static const std::map<int, EventRow> table = {
       On<&CMeetView::OnMeetData_MemberJoin>(),
-      On<&CMeetView::OnMeetData_MemberJoinAck>(),
+      On<&CMeetView::OnMeetData_MemberJoinAck>(Sender::kServer),
       On<&CMeetView::OnMeetData_MemberLeave>(),
-      On<&CMeetView::OnMeetData_MeetChanged>(),
+      On<&CMeetView::OnMeetData_MeetChanged>(Sender::kServer),
       On<&CMeetView::OnMeetData_ApplyChairman>(),
       On<&CMeetView::OnMeetData_ForceLeave>(Sender::kChairmanOrStaff),
       On<&CMeetView::OnMeetData_MeetMessage>(),
@@ -65,7 +65,7 @@ const std::map<int, CMeetView::EventRow>& CMeetView::MeetRecords() {
       On<&CMeetView::OnMeetData_MeetQuestion>(),
       On<&CMeetView::OnMeetData_MeetQuestions>(),
       On<&CMeetView::OnMeetData_MeetContent>(Sender::kChairman),
-      On<&CMeetView::OnMeetData_MediaServerList>(),
+      On<&CMeetView::OnMeetData_MediaServerList>(Sender::kServer),
   };
   return table;
 }
@@ -171,8 +171,11 @@ bool CMeetView::IsChairman() const {
 
 bool CMeetView::IsStaff() const { return MeetRoles::IsStaff(static_cast<int>(GetConnectInfo().role)); }
 
+// The meeting's own state comes from the meeting server, which sends as nobody (0); what acts on
+// the meeting from a member comes from the chairman, or from staff, or from the member it is about.
 bool CMeetView::Entitled(Sender from, const MEET::MeetData& record) const {
   const int sender = MEET::HeaderSender(record);
+  if (from == Sender::kServer) return sender == 0;
   if (sender != 0 && static_cast<uint32_t>(sender) == GetConnectInfo().chairmanId) return true;
   switch (from) {
     case Sender::kChairmanOrStaff:

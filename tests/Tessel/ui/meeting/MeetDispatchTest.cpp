@@ -88,6 +88,8 @@ TEST_F(MeetDispatch, RecordsThatActOnTheMeetingComeOnlyFromEntitledSenders) {
       {"a ban from a member", [&] { BanTimeT<MeetData> ban; Deliver(ban, kBo, kSelf); }, BanTimeT<MeetData>::kType, false},
       {"a notice from a member", [&] { MeetNotificationT<MeetData> n; n.user_id = kBo; Deliver(n, kBo); },
        MeetNotificationT<MeetData>::kType, false},
+      {"a notice from the chairman", [&] { MeetNotificationT<MeetData> n; n.user_id = kAnn; Deliver(n, kAnn); },
+       MeetNotificationT<MeetData>::kType, true},
       {"a member's own cast", [&] { CastScreenT<MeetData> cast; cast.user_id = kBo; Deliver(cast, kBo); },
        CastScreenT<MeetData>::kType, true},
       {"a member casting for another", [&] { CastScreenT<MeetData> cast; cast.user_id = kAnn; Deliver(cast, kBo); },
@@ -104,6 +106,15 @@ TEST_F(MeetDispatch, RecordsThatActOnTheMeetingComeOnlyFromEntitledSenders) {
     EXPECT_EQ(PageSaw(c.type), c.taken);
   }
   EXPECT_FALSE(log_.Find(L"CMeetView::OnEvent()", L"Dropped BanTime from user[4]: not entitled").empty());
+
+  // The meeting's state is the meeting server's alone.
+  MeetChangedT<MeetData> forged;
+  forged.chairman = kBo;
+  Deliver(forged, kBo);
+  EXPECT_EQ(View().GetConnectInfo().chairmanId, static_cast<uint32_t>(kAnn));
+  MemberJoinAckT<MeetData> ack;
+  Deliver(ack, kBo, kSelf);
+  EXPECT_EQ(View().Members().Size(), 3u);
 }
 
 TEST_F(MeetDispatch, AForceLeaveClosesTheWindowOfTheMemberItNamesAndKeepsAPlainMemberOut) {
