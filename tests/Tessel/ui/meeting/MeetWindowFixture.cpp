@@ -1,9 +1,5 @@
 #include "MeetWindowFixture.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "Common/com/ComManager.h"
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
@@ -223,22 +219,7 @@ void Fixture::Advance(uint64_t ms) {
   }
 }
 
-void Fixture::WhileClockMoves(const std::function<void()>& f) {
-  if (!clock_) {
-    f();
-    return;
-  }
-  std::atomic<bool> stop{false};
-  std::thread mover([&] {
-    while (!stop) {
-      clock_->Advance(10);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
-  f();
-  stop = true;
-  mover.join();
-}
+void Fixture::WhileClockMoves(const std::function<void()>& f) { CoreTest::WhileClockMoves(clock_.get(), f); }
 
 void Fixture::CloseWindow() {
   WhileClockMoves([&] {
