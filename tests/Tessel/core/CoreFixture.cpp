@@ -47,7 +47,7 @@ bool PumpUntil(const std::function<bool()>& pred) {
   });
 }
 
-void WhileClockMoves(Platform::ManualClock* clock, const std::function<void()>& f) {
+void WhileClockMoves(Platform::ManualClock* clock, const std::function<void()>& f, uint64_t stepMs) {
   if (!clock) {
     f();
     return;
@@ -55,7 +55,7 @@ void WhileClockMoves(Platform::ManualClock* clock, const std::function<void()>& 
   std::atomic<bool> stop{false};
   std::thread mover([&] {
     while (!stop) {
-      clock->Advance(20);
+      clock->Advance(stepMs);
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   });

@@ -121,9 +121,6 @@ LRESULT CMeetView::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
   return 0;
 }
 
-// The pages that take keys of their own (the chat page) come with their rows.
-BOOL CMeetView::PreTranslateMessage(MSG* msg) { return CHTMLView<CMeetView>::PreTranslateMessage(msg); }
-
 LRESULT CMeetView::OnCreatePage() {
   CTools::ClearPrinterFolders();
   OnConnectResult(Connect() != 0, true);

@@ -98,9 +98,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   int Ticks() const { return ticks_; }
   int PartnerId() const { return partnerId_; }
   int Layout() const { return layoutNumber_; }
-  int MicLevel() const { return micLevel_; }
   const std::vector<int>& Applicants() const { return applicants_; }
-  const std::vector<PageRow>& Pages() const { return pages_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
@@ -110,7 +108,6 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
   int OnButtonStateChanged(HELEMENT target) override;
   int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
   int OnElementExpanded(HELEMENT element, BOOL expanded) override;

@@ -136,11 +136,16 @@ TEST_F(MeetRoster, TheModeShowsAndTheClassClockRunsFromTheFirstSharedMode) {
   UseManualClock();
   ASSERT_TRUE(Open(5));
   Join(kAnn, 0, {{kSelf, 1}, {kAnn, 3}});
+  TimeStampT<MeetData> stamp;
+  stamp.start_time = 1700000000;
+  Deliver(stamp, 0);
+  EXPECT_EQ(View().GetMeetClock(), 1700000000u) << "the meeting's start until the class starts";
   EXPECT_EQ(Body("mode"), L"none");
   Change(kAnn, MeetRoles::kCamera, {});
   EXPECT_EQ(Body("mode"), L"camera");
   Advance(3000);
   EXPECT_EQ(TextOf("CTRL_STATUS"), L"00:00:03");
+  EXPECT_EQ(View().GetMeetClock(), 1700000003u);
   Change(kAnn, MeetRoles::kNone, {});
   Change(kAnn, MeetRoles::kDraw, {});
   Advance(1000);

@@ -219,7 +219,8 @@ void Fixture::Advance(uint64_t ms) {
   }
 }
 
-void Fixture::WhileClockMoves(const std::function<void()>& f) { CoreTest::WhileClockMoves(clock_.get(), f); }
+// Slowly, ten times real time, so a window's end moves the clock by little more than its wait.
+void Fixture::WhileClockMoves(const std::function<void()>& f) { CoreTest::WhileClockMoves(clock_.get(), f, 1); }
 
 void Fixture::CloseWindow() {
   WhileClockMoves([&] {
