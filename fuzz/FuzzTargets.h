@@ -20,7 +20,10 @@
   X(ChatRender)                    \
   X(InstitutionList)               \
   X(UdpStream)                     \
-  X(VideoFragments)
+  X(VideoFragments)                \
+  X(McuStream)                     \
+  X(MediaPackets)                  \
+  X(MediaFilters)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
