@@ -23,7 +23,8 @@
   X(VideoFragments)                \
   X(McuStream)                     \
   X(MediaPackets)                  \
-  X(MediaFilters)
+  X(MediaFilters)                  \
+  X(CastDatagrams)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
