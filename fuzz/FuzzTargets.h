@@ -24,7 +24,10 @@
   X(McuStream)                     \
   X(MediaPackets)                  \
   X(MediaFilters)                  \
-  X(CastDatagrams)
+  X(CastDatagrams)                 \
+  X(ScreenImages)                  \
+  X(NetwireBlocks)                 \
+  X(UdpStreamHost)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
