@@ -27,7 +27,8 @@
   X(CastDatagrams)                 \
   X(ScreenImages)                  \
   X(NetwireBlocks)                 \
-  X(UdpStreamHost)
+  X(UdpStreamHost)                 \
+  X(WhiteboardPages)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
