@@ -28,7 +28,8 @@
   X(ScreenImages)                  \
   X(NetwireBlocks)                 \
   X(UdpStreamHost)                 \
-  X(WhiteboardPages)
+  X(WhiteboardPages)               \
+  X(Pictures)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
