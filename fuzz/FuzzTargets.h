@@ -29,7 +29,8 @@
   X(NetwireBlocks)                 \
   X(UdpStreamHost)                 \
   X(WhiteboardPages)               \
-  X(Pictures)
+  X(Pictures)                      \
+  X(FileLinks)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
