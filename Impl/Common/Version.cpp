@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Download.h"
 #include "Common/InetHttpSocket.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -45,9 +46,11 @@ bool CVersionInfo::LoadFromUrl(const wchar_t* url) {
   CInetHttpSocket http;
   // An error page is no version file, even one that happens to be XML.
   if (!http.OpenUrl(url) || http.GetStatusCode() != 200) return false;
+  // A small document like the other downloads: the start-up waits for it.
+  http.LimitBody(kMaxDownloadBytes, kDownloadTimeLimitMs);
   DWORD length = 0;
   const char* body = http.ReadBody(&length);
-  if (length == 0) return false;
+  if (length == 0 || !http.BodyComplete()) return false;
   TiXmlDocument document;
   document.Parse(body, nullptr, TIXML_DEFAULT_ENCODING);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
