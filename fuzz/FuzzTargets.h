@@ -30,7 +30,8 @@
   X(UdpStreamHost)                 \
   X(WhiteboardPages)               \
   X(Pictures)                      \
-  X(FileLinks)
+  X(FileLinks)                     \
+  X(AppList)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
