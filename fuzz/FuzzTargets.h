@@ -31,7 +31,8 @@
   X(WhiteboardPages)               \
   X(Pictures)                      \
   X(FileLinks)                     \
-  X(AppList)
+  X(AppList)                       \
+  X(HttpAnswers)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
