@@ -32,7 +32,8 @@
   X(Pictures)                      \
   X(FileLinks)                     \
   X(AppList)                       \
-  X(HttpAnswers)
+  X(HttpAnswers)                   \
+  X(OwnFiles)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
