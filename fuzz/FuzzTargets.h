@@ -33,7 +33,8 @@
   X(FileLinks)                     \
   X(AppList)                       \
   X(HttpAnswers)                   \
-  X(OwnFiles)
+  X(OwnFiles)                      \
+  X(FtpAnswers)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
