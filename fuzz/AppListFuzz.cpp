@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "Common/ConfigMgr.h"
-#include "Common/Paths.h"
 #include "Common/TextUtil.h"
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
-#include "Platform/kernel/Files.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -40,12 +39,8 @@ void Pump() {
 // The client's core (its hidden window, where tasks post) and a window that takes the lists.
 HWND ListWindow() {
   static const HWND window = [] {
-    const std::string settings = Platform::WideToUtf8(GetTempFolder(L"applist-fuzz")) + "Default.cfg";
-    FILE* file = std::fopen(settings.c_str(), "wb");
-    if (file) {
-      std::fputs("<Root><Section value=\"url\"/><Section value=\"im\"/></Root>", file);
-      std::fclose(file);
-    }
+    const std::string settings = Fuzz::OwnFolder("applist-fuzz") + "Default.cfg";
+    Fuzz::WriteFile(settings, "<Root><Section value=\"url\"/><Section value=\"im\"/></Root>");
     GetAppConfig()->AddFile(Platform::Utf8ToWide(settings).c_str(), L"", 0);
     Tessel::Instance()->Create();
     WNDCLASSEXW wc{};
@@ -56,23 +51,6 @@ HWND ListWindow() {
     return CreateWindowExW(0, L"AppListFuzz", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   }();
   return window;
-}
-
-void WriteFile(const std::wstring& path, const std::string& bytes) {
-  FILE* file = std::fopen(Platform::WideToUtf8(path).c_str(), "wb");
-  FUZZ_CHECK(file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-  std::fclose(file);
-}
-
-// The file's bytes; a missing file reads as something no input is.
-std::string ReadFile(const std::wstring& path) {
-  FILE* file = std::fopen(Platform::WideToUtf8(path).c_str(), "rb");
-  if (!file) return std::string(1, '\0') + "missing";
-  std::string bytes;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
 }
 
 bool IsWebAddress(const std::wstring& url) {
@@ -94,10 +72,10 @@ TESSEL_FUZZ_TARGET(AppList) {
   if (size == 0) return 0;
   const HWND window = ListWindow();
   const std::string input = Fuzz::Bytes(data, size);
-  const std::wstring copy = CTask_LoadApps::LocalCopyPath();
-  const std::wstring setAside = copy + L".bad";
-  DeleteFileW(setAside.c_str());
-  WriteFile(copy, input);
+  const std::string copy = Platform::WideToUtf8(CTask_LoadApps::LocalCopyPath());
+  const std::string setAside = copy + ".bad";
+  std::remove(setAside.c_str());
+  Fuzz::WriteFile(copy, input);
   g_lists.clear();
   LoadAppsTask task;
   task.Init(window, L"http://127.0.0.1:1/usersettings.xml");
@@ -107,8 +85,8 @@ TESSEL_FUZZ_TARGET(AppList) {
     for (const Appinfo& app : list) CheckApp(app);
   }
   // Read, the copy stays; unread, it is set aside whole.
-  FUZZ_CHECK((ReadFile(copy) == input) != (ReadFile(setAside) == input));
-  FUZZ_CHECK(g_lists.empty() || ReadFile(copy) == input);
+  FUZZ_CHECK((Fuzz::ReadFile(copy) == input) != (Fuzz::ReadFile(setAside) == input));
+  FUZZ_CHECK(g_lists.empty() || Fuzz::ReadFile(copy) == input);
   return 0;
 }
 

@@ -3,11 +3,7 @@
 // port of its passive data connection) and sends the input's data over the data connection. Promise: the download gives the file in the temporary
 // folder under the link's own name holding exactly what the server sent, or nothing at all: no
 // staging file, no part of a file and nothing else in that folder.
-#include <dirent.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +14,8 @@
 #include <vector>
 
 #include "Common/Paths.h"
+#include "FuzzFiles.h"
+#include "FuzzLoopback.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/meeting/FtpTransfer.h"
@@ -26,39 +24,10 @@ namespace {
 
 const char kDataMark[] = "--data--";
 
-int Listener(int* port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at);
-  listen(s, 4);
-  socklen_t length = sizeof at;
-  getsockname(s, reinterpret_cast<sockaddr*>(&at), &length);
-  *port = ntohs(at.sin_port);
-  return s;
-}
-
-// Replies and data go out as they are written, not held for the client's acknowledgements.
-int Accepted(int listener) {
-  const int s = accept(listener, nullptr, nullptr);
-  const int on = 1;
-  if (s >= 0) setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  return s;
-}
-
 // An accepted connection, or -1 when none comes within a second.
 int AcceptSoon(int listener) {
   pollfd ready{listener, POLLIN, 0};
-  return poll(&ready, 1, 1000) > 0 ? Accepted(listener) : -1;
-}
-
-void SendAll(int s, const std::string& bytes) {
-  for (size_t at = 0; at < bytes.size();) {
-    const ssize_t sent = send(s, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-    if (sent <= 0) return;
-    at += static_cast<size_t>(sent);
-  }
+  return poll(&ready, 1, 1000) > 0 ? Fuzz::AcceptNow(listener) : -1;
 }
 
 // One command line, or empty when the client is gone, or silent for a tenth of a second: it
@@ -115,28 +84,28 @@ std::string Reply(const Script& script, const std::string& command, int port) {
 // Serves one control connection by the script until the client leaves or falls silent; a
 // passive command opens the data connection, which takes the data once a transfer is answered.
 void Serve(int control, const Script& script) {
-  SendAll(control, script.greeting);
+  Fuzz::SendAll(control, script.greeting);
   int data = -1;
   for (std::string line; !(line = Command(control)).empty();) {
     const std::string command = line.substr(0, line.find(' '));
     int port = 0;
     if (command == "EPSV" || command == "PASV") {
       if (data >= 0) close(data);
-      data = Listener(&port);
+      data = Fuzz::ListenOnLoopback(&port);
     }
     const std::string reply = Reply(script, command, port);
-    SendAll(control, reply);
+    Fuzz::SendAll(control, reply);
     if (command == "QUIT") break;
     // A preliminary reply to a transfer opens its data connection.
     if ((command == "RETR" || command == "LIST" || command == "NLST") && data >= 0 && reply[0] == '1') {
       const int connection = AcceptSoon(data);
       if (connection >= 0) {
-        SendAll(connection, script.data);
+        Fuzz::SendAll(connection, script.data);
         close(connection);
       }
       close(data);
       data = -1;
-      SendAll(control, Reply(script, "DONE", 0));
+      Fuzz::SendAll(control, Reply(script, "DONE", 0));
     }
   }
   if (data >= 0) close(data);
@@ -146,10 +115,10 @@ void Serve(int control, const Script& script) {
 // The file server: each connection served by the script last set.
 class FileServer {
  public:
-  FileServer() : listener_(Listener(&port_)) {
+  FileServer() : listener_(Fuzz::ListenOnLoopback(&port_)) {
     std::thread([this] {
       for (;;) {
-        const int control = Accepted(listener_);
+        const int control = Fuzz::AcceptNow(listener_);
         if (control < 0) continue;
         Script script;
         {
@@ -178,27 +147,6 @@ FileServer& Server() {
   return *server;
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
-
 }  // namespace
 
 TESSEL_FUZZ_TARGET(FtpAnswers) {
@@ -206,16 +154,16 @@ TESSEL_FUZZ_TARGET(FtpAnswers) {
   Server().Set(script);
   const std::string folder = Platform::WideToUtf8(GetTempFolder());
   const std::string local = folder + "lecture.bin";
-  for (const std::string& name : Entries(folder)) std::remove((folder + name).c_str());
+  for (const std::string& name : Fuzz::Entries(folder)) std::remove((folder + name).c_str());
   const std::string url = "ftp://127.0.0.1:" + std::to_string(Server().Port()) + "/uploaddatadir/lecture.bin";
   const std::wstring path = FtpDownloadFile(Platform::Utf8ToWide(url).c_str(), nullptr, nullptr);
   if (path.empty()) {
-    FUZZ_CHECK(Entries(folder).empty());
+    FUZZ_CHECK(Fuzz::Entries(folder).empty());
     return 0;
   }
   FUZZ_CHECK(Platform::WideToUtf8(path) == local);
-  FUZZ_CHECK(Entries(folder) == std::vector<std::string>{"lecture.bin"});
-  FUZZ_CHECK(!script.data.empty() && ReadFile(local) == script.data);
+  FUZZ_CHECK(Fuzz::Entries(folder) == std::vector<std::string>{"lecture.bin"});
+  FUZZ_CHECK(!script.data.empty() && Fuzz::ReadFile(local) == script.data);
   return 0;
 }
 

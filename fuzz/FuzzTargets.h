@@ -57,4 +57,12 @@ inline const std::vector<Target>& Targets() {
   return targets;
 }
 
+// The target of that name; null for none.
+inline const Target* FindTarget(const std::string& name) {
+  for (const Target& target : Targets()) {
+    if (name == target.name) return &target;
+  }
+  return nullptr;
+}
+
 }  // namespace Fuzz

@@ -5,14 +5,9 @@
 // the answer was; a download replaces the copy only with the whole body of a 200 answer, and
 // leaves nothing else in the copy's folder; a version file is read only from a 200 answer whose
 // body is an XML document.
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +19,8 @@
 #include "Common/Download.h"
 #include "Common/InetHttpSocket.h"
 #include "Common/Version.h"
+#include "FuzzFiles.h"
+#include "FuzzLoopback.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 #include "servers/http/HttpTestServer.h"
@@ -33,18 +30,7 @@ namespace {
 // Answers every request on 127.0.0.1 with the bytes last set, then closes the connection.
 class RawServer {
  public:
-  RawServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    listen(listener_, 16);
-    socklen_t length = sizeof at;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &length);
-    port_ = ntohs(at.sin_port);
-    std::thread([this] { Serve(); }).detach();
-  }
+  RawServer() : listener_(Fuzz::ListenOnLoopback(&port_)) { std::thread([this] { Serve(); }).detach(); }
   void SetAnswer(const std::string& answer) {
     std::lock_guard<std::mutex> hold(lock_);
     answer_ = answer;
@@ -56,7 +42,7 @@ class RawServer {
  private:
   void Serve() {
     for (;;) {
-      const int connection = accept(listener_, nullptr, nullptr);
+      const int connection = Fuzz::AcceptNow(listener_);
       if (connection < 0) continue;
       ReadRequest(connection);
       std::string answer;
@@ -64,11 +50,7 @@ class RawServer {
         std::lock_guard<std::mutex> hold(lock_);
         answer = answer_;
       }
-      for (size_t at = 0; at < answer.size();) {
-        const ssize_t sent = send(connection, answer.data() + at, answer.size() - at, MSG_NOSIGNAL);
-        if (sent <= 0) break;
-        at += static_cast<size_t>(sent);
-      }
+      Fuzz::SendAll(connection, answer);
       shutdown(connection, SHUT_WR);
       close(connection);
     }
@@ -86,8 +68,8 @@ class RawServer {
     }
   }
 
-  int listener_ = -1;
   int port_ = 0;
+  const int listener_;
   std::mutex lock_;
   std::string answer_;
 };
@@ -98,34 +80,8 @@ RawServer& Server() {
 }
 
 std::string Folder() {
-  static const std::string folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/http-fuzz-" + std::to_string(getpid());
-    mkdir(path.c_str(), 0700);
-    return path + "/";
-  }();
+  static const std::string folder = Fuzz::OwnFolder("http-fuzz");
   return folder;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    }
-    closedir(dir);
-  }
-  return names;
 }
 
 // The answer as the client reads it with the downloads' bounds: the body of a whole 200 answer.
@@ -165,13 +121,11 @@ TESSEL_FUZZ_TARGET(HttpAnswers) {
   const bool usable = full.answered && full.status == 200 && full.whole && !full.body.empty();
 
   const std::string copy = Folder() + "copy.xml";
-  FILE* file = std::fopen(copy.c_str(), "wb");
-  FUZZ_CHECK(file && std::fputs(kGood, file) >= 0);
-  std::fclose(file);
+  Fuzz::WriteFile(copy, kGood);
   const bool replaced = DownloadToFile(Server().Url("/file.xml").c_str(), Platform::Utf8ToWide(copy).c_str());
   FUZZ_CHECK(replaced == usable);
-  FUZZ_CHECK(ReadFile(copy) == (replaced ? full.body : std::string(kGood)));
-  FUZZ_CHECK(Entries(Folder()) == std::vector<std::string>{"copy.xml"});
+  FUZZ_CHECK(Fuzz::ReadFile(copy) == (replaced ? full.body : std::string(kGood)));
+  FUZZ_CHECK(Fuzz::Entries(Folder()) == std::vector<std::string>{"copy.xml"});
 
   CVersionInfo version;
   const bool loaded = version.LoadFromUrl(Server().Url("/version.xml").c_str());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Common/OleDate.h"
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/OleAuto.h"
@@ -28,12 +29,7 @@
 namespace {
 
 std::string Base() {
-  static const std::string base = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/own-files-fuzz-" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
-    return folder + "/";
-  }();
+  static const std::string base = Fuzz::OwnFolder("own-files-fuzz");
   return base;
 }
 
@@ -61,9 +57,7 @@ void CheckHive(const std::string& text) {
 
 void CheckWave(const std::string& bytes) {
   const std::string path = Base() + "sound.wav";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()));
-  std::fclose(file);
+  Fuzz::WriteFile(path, bytes);
   WAVEFORMATEX format{};
   std::vector<BYTE> samples;
   if (!Platform::ReadWaveFile(Platform::Utf8ToWide(path), format, samples)) return;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Common/Paths.h"
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 #include "Platform/htmlayout/PaintContainer.h"
 #include "Platform/imgkit/CxImage.h"
@@ -26,17 +27,8 @@
 
 namespace {
 
-std::string Temp() {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/";
-}
-
 std::string Base() {
-  static const std::string base = [] {
-    const std::string folder = Temp() + "pictures-fuzz-" + std::to_string(getpid()) + "/";
-    mkdir(folder.c_str(), 0700);
-    return folder;
-  }();
+  static const std::string base = Fuzz::OwnFolder("pictures-fuzz");
   return base;
 }
 
@@ -59,23 +51,6 @@ class DataFolder {
 
 std::string PagesFolder() { return Platform::WideToUtf8(GetTempFolder(L"vaneprint")); }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file);
-  FUZZ_CHECK(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-  std::fclose(file);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
-
 // What a conversion leaves below the target's folder: folders, and its input.
 std::string g_input;
 int CheckLeft(const char* path, const struct stat*, int kind, struct FTW*) {
@@ -95,7 +70,7 @@ void CheckPages(const std::vector<std::wstring>& pages) {
     FUZZ_CHECK(page.compare(0, PagesFolder().size(), PagesFolder()) == 0);
     const std::string name = page.substr(PagesFolder().size());
     FUZZ_CHECK(name.size() == 11 && name.compare(0, 4, "doc_") == 0 && name.compare(7, 4, ".bmp") == 0);
-    FUZZ_CHECK(ReadFile(page).compare(0, 2, "BM") == 0);
+    FUZZ_CHECK(Fuzz::ReadFile(page).compare(0, 2, "BM") == 0);
   }
 }
 
@@ -145,7 +120,7 @@ TESSEL_FUZZ_TARGET(Pictures) {
   CheckPicture(fromMemory);
   for (const char* name : {"doc.tif", "doc.png"}) {
     const std::string path = Base() + name;
-    WriteFile(path, bytes);
+    Fuzz::WriteFile(path, bytes);
     CxImage fromFile(Platform::Utf8ToWide(path).c_str(), CXIMAGE_FORMAT_UNKNOWN);
     CheckPicture(fromFile);
     Convert(path);
@@ -172,7 +147,7 @@ TESSEL_FUZZ_SEEDS(Pictures) {
   for (const auto& kind : kinds) {
     const std::string path = Base() + kind.name;
     CxImage& saved = kind.format == CXIMAGE_FORMAT_GIF ? grey : picture;
-    if (saved.Save(Platform::Utf8ToWide(path).c_str(), kind.format)) seeds.push_back(ReadFile(path));
+    if (saved.Save(Platform::Utf8ToWide(path).c_str(), kind.format)) seeds.push_back(Fuzz::ReadFile(path));
     std::remove(path.c_str());
   }
   // A frame of 4 x 2 pixels at 24 bits.

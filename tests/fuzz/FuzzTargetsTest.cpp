@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -46,10 +45,8 @@ std::string WriteSeeds(const Fuzz::Target& target, size_t* count) {
 }
 
 void Check(const char* name) {
-  const auto& targets = Fuzz::Targets();
-  const auto target = std::find_if(targets.begin(), targets.end(),
-                                   [&](const Fuzz::Target& t) { return std::string(t.name) == name; });
-  ASSERT_NE(target, targets.end());
+  const Fuzz::Target* target = Fuzz::FindTarget(name);
+  ASSERT_NE(target, nullptr);
   const std::string source = TestEnv::SourceDir();
   EXPECT_NE(TestEnv::ReadFile(source + "/fuzz/CMakeLists.txt").find("tessel_fuzz_target(" + std::string(name) + " "),
             std::string::npos)
