@@ -4,7 +4,6 @@
 // sender, and none twice; a sender's audio comes out in sequence order and its video in arrival
 // order; a sender never has more packets held than its queue's bound, and the video filter never
 // keeps more senders than its own.
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,7 +19,10 @@ namespace {
 
 enum Op : uint8_t { kAudio, kVideo, kAudioFlood, kVideoFlood, kAudioSenders, kVideoSenders, kTime, kLongTime, kOps };
 
-const size_t kMostPushes = 2000;
+// A flood goes a little beyond a sender's queue, the senders beyond the filters' count of them.
+const int kFlood = 640;
+const int kSenders = 260;
+const size_t kMostPushes = 1400;
 const int kMostSteps = 16;
 // Longer than either filter's pass, so every step ends both workers' waits.
 const uint64_t kStepMs = 50;
@@ -129,29 +131,21 @@ class Run {
     if (op == kAudio) {
       const WORD sequence = Word();
       PushAudio(source, sequence, Byte() % 32);
-      Settle(audioBefore_, 1);
     }
-    if (op == kVideo) {
-      PushVideo(source, Byte() % 32);
-      Settle(videoBefore_, 1);
-    }
+    if (op == kVideo) PushVideo(source, Byte() % 32);
     if (op == kAudioFlood) {
       const WORD first = Word();
-      for (int i = 0, n = Word() % 700; i < n; ++i) PushAudio(source, static_cast<WORD>(first + i), 6);
-      SettleBatch(audioBefore_);
+      for (int i = 0, n = Word() % kFlood; i < n; ++i) PushAudio(source, static_cast<WORD>(first + i), 6);
     }
     if (op == kVideoFlood) {
-      for (int i = 0, n = Word() % 700; i < n; ++i) PushVideo(source, 6);
-      SettleBatch(videoBefore_);
+      for (int i = 0, n = Word() % kFlood; i < n; ++i) PushVideo(source, 6);
     }
     if (op == kAudioSenders) {
       const WORD sequence = Word();
-      for (int id = 0; id < 300; ++id) PushAudio(id, sequence, 6);
-      SettleBatch(audioBefore_);
+      for (int id = 0; id < kSenders; ++id) PushAudio(id, sequence, 6);
     }
     if (op == kVideoSenders) {
-      for (int id = 0; id < 300; ++id) PushVideo(id, 6);
-      SettleBatch(videoBefore_);
+      for (int id = 0; id < kSenders; ++id) PushVideo(id, 6);
     }
     FUZZ_CHECK(video_.Sources() <= CVideoFilter::kMaxSources);
     if ((op == kTime || op == kLongTime) && steps_++ < kMostSteps) {
@@ -161,40 +155,30 @@ class Run {
     }
   }
 
-  // The waits begun before the first packet of a step went to the filter.
+  // Each packet is settled before the next goes: only a worker that waits when a packet comes is
+  // known to have taken it once it waits again.
   void PushAudio(int source, WORD sequence, size_t length) {
     if (pushes_++ >= kMostPushes) return;
     const std::string bytes = Packet(source, static_cast<uint32_t>(audioPushed_.size()), length);
     audioPushed_.push_back(Pushed{source, sequence, op_, clock_.NowMs()});
-    if (audioPushed_.back().op != lastAudioOp_) audioBefore_ = clock_.Begun();
-    lastAudioOp_ = op_;
+    const int before = clock_.Begun();
     audio_.Push(source, bytes.data(), static_cast<int>(bytes.size()), sequence);
+    Settle(before, 1);
   }
 
   void PushVideo(int source, size_t length) {
     if (pushes_++ >= kMostPushes) return;
     const std::string bytes = Packet(source, static_cast<uint32_t>(videoPushed_.size()), length);
     videoPushed_.push_back(Pushed{source, 0, op_, clock_.NowMs()});
-    if (videoPushed_.back().op != lastVideoOp_) videoBefore_ = clock_.Begun();
-    lastVideoOp_ = op_;
+    const int before = clock_.Begun();
     video_.Push(source, bytes.data(), static_cast<int>(bytes.size()));
+    Settle(before, 1);
   }
 
   // Until `waits` waits began after `before` and both workers wait again: a worker waiting when a
   // packet came, or once its wait was passed by the clock, has done what that set off.
   void Settle(int before, int waits) {
     while (clock_.Begun() < before + waits || clock_.TimedWaiters() < 2) std::this_thread::yield();
-  }
-
-  // After many packets a wait may have begun just before the last of them came and end at once:
-  // settled is what stays so for a while.
-  void SettleBatch(int before) {
-    int seen = 0;
-    do {
-      Settle(before, 1);
-      seen = clock_.Begun();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (clock_.Begun() != seen || clock_.TimedWaiters() < 2);
   }
 
   void Check(const std::vector<Handed>& handed, const std::vector<Pushed>& pushed, size_t bound, bool bySequence) {
@@ -234,8 +218,6 @@ class Run {
   CVideoFilter video_;
   std::vector<Pushed> audioPushed_, videoPushed_;
   size_t op_ = 0, pushes_ = 0;
-  size_t lastAudioOp_ = 0, lastVideoOp_ = 0;
-  int audioBefore_ = 0, videoBefore_ = 0;
   int steps_ = 0;
 };
 
@@ -263,6 +245,6 @@ TESSEL_FUZZ_SEEDS(MediaFilters) {
       // Floods and many senders.
       Ops({0, kAudioFlood, 2, 0, 0x10, 0x58, 0x02, kVideoFlood, 3, 0x60, 0x02, kAudioSenders, 0, 7, 0,
            kVideoSenders, 0, kTime, 0, 5, kLongTime, 0, kTime, 0, 0}),
-      Ops({2, kVideoFlood, 1, 0x10, 0x00, kTime, 0, 200, kVideoFlood, 1, 0x80, 0x02, kTime, 0, 0, kTime, 0, 0}),
+      Ops({2, kVideoFlood, 1, 0x10, 0x00, kTime, 0, 200, kVideoFlood, 1, 0x70, 0x02, kTime, 0, 0, kTime, 0, 0}),
   };
 }
