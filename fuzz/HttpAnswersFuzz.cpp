@@ -19,6 +19,7 @@
 #include "Common/Download.h"
 #include "Common/InetHttpSocket.h"
 #include "Common/Version.h"
+#include "Common/XmlFile.h"
 #include "FuzzFiles.h"
 #include "FuzzLoopback.h"
 #include "FuzzTarget.h"
@@ -130,8 +131,7 @@ TESSEL_FUZZ_TARGET(HttpAnswers) {
   CVersionInfo version;
   const bool loaded = version.LoadFromUrl(Server().Url("/version.xml").c_str());
   TiXmlDocument document;
-  document.Parse(full.body.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-  FUZZ_CHECK(loaded == (usable && !document.Error() && document.RootElement()));
+  FUZZ_CHECK(loaded == (usable && ParseUtf8Text(document, full.body) && document.RootElement()));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/Download.h"
 #include "Common/InetHttpSocket.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
 void CVersion::Parse(const std::wstring& text) {
@@ -52,8 +53,7 @@ bool CVersionInfo::LoadFromUrl(const wchar_t* url) {
   const char* body = http.ReadBody(&length);
   if (length == 0 || !http.BodyComplete()) return false;
   TiXmlDocument document;
-  document.Parse(body, nullptr, TIXML_DEFAULT_ENCODING);
-  const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+  const TiXmlElement* root = ParseUtf8Text(document, std::string(body, length)) ? document.RootElement() : nullptr;
   if (!root) return false;
   if (const TiXmlElement* version = root->FirstChildElement("Version"))
     current_.Parse(Platform::Utf8ToWide(version->GetText() ? version->GetText() : ""));
