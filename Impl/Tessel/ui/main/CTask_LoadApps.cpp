@@ -4,7 +4,7 @@
 #include <tinyxml.h>
 
 #include "Common/ConfigMgr.h"
-#include "Common/InetHttpSocket.h"
+#include "Common/Download.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
@@ -12,7 +12,6 @@
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
-#include "Platform/kernel/Threads.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
@@ -99,16 +98,12 @@ void CTask_LoadApps::DoComplete() {
   if (const TiXmlElement* root = document.RootElement()) PostSections(root);
 }
 
-// Written beside the copy and moved into place whole, so a second run that finds no copy at the
-// same time never reads half a document.
+// A small document like the other settings: only a whole answer of status 200 becomes the copy,
+// moved into place whole, so a second run that finds no copy at the same time never reads half
+// a document, and an error page is never taken for the list.
 bool CTask_LoadApps::FetchCopy(const std::wstring& path) const {
   CreateFolderPath(GetParentFolder(path.c_str()).c_str());
-  const std::wstring part = path + L"." + std::to_wstring(GetCurrentThreadId()) + L".part";
-  CInetHttpSocket http;
-  const bool fetched = http.GetFile(url_.c_str(), part.c_str(), false, nullptr, -1) && GetFileLength(part.c_str()) > 0;
-  if (fetched && MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  DeleteFileW(part.c_str());
-  return false;
+  return DownloadToFile(url_.c_str(), path.c_str());
 }
 
 // From the root's first child named "section", that element and every later sibling.

@@ -174,6 +174,15 @@ TEST_F(AppListTask, LogsWhatItCannotUseAndDeliversNothing) {
   EXPECT_EQ(log.Find(L"CTask_LoadApps::DoComplete()", L"Invalid DATA:" + W(url)).size(), 1u);
   EXPECT_FALSE(TestEnv::FileExists(N(CTask_LoadApps::LocalCopyPath())));
 
+  // An error page is no list, even one that reads as one.
+  TestHttp::Response missing;
+  missing.status = 404;
+  missing.body = kDocument;
+  http_.SetRoute("/usersettings.xml", missing);
+  LoadHere(url);
+  EXPECT_TRUE(lists_.empty());
+  EXPECT_FALSE(TestEnv::FileExists(N(CTask_LoadApps::LocalCopyPath())));
+
   // A broken copy is set aside, so the next run fetches the list again.
   const std::wstring path = CTask_LoadApps::LocalCopyPath();
   TestEnv::WriteFile(N(path), "<r><section value=\"apps\">");
