@@ -1,4 +1,5 @@
-// A directory-server request made on an engine worker, so that no window waits for the servers:
+// A directory-server request made on an engine worker, so that no window waits for the servers
+// (one at a time: each holds a worker while it waits):
 // the answer comes back on the thread that asked, from its message loop, once the request is
 // done (answered, or given up by every server). Windows may close meanwhile; the answer does not
 // need them.
