@@ -63,8 +63,10 @@ Login Load() {
   return login;
 }
 
+// Nothing remembered, or no store to remember in: nothing to forget either.
 void Forget() {
-  if (!CredDeleteW(kTarget, CRED_TYPE_GENERIC, 0) && GetLastError() != ERROR_NOT_FOUND) {
+  if (!CredDeleteW(kTarget, CRED_TYPE_GENERIC, 0) && GetLastError() != ERROR_NOT_FOUND &&
+      GetLastError() != ERROR_NO_SUCH_LOGON_SESSION) {
     CLogHelper::Log(1, kMethod, L"the secret store did not forget the login (%u)", GetLastError());
   }
 }

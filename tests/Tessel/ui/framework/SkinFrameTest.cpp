@@ -317,11 +317,12 @@ TEST_F(FullScreenKeys, F11InAFocusedEditEntersFullScreenAndEscapeLeavesIt) {
   ASSERT_TRUE(WTL::LoadPageHtml(content, reinterpret_cast<const BYTE*>(page), sizeof page - 1, nullptr));
   htmlayout::dom::element edit = htmlayout::dom::element::root_element(content).find_first("[id='EDIT']");
   ASSERT_TRUE(edit.is_valid());
+  // The keys go where the focus is: the view's window, whose edit holds the page's focus.
   SetFocus(content);
   edit.set_state(STATE_FOCUS, 0, true);
   const RECT before = ScreenRectOf(frame);
 
-  Key(GetFocus(), VK_F11, [&] { return !Same(ScreenRectOf(frame), before); });
+  Key(content, VK_F11, [&] { return !Same(ScreenRectOf(frame), before); });
   const RECT covered = ScreenRectOf(content);
   EXPECT_EQ(covered.left, 0);
   EXPECT_EQ(covered.top, 0);
@@ -329,10 +330,10 @@ TEST_F(FullScreenKeys, F11InAFocusedEditEntersFullScreenAndEscapeLeavesIt) {
   EXPECT_EQ(covered.bottom, GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(edit.get_value().to_string(), L"typed");
 
-  Key(GetFocus(), VK_ESCAPE, [&] { return Same(ScreenRectOf(frame), before); });
+  Key(content, VK_ESCAPE, [&] { return Same(ScreenRectOf(frame), before); });
   EXPECT_TRUE(Same(ScreenRectOf(frame), before));
   // Not full screen, Escape is the page's own again.
-  Key(GetFocus(), VK_ESCAPE, [] { return false; });
+  Key(content, VK_ESCAPE, [] { return false; });
   EXPECT_TRUE(Same(ScreenRectOf(frame), before));
   EXPECT_EQ(view->keys, std::vector<UINT>{VK_ESCAPE});
   DestroyWindow(frame);
@@ -362,11 +363,12 @@ TEST_F(FullScreenKeys, FrameMessagesFlashRenderAgainAndSetTheCaption) {
   // A change the page was not told to show shows once the frame renders again.
   HWND content = GetWindow(frame, GW_CHILD);
   htmlayout::dom::element place = htmlayout::dom::element::root_element(frame).find_first("[id='window-content']");
+  const LONG wide = ScreenRectOf(content).right - ScreenRectOf(content).left;
   place.set_style_attribute("right", L"300px");
-  RECT inside{};
-  GetClientRect(frame, &inside);
   SendMessageW(frame, 4022, 0, 0);
-  EXPECT_EQ(ScreenRectOf(content).right - ScreenRectOf(content).left, (inside.right - inside.left) - 300);
+  const RECT box = place.get_location(ROOT_RELATIVE | CONTENT_BOX);
+  EXPECT_EQ(ScreenRectOf(content).right - ScreenRectOf(content).left, box.right - box.left);
+  EXPECT_EQ(ScreenRectOf(content).right - ScreenRectOf(content).left, wide - 300);
   DestroyWindow(frame);
 }
 

@@ -179,7 +179,10 @@ class MainTabStrip : public TabStrip {
     element item = Strip().child(index);
     ASSERT_TRUE(item.is_valid()) << index;
     const RECT box = item.get_location(ROOT_RELATIVE | BORDER_BOX);
+    RECT shown{};
+    GetClientRect(Tabs().m_hWnd, &shown);
     ASSERT_GT(box.right - box.left, 4) << "item " << index << " is not painted";
+    ASSERT_LE(box.right, shown.right) << "item " << index << " lies beyond the strip's width";
     const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     SendMessageW(Tabs().m_hWnd, WM_MOUSEMOVE, 0, at);
     SendMessageW(Tabs().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -194,6 +197,8 @@ class MainTabStrip : public TabStrip {
 TEST_F(MainTabStrip, AClickedItemOpensItsWebPageAndStartsItsProgram) {
   OpenPanel();
   Apps list = List({{L"openlink", L"http://127.0.0.1:9/clicked"}, {L"openapp", L"Companion"}});
+  list.apps[0].hint = L"Web";  // short, so both items show in the strip's width
+  list.apps[1].hint = L"Tool";
   Offer(list);
   ClickItem(1);
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return Opened().find("[http://127.0.0.1:9/clicked") != std::string::npos; }))
@@ -219,6 +224,7 @@ TEST_F(OpenedAddresses, FilesScriptsAndProgramPathsAreRefusedByEveryOpener) {
     Tabs().OnOpenApp(address);
   }
   Apps list = List({{L"addpage", refused[0]}, {L"addpage", refused[1]}, {L"openapp", L"xterm"}});
+  for (auto& app : list.apps) app.hint = L"A";
   Offer(list);
   ClickItem(3);
   CTools::OpenUrl(L"mailto:ann@example.org");  // what does open, so the desktop's handler did run

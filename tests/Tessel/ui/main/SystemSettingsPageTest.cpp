@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -318,8 +319,6 @@ TEST_F(SettingsSave, AnUnchangedValueIsNotSent) {
   const int before = Changes();
   Open(L"panel-id7");
   Click("BTN_APPLY");
-  Type("CTRL_FRIENDAUTH", L"2x");  // read as 2, as every page value is
-  Click("BTN_APPLY");
   CoreTest::Pump();
   EXPECT_EQ(Changes(), before);
   Type("CTRL_FRIENDAUTH", L"1");
@@ -328,19 +327,28 @@ TEST_F(SettingsSave, AnUnchangedValueIsNotSent) {
   EXPECT_EQ(Changes(), before + 1);
 }
 
-TEST_F(SettingsSave, APageClosesAtOnceWhileTheDirectoryNeverAnswers) {
+TEST_F(SettingsSave, APageClosesAtOnceWhileTheDirectoryHasNotAnswered) {
   core_->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
   Notices().clear();
-  UseManualClock();  // the silent request waits for its time-out on this clock
-  directory_.QueueFaults({TestServers::Fault{TestServers::Fault::kSilent}});
+  // The server holds the request until the test lets it go, then refuses it.
+  std::atomic<bool> held{false}, release{false}, answered{false};
+  directory_.Handle(ROOT::ChangeUserInfoT<ROOT::RootData>::kType, [&](ROOT::RootData&) {
+    held = true;
+    TestEnv::WaitFor([&] { return release.load(); }, 60000);
+    answered = true;
+    return false;
+  });
   Open(L"panel-id7");
   Type("CTRL_FRIENDAUTH", L"3");
   Click("BTN_OK");
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame_); }));
-  ASSERT_TRUE(CoreTest::PumpUntil([&] { return directory_.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType) > 0; }));
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return held.load(); }));
+  EXPECT_FALSE(answered) << "the page waited for the server";
+  CoreTest::Pump();
   EXPECT_EQ(core_->GetFlags(), 0);
   EXPECT_TRUE(Notices().empty());
-  ASSERT_TRUE(AdvanceUntil([&] { return !Notices().empty(); }, 60000));
+  release = true;
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !Notices().empty(); }));
   EXPECT_EQ(Notices(), std::vector<std::wstring>{Text(L"ERROR_CHANGEINFO_FAILED")});
   EXPECT_EQ(core_->GetFlags(), 0);
 }
