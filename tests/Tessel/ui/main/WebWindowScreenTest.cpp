@@ -13,6 +13,7 @@
 
 #include "../framework/WebCoreFixture.h"
 #include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
 #include "Common/LibResource.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/CodePages.h"
@@ -209,11 +210,16 @@ const char kValidatePage[] =
 class WebLoginTrustScreen : public WebWindowLoginScreen {};
 
 TEST_F(WebLoginTrustScreen, OnlyASystemPageLogsInAndOnlyOnceThePersonAgreed) {
+  const CLibResource::Data table = GetLibResource()->LoadFileResource(L"ENG.xml");
+  ASSERT_TRUE(table);
+  GetLanguageTable().LoadXml(table.bytes, static_cast<int>(table.size));
+  const std::wstring confirm = GetLanguageTable().GetText(L"WEB_CONFIRM_LOGIN");
   Serve("/validate.htm", kValidatePage);
   int asked = 0;
   INT_PTR reply = IDCANCEL;
+  // Only the login's box: a command offline is also told that the client is offline.
   Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& r) -> INT_PTR {
-    if (r.kind != L"MessageBox") return 0;
+    if (r.kind != L"MessageBox" || r.text.rfind(confirm.substr(0, 20), 0) != 0) return IDOK;
     ++asked;
     EXPECT_NE(r.text.find(L"77"), std::wstring::npos) << Platform::WideToUtf8(r.text);
     return reply;
