@@ -15,7 +15,7 @@ namespace {
 const SecretSchema kSchema = {
     "org.quarne.Credential",
     SECRET_SCHEMA_NONE,
-    {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"user", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    {{"target", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 BOOL Fail(DWORD code) {
@@ -33,45 +33,41 @@ bool HasSessionBus() {
   return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// The search keys of a target, and the user name too when one is given; freed by the caller.
-GHashTable* Attributes(const std::string& target, const std::string* user) {
+// The search key of a target; freed by the caller.
+GHashTable* Attributes(const std::string& target) {
   GHashTable* attributes = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
   g_hash_table_insert(attributes, g_strdup("target"), g_strdup(target.c_str()));
-  if (user) g_hash_table_insert(attributes, g_strdup("user"), g_strdup(user->c_str()));
   return attributes;
 }
 
-bool ClearTarget(const std::string& target) {
-  GHashTable* attributes = Attributes(target, nullptr);
-  GError* error = nullptr;
-  secret_password_clearv_sync(&kSchema, attributes, nullptr, &error);
-  g_hash_table_unref(attributes);
-  if (!error) return true;
-  g_error_free(error);
-  return false;
+// The stored value holds the user name (UTF-8, ended by a zero byte) before the secret's bytes,
+// so one lookup gives back both.
+std::string Packed(const CREDENTIALW& credential) {
+  std::string value = Platform::WideToUtf8(credential.UserName ? credential.UserName : L"");
+  value.push_back('\0');
+  value.append(reinterpret_cast<const char*>(credential.CredentialBlob), credential.CredentialBlobSize);
+  return value;
 }
 
-// The first stored item of the target, with its secret loaded; null when there is none or the
-// store did not answer (`answered` tells which).
-SecretRetrievable* FindItem(const std::string& target, bool& answered) {
-  GHashTable* attributes = Attributes(target, nullptr);
+// The target's value; false when the store did not answer (`found` tells whether it had one).
+bool Lookup(const std::string& target, std::string& value, bool& found) {
+  GHashTable* attributes = Attributes(target);
   GError* error = nullptr;
-  const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_LOAD_SECRETS | SECRET_SEARCH_UNLOCK);
-  GList* found = secret_password_searchv_sync(&kSchema, attributes, flags, nullptr, &error);
+  SecretValue* secret = secret_password_lookupv_binary_sync(&kSchema, attributes, nullptr, &error);
   g_hash_table_unref(attributes);
-  answered = error == nullptr;
-  if (error) g_error_free(error);
-  SecretRetrievable* item = found ? static_cast<SecretRetrievable*>(g_object_ref(found->data)) : nullptr;
-  g_list_free_full(found, g_object_unref);
-  return item;
-}
-
-std::wstring AttributeOf(SecretRetrievable* item, const char* name) {
-  GHashTable* attributes = secret_retrievable_get_attributes(item);
-  const auto* value = attributes ? static_cast<const char*>(g_hash_table_lookup(attributes, name)) : nullptr;
-  std::wstring text = value ? Platform::Utf8ToWide(value) : std::wstring();
-  if (attributes) g_hash_table_unref(attributes);
-  return text;
+  if (error) {
+    g_error_free(error);
+    if (secret) secret_value_unref(secret);
+    return false;
+  }
+  found = secret != nullptr;
+  if (secret) {
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(secret, &length);
+    value.assign(bytes, length);
+    secret_value_unref(secret);
+  }
+  return true;
 }
 
 size_t TextBytes(const std::wstring& text) { return (text.size() + 1) * sizeof(wchar_t); }
@@ -106,12 +102,10 @@ BOOL CredWriteW(const CREDENTIALW* credential, DWORD) {
   }
   if (!HasSessionBus()) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
   const std::string target = Platform::WideToUtf8(credential->TargetName);
-  const std::string user = Platform::WideToUtf8(credential->UserName ? credential->UserName : L"");
-  // One item per target, whichever user it was stored for before.
-  if (!ClearTarget(target)) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
-  SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(credential->CredentialBlob),
-                                        static_cast<gssize>(credential->CredentialBlobSize), "application/octet-stream");
-  GHashTable* attributes = Attributes(target, &user);
+  const std::string packed = Packed(*credential);
+  // The store replaces the item of the same target.
+  SecretValue* value = secret_value_new(packed.data(), static_cast<gssize>(packed.size()), "application/octet-stream");
+  GHashTable* attributes = Attributes(target);
   GError* error = nullptr;
   const gboolean stored = secret_password_storev_binary_sync(&kSchema, attributes, SECRET_COLLECTION_DEFAULT,
                                                              target.c_str(), value, nullptr, &error);
@@ -127,20 +121,13 @@ BOOL CredReadW(LPCWSTR targetName, DWORD type, DWORD, PCREDENTIALW* credential) 
   if (!targetName || !*targetName || type != CRED_TYPE_GENERIC || !credential) return Fail(ERROR_INVALID_PARAMETER);
   *credential = nullptr;
   if (!HasSessionBus()) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
-  bool answered = false;
-  SecretRetrievable* item = FindItem(Platform::WideToUtf8(targetName), answered);
-  if (!item) return Fail(answered ? ERROR_NOT_FOUND : ERROR_NO_SUCH_LOGON_SESSION);
-  GError* error = nullptr;
-  SecretValue* value = secret_retrievable_retrieve_secret_sync(item, nullptr, &error);
-  if (error) g_error_free(error);
-  if (value) {
-    gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    *credential = MakeRecord(targetName, AttributeOf(item, "user"), bytes, length);
-    secret_value_unref(value);
-  }
-  g_object_unref(item);
-  if (!value) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
+  std::string value;
+  bool found = false;
+  if (!Lookup(Platform::WideToUtf8(targetName), value, found)) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
+  const size_t end = value.find('\0');
+  if (!found || end == std::string::npos) return Fail(ERROR_NOT_FOUND);
+  *credential = MakeRecord(targetName, Platform::Utf8ToWide(value.substr(0, end)), value.data() + end + 1,
+                           value.size() - end - 1);
   if (!*credential) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
@@ -149,12 +136,15 @@ BOOL CredReadW(LPCWSTR targetName, DWORD type, DWORD, PCREDENTIALW* credential) 
 BOOL CredDeleteW(LPCWSTR targetName, DWORD type, DWORD) {
   if (!targetName || !*targetName || type != CRED_TYPE_GENERIC) return Fail(ERROR_INVALID_PARAMETER);
   if (!HasSessionBus()) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
-  const std::string target = Platform::WideToUtf8(targetName);
-  bool answered = false;
-  SecretRetrievable* item = FindItem(target, answered);
-  if (!item) return Fail(answered ? ERROR_NOT_FOUND : ERROR_NO_SUCH_LOGON_SESSION);
-  g_object_unref(item);
-  if (!ClearTarget(target)) return Fail(ERROR_NO_SUCH_LOGON_SESSION);
+  GHashTable* attributes = Attributes(Platform::WideToUtf8(targetName));
+  GError* error = nullptr;
+  const gboolean removed = secret_password_clearv_sync(&kSchema, attributes, nullptr, &error);
+  g_hash_table_unref(attributes);
+  if (error) {
+    g_error_free(error);
+    return Fail(ERROR_NO_SUCH_LOGON_SESSION);
+  }
+  if (!removed) return Fail(ERROR_NOT_FOUND);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
