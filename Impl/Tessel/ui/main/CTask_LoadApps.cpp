@@ -6,6 +6,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Common/UrlEscape.h"
@@ -25,13 +26,6 @@ typedef UI::AppinfoT<SmartData::IData> Appinfo;
 std::wstring Attribute(const TiXmlElement* element, const char* name) {
   const char* value = element->Attribute(name);
   return value ? Platform::Utf8ToWide(value) : std::wstring();
-}
-
-bool IsWebAddress(const std::wstring& url) {
-  const size_t colon = url.find(L"://");
-  if (colon == std::wstring::npos) return false;
-  const std::wstring scheme = url.substr(0, colon);
-  return SameTextNoCase(scheme, L"http") || SameTextNoCase(scheme, L"https");
 }
 
 // An icon is a web address or the name of one of the client's own pictures; nothing that could
