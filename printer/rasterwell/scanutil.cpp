@@ -149,19 +149,37 @@ void TDumpPages::SetMap(int width, int height) {
   if (hasMap_) map_.SetSize(width, height);
 }
 
-TPageResult TDumpPages::ReadDumpPage(const std::wstring& dumpPath, uint32_t& readPosition, Vcl::TBitmap& page,
-                                     bool noMargin) {
-  Vcl::TFileStream dump(dumpPath, Vcl::fmOpenRead);
-  if (!geometry_.Usable() || readPosition >= dump.Size()) return prNoPage;
+bool TDumpPages::ReadPage(Vcl::TFileStream& dump, uint32_t& readPosition, bool noMargin, Page& page) {
+  if (!geometry_.Usable() || readPosition >= dump.Size()) return false;
   dump.SetPosition(readPosition);
   char tag[4];
   const size_t got = dump.Read(tag, 4);
   if (got == 4 && (IsTag(tag, "PORT") || IsTag(tag, "LAND"))) dump.Seek(11, Vcl::soCurrent);
   else dump.Seek(-static_cast<int64_t>(got), Vcl::soCurrent);
-  Page read;
-  read.left = geometry_.BytesPerRow();
-  ReadRecords(dump, noMargin, read);
+  // Nothing after a page's header: the dump has ended.
+  if (dump.Position() >= dump.Size()) {
+    readPosition = static_cast<uint32_t>(dump.Size());
+    return false;
+  }
+  page.left = geometry_.BytesPerRow();
+  ReadRecords(dump, noMargin, page);
   readPosition = static_cast<uint32_t>(std::min<int64_t>(dump.Position(), dump.Size()));
+  return true;
+}
+
+int TDumpPages::CountPages(const std::wstring& dumpPath) {
+  Vcl::TFileStream dump(dumpPath, Vcl::fmOpenRead);
+  uint32_t position = 0;
+  int pages = 0;
+  for (Page page; ReadPage(dump, position, false, page); page = Page()) ++pages;
+  return pages;
+}
+
+TPageResult TDumpPages::ReadDumpPage(const std::wstring& dumpPath, uint32_t& readPosition, Vcl::TBitmap& page,
+                                     bool noMargin) {
+  Vcl::TFileStream dump(dumpPath, Vcl::fmOpenRead);
+  Page read;
+  if (!ReadPage(dump, readPosition, noMargin, read)) return prNoPage;
   const bool kept = noMargin ? CopyInkedArea(read, page) : CopyWholePage(read, page);
   if (!kept) return prBlankPage;
   if (hasMap_) {

@@ -72,9 +72,13 @@ class TDumpPages {
   // whose digits are no decimal integer raises Vcl::EConvertError; a dump that cannot be opened
   // raises Vcl::EFOpenError.
   TPageResult ReadDumpPage(const std::wstring& dumpPath, uint32_t& readPosition, Vcl::TBitmap& page, bool noMargin);
+  // The pages the reads of the whole dump give, blank ones included; raises as ReadDumpPage.
+  int CountPages(const std::wstring& dumpPath);
 
  private:
   struct Page;
+  // The records of the page at the position, which moves past them; false when none is left.
+  bool ReadPage(Vcl::TFileStream& dump, uint32_t& readPosition, bool noMargin, Page& page);
   void ReadRecords(Vcl::TFileStream& dump, bool noMargin, Page& page);
   void AppendBlankRows(Page& page, int64_t count);
   bool CopyWholePage(const Page& page, Vcl::TBitmap& bitmap) const;
