@@ -1,10 +1,13 @@
 #include "printer/installer/MainDlg.h"
 
+#include <cstdio>
 #include <cwctype>
 
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Modules.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "Platform/user/WindowIcon.h"
 #include "printer/installer/VaneSetup.h"
@@ -146,8 +149,33 @@ BOOL CMainDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, L
   }
 }
 
+namespace {
+
+// Without a screen the window cannot show: the steps go to the standard output.
+struct ConsoleStatus : IStatusLine {
+  void ShowStatusLine(const std::wstring& label, const std::wstring& text) override {
+    const std::wstring line = label.empty() ? text : label + L" : " + text;
+    std::printf("%s\n", Platform::WideToUtf8(line).c_str());
+    std::fflush(stdout);
+    Pause(kStatusPause);
+  }
+  void ShowSystemError(const std::wstring& label, DWORD code) override {
+    if (code != 0) ShowStatusLine(label, SystemMessage(code));
+    Pause(kErrorPause);
+  }
+  void Pause(DWORD ms) override { Sleep(ms); }
+  void ShowProgress(int, int) override {}
+};
+
+}  // namespace
+
 int RunVaneInstaller(const std::wstring& commandLine) {
   if (commandLine.find_first_not_of(L" \t") == std::wstring::npos) return 0;
+  if (!Platform::HasDisplay() && !Platform::HasDialogHook()) {
+    ConsoleStatus status;
+    CVaneSetup(status).RunSetupCommand(commandLine);
+    return IDOK;
+  }
   RegisterTemplate();
   CMainDlg dialog(commandLine);
   return static_cast<int>(dialog.DoModal(nullptr));

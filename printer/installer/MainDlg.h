@@ -37,5 +37,6 @@ class CMainDlg : public ATL::CDialogImpl<CMainDlg>, public IStatusLine {
 };
 
 // The program: "-install", "-uninstall" or both in its command line (any case). An empty one
-// ends at once with 0; otherwise the dialog's result once the work is done.
+// ends at once with 0; otherwise the dialog's result once the work is done. Without a screen
+// (and no dialog hook) the work runs without the window, its steps on the standard output.
 int RunVaneInstaller(const std::wstring& commandLine);

@@ -49,11 +49,19 @@ ipp_t* QueueRequest(ipp_op_t operation, const std::string& queue) {
   return request;
 }
 
-// Sends the request (with the file, when one is named) and answers its status as an error.
+// Sends the request (with the file, when one is named) and answers its status as an error. Each
+// request has a connection of its own: the server may have been restarted since the last one.
 DWORD Send(ipp_t* request, const char* resource, const std::string& file = std::string()) {
-  ipp_t* response = cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, resource, file.empty() ? nullptr : file.c_str());
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+  if (!http) {
+    ippDelete(request);
+    return kServerUnavailable;
+  }
+  ipp_t* response = cupsDoFileRequest(http, request, resource, file.empty() ? nullptr : file.c_str());
   ippDelete(response);
-  return ErrorOf(cupsLastError());
+  const DWORD error = ErrorOf(cupsLastError());
+  httpClose(http);
+  return error;
 }
 
 // The device of a queue whose port is "<NAME>:": the backend "<name>" of an installed monitor,

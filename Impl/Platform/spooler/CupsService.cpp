@@ -25,7 +25,7 @@ namespace Platform {
 namespace {
 
 const DWORD kStartHint = 10000;
-const DWORD kStopHint = 30000;
+const DWORD kStopHint = 10000;
 
 bool IsSpooler(const std::wstring& name) {
   std::wstring lower = name;
@@ -44,6 +44,15 @@ std::string ConfigFolder() { return GetEnv("TESSEL_CUPSD_CONFIG"); }
 std::string PidFile() { return ConfigFolder() + "/cupsd.pid"; }
 std::string StoppingFile() { return ConfigFolder() + "/cupsd.stopping"; }
 
+// Whether the process has ended but its parent (which may be another program) has not reaped it.
+bool IsZombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'Z';
+}
+
 // The server this layer started, while it lives (one that ended as this process's child is
 // reaped first).
 pid_t RecordedPid() {
@@ -51,7 +60,8 @@ pid_t RecordedPid() {
   long pid = 0;
   if (!(in >> pid) || pid <= 0) return 0;
   waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
-  return kill(static_cast<pid_t>(pid), 0) == 0 ? static_cast<pid_t>(pid) : 0;
+  const bool alive = kill(static_cast<pid_t>(pid), 0) == 0 && !IsZombie(static_cast<pid_t>(pid));
+  return alive ? static_cast<pid_t>(pid) : 0;
 }
 
 // Runs the program from its argument vector; its exit status, or -1 when it could not start.
