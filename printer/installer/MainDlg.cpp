@@ -73,8 +73,7 @@ std::wstring CMainDlg::Title() const {
 
 HWND CMainDlg::Show(const std::wstring& title) {
   RegisterTemplate();
-  if (!Create(nullptr)) return nullptr;
-  OnInitDialog();
+  if (!Create(nullptr)) return nullptr;  // initialised, its work timer set
   KillTimer(m_hWnd, kWorkTimer);
   SetWindowTextW(GetDlgItem(kTitle), title.c_str());
   ShowWindow(m_hWnd, SW_SHOW);
