@@ -17,6 +17,7 @@ struct INITCOMMONCONTROLSEX {
 };
 #define ICC_LISTVIEW_CLASSES 0x00000001u
 #define ICC_PROGRESS_CLASS 0x00000020u
+#define ICC_WIN95_CLASSES 0x000000FFu
 // Registers the classes named in dwICC; TRUE when they exist afterwards.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 
