@@ -3,14 +3,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "Common/TextUtil.h"
 
-std::wstring ReplaceAll(std::wstring text, const std::wstring& macro, const std::wstring& value) {
-  for (size_t at = text.find(macro); at != std::wstring::npos; at = text.find(macro, at + value.size())) {
-    text.replace(at, macro.size(), value);
-  }
-  return text;
-}
+namespace {
 
 // The path with "." and ".." taken out and separators made one '/', a final one kept.
 std::wstring Normalised(const std::wstring& path) {
@@ -45,7 +40,7 @@ std::wstring ReplaceMacros(const std::wstring& text, const TInstallEnvironment& 
                                                                    {L"%DOCUMENTS%", e.documentsFolder},
                                                                    {L"%APPDATA%", e.appDataFolder}};
   std::wstring out = text;
-  for (const auto& macro : macros) out = ReplaceAll(out, macro.first, macro.second);
+  for (const auto& macro : macros) ReplaceAll(out, macro.first, macro.second);
   return out;
 }
 

@@ -1,8 +1,8 @@
 #include "printer/installer/MainDlg.h"
 
 #include <cstdio>
-#include <cwctype>
 
+#include "Common/TextUtil.h"
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
@@ -52,11 +52,6 @@ HICON PrinterIcon() {
   return resources ? Platform::LoadIconResource(resources, HighContrast() ? L"printer_hc" : L"printer") : nullptr;
 }
 
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
 }  // namespace
 
 CMainDlg::~CMainDlg() {
@@ -64,7 +59,7 @@ CMainDlg::~CMainDlg() {
 }
 
 std::wstring CMainDlg::Title() const {
-  const std::wstring line = Lower(commandLine_);
+  const std::wstring line = LowerText(commandLine_);
   const bool install = line.find(L"-install") != std::wstring::npos;
   const bool uninstall = line.find(L"-uninstall") != std::wstring::npos;
   if (install && uninstall) return L"Installing and removing the VANE Printer";

@@ -1,7 +1,6 @@
 #include "printer/installer/VaneFile.h"
 
-#include <cwctype>
-
+#include "Common/TextUtil.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/LastError.h"
 #include "printer/installer/Kernel32Dll.h"
@@ -22,9 +21,7 @@ DWORD CVaneFile::CheckSource(const std::wstring& source, const std::wstring& tar
 }
 
 bool CVaneFile::InSystemFolder() const {
-  std::wstring lower = target_;
-  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
-  const size_t at = lower.find(L"system");
+  const size_t at = LowerText(target_).find(L"system");
   return at != std::wstring::npos && at > 0;
 }
 

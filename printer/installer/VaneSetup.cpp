@@ -2,9 +2,8 @@
 
 #include <tinyxml.h>
 
-#include <cwctype>
-
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Folders.h"
 #include "Platform/kernel/LastError.h"
@@ -19,14 +18,9 @@ namespace {
 
 const DWORD kPause = 2000;
 
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
-
 std::wstring FolderOf(const TiXmlElement& element) {
   const char* folder = element.Attribute("folder");
-  return folder ? Lower(Platform::Utf8ToWide(folder)) : std::wstring();
+  return folder ? LowerText(Platform::Utf8ToWide(folder)) : std::wstring();
 }
 
 int CountDrivers(const TiXmlElement* root) {
@@ -53,7 +47,7 @@ std::wstring SystemMessage(DWORD code) {
 }
 
 bool CVaneSetup::RunSetupCommand(const std::wstring& commandLine) {
-  const std::wstring line = Lower(commandLine);
+  const std::wstring line = LowerText(commandLine);
   const bool install = line.find(L"-install") != std::wstring::npos;
   const bool uninstall = line.find(L"-uninstall") != std::wstring::npos;
   TiXmlDocument document;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/LastError.h"
@@ -25,27 +26,13 @@ HWND FindClientWindow(const std::wstring& title) {
   return FindWindowW(nullptr, title.c_str());
 }
 
-// Every "%1" of every argument becomes the path; the path itself is not searched again.
-std::wstring WithPath(const std::wstring& argument, const std::wstring& path) {
-  std::wstring out;
-  for (size_t at = 0; at < argument.size();) {
-    const size_t found = argument.find(L"%1", at);
-    if (found == std::wstring::npos) {
-      out += argument.substr(at);
-      break;
-    }
-    out += argument.substr(at, found - at) + path;
-    at = found + 2;
-  }
-  return out;
-}
-
 // Starts the program of the command line from its argument vector; kLaunched, or the launcher's
 // failure number (2 no such file, 3 no such folder, 8 no memory).
 int LaunchClientApp(const std::wstring& commandLine, const std::wstring& path) {
   std::vector<std::wstring> arguments = Platform::SplitCommandLine(commandLine);
   if (arguments.empty()) return ERROR_FILE_NOT_FOUND;
-  for (std::wstring& argument : arguments) argument = WithPath(argument, path);
+  // Every "%1" of every argument becomes the path, which is not searched again.
+  for (std::wstring& argument : arguments) ReplaceAll(argument, L"%1", path);
   const std::wstring program = arguments.front();
   arguments.erase(arguments.begin());
   HANDLE process = Platform::StartProcess(program, arguments);

@@ -1,9 +1,9 @@
 #include "printer/rasterwell/rasterwell.h"
 
-#include <cwctype>
 #include <new>
 
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Folders.h"
@@ -27,22 +27,17 @@ std::wstring Trim(const std::wstring& text) {
   return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
 }
 
-std::wstring Upper(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
-  return text;
-}
-
 }  // namespace
 
 std::wstring DumpPathFor(const std::wstring& commandLine, const std::wstring& systemFolder) {
   const std::wstring fallback = systemFolder + L"/scandata.tmp";
   const std::wstring named = Trim(commandLine);
   // The name is checked in upper case but used as given: file names have their case here.
-  if (named.empty() || !Vcl::FileExists(named) || Upper(named).find(L".TMP") == std::wstring::npos) return fallback;
+  if (named.empty() || !Vcl::FileExists(named) || LowerText(named).find(L".tmp") == std::wstring::npos) return fallback;
   return named;
 }
 
-bool IsReleaseNotesRequest(const std::wstring& commandLine) { return Upper(Trim(commandLine)) == L"/NOTE"; }
+bool IsReleaseNotesRequest(const std::wstring& commandLine) { return SameTextNoCase(Trim(commandLine), L"/NOTE"); }
 
 void ShowReleaseNotes() {
   const std::wstring notes =

@@ -1,9 +1,9 @@
 #include "printer/rasterwell/vaneUtility.h"
 
-#include <cwctype>
 #include <vector>
 
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Folders.h"
 #include "Platform/kernel/PrivateProfile.h"
@@ -51,11 +51,6 @@ int DecimalOr(const std::wstring& text, int defaultValue) {
   const long value = std::wcstol(text.c_str(), &end, 10);
   if (*end != 0 || value < INT32_MIN || value > INT32_MAX) return defaultValue;
   return static_cast<int>(value);
-}
-
-std::wstring Upper(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
-  return text;
 }
 
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
@@ -212,10 +207,10 @@ std::wstring SaveDialogFilter(int format) {
 }
 
 std::wstring FormatImageNumber(const std::wstring& mask, int number) {
-  const std::wstring upper = Upper(mask);
+  const std::wstring lower = LowerText(mask);
   std::wstring digits = std::to_wstring(number);
-  if (upper.size() == 3 && upper.compare(0, 2, L"PA") == 0 && upper[2] >= L'3' && upper[2] <= L'6') {
-    const size_t width = static_cast<size_t>(upper[2] - L'0');
+  if (lower.size() == 3 && lower.compare(0, 2, L"pa") == 0 && lower[2] >= L'3' && lower[2] <= L'6') {
+    const size_t width = static_cast<size_t>(lower[2] - L'0');
     if (digits.size() < width) digits.insert(0, width - digits.size(), L'0');
   }
   return digits;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "Platform/user/User.h"
 #include "printer/installer/MainDlg.h"
 #include "printer/installer/Spooler.h"
+#include "printer/installer/VanePrinter.h"
 #include "printer/installer/VaneSetup.h"
 #include "support/TestSupport.h"
 
@@ -122,6 +124,14 @@ TEST_F(PrinterInstaller, MissingSourcesAndTypesLeaveTheirPlacesEmpty) {
 }
 
 TEST_F(PrinterInstaller, DependentFilesAreDoubleNulLists) {
+  TiXmlDocument document;
+  document.Parse(DriverElement("tp=\"3\" msgrid=\"VANE\"").c_str());
+  CVaneSetup setup(status_);
+  ASSERT_TRUE(setup.AnalyzeEnvironment());
+  CVanePrinter third(setup.Environment(), status_);
+  ASSERT_TRUE(third.Load(*document.RootElement()));
+  EXPECT_EQ(third.DependentFiles(),
+            std::wstring(L"unires.dll\0stdNames.gpd\0svane150.gpd\0svanepntui.ini\0svanepntui.DLL\0\0", 68));
   for (int kind : {1, 3}) {
     Describe(DriverElement("tp=\"" + std::to_string(kind) + "\" msgrid=\"VANE\""));
     SpoolerStandIn& spooler = *spooler_;

@@ -101,6 +101,9 @@ TEST_F(PrintProcessor, MultipageJobsCountAtTheirEnd) {
     SetIni(L"IMAGE_OUTPUT_FORMAT", std::to_wstring(c.format));
     RemoveIni(L"NEXT_IMAGE_FILE_COUNT");
     ASSERT_EQ(Print(SaveDump(PagesDump(2))), rwDone) << c.format;
+    if (c.format != 225) {
+      EXPECT_EQ(Ini(L"NEXT_IMAGE_FILE_COUNT"), L"2") << c.format;  // a missing count is 1
+    }
     ASSERT_EQ(Print(SaveDump(PagesDump(2))), rwDone) << c.format;
     EXPECT_EQ(Ini(L"NEXT_IMAGE_FILE_COUNT"), c.count) << c.format;
     EXPECT_TRUE(TestEnv::FileExists(folder + c.first)) << c.format;
