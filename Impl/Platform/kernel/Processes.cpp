@@ -202,6 +202,39 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
   return args;
 }
 
+std::wstring JoinCommandLine(const std::vector<std::wstring>& arguments) {
+  std::wstring line;
+  for (const std::wstring& argument : arguments) {
+    if (!line.empty()) line += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+      line += argument;
+      continue;
+    }
+    line += L'"';
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+      if (c == L'\\') {
+        ++backslashes;
+        line += c;
+        continue;
+      }
+      // Backslashes before a quote are doubled, and the quote escaped.
+      if (c == L'"') line.append(backslashes + 1, L'\\');
+      backslashes = 0;
+      line += c;
+    }
+    line.append(backslashes, L'\\');  // the closing quote must not be escaped
+    line += L'"';
+  }
+  return line;
+}
+
+std::wstring CommandLineOf(int argc, char** argv) {
+  std::vector<std::wstring> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8ToWide(argv[i]));
+  return JoinCommandLine(arguments);
+}
+
 HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
                     const ProcessOptions& options, DWORD* processId) {
   // The text goes into the pipe before the start, so a program that never reads it cannot block

@@ -95,5 +95,11 @@ BOOL EndProcessGroup(HANDLE process);
 std::string FindOnPath(const std::string& name);
 // Splits a Windows command line into arguments (quotes and backslashes as Windows programs do).
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
+// The other way: arguments apart by spaces, one with a space, a tab or a quote in it (or an empty
+// one) in quotes, so that SplitCommandLine gives them back. A program's entry makes the command
+// line its wWinMain gets from its arguments with this.
+std::wstring JoinCommandLine(const std::vector<std::wstring>& arguments);
+// JoinCommandLine of a C entry's arguments after the program's name (UTF-8).
+std::wstring CommandLineOf(int argc, char** argv);
 
 }  // namespace Platform

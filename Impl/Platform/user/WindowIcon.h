@@ -13,8 +13,8 @@
 
 namespace Platform {
 
-// The icon resource `name` of the module: the resource of that name of type "png", else "svg",
-// else "ico". Null when there is none; the caller frees it with DestroyIcon.
+// The icon resource `name` of the module (null: the program's own): the resource of that name of
+// type "png", else "svg", else "ico". Null when there is none; the caller frees it with DestroyIcon.
 HICON LoadIconResource(HMODULE module, LPCWSTR name);
 // The picture's bytes, as read.
 const std::string* IconBytes(HICON icon);
