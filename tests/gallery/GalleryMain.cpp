@@ -31,11 +31,27 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+const char kUsage[] =
+    "usage: WindowGallery [FOLDER]\n"
+    "Writes every window of the client in each of its states, for the screen and for high contrast,\n"
+    "as PNG pictures into FOLDER (default: gallery), with FOLDER/index.html showing them side by\n"
+    "side. Headless; scripts/gallery runs it inside the loopback-only network.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "C.UTF-8");
-  const std::string folder = argc > 1 ? argv[1] : "gallery";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && first == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // A folder is never an option: one that begins with a dash is named "./-...".
+  if (argc > 2 || (!first.empty() && first[0] == '-')) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string folder = argc > 1 ? first : "gallery";
   if (!CreateDirectoryW(Platform::Utf8ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());
     return 1;
