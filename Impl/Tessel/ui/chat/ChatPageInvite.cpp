@@ -17,8 +17,10 @@
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/MeetMgr.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/chat/P2PView.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 
 using htmlayout::dom::element;
 
@@ -38,6 +40,10 @@ const UINT kFrameFlash = 4015, kFrameToFront = 4016;
 
 bool IsMeeting(int type) { return type == CChatPage_Invite::kMeeting || type == CChatPage_Invite::kWhiteboard; }
 bool IsCall(int type) { return type == CChatPage_Invite::kVoice || type == CChatPage_Invite::kVideo; }
+
+// Who sent a datagram is its header's sender as the server relayed it, never the id its body
+// names.
+int SenderOf(const MSGR::MsgrData& record) { return MSGR::HeaderOf(record).sender; }
 
 std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
 
@@ -96,6 +102,11 @@ bool CChatPage_Invite::OnEvent(UINT message, SmartData::IData* data) {
       return false;
     case UI::CloseQueryT<UI::UiData>::kType:
       return OnUiData_CloseQuery();
+    case UI::ClientStateChangedT<UI::UiData>::kType:
+      // Logging off still has the transport; once offline nothing can be sent any more.
+      if (auto* changed = As<UI::ClientStateChangedT<UI::UiData>>(data); changed && changed->state == Tessel::kLoggingOff)
+        CancelUnderWay();
+      return false;
     case UI::CmdInviteT<UI::UiData>::kType:
       if (auto* command = As<UI::CmdInviteT<UI::UiData>>(data)) OnUiData_CmdInvite(command->id, command->type, command->svrid);
       return true;
@@ -127,6 +138,11 @@ LRESULT CChatPage_Invite::OnDocumentComplete() {
   return 0;
 }
 
+LRESULT CChatPage_Invite::OnDestoryPage() {
+  CancelUnderWay();
+  return CHTMLView<CChatPage_Invite>::OnDestoryPage();
+}
+
 void CChatPage_Invite::OnUiData_CmdInvite(int id, int type, int server) {
   if (record_.state != kIdle || record_.id > 0) return Notify(L"ERROR_INVITEEXIST");
   const int peer = client_.GetFriend().friend_id;
@@ -155,7 +171,7 @@ void CChatPage_Invite::OnUiData_CmdInvite(int id, int type, int server) {
 
 bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
   // Another user's request is not this window's business, busy or not.
-  if (request.sender != client_.GetFriend().friend_id) return false;
+  if (SenderOf(request) != client_.GetFriend().friend_id) return false;
   if (record_.state != kIdle || record_.id > 0) {
     Notify(L"ERROR_INVITEEXIST");
     return false;
@@ -176,7 +192,7 @@ bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
   ReplaceAll(notice, L"%USERNAME%", client_.GetShowName());
   ReplaceAll(notice, L"%DEVICE%", client_.GetDeviceName());
   MsgrMgr::Instance()->ShowNotify(notice, 3);
-  record_ = Record{request.sender, request.type, request.id, request.svrid, 2, kIdle, GetTickCount()};
+  record_ = Record{SenderOf(request), request.type, request.id, request.svrid, 2, kIdle, GetTickCount()};
   SetState(kReceived);
   if (HWND frame = client_.GetFrameWnd(); frame && ::IsWindow(frame)) {
     ::SendMessageW(frame, kFrameFlash, 0, 0);
@@ -186,7 +202,7 @@ bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
 }
 
 bool CChatPage_Invite::OnMsgrData_InviteAck(const InviteAck& answer) {
-  if (record_.state != kSent || answer.sender != client_.GetFriend().friend_id || answer.id != record_.id) return false;
+  if (record_.state != kSent || SenderOf(answer) != client_.GetFriend().friend_id || answer.id != record_.id) return false;
   if (answer.answer == 1) {
     Post(kMsgAccepted, 0);
     Notify(L"MSG_CHAT_INVITEACCEPT");
@@ -206,7 +222,7 @@ bool CChatPage_Invite::OnMsgrData_InviteAck(const InviteAck& answer) {
 }
 
 bool CChatPage_Invite::OnMsgrData_InviteCancel(const InviteCancel& cancel) {
-  if (record_.state != kReceived || cancel.sender != client_.GetFriend().friend_id || cancel.id != record_.id)
+  if (record_.state != kReceived || SenderOf(cancel) != client_.GetFriend().friend_id || cancel.id != record_.id)
     return false;
   Notify(L"MSG_CHAT_INVITECANCEL");
   End(kCancelled);
@@ -380,7 +396,7 @@ void CChatPage_Invite::UpdatePanel() {
     if (element avatar = root.find_first("[id='invite_avatar']")) {
       const std::wstring& path = client_.GetFriend().avatar;
       const std::wstring url = !path.empty() && GetFileLength(path.c_str()) > 0 ? L"file://" + path : L"user_logo.png";
-      avatar.set_style_attribute("background-image", (L"url(" + url + L")").c_str());
+      avatar.set_style_attribute("background-image", htmlayout::CssUrl(url).c_str());
     }
   }
   root.update();

@@ -45,12 +45,15 @@ class CChatPage_Invite : public htmlayout::CHTMLView<CChatPage_Invite> {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   LRESULT OnDocumentComplete() override;
+  // The window going, however it is closed, withdraws what is under way.
+  LRESULT OnDestoryPage() override;
 
   const Record& Invitation() const { return record_; }
   const std::vector<int>& SentList() const { return sent_; }
   // Whether an invitation is being sent or answered, whatever the panel shows.
   bool IsUnderWay() const { return record_.state == kSent || record_.state == kReceived; }
-  // Withdraws or declines the invitation under way without asking (the chat window closing).
+  // Withdraws or declines the invitation under way without asking (the chat window closing, the
+  // user logging off), so the peer's panel closes too.
   void CancelUnderWay();
 
  private:
