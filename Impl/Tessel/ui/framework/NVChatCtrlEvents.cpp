@@ -201,9 +201,11 @@ BOOL NVChatCtrl::OnMenuItemClick(HELEMENT item) {
   return SendHtmlCommandRecord(item, HTMLCMD_MENU_ITEM) != 0;
 }
 
+// A link in a message is the writer's text: it opens as it stands, never filled with the user's
+// own details, and only as a web or mail address.
 BOOL NVChatCtrl::OnHyperlinkClick(HELEMENT link) {
   const std::wstring href = element(link).attribute("href");
-  if (!href.empty()) CTools::OpenUrl(href.c_str());
+  if (!href.empty()) CTools::OpenAddress(href);
   return FALSE;
 }
 

@@ -691,4 +691,36 @@ TEST_F(PeerMessageSafety, OnlyTheUsersOwnMessagesShowLocalPictures) {
   }
 }
 
+// A link in another user's message opens exactly as it was written: none of the user's own details
+// go into it, nothing is lower-cased, and only web and mail addresses open at all.
+class PeerLinks : public ReceivedFileNames {
+ protected:
+  // Clicks the first link of a message of Bob's holding `text`.
+  void ClickLinkIn(const std::wstring& text) {
+    static int items = 0;
+    const std::wstring id = L"L" + std::to_wstring(++items);
+    control_->AppendMessage(7, L"Bob", L"", 0, L"", L"<text id=\"" + id + L"\" from=\"Bob\"><![CDATA[" + text + L"]]></text>", 0);
+    const std::vector<element> links = List().find_all("a");
+    ASSERT_FALSE(links.empty());
+    element link = links.back();
+    ASSERT_TRUE(link.is_valid());
+    ASSERT_TRUE(Driver::Click(link));
+  }
+};
+
+TEST_F(PeerLinks, APeersLinkReachesTheDesktopByteForByte) {
+  Tessel::Instance()->ChangeMyInfo(L"Lin", nullptr, nullptr, -1, -1);
+  Make();
+  std::remove(OpenLog().c_str());
+  const std::string link = "http://Example.ORG/Path/%email%?id=%id%&tid=%token%&q=Caf\xc3\xa9";
+  ClickLinkIn(L"look " + Platform::Utf8ToWide(link) + L" now");
+  ASSERT_TRUE(PumpUntil([] { return Opened() == 1; }));
+  EXPECT_EQ(TestEnv::ReadFile(OpenLog()), "[" + link + "]\n");
+
+  ClickLinkIn(L"get ftp://files.example.org/setup.sh");
+  ClickLinkIn(L"and http://Example.ORG/again");
+  ASSERT_TRUE(PumpUntil([] { return Opened() == 2; }));
+  EXPECT_EQ(TestEnv::ReadFile(OpenLog()), "[" + link + "]\n[http://Example.ORG/again]\n");
+}
+
 }  // namespace
