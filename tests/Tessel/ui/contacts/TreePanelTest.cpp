@@ -73,6 +73,7 @@ using ContactTree = Trees;
 using FriendTree = Trees;
 using DepartmentTree = Trees;
 using RecentContacts = Trees;
+using RecentTreeEmpty = Trees;
 
 TEST_F(TreePanel, TheFriendTreeListsTheStoredFriendsAndTheRecentTreeTakesTheFocus) {
   StoreFriends();
@@ -362,6 +363,28 @@ TEST_F(RecentContacts, AMessageFromAStoredFriendAddsItsRowAndMarksItActive) {
   auto changed = FriendChanged(kBob);
   EXPECT_EQ(Offer(changed), 0);
   EXPECT_TRUE(RowIds(Tree(Recent())).empty());
+}
+
+// The text for an empty list shows while nobody is listed, whatever the last whole redraw counted.
+TEST_F(RecentTreeEmpty, TheEmptyTextGoesWithTheFirstContactAndComesBackWithTheLast) {
+  Store(Friend(kBob, L"Bob Ray"));  // active at 1970
+  OpenPanel();
+  auto emptyShown = [&] { return Recent().GetRootElement().find_first("[id='TEXT_EMPTY']").visible(); };
+  ASSERT_TRUE(Recent().GetRootElement().find_first("[id='TEXT_EMPTY']").is_valid());
+  EXPECT_TRUE(emptyShown());
+  UI::NewMessageT<UI::UiData> message;
+  message.user_id = kBob;
+  Offer(message);
+  ASSERT_EQ(RowIds(Tree(Recent())), std::vector<int>{kBob});
+  EXPECT_FALSE(emptyShown());
+  DB::tFriend bob = Friend(kBob, L"");
+  ASSERT_TRUE(LocalDB::Instance().Find(bob));
+  bob.active_time = 0;
+  LocalDB::Instance().Update(bob);
+  auto changed = FriendChanged(kBob);
+  Offer(changed);
+  ASSERT_TRUE(RowIds(Tree(Recent())).empty());
+  EXPECT_TRUE(emptyShown());
 }
 
 }  // namespace
