@@ -299,7 +299,8 @@ void CHTFriendTreeCtrl::OnPopup(const std::wstring& id, const element& popup) {
     FillMoveTo(popup);
   } else if (id == L"t-info") {
     DB::tFriend row;
-    if (ContactCard::HoveredFriend(FindTree(), row)) ContactCard::FillFriendCard(popup, row);
+    if (ContactCard::HoveredFriend(FindTree(), row))
+      ContactCard::FillFriendCard(popup, row, ContactCard::StoredPicture(row.friend_id));
   }
 }
 

@@ -33,7 +33,8 @@ BOOL CHTRecentFriendTreeCtrl::ProcessWindowMessage(HWND window, UINT message, WP
   if (const HtmlCommandRecord* popup = Command(message, wParam, lParam, HTMLCMD_POPUP_REQUEST)) {
     if (std::wstring(popup->id) != L"t-info") return FALSE;
     DB::tFriend row;
-    if (ContactCard::HoveredFriend(FindTree(), row)) ContactCard::FillFriendCard(element(popup->element), row);
+    if (ContactCard::HoveredFriend(FindTree(), row))
+      ContactCard::FillFriendCard(element(popup->element), row, ContactCard::RecentPicture(row.friend_id));
     result = 0;
     return TRUE;
   }

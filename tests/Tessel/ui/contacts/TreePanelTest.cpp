@@ -2,15 +2,18 @@
 // database, which tree sees which event, and what a row and the menus do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Paths.h"
 #include "PanelFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
@@ -74,6 +77,7 @@ using FriendTree = Trees;
 using DepartmentTree = Trees;
 using RecentContacts = Trees;
 using RecentTreeEmpty = Trees;
+using FriendCard = Trees;
 
 TEST_F(TreePanel, TheFriendTreeListsTheStoredFriendsAndTheRecentTreeTakesTheFocus) {
   StoreFriends();
@@ -385,6 +389,32 @@ TEST_F(RecentTreeEmpty, TheEmptyTextGoesWithTheFirstContactAndComesBackWithTheLa
   Offer(changed);
   ASSERT_TRUE(RowIds(Tree(Recent())).empty());
   EXPECT_TRUE(emptyShown());
+}
+
+// The friend list's card shows the friend's stored picture, else the client's own default one;
+// the recent contacts' card keeps its "<id>.jpg" rule.
+TEST_F(FriendCard, TheCardShowsTheStoredPictureElseTheDefault) {
+  Store(Friend(kAnn, L"Ann Lee"));
+  Store(Friend(kBob, L"Bob Ray"));
+  const std::string picture = Platform::WideToUtf8(GetUserDataFolder(kLin, L"Users")) + "ann-face.png";
+  TestEnv::WriteFile(picture, "a picture");
+  DB::tFriendPhoto photo;
+  photo.friend_id = kAnn;
+  photo.path = Platform::Utf8ToWide(picture);
+  LocalDB::Instance().Insert(photo);
+  OpenPanel();
+  auto card = [&](int id) {
+    Row(Friends(), id).set_state(STATE_HOVER);
+    element popup = ById(Friends(), "t-info");
+    Command(Friends(), HTMLCMD_POPUP_REQUEST, popup);
+    Row(Friends(), id).set_state(0, STATE_HOVER);
+    return popup.find_first("[id='CTRL_AVATAR']").get_style_attribute("background-image");
+  };
+  EXPECT_NE(card(kAnn).find(L"file://" + Platform::Utf8ToWide(picture)), std::wstring::npos);
+  EXPECT_NE(card(kBob).find(L"user_logo.png"), std::wstring::npos);
+  // The file gone, the default again.
+  std::remove(picture.c_str());
+  EXPECT_NE(card(kAnn).find(L"user_logo.png"), std::wstring::npos);
 }
 
 }  // namespace
