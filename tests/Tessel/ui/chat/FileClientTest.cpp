@@ -142,10 +142,14 @@ TEST_F(FileClientLink, TheReceiverTakesEachBlockOfTheAcceptedFileOnceAndDropsThe
                            });
     client.OnStunState(3, 4, 0);
     for (const Bytes& packet : c.packets) client.OnDataReceived(packet.data(), static_cast<int>(packet.size()));
+    const bool complete = !c.reports.empty() && std::get<0>(c.reports.back()) == 3;
+    // The whole file is reported once it is in place, which it reaches on a thread of its own.
+    if (complete) {
+      EXPECT_TRUE(TestEnv::WaitFor([&] { return reports.Reached(3); }));
+    }
     std::vector<Report> expected{{2, 0, 0, 0}};
     expected.insert(expected.end(), c.reports.begin(), c.reports.end());
     EXPECT_EQ(reports.List(), expected) << reports.Text();
-    const bool complete = !c.reports.empty() && std::get<0>(c.reports.back()) == 3;
     EXPECT_EQ(TestEnv::FileExists(Platform::WideToUtf8(path)), complete);
     if (!complete) {
       client.Close();
