@@ -108,6 +108,8 @@ bool FileClient::Close() {
   CAutoLock hold(&lock_);
   if (ended) reader_.Close();  // else the thread still reads; it closes the source as it ends
   writer_.Close();
+  // A part of a file is nobody's; a whole one belongs to its move into place.
+  if (!placing_ && !tempPath_.empty()) DeleteFileW(tempPath_.c_str());
   return ended;
 }
 
@@ -351,6 +353,7 @@ FileClient::Outcome FileClient::OnFileComplete() {
   const std::vector<uint8_t> notice = FileRequest(total_, kCompletionOffset);
   SendAcked(notice.data(), static_cast<int>(notice.size()));
   DebugPrintf(L"CFileView::OnFileComplete() ---- Send Complete Info[%d] - FileName:%ls \r\n", total_, path_.c_str());
+  placing_ = true;
   std::thread([owner = owner_, temporary = tempPath_, chosen = path_] {
     const std::wstring placed = PlaceReceivedFile(temporary, chosen);
     {

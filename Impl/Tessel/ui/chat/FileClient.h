@@ -145,6 +145,7 @@ class FileClient : public Thread {
   DWORD lastActivity_ = 0;
   bool closing_ = false;
   bool ended_ = false;  // finished or failed: nothing more is taken or reported
+  bool placing_ = false;  // the whole file was handed to its move into place
 };
 
 }  // namespace P2P
