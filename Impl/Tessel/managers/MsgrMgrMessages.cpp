@@ -125,6 +125,7 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
     HWND window = core->QueryFrame(FrameKind::kGroup, record.to_id, 0, nullptr);
     if (!window) return;
     auto message = boost::make_shared<MSGR::GroupMessageT<MSGR::MsgrData>>();
+    FillMsgrHeader(MSGR::kMsgrReliable, record.from_id, record.to_id, message.get());
     message->sender = record.from_id;
     message->group = record.to_id;
     message->body = record.context;
@@ -163,7 +164,8 @@ LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) 
   if (!message) return 0;
   DB::tGroupMember sender, self;
   sender.group_id = self.group_id = message->group;
-  sender.user_id = message->sender;
+  // Who spoke is the header's sender as the server relayed it, not the id the body names.
+  sender.user_id = MSGR::HeaderOf(*message).sender;
   self.user_id = Tessel::Instance()->GetUserId();
   // Only members may speak, and only in groups the user is in.
   if (!FindMember(sender) || !FindMember(self)) return 0;
