@@ -99,6 +99,7 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
  private:
   void OnCreatePage();
   void OnDestoryPage();
+  void FillFaces(htmlayout::dom::element menu);
   bool LoadPage();
   htmlayout::dom::element Root() const { return htmlayout::dom::element::root_element(m_hWnd); }
   htmlayout::dom::element MessageList() const;

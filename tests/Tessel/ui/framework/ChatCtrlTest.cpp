@@ -72,7 +72,8 @@ class ChatCtrl : public ::testing::Test {
     AddSettings();
     for (const auto& key : {std::make_pair(L"config", L"savechatmsg"), std::make_pair(L"config", L"savegroupmsg"),
                             std::make_pair(L"message", L"interval"), std::make_pair(L"message", L"maxnum"),
-                            std::make_pair(L"config", L"automsg"), std::make_pair(L"im", L"search")})
+                            std::make_pair(L"config", L"automsg"), std::make_pair(L"im", L"search"),
+                            std::make_pair(L"config", L"enablehtmledit")})
       GetAppConfig()->SetString(key.first, key.second, L"");
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
   }
@@ -688,6 +689,39 @@ TEST_F(PeerMessageSafety, OnlyTheUsersOwnMessagesShowLocalPictures) {
     element item = parser.BuildMessageItem(7, L"Bob", L"", L"<image id=\"P1\" url=\"" + url + L"\"/>", 0);
     const std::wstring style = item.find_first(".tag .image").attribute("style");
     EXPECT_EQ(style.empty(), url.rfind(L"http", 0) != 0) << Platform::WideToUtf8(url);
+  }
+}
+
+// With the HTML pages chosen, each mode gets its page, and the page holds a working conversation:
+// the faces, a message shown, a text sent from its send box.
+using HtmlChatPages = ChatCtrl;
+
+TEST_F(HtmlChatPages, EachModeHasItsPageAndThePageShowsAndSendsAConversation) {
+  GetAppConfig()->SetString(L"config", L"enablehtmledit", L"1");
+  const struct {
+    int mode;
+    const wchar_t* page;
+    const wchar_t* title;
+  } cases[] = {{NVChatCtrl::kChat, L"htmchat.htm", L"Chat"},
+               {NVChatCtrl::kGroup, L"richchat.htm", L"Chat"},
+               {NVChatCtrl::kMeeting, L"minichat.htm", L"Meeting chat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Platform::WideToUtf8(c.page));
+    NVChatCtrl& chat = Make(c.mode);
+    EXPECT_EQ(chat.GetHtmlFile(), c.page);
+    EXPECT_EQ(Root().find_first("title").text(), c.title);
+    EXPECT_EQ(Root().find_all("[id='CHAT_MENU_ICON'] > li").size(), NVMessageParser::FaceCodes().size());
+    chat.SetMemberValue(42, L"Bob");
+    ASSERT_TRUE(chat.AppendMessage(42, L"Bob", L"", 0, L"", L"<text id=\"h1\"><![CDATA[Are you there?]]></text>", 0));
+    EXPECT_EQ(Items(), 1u);
+    EXPECT_NE(List().child(0).text().find(L"Are you there?"), std::wstring::npos);
+    ASSERT_TRUE(chat.SendBox().IsWindow());
+    const size_t sent = owner_.sent.size();
+    Type(L"Yes");
+    Send();
+    ASSERT_EQ(owner_.sent.size(), sent + 1);
+    EXPECT_EQ(owner_.sent.back().target, 42);
+    EXPECT_EQ(Items(), 2u);
   }
 }
 
