@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <boost/make_shared.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -12,6 +14,9 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/MD5.h"
+#include "Platform/kernel/CodePages.h"
+#include "Common/BitmapFiles.h"
+#include "Common/LanguageTable.h"
 #include "Common/Paths.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/Kernel.h"
@@ -19,6 +24,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/db/tMessage.h"
@@ -723,6 +729,38 @@ TEST_F(HtmlChatPages, EachModeHasItsPageAndThePageShowsAndSendsAConversation) {
     EXPECT_EQ(owner_.sent.back().target, 42);
     EXPECT_EQ(Items(), 2u);
   }
+}
+
+// A picture the service does not take ends its item marked failed with the reason in the
+// conversation, and leaves nothing in the temporary folder: neither the copy nor its JPEG.
+class PictureUploadFailure : public ChatCtrlTasks {
+ protected:
+  static std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TestEnv::Root() + "/tmp", error))
+      if (entry.is_regular_file()) files.push_back(entry.path().string());
+    return files;
+  }
+};
+
+TEST_F(PictureUploadFailure, AFailedUploadEndsItsItemAndLeavesNoFileInTheTemporaryFolder) {
+  NVChatCtrl& chat = Make();
+  chat.SetMemberValue(42, L"Bob");
+  const std::vector<std::string> before = TemporaryFiles();
+  // A real picture, outside the temporary folder, with no service set to take it.
+  const std::string picture = TestEnv::Root() + "/home/board.bmp";
+  const std::vector<BYTE> pixels(8 * 8 * 3, 0x80);
+  ASSERT_EQ(WriteRawBitmapFile(pixels.data(), 8, 8, 24, Platform::Utf8ToWide(picture).c_str()), 0);
+  auto chosen = boost::make_shared<UI::ImageFileT<UI::UiData>>();
+  chosen->path = Platform::Utf8ToWide(picture);
+  chosen->name = L"board.bmp";
+  Tessel::Instance()->PostData(chat.m_hWnd, chosen);
+  ASSERT_TRUE(PumpUntil([&] { return List().find_first("[failed='true']").is_valid(); }));
+  EXPECT_EQ(Notices(), std::vector<std::wstring>{GetLanguageTable().GetText(L"ERROR_SF_UPLOADFAILED")});
+  EXPECT_TRUE(owner_.sent.empty());
+  EXPECT_EQ(TemporaryFiles(), before);
+  EXPECT_TRUE(TestEnv::FileExists(picture));
 }
 
 // A link in another user's message opens exactly as it was written: none of the user's own details

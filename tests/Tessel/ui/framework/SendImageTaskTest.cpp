@@ -185,9 +185,10 @@ TEST_F(SendImageTask, AFailedUploadLeavesOnlyTheShownMessage) {
     bool serviceSet;
     size_t events;
   };
+  // A shown message is ended by the failure.
   const Case cases[] = {
-      {"not a picture", kText, true, 1},
-      {"no service set", kPicture, false, 1},
+      {"not a picture", kText, true, 2},
+      {"no service set", kPicture, false, 2},
       {"empty file", kEmpty, true, 0},
   };
   for (const Case& c : cases) {
@@ -203,8 +204,11 @@ TEST_F(SendImageTask, AFailedUploadLeavesOnlyTheShownMessage) {
     EXPECT_EQ(seen_.size(), c.events);
     if (c.events) {
       EXPECT_EQ(seen_[0].type, kAppend);
+      EXPECT_EQ(seen_.back().type, static_cast<UINT>(UI::TaskCompleteT<UI::UiData>::kType));
     }
     EXPECT_EQ(http_.Requests().size(), before);
+    // The user's own file stays where it was.
+    EXPECT_TRUE(TestEnv::FileExists(path));
   }
 }
 
