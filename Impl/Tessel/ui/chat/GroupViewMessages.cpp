@@ -7,16 +7,12 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/managers/DirectoryQueue.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/net/engine/SimpleTask.h"
-#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/chat/GroupView.h"
 
 namespace {
-
-typedef Netlib::TaskImpl<Netlib::SimpleTask, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>>
-    BackgroundTask;
 
 bool IsOffered(UINT message) { return (message >= 8601 && message <= 8726) || (message >= 7001 && message <= 7302); }
 
@@ -81,7 +77,8 @@ bool CGroupView::OnEvent(UINT message, SmartData::IData* data, LRESULT&) {
 }
 
 // One datagram for the group: the messenger server hands it to the members who are online. The
-// directory keeps it for the others, off this thread, so a slow directory holds up no typing.
+// directory keeps it for the others, asked on the directory queue's thread, so a slow directory
+// holds up no typing.
 void CGroupView::OnSendMessage(int, const wchar_t* messageXml) {
   if (!messageXml || !*messageXml) return;
   Tessel* core = Tessel::Instance();
@@ -93,8 +90,7 @@ void CGroupView::OnSendMessage(int, const wchar_t* messageXml) {
   core->SendToServer(group_.group_id, &message);
   const int group = group_.group_id;
   const std::wstring body = messageXml;
-  auto* store = new BackgroundTask(nullptr, [group, body] { MsgrMgr::Instance()->StoreGroupMessage(group, body.c_str()); });
-  store->Execute(0);
+  DirectoryQueue::Post([group, body] { MsgrMgr::Instance()->StoreGroupMessage(group, body.c_str()); });
 }
 
 // Who wrote is the header's sender as the server relayed it, and only the group's members speak
