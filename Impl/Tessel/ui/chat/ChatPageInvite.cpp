@@ -16,9 +16,11 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/managers/DirectoryQueue.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/ui/chat/InviteEvents.h"
 #include "Tessel/ui/chat/P2PView.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
 
@@ -107,6 +109,10 @@ bool CChatPage_Invite::OnEvent(UINT message, SmartData::IData* data) {
       if (auto* changed = As<UI::ClientStateChangedT<UI::UiData>>(data); changed && changed->state == Tessel::kLoggingOff)
         CancelUnderWay();
       return false;
+    case UI::MeetingCheckedT<UI::UiData>::kType:
+      if (auto* checked = As<UI::MeetingCheckedT<UI::UiData>>(data))
+        OnMeetingChecked(checked->meet_id, checked->found != 0, checked->kind, checked->name, checked->creator);
+      return true;
     case UI::CmdInviteT<UI::UiData>::kType:
       if (auto* command = As<UI::CmdInviteT<UI::UiData>>(data)) OnUiData_CmdInvite(command->id, command->type, command->svrid);
       return true;
@@ -193,7 +199,9 @@ bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
   ReplaceAll(notice, L"%DEVICE%", client_.GetDeviceName());
   MsgrMgr::Instance()->ShowNotify(notice, 3);
   record_ = Record{SenderOf(request), request.type, request.id, request.svrid, 2, kIdle, GetTickCount()};
+  meeting_ = Meeting();
   SetState(kReceived);
+  if (IsMeeting(request.type)) CheckMeeting(request.id);
   if (HWND frame = client_.GetFrameWnd(); frame && ::IsWindow(frame)) {
     ::SendMessageW(frame, kFrameFlash, 0, 0);
     ::SendMessageW(frame, kFrameToFront, 0, 0);
@@ -232,6 +240,46 @@ bool CChatPage_Invite::OnMsgrData_InviteCancel(const InviteCancel& cancel) {
     ::SendMessageW(frame, kFrameToFront, 0, 0);
   }
   return true;
+}
+
+void CChatPage_Invite::CheckMeeting(int meetingId) {
+  HWND page = m_hWnd;
+  DirectoryQueue::Post([page, meetingId] {
+    MeetMgr::Made made;
+    auto checked = boost::make_shared<UI::MeetingCheckedT<UI::UiData>>();
+    checked->meet_id = meetingId;
+    checked->found = MeetMgr::funcRoot_GetMeetingMade(meetingId, made) ? 1 : 0;
+    checked->kind = made.kind;
+    checked->name = made.name;
+    checked->creator = made.creator;
+    Tessel::Instance()->PostData(page, checked);
+  });
+}
+
+// A meeting the directory does not hold, or one neither of the two made, is a third party's: the
+// invitation is declined and the user told, and nobody joins it.
+void CChatPage_Invite::OnMeetingChecked(int meetingId, bool found, int kind, const std::wstring& name,
+                                        const std::wstring& creator) {
+  if (record_.state != kReceived || record_.id != meetingId || !IsMeeting(record_.type)) return;
+  if (!found || kind != kPrivateMeeting || !IsOneOfUs(creator)) {
+    CLogHelper::Log(1, L"CChatPage_Invite::OnMeetingChecked()", L"Meeting %d (kind %d, made by %ls) refused", meetingId,
+                    kind, creator.c_str());
+    Notify(L"ERROR_INVITE_BADMEETING");
+    SendInviteAck(record_.id, 0);
+    return;
+  }
+  meeting_ = Meeting{true, name, creator};
+  UpdatePanel();
+}
+
+// The directory names the maker by user id or by account, in any case.
+bool CChatPage_Invite::IsOneOfUs(const std::wstring& creator) {
+  if (creator.empty()) return false;
+  const std::wstring made = LowerText(creator);
+  const DB::tFriend& peer = client_.GetFriend();
+  Tessel* core = Tessel::Instance();
+  return made == std::to_wstring(peer.friend_id) || (!peer.email.empty() && made == LowerText(peer.email)) ||
+         made == std::to_wstring(core->GetUserId()) || made == LowerText(core->GetAccount());
 }
 
 bool CChatPage_Invite::OnUiData_MsgrTimeout(int sequence) {
@@ -278,6 +326,8 @@ void CChatPage_Invite::OnTimer() {
 }
 
 void CChatPage_Invite::AcceptInvite() {
+  // A whiteboard's meeting is joined only once the directory said whose it is.
+  if (record_.state != kReceived || (IsMeeting(record_.type) && !meeting_.checked)) return;
   InviteAck answer;
   answer.sender = Tessel::Instance()->GetUserId();
   answer.id = record_.id;
@@ -372,6 +422,29 @@ void CChatPage_Invite::Post(UINT message, WPARAM wParam) {
 
 void CChatPage_Invite::Notify(const wchar_t* key) { MsgrMgr::Instance()->ShowNotify(Text(key), 3); }
 
+// A received whiteboard invitation says which meeting it is and who made it once the directory
+// told, and is not to be accepted before.
+void CChatPage_Invite::ShowMeeting(element& root) {
+  element meeting = root.find_first("[id='invite_meeting']");
+  element accept = root.find_first("[id='BTN_ACCEPT']");
+  const bool waiting = record_.direction == 2 && IsMeeting(record_.type) && !meeting_.checked;
+  const unsigned disabled = STATE_DISABLED;
+  if (accept) accept.set_state(waiting ? disabled : 0u, waiting ? 0u : disabled, false);
+  if (!meeting) return;
+  std::wstring line;
+  if (waiting) {
+    line = Text(L"TEXT_INVITE_CHECKING");
+  } else if (record_.direction == 2 && IsMeeting(record_.type)) {
+    const std::wstring made = LowerText(meeting_.creator);
+    const bool peers = made != std::to_wstring(Tessel::Instance()->GetUserId()) &&
+                       made != LowerText(Tessel::Instance()->GetAccount());
+    line = Text(L"TEXT_INVITE_MEETING");
+    ReplaceAll(line, L"%MEETNAME%", meeting_.name);
+    ReplaceAll(line, L"%CREATOR%", peers ? client_.GetShowName() : Tessel::Instance()->GetFullname());
+  }
+  meeting.set_text(line.c_str());
+}
+
 void CChatPage_Invite::UpdatePanel() {
   element root = GetRootElement();
   if (!root) return;
@@ -393,6 +466,7 @@ void CChatPage_Invite::UpdatePanel() {
     ReplaceAll(line, L"%NAME%", name);
     ReplaceAll(line, L"%TYPE%", typeText);
     text.set_text(line.c_str());
+    ShowMeeting(root);
     if (element avatar = root.find_first("[id='invite_avatar']")) {
       const std::wstring& path = client_.GetFriend().avatar;
       const std::wstring url = !path.empty() && GetFileLength(path.c_str()) > 0 ? L"file://" + path : L"user_logo.png";

@@ -417,6 +417,70 @@ TEST_F(InvitePage, ThePeerGoingOfflineEndsTheInvitationSilently) {
   EXPECT_TRUE(Sent<InviteCancel>().empty());
 }
 
+// A whiteboard invitation names a meeting; it is taken only for one the two users made, which the
+// directory is asked about before Accept is possible, and the panel says which meeting it is.
+class WhiteboardInvite : public InvitePage {
+ protected:
+  void SetUp() override {
+    InvitePage::SetUp();
+    Joined().clear();
+    FrameOpeners::Register(FrameType::kMeeting, &RecordJoin);
+  }
+  int AddMeeting(const std::wstring& creator, int kind = CChatPage_Invite::kPrivateMeeting) {
+    TestServers::DirectoryMeeting meeting;
+    meeting.info.name = L"Geometry board";
+    meeting.info.kind = static_cast<int16_t>(kind);
+    meeting.info.masters = creator;
+    return directory_.AddMeeting(meeting);
+  }
+  static std::vector<int>& Joined() {
+    static std::vector<int> meetings;
+    return meetings;
+  }
+  static HWND RecordJoin(HWND, int meeting, int, const wchar_t*, int) {
+    Joined().push_back(meeting);
+    return nullptr;
+  }
+  std::wstring MeetingLine() {
+    return htmlayout::dom::element::root_element(Page().m_hWnd).find_first("[id='invite_meeting']").text();
+  }
+};
+
+TEST_F(WhiteboardInvite, TheMeetingIsShownAndJoinedOnceTheDirectorySaysThePeerMadeIt) {
+  const int meeting = AddMeeting(L"ANN");
+  Request(4, meeting);
+  ASSERT_EQ(Page().Invitation().state, 2);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return Page().InvitedMeeting().checked; }));
+  EXPECT_NE(MeetingLine().find(L"Geometry board"), std::wstring::npos) << MeetingLine();
+  EXPECT_NE(MeetingLine().find(View(frame_).GetShowName()), std::wstring::npos) << MeetingLine();
+  Press("BTN_ACCEPT");
+  ASSERT_TRUE(AwaitSent(InviteAck::kType, 1));
+  EXPECT_EQ(Sent<InviteAck>()[0].answer, 1);
+  EXPECT_EQ(Joined(), std::vector<int>{meeting});
+}
+
+TEST_F(WhiteboardInvite, AMeetingNeitherUserMadeIsDeclinedAndNeverJoined) {
+  const struct {
+    const wchar_t* creator;
+    int kind;
+  } cases[] = {{L"cid", CChatPage_Invite::kPrivateMeeting}, {L"ann", 1}, {nullptr, 0}};
+  int id = 900;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.creator ? Platform::WideToUtf8(c.creator) : std::string("no meeting"));
+    const int meeting = c.creator ? AddMeeting(c.creator, c.kind) : ++id;
+    const size_t acks = Sent<InviteAck>().size();
+    Request(4, meeting);
+    // Accept before the answer does nothing.
+    Press("BTN_ACCEPT");
+    ASSERT_TRUE(AwaitSent(InviteAck::kType, acks + 1));
+    EXPECT_EQ(Sent<InviteAck>().back().answer, 0);
+    EXPECT_EQ(Sent<InviteAck>().back().id, meeting);
+    EXPECT_TRUE(CoreTest::PumpUntil([&] { return Page().Invitation().state == 0; }));
+    EXPECT_NE(std::find(Notices().begin(), Notices().end(), Text(L"ERROR_INVITE_BADMEETING")), Notices().end());
+  }
+  EXPECT_TRUE(Joined().empty());
+}
+
 // Who sent an invitation's datagram is the header's sender as the server relays it: a third user
 // writing the peer's id into the body changes nothing.
 class InviteSender : public InvitePage {
