@@ -119,6 +119,15 @@ class StaticPicture : public IOleObject, public IDataObject {
   IOleClientSite* site_ = nullptr;
 };
 
+// A static object that owns the picture, in `site`, as the interface asked for.
+HRESULT MakeStatic(HBITMAP picture, REFIID iid, IOleClientSite* site, void** object) {
+  auto* made = new StaticPicture(picture);
+  made->SetClientSite(site);
+  const HRESULT result = made->QueryInterface(iid, object);
+  made->Release();
+  return result;
+}
+
 }  // namespace
 
 HRESULT CreateILockBytesOnHGlobal(HGLOBAL global, BOOL, ILockBytes** bytes) {
@@ -151,11 +160,7 @@ HRESULT OleCreateStaticFromData(IDataObject* data, REFIID iid, DWORD, FORMATETC*
     ReleaseStgMedium(&medium);
     if (!picture) return E_INVALIDARG;
   }
-  auto* made = new StaticPicture(picture);
-  made->SetClientSite(site);
-  const HRESULT result = made->QueryInterface(iid, object);
-  made->Release();
-  return result;
+  return MakeStatic(picture, iid, site, object);
 }
 
 HRESULT OleCreateFromFile(const CLSID* clsid, const wchar_t* file, REFIID iid, DWORD, FORMATETC*, IOleClientSite* site,
@@ -165,11 +170,7 @@ HRESULT OleCreateFromFile(const CLSID* clsid, const wchar_t* file, REFIID iid, D
   if (clsid || !file) return E_INVALIDARG;
   HBITMAP picture = Platform::FilePicture(file);
   if (!picture) return E_INVALIDARG;
-  auto* made = new StaticPicture(picture);
-  made->SetClientSite(site);
-  const HRESULT result = made->QueryInterface(iid, object);
-  made->Release();
-  return result;
+  return MakeStatic(picture, iid, site, object);
 }
 
 HRESULT OleSetContainedObject(IUnknown* object, BOOL) { return object ? S_OK : E_INVALIDARG; }

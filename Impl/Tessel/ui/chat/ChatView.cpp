@@ -99,13 +99,8 @@ LRESULT CChatView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
     request->outControlHwnd = invite_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
     return 0;
   }
-  if (id != L"CTRL_CHAT") return 0;
-  if (!chat_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
-    return 0;
-  request->outControlHwnd = chat_.m_hWnd;
-  chat_.SetConversationId(friend_.friend_id);
-  chat_.SetMemberValue(friend_.friend_id, friend_.fullname);
+  if (id == L"CTRL_CHAT")
+    chat_.CreateInWidget(request, kControlId, friend_.friend_id, friend_.friend_id, friend_.fullname);
   return 0;
 }
 

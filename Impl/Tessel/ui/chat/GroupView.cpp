@@ -95,15 +95,9 @@ LRESULT CGroupView::OnCreatePage() {
 }
 
 LRESULT CGroupView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
-  if (element(request->helement).attribute("id") != L"CTRL_CHAT") return 0;
-  RECT none{0, 0, 0, 0};
-  if (!chat_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
-    return 0;
-  request->outControlHwnd = chat_.m_hWnd;
-  chat_.SetConversationId(group_.group_id);
   // The group is the only addressee: what is stored goes under the group.
-  chat_.SetMemberValue(group_.group_id, group_.group_name);
+  if (element(request->helement).attribute("id") == L"CTRL_CHAT")
+    chat_.CreateInWidget(request, kControlId, group_.group_id, group_.group_id, group_.group_name);
   return 0;
 }
 

@@ -36,6 +36,18 @@ std::wstring NVChatCtrl::GetHtmlFile() const {
   return mode_ == kGroup ? L"richchat.htm" : L"htmchat.htm";
 }
 
+bool NVChatCtrl::CreateInWidget(LPNMHL_CREATE_CONTROL request, UINT controlId, int conversationId, int addresseeId,
+                                const std::wstring& addressee) {
+  RECT none{0, 0, 0, 0};
+  const DWORD style = 0x56000000;  // child, visible, clipping siblings and children
+  if (!Create(request->inHwndParent, none, nullptr, style, 0, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId))))
+    return false;
+  request->outControlHwnd = m_hWnd;
+  SetConversationId(conversationId);
+  SetMemberValue(addresseeId, addressee);
+  return true;
+}
+
 bool NVChatCtrl::LoadPage() {
   return WTL::LoadPageResource(m_hWnd, GetHtmlFile());
 }

@@ -23,16 +23,6 @@ namespace {
 using htmlayout::dom::element;
 typedef MSGR::P2PCancelT<MSGR::MsgrData> P2PCancel;
 
-std::vector<std::wstring>& Notices() {
-  static std::vector<std::wstring> texts;
-  return texts;
-}
-
-HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-  Notices().push_back(content ? content : L"");
-  return nullptr;
-}
-
 std::vector<std::pair<WPARAM, LPARAM>>& Ended() {
   static std::vector<std::pair<WPARAM, LPARAM>> seen;
   return seen;
@@ -47,8 +37,7 @@ class CallWindow : public ChatFixture {
  protected:
   void SetUp() override {
     ChatFixture::SetUp();
-    FrameOpeners::RegisterPopup(&RecordNotice);
-    Notices().clear();
+    RecordNotices();
     Ended().clear();
     chat_ = Open();
     ASSERT_TRUE(chat_);

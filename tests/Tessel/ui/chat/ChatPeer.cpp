@@ -80,16 +80,6 @@ HWND FileOf(int peer) { return Tessel::Instance()->QueryFrame(CFileView::kFrameK
 
 HWND GroupOf(int group) { return Tessel::Instance()->QueryFrame(CGroupView::kFrameKind, group, 0, nullptr); }
 
-std::vector<std::wstring>& Notices() {
-  static std::vector<std::wstring> texts;
-  return texts;
-}
-
-HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-  Notices().push_back(content ? content : L"");
-  return nullptr;
-}
-
 // The group window's verbs; false for a verb that is none of them.
 bool RunGroup(const std::string& verb, const std::string& rest, int group) {
   if (verb == "reloadgroups") {
@@ -272,7 +262,7 @@ bool Run(const std::string& line) {
     CFileView* view = FileViewOf(peer);
     Answer(view ? std::to_wstring(view->Info().state) : L"none");
   } else if (verb == "notices") {
-    for (const std::wstring& text : Notices()) Answer(text);
+    for (const std::wstring& text : ChatTest::Notices()) Answer(text);
   } else if (verb == "filejam") {
     CFileView* view = FileViewOf(peer);
     Answer(view && ChatTest::JamReceivedFile(view->Info().file_id) ? L"ok" : L"fail");
@@ -294,7 +284,7 @@ bool Run(const std::string& line) {
 int main(int argc, char** argv) {
   PeerClient::Peer peer;
   // The conversations are kept as the shipped settings keep them.
-  peer.wired = [] { FrameOpeners::RegisterPopup(&RecordNotice); };
+  peer.wired = &ChatTest::RecordNotices;
   peer.sections = "<Section value=\"message\"><item key=\"interval\" value=\"0\"/></Section>";
   peer.release = &CallTest::RemoveMedia;
   peer.run = &Run;

@@ -5,6 +5,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
 
 using htmlayout::dom::element;
@@ -109,6 +110,25 @@ std::vector<int> StoredSenders(int peer, int type) {
 }  // namespace ChatTest
 
 namespace ChatTest {
+
+namespace {
+
+HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
+  Notices().push_back(content ? content : L"");
+  return nullptr;
+}
+
+}  // namespace
+
+void RecordNotices() {
+  Notices().clear();
+  FrameOpeners::RegisterPopup(&RecordNotice);
+}
+
+std::vector<std::wstring>& Notices() {
+  static std::vector<std::wstring> texts;
+  return texts;
+}
 
 std::vector<std::pair<int, std::wstring>> FileHistory() {
   std::vector<std::pair<int, std::wstring>> rows;

@@ -37,6 +37,9 @@ void Type(HWND frame, const std::wstring& text);
 // The messages of a conversation stored for the peer (type 3, one-to-one) or the group (type 4):
 // their senders in stored order.
 std::vector<int> StoredSenders(int peer, int type = 3);
+// The pop-up notices shown since RecordNotices replaced the client's pop-up opener, in order.
+void RecordNotices();
+std::vector<std::wstring>& Notices();
 // The file history: (file type, path) per row.
 std::vector<std::pair<int, std::wstring>> FileHistory();
 

@@ -353,21 +353,10 @@ TEST_F(FileTransferWindow, OpenAsksFirstAndHandsOnlyAFinishedDownloadToTheDeskto
 }
 
 // What ends a receiving transfer that cannot go on: no link after the user accepted.
-class FileReceiveFaults : public FileTransferWindow {
- protected:
-  static std::vector<std::wstring>& Notices() {
-    static std::vector<std::wstring> texts;
-    return texts;
-  }
-  static HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-    Notices().push_back(content ? content : L"");
-    return nullptr;
-  }
-};
+using FileReceiveFaults = FileTransferWindow;
 
 TEST_F(FileReceiveFaults, AnAcceptedOfferWithoutALinkShowsTheFailureAndTellsThePeer) {
-  FrameOpeners::RegisterPopup(&RecordNotice);
-  Notices().clear();
+  ChatTest::RecordNotices();
   HWND frame = Open(8, L"plan.txt");
   ASSERT_TRUE(frame);
   Offer offer = OfferFrom(kAnn, 8, L"plan.txt", 5);
@@ -382,7 +371,7 @@ TEST_F(FileReceiveFaults, AnAcceptedOfferWithoutALinkShowsTheFailureAndTellsTheP
   EXPECT_EQ(Sent<Cancel>()[0].file_id, 8);
   std::wstring expected = Text(L"MSG_FILECONNECTFAILED");
   expected.replace(expected.find(L"%FILENAME%"), 10, L"plan.txt");
-  EXPECT_NE(std::find(Notices().begin(), Notices().end(), expected), Notices().end());
+  EXPECT_NE(std::find(ChatTest::Notices().begin(), ChatTest::Notices().end(), expected), ChatTest::Notices().end());
 }
 
 }  // namespace

@@ -25,16 +25,6 @@ typedef MSGR::InviteReqT<MSGR::MsgrData> InviteReq;
 typedef MSGR::InviteAckT<MSGR::MsgrData> InviteAck;
 typedef MSGR::InviteCancelT<MSGR::MsgrData> InviteCancel;
 
-std::vector<std::wstring>& Notices() {
-  static std::vector<std::wstring> texts;
-  return texts;
-}
-
-HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-  Notices().push_back(content ? content : L"");
-  return nullptr;
-}
-
 // The chat view's outcome messages (4125-4136) with their wParam, in order of arrival.
 struct Outcome {
   UINT message;
@@ -59,8 +49,7 @@ class InvitePage : public ChatFixture {
     core_->SendOnline(0);
     Netlib::SocketAddress endpoint;
     ASSERT_TRUE(CoreTest::PumpUntil([&] { return messenger_->Endpoint(kLin, endpoint); }));
-    FrameOpeners::RegisterPopup(&RecordNotice);
-    Notices().clear();
+    RecordNotices();
     hook_.reset(new Platform::ScopedDialogHook([this](const Platform::DialogRequest& request) -> INT_PTR {
       asked_.push_back(request.text);
       return answer_;
