@@ -260,7 +260,8 @@ void CChatPage_Invite::CheckMeeting(int meetingId) {
 // invitation is declined and the user told, and nobody joins it.
 void CChatPage_Invite::OnMeetingChecked(int meetingId, bool found, int kind, const std::wstring& name,
                                         const std::wstring& creator) {
-  if (record_.state != kReceived || record_.id != meetingId || !IsMeeting(record_.type)) return;
+  // The first answer about the invitation's meeting decides.
+  if (record_.state != kReceived || record_.id != meetingId || !IsMeeting(record_.type) || meeting_.checked) return;
   if (!found || kind != kPrivateMeeting || !IsOneOfUs(creator)) {
     CLogHelper::Log(1, L"CChatPage_Invite::OnMeetingChecked()", L"Meeting %d (kind %d, made by %ls) refused", meetingId,
                     kind, creator.c_str());

@@ -159,11 +159,12 @@ class UiThreadBounds : public FriendReload {};
 TEST_F(UiThreadBounds, TheFriendTreeEndsWhileItsReloadHangs) {
   directory_.AddFriend(kLin, kAnn, L"");
   OpenPanel();
-  // The panel's own first reloads are over before this one starts, so it is the only request.
+  // The panel's own first reloads are over before this one starts, so it is the only request in
+  // flight: the friends' chain ends with the messages, the groups' (there are none) with the groups.
   const int groups = 7505;
   ASSERT_TRUE(TestEnv::WaitFor([&] {
     Tick();
-    return directory_.Requests(kGetFriends) > 0 && directory_.Requests(groups) > 0;
+    return directory_.Requests(kMessages) > 0 && directory_.Requests(groups) > 0;
   }));
   for (int i = 0; i < 4; ++i) Tick();
   const int friendsBefore = directory_.Requests(kGetFriends);
