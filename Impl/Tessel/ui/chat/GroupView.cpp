@@ -11,7 +11,6 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
-#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
@@ -23,11 +22,6 @@ namespace {
 const int kGroupMessages = 4;
 const int kAdministrator = 1;  // bit 0 of a member's group role
 const int kLatestMessages = 10;
-
-template <class T>
-T* As(SmartData::IData* data) {
-  return dynamic_cast<T*>(data);
-}
 
 // The presence a member row shows: the name of its status picture.
 const wchar_t* PresenceName(const DB::tGroupMember& member) {
