@@ -3,6 +3,7 @@
 // checks of addresses and names, zip archives, dialogs and window helpers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Platform/kernel/CrtTime.h"
@@ -81,9 +82,14 @@ class CTools {
   static bool ZipFolder(const wchar_t* folder, const wchar_t* archive);
   // Any thread. Extracts every entry of the zip archive (stored or deflated) into the folder
   // under its stored path, made as needed. An entry whose name would leave the folder (absolute,
-  // a drive, "..") is refused and not written. False when the archive cannot be read or any entry
-  // was refused or could not be extracted whole (a failed file is removed again).
+  // a drive, "..") is refused and not written, and so is one whose data comes out longer than
+  // its stated size. An archive of more than kMostZipEntries entries, or whose entries state
+  // more than kMostZipBytes in all, is not extracted at all. False when the archive cannot be
+  // read or any entry was refused or could not be extracted whole (a failed file is removed
+  // again).
   static bool UnzipFile(const wchar_t* archive, const wchar_t* folder);
+  static constexpr size_t kMostZipEntries = 4096;
+  static constexpr uint64_t kMostZipBytes = 512ull << 20;
   // The open or save dialog for the path, which it then holds (empty when cancelled). Its filters:
   // the path's own extension first, then one per flag (0x200 all files, 0x100 the supported
   // documents, 0x1 Word, 0x2 PowerPoint, 0x4 images, 0x8 video, 0x10 audio, 0x20 Flash, 0x40 BBF,
