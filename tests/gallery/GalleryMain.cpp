@@ -1,4 +1,5 @@
-// WindowGallery [FOLDER]: writes every registered window in each of its states as
+// WindowGallery [FOLDER [PREFIX]]: writes every registered window (only those whose name starts
+// with PREFIX, when given) in each of its states as
 // FOLDER/<window>-<state>.png (screen media) and FOLDER/<window>-<state>-contrast.png (the
 // high-contrast setting on), and FOLDER/index.html showing them side by side. Headless, on the
 // manual clock; nothing leaves the machine. Exits 1 when a window cannot be made or written.
@@ -32,10 +33,11 @@ std::string Escape(const std::string& text) {
 }
 
 const char kUsage[] =
-    "usage: WindowGallery [FOLDER]\n"
-    "Writes every window of the client in each of its states, for the screen and for high contrast,\n"
-    "as PNG pictures into FOLDER (default: gallery), with FOLDER/index.html showing them side by\n"
-    "side. Headless; scripts/gallery runs it inside the loopback-only network.\n";
+    "usage: WindowGallery [FOLDER [PREFIX]]\n"
+    "Writes every window of the client (those whose name starts with PREFIX, when given) in each of\n"
+    "its states, for the screen and for high contrast, as PNG pictures into FOLDER (default:\n"
+    "gallery), with FOLDER/index.html showing them side by side. Headless; scripts/gallery runs it\n"
+    "inside the loopback-only network.\n";
 
 }  // namespace
 
@@ -46,12 +48,14 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // A folder is never an option: one that begins with a dash is named "./-...".
-  if (argc > 2 || (!first.empty() && first[0] == '-')) {
+  // Neither the folder nor the prefix is an option: a folder that begins with a dash is named
+  // "./-...".
+  if (argc > 3 || (!first.empty() && first[0] == '-') || (argc == 3 && argv[2][0] == '-')) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string folder = argc > 1 ? first : "gallery";
+  const std::string only = argc > 2 ? argv[2] : "";
   if (!CreateDirectoryW(Platform::Utf8ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());
     return 1;
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   std::string rows;
   int failed = 0;
   for (const Gallery::Window& window : Gallery::Windows()) {
+    if (window.name.compare(0, only.size(), only) != 0) continue;
     for (const Gallery::State& state : window.states) {
       const std::string base = window.name + "-" + state.name;
       std::string cells;
