@@ -1,7 +1,5 @@
 // The entry of the program Tessel: the arguments become the command line that wWinMain gets.
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "Platform/kernel/Processes.h"
@@ -22,14 +20,8 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   // Options are the program's own: neither form of the client's command line begins with "--".
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  const int answered = Platform::AnswerProgramOptions(argc, argv, kUsage);
+  if (answered >= 0) return answered;
   // Before any thread exists, so that every thread started later blocks them too.
   Platform::BlockTerminationSignals();
   setlocale(LC_ALL, "C.UTF-8");
