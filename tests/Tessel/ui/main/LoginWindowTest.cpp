@@ -217,14 +217,17 @@ TEST_F(LoginWindow, OnlyOutsideServicesWithAnAddressShowTheirButton) {
     const wchar_t* row;
   } cases[] = {{nullptr, L"none"}, {L"qq", L"block"}};
   for (const auto& c : cases) {
-    for (const wchar_t* key : keys)
-      LoginTest::Config().SetString(L"url", key, c.configured && std::wstring(key) == c.configured ? L"https://127.0.0.1:9/" : L"");
+    for (const wchar_t* key : keys) {
+      const bool configured = c.configured && std::wstring(key) == c.configured;
+      LoginTest::Config().SetString(L"url", key, configured ? L"https://127.0.0.1:9/" : L"");
+    }
     Announce(Tessel::kOffline, 0);
     for (size_t i = 0; i < 4; ++i) {
       const bool shown = c.configured && std::wstring(keys[i]) == c.configured;
       EXPECT_EQ(Find(buttons[i]).get_style_attribute("display"), shown ? L"inline-block" : L"none") << buttons[i];
     }
-    EXPECT_EQ(htmlayout::dom::element::root_element(View()).find_first(".services").get_style_attribute("display"), c.row);
+    const auto row = htmlayout::dom::element::root_element(View()).find_first(".services");
+    EXPECT_EQ(row.get_style_attribute("display"), c.row);
   }
 }
 
