@@ -1,7 +1,7 @@
-// Every fuzz target is a program of the fuzz build and is named in the README's list; where the
-// fuzz build is there (build-fuzz/, which `scripts/build --fuzz fuzz_targets` makes), its program
-// reads each of the target's seeds once, with the sanitizers of that build, without a report.
-// Without the fuzz build the run is skipped, and says so.
+// Every fuzz target is a program of the fuzz build and is named in the list of docs/testing.md;
+// where the fuzz build is there (build-fuzz/, which `scripts/build --fuzz fuzz_targets` makes), its
+// program reads each of the target's seeds once, with the sanitizers of that build, without a
+// report. Without the fuzz build the run is skipped, and says so.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -51,8 +51,8 @@ void Check(const char* name) {
   EXPECT_NE(TestEnv::ReadFile(source + "/fuzz/CMakeLists.txt").find("tessel_fuzz_target(" + std::string(name) + " "),
             std::string::npos)
       << "fuzz/CMakeLists.txt makes no program of the target";
-  EXPECT_NE(TestEnv::ReadFile(source + "/README.md").find("`" + std::string(name) + "`"), std::string::npos)
-      << "the README's list of fuzz targets does not name it";
+  EXPECT_NE(TestEnv::ReadFile(source + "/docs/testing.md").find("`" + std::string(name) + "`"), std::string::npos)
+      << "docs/testing.md's list of fuzz targets does not name it";
 
   if (!TestEnv::FileExists(source + "/build-fuzz/CMakeCache.txt")) {
     GTEST_SKIP() << "no fuzz build here: run scripts/build --fuzz fuzz_targets";

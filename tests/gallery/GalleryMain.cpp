@@ -32,11 +32,29 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+const char kUsage[] =
+    "usage: WindowGallery [FOLDER [PREFIX]]\n"
+    "Writes every window of the client (those whose name starts with PREFIX, when given) in each of\n"
+    "its states, for the screen and for high contrast, as PNG pictures into FOLDER (default:\n"
+    "gallery), with FOLDER/index.html showing them side by side. Headless; scripts/gallery runs it\n"
+    "inside the loopback-only network.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "C.UTF-8");
-  const std::string folder = argc > 1 ? argv[1] : "gallery";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && first == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // Neither the folder nor the prefix is an option: a folder that begins with a dash is named
+  // "./-...".
+  if (argc > 3 || (!first.empty() && first[0] == '-') || (argc == 3 && argv[2][0] == '-')) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string folder = argc > 1 ? first : "gallery";
   const std::string only = argc > 2 ? argv[2] : "";
   if (!CreateDirectoryW(Platform::Utf8ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());

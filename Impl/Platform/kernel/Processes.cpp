@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -233,6 +234,18 @@ std::wstring CommandLineOf(int argc, char** argv) {
   std::vector<std::wstring> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(Utf8ToWide(argv[i]));
   return JoinCommandLine(arguments);
+}
+
+int AnswerProgramOptions(int argc, char** argv, const char* usage) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  return -1;
 }
 
 HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,

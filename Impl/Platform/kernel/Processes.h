@@ -101,5 +101,9 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 std::wstring JoinCommandLine(const std::vector<std::wstring>& arguments);
 // JoinCommandLine of a C entry's arguments after the program's name (UTF-8).
 std::wstring CommandLineOf(int argc, char** argv);
+// For a program whose own command line never begins with "--": "--help" alone prints `usage` on
+// standard output and gives 0, any other first argument that begins with "--" prints it on
+// standard error and gives 2; -1 when the arguments are the program's command line.
+int AnswerProgramOptions(int argc, char** argv, const char* usage);
 
 }  // namespace Platform

@@ -3,8 +3,6 @@
 //   KivoLoader -r | -u                            registers | removes the kivo: link handler
 //   KivoLoader                                    starts the client
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -47,14 +45,8 @@ int wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "C.UTF-8");
   // Options of this program's own: the loader's own options have one dash and are its command line.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  const int answered = Platform::AnswerProgramOptions(argc, argv, kUsage);
+  if (answered >= 0) return answered;
   std::wstring commandLine = Platform::CommandLineOf(argc, argv);
   return wWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
 }

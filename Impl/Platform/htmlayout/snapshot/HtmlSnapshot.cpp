@@ -47,8 +47,14 @@ LRESULT CALLBACK Serve(UINT message, WPARAM, LPARAM lParam, LPVOID) {
   return LOAD_OK;
 }
 
+const char kUsage[] =
+    "usage: HtmlSnapshot PAGE OUT.png [WIDTH [HEIGHT]] [--media TYPE]\n"
+    "Renders PAGE (a file, or a page of the resource library beside the program) as the client's\n"
+    "windows show it, WIDTH pixels wide (320) and HEIGHT high (0: the page's own), for the media\n"
+    "TYPE (screen), into OUT.png.\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: HtmlSnapshot PAGE OUT.png [WIDTH [HEIGHT]] [--media TYPE]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -61,8 +67,16 @@ int main(int argc, char** argv) {
   int number = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (arg == "--media" && i + 1 < argc) {
       page.media = Platform::Utf8ToWide(argv[++i]);
+    } else if (arg[0] == '-') {
+      // An option it does not know, or --media without its type: a page file that begins with
+      // a dash is named "./-...".
+      return Usage();
     } else if (source.empty()) {
       source = arg;
     } else if (out.empty()) {

@@ -192,6 +192,8 @@ void CHTMLSkinBase::SetCaption(const wchar_t* text) {
   SetWindowTextW(m_hWnd, text);
   if (!caption_.is_valid()) return;
   caption_.set_text(text);
+  // A narrow frame cuts its caption short: the whole of it shows when the pointer rests there.
+  caption_.set_attribute("title", text);
   caption_.update(true);
 }
 
@@ -220,7 +222,9 @@ void CHTMLSkinBase::SetDocked(BOOL docked) {
   if (!dock_.is_valid()) return;
   dock_.set_style_attribute("display", L"block");
   dock_.set_style_attribute("foreground-image", docked ? L"url(dock.png)" : L"url(undock.png)");
-  dom::element::root_element(m_hWnd).update(false);
+  dom::element root = dom::element::root_element(m_hWnd);
+  root.set_attribute("docked", L"");
+  root.update(false);
 }
 
 int CHTMLSkinBase::HitTest(POINT screen) const {

@@ -10,6 +10,7 @@
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/RememberedLogin.h"
@@ -26,6 +27,14 @@ namespace {
 const char* const kNoDragIds[] = {"BTN_MINIMIZE", "BTN_CLOSE",    "CTRL_AVATAR", "BTN_STATUS", "BTN_LOGIN",
                                   "CB_AUTOPWD",   "CB_AUTOLOGIN", "BOX_LOGIN",   "BTN_REGISTER", "BTN_GETPWD",
                                   "BTN_BAIDU",    "BTN_QQ",       "BTN_WEIBO",   "BTN_DOUBAN"};
+
+// The outside accounts one may log in with, each a button and its [url] entry.
+struct OutsideService {
+  const char* button;
+  const wchar_t* key;
+};
+const OutsideService kOutsideServices[] = {
+    {"BTN_BAIDU", L"baidu"}, {"BTN_QQ", L"qq"}, {"BTN_WEIBO", L"weibo"}, {"BTN_DOUBAN", L"douban"}};
 
 std::wstring Text(const wchar_t* text) { return text ? text : L""; }
 
@@ -71,7 +80,23 @@ LRESULT CLoginView::OnDocumentComplete() {
     if (Find(id).is_valid()) AddNoDragElement(id);
   }
   ShowAvatar(account_);
+  ShowOutsideServices();
   return 0;
+}
+
+// A button without its address would do nothing when pressed: only those configured show, and
+// the row goes when none is.
+void CLoginView::ShowOutsideServices() {
+  element row = GetRootElement().is_valid() ? GetRootElement().find_first(".services") : element();
+  bool any = false;
+  for (const OutsideService& service : kOutsideServices) {
+    element button = Find(service.button);
+    if (!button.is_valid()) continue;
+    const bool shown = !OutsideServiceUrl(service.key).empty();
+    button.set_style_attribute("display", shown ? L"inline-block" : L"none");
+    any = any || shown;
+  }
+  if (row.is_valid()) row.set_style_attribute("display", any ? L"block" : L"none");
 }
 
 BOOL CLoginView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
@@ -152,15 +177,12 @@ BOOL CLoginView::OnCommand(const std::wstring& id, int code, HELEMENT element_) 
   } else if (id == L"CB_AUTOPWD") {
     // the box keeps its own state; it is read at the login
     TellWhenNotRemembered(Find("CB_AUTOPWD").get_value().to_string() == L"true");
-  } else if (id == L"BTN_BAIDU") {
-    OpenOutsideService(L"baidu");
-  } else if (id == L"BTN_QQ") {
-    OpenOutsideService(L"qq");
-  } else if (id == L"BTN_WEIBO") {
-    OpenOutsideService(L"weibo");
-  } else if (id == L"BTN_DOUBAN") {
-    OpenOutsideService(L"douban");
   } else {
+    for (const OutsideService& service : kOutsideServices) {
+      if (id != Platform::Utf8ToWide(service.button)) continue;
+      OpenOutsideService(service.key);
+      return TRUE;
+    }
     return FALSE;
   }
   return TRUE;

@@ -53,6 +53,7 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   void ScheduleRetry();
   void SetAlert(const std::wstring& key);
   void OpenOutsideService(const wchar_t* key);
+  void ShowOutsideServices();
   // A pending command that would log in by token runs once the user confirmed it; one that names
   // an account fills it in and asks for its password.
   void RunPendingLogin();

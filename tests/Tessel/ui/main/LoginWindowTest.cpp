@@ -209,6 +209,28 @@ TEST_F(LoginWindow, OutsideServicesGetNoSecrets) {
   EXPECT_EQ(OutsideServiceUrl(L"qq"), L"");
 }
 
+TEST_F(LoginWindow, OnlyOutsideServicesWithAnAddressShowTheirButton) {
+  const wchar_t* const keys[] = {L"baidu", L"qq", L"weibo", L"douban"};
+  const char* const buttons[] = {"BTN_BAIDU", "BTN_QQ", "BTN_WEIBO", "BTN_DOUBAN"};
+  const struct {
+    const wchar_t* configured;  // the one service with an address, or none
+    const wchar_t* row;
+  } cases[] = {{nullptr, L"none"}, {L"qq", L"block"}};
+  for (const auto& c : cases) {
+    for (const wchar_t* key : keys) {
+      const bool configured = c.configured && std::wstring(key) == c.configured;
+      LoginTest::Config().SetString(L"url", key, configured ? L"https://127.0.0.1:9/" : L"");
+    }
+    Announce(Tessel::kOffline, 0);
+    for (size_t i = 0; i < 4; ++i) {
+      const bool shown = c.configured && std::wstring(keys[i]) == c.configured;
+      EXPECT_EQ(Find(buttons[i]).get_style_attribute("display"), shown ? L"inline-block" : L"none") << buttons[i];
+    }
+    const auto row = htmlayout::dom::element::root_element(View()).find_first(".services");
+    EXPECT_EQ(row.get_style_attribute("display"), c.row);
+  }
+}
+
 TEST_F(LoginWindow, AnAccountThatIsNoFileNameShowsTheDefaultPicture) {
   const std::wstring folder = GetUserDataFolder(0, L"Users");
   CreateFolderPath(folder.c_str());
