@@ -49,11 +49,6 @@ std::string Escaped(const std::wstring& text) {
   return Platform::WideToUtf8(out);
 }
 
-bool IsWebLink(const std::wstring& link) {
-  const std::wstring lower = LowerText(link.substr(0, 8));
-  return lower.compare(0, 7, L"http://") == 0 || lower.compare(0, 8, L"https://") == 0;
-}
-
 }  // namespace
 
 BOOL CHTMLSkinBase::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -203,7 +198,7 @@ void CHTMLSkinBase::SetStatus(const wchar_t* text, const wchar_t* link) {
   if (!status.is_valid()) return;
   const std::wstring href = link ? link : L"";
   std::string html = "<p>";
-  if (IsWebLink(href)) {
+  if (IsWebAddress(href)) {
     html += "<a class=\"link_1\" target=\"_blank\" href=\"" + Escaped(href) + "\">" + Escaped(text) + "</a>";
   } else {
     html += Escaped(text);

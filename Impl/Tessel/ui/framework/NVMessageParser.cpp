@@ -114,10 +114,6 @@ std::wstring StoredFriendName(int friendId) {
   return std::wstring();
 }
 
-bool IsWebAddress(const std::wstring& url) {
-  return StartsWithNoCase(url, L"http://") || StartsWithNoCase(url, L"https://");
-}
-
 // A picture file of the user's own data folder (links and ".." resolved first).
 bool IsOwnPictureFile(const std::wstring& path) {
   namespace fs = std::filesystem;

@@ -37,7 +37,7 @@ bool IsPictureName(const std::wstring& name) {
 // An application's icon as one quoted CSS address: a web address or a picture of the client's
 // own; none for anything else (the list is a downloaded document).
 std::wstring IconStyle(const std::wstring& icon) {
-  if (!WebLinks::IsWebAddress(icon) && !IsPictureName(icon)) return std::wstring();
+  if (!IsWebAddress(icon) && !IsPictureName(icon)) return std::wstring();
   std::wstring out = L"url('";
   for (wchar_t c : icon) {
     if (c < 0x20) continue;

@@ -21,10 +21,6 @@ const DWORD kAnimationMs = 200;
 // Touched on the user-interface thread only.
 int g_stackSlot = 0;
 
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
-
 }  // namespace
 
 int CNotifyWnd::StackSlot() { return g_stackSlot; }

@@ -9,10 +9,6 @@
 
 namespace WebLinks {
 
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
-
 void OpenInWebWindow(std::wstring url) {
   if (url.empty()) return;
   CTools::ExpandUrl(url);

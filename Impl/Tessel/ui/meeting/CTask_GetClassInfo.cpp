@@ -36,10 +36,6 @@ std::wstring Joined(const TiXmlElement& row, const char* first, const char* seco
   return a.empty() || b.empty() ? std::wstring() : a + b;
 }
 
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
-
 // The extension the picture's first bytes call for; null for anything the pages cannot show.
 const wchar_t* PictureExtension(const char* body, DWORD length) {
   const auto starts = [&](const char* magic, size_t size) { return length >= size && std::memcmp(body, magic, size) == 0; };
