@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Common/InetHttpSocket.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool SoapCall(const wchar_t* endpoint, const char* method, const std::vector<Soa
   const char* answer = http.ReadBody(&length);
   if (http.GetStatusCode() != 200 || !http.BodyComplete() || !answer) return false;
   TiXmlDocument document;
-  document.Parse(answer, nullptr, TIXML_ENCODING_UTF8);
+  ParseUtf8Text(document, std::string(answer, length));
   const TiXmlElement* found = FindLocal(document.RootElement(), (std::string(method) + "Result").c_str());
   const char* text = found ? found->GetText() : nullptr;
   hasResult = text && *text;

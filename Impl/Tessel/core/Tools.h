@@ -59,10 +59,11 @@ class CTools {
   // case) "%uid%", "%email%", "%pwd%", "%token%", "%languageid%", "%ipaddr%" and "%spid%"; and
   // appends a "tid" tick count. A user id of 0 and an empty e-mail stand for the logged-in user.
   // "%pwd%" and "%token%" are filled in only with `secrets` (an address of the client's own
-  // configuration) and only for an address of the system's own hosts (SystemHosts.h); otherwise
-  // they become empty.
+  // configuration) and only for an https address of the system's own hosts (SystemHosts.h);
+  // otherwise they become empty.
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr, bool secrets = true);
-  // Opens the expanded address template in the default browser; nothing for an empty one.
+  // Opens the expanded address template in the default browser; nothing for an empty one, nor
+  // for anything but a web or mail address.
   static void OpenUrl(const wchar_t* url);
   // A notification sound from the "sound" folder beside the program: 1 alert, 2 online, 4 message,
   // 16 meeting invitation and 32 call invitation when their bit is on in [config] sound; 8 invite,

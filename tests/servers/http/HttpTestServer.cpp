@@ -78,6 +78,8 @@ const char* Reason(int status) {
   }
 }
 
+}  // namespace
+
 std::string SerializeHead(const Response& response) {
   std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
   for (const auto& header : response.headers) text += header.first + ": " + header.second + "\r\n";
@@ -85,8 +87,6 @@ std::string SerializeHead(const Response& response) {
   text += "Connection: close\r\n\r\n";
   return text;
 }
-
-}  // namespace
 
 Response Answer(const std::map<std::string, Response>& routes, const RecordedRequest& request, bool& silent) {
   silent = false;

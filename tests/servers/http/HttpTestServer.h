@@ -75,6 +75,8 @@ class Server {
   unsigned short port_ = 0;
 };
 
+// The status line and headers the server writes before the body of a response.
+std::string SerializeHead(const Response& response);
 // The answer of a route for a request (the built-in table above, after the set routes).
 // `silent` is set for a request that must never be answered.
 Response Answer(const std::map<std::string, Response>& routes, const RecordedRequest& request, bool& silent);

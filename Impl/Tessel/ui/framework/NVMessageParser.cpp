@@ -11,6 +11,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Platform/ibpp/Ibpp.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"

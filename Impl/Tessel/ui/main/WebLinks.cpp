@@ -1,5 +1,6 @@
 #include "Tessel/ui/main/WebLinks.h"
 
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"

@@ -12,6 +12,7 @@
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
 #include "Tessel/QRMeetingLib/Quarne_Meeting_API.h"
@@ -60,7 +61,7 @@ void CTask_GetClassInfo::Start(HWND owner, int meetingId, const std::wstring& te
 
 bool CTask_GetClassInfo::ParseClassInfo(const std::string& xml, int meetingId, ClassInfo& info) {
   TiXmlDocument document;
-  document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseUtf8Text(document, xml);
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || !root || std::strcmp(root->Value(), "root") != 0) return false;
   const TiXmlElement* row = root->FirstChildElement("row");
