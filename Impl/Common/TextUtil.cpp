@@ -81,10 +81,6 @@ bool SameTextNoCase(const std::wstring& a, const std::wstring& b) {
   return true;
 }
 
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
-
 void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to) {
   if (from.empty()) return;
   for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {

@@ -23,8 +23,6 @@ COLORREF ColorFromHtml(const wchar_t* text);
 // character.
 std::wstring LowerText(std::wstring text);
 bool SameTextNoCase(const std::wstring& a, const std::wstring& b);
-// An address that starts with "http://" or "https://", without regard to case.
-bool IsWebAddress(const std::wstring& url);
 // Every `from` in the text replaced by `to`, left to right; what `to` brings in is not searched
 // again. Nothing for an empty `from`.
 void ReplaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);

@@ -1,7 +1,7 @@
 #include "Tessel/ui/framework/HTMLDialog.h"
 
 #include "Common/LogHelper.h"
-#include "Common/TextUtil.h"
+#include "Common/PageValues.h"
 #include "Tessel/core/Tools.h"
 
 namespace htmlayout {

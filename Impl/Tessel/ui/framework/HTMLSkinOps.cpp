@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/WindowEdges.h"
 #include "Platform/gdi/Regions.h"
 #include "Platform/kernel/CodePages.h"

@@ -10,6 +10,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Common/XmlFile.h"
