@@ -193,6 +193,8 @@ void CMeetPage_MemberTree::Rebuild(const std::wstring& filter) {
   }
   joins_.clear();
   leaves_.clear();
+  // The page says so when the filter left nobody, rather than showing an empty list.
+  SetBodyAttribute("found", !filter.empty() && rows_ == 0 ? L"none" : L"some");
   Sort();
   int online = 0, total = 0;
   ht_cata_node(tree).UpdateCaption(&online, &total);

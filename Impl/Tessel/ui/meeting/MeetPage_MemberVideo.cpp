@@ -193,6 +193,23 @@ LRESULT CMeetPage_MemberVideo::OfferToTiles(UINT type, SmartData::IData* event, 
   return 0;
 }
 
+// The tiles share the page in rows of equal cells, as square a grid as their number allows; a
+// last row that is not full stands in the middle.
+void CMeetPage_MemberVideo::PlaceInGrid(element widget, int index, int count) {
+  int columns = 1;
+  while (columns * columns < count) ++columns;
+  const int rows = (count + columns - 1) / columns;
+  const int row = index / columns, column = index % columns;
+  const int inRow = row == rows - 1 ? count - row * columns : columns;
+  const double width = 100.0 / columns, height = 100.0 / rows;
+  const double left = (columns - inRow) * width / 2 + column * width;
+  const auto percent = [](double value) { return std::to_wstring(value).substr(0, 6) + L"%"; };
+  widget.set_style_attribute("left", percent(left).c_str());
+  widget.set_style_attribute("top", percent(row * height).c_str());
+  widget.set_style_attribute("width", percent(width).c_str());
+  widget.set_style_attribute("height", percent(height).c_str());
+}
+
 void CMeetPage_MemberVideo::BuildGrid(const UI::LayoutChangedT<UI::UiData>& layout) {
   element container = GetRootElement().find_first("[id='container']");
   if (!container.is_valid()) return;
@@ -200,16 +217,17 @@ void CMeetPage_MemberVideo::BuildGrid(const UI::LayoutChangedT<UI::UiData>& layo
   layout_ = layout.layout;
   container.clear();
   const int last = static_cast<int>(std::min<uint32_t>(client_.GetConnectInfo().micCount, kMostTiles - 1));
-  // The page's style sheet sizes the tiles by their number.
   const bool single = layout.layout != 1;
   const int count = !single ? last + 1 : layout.position >= 0 && layout.position <= last ? 1 : 0;
   container.set_attribute("count", std::to_wstring(count).c_str());
+  int placed = 0;
   for (int i = 0; i <= last; ++i) {
     if (single && i != layout.position) continue;
     element widget = element::create("widget");
     widget.set_attribute("id", (L"MIC_" + std::to_wstring(i + 1)).c_str());
     widget.set_attribute("type", L"video");
     container.append(widget);
+    PlaceInGrid(widget, placed++, count);
   }
   container.update(true);
   ::PostMessageW(m_hWnd, WM_MOUSEMOVE, 0, 0);

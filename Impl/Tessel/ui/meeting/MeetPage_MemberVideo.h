@@ -52,6 +52,7 @@ class CMeetPage_MemberVideo : public CMeetPage, public ILayoutDelegate {
   void CheckOwnFloor(const SmartData::IData* event);
   void PostAutomaticLayout();
   void BuildGrid(const UI::LayoutChangedT<UI::UiData>& layout);
+  static void PlaceInGrid(htmlayout::dom::element widget, int index, int count);
   LRESULT OfferToTiles(UINT type, SmartData::IData* event, int* handled);
   TilePtr TileOfWindow(HWND window);
   // With the list's lock held.
