@@ -255,6 +255,29 @@ TEST_F(MemberTile, AnAudioPacketPlaysOnlyWhenItsStoredLengthIsItsLengthAndAtLeas
   }
 }
 
+TEST_F(MemberTile, ADecodedPictureShowsOnlyWhenItsRowsFitWhatWasDecoded) {
+  ASSERT_TRUE(Open(5));
+  Join(kAnn, 0, {{kSelf, 1}, {kAnn, 3}}, 1);
+  Change(kAnn, 0, {});
+  ASSERT_TRUE(PumpUntil([&] { return Shown(1) == kAnn; }));
+  const struct {
+    uint32_t width, height;
+    size_t pixels;
+    bool shown;
+  } cases[] = {{4, 2, 24, true}, {4, 2, 23, false}, {0x10000, 0x10000, 24, false}, {0, 2, 24, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " + std::to_string(c.pixels));
+    Tile(1)->UserControl().ShowPlaceholder(kAnn);
+    std::vector<unsigned char> picture(8 + c.pixels, 0x80);
+    std::memcpy(picture.data(), &c.width, 4);
+    std::memcpy(picture.data() + 4, &c.height, 4);
+    Tile(1)->OnDecodedFrame(picture.data(), static_cast<int>(picture.size()));
+    std::vector<BYTE> bits;
+    BITMAPINFOHEADER header{};
+    EXPECT_EQ(Tile(1)->UserControl().CopyFrame(bits, header), c.shown);
+  }
+}
+
 TEST_F(MemberVideo, APacketGoesToTheTileOfItsSenderAndOnToTheNextPage) {
   ASSERT_TRUE(Open(5));
   TestPage later(View(), 2);
