@@ -1,12 +1,16 @@
 // The meeting window on sample meetings, as the meeting server's records leave it: connecting,
 // the chairman in class with the clock running, a member waiting for a microphone, a private
 // meeting, and the link down after a refused connect. And its start page filled from the class
-// information, with and without pictures, with the teacher's and the member's button.
+// information, with and without pictures, with the teacher's and the member's button. Its member
+// list (twelve members; filtered to nobody; the member menu for staff and for a member; feedback
+// switched off; a notice), its speakers' video (four speakers and the teacher with camera
+// pictures, one speaker alone, a free microphone, a tile in full screen) and the notice dialog.
 //
 // The gallery reaches no meeting server: the window is the client's own class with the meeting's
 // record given, it does not connect (but for the link down), and the user is member 42.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,17 +19,23 @@
 #include "Common/Paths.h"
 #include "Gallery.h"
 #include "MeetingUser.h"
+#include "Platform/htmlayout/Drivers.h"
+#include "Platform/htmlayout/Engine.h"
+#include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Platform/user/Window.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/meeting/MeetCore.h"
+#include "Tessel/ui/framework/HTMLDialog.h"
 #include "Tessel/ui/meeting/MeetRoles.h"
 #include "Tessel/ui/meeting/MeetView.h"
 
 namespace {
 
 using namespace MEET;
+using htmlayout::dom::element;
 
 const int kSelf = 42, kAnn = 7, kBo = 4, kEva = 11, kRaj = 12, kMia = 13;
 const int kMeeting = 20481;
@@ -275,6 +285,222 @@ const bool startPage = Gallery::Register({"meeting-startpage", {
     Gallery::Shown("filled", [] { return StartPage(true, MeetRoles::kMaster); }),
     Gallery::Shown("no-pictures", [] { return StartPage(false, MeetRoles::kMaster); }),
     Gallery::Shown("member", [] { return StartPage(true, MeetRoles::kMember); }),
+}});
+
+
+// The class's member list and the speakers' video, as pages of the meeting window: the window is
+// made as above and the picture is of the page's own window.
+Gallery::State PageOf(std::string name, std::function<HWND()> open, std::function<HWND(GalleryMeetView&)> page) {
+  return {std::move(name), [open, page](const Gallery::Shot& shot) {
+            HWND frame = open();
+            if (!frame) return false;
+            const HWND window = page(ViewOf(frame));
+            const bool taken = window && IsWindow(window) && shot(window);
+            Platform::SetClock(nullptr);
+            if (IsWindow(window) && !IsChild(frame, window)) DestroyWindow(window);
+            if (IsWindow(frame)) DestroyWindow(frame);
+            Platform::SetClock(&Gallery::Clock());
+            Gallery::Settle();
+            return taken;
+          }};
+}
+
+const int kKim = 14, kTom = 15, kUma = 16, kVic = 17, kWen = 18, kZoe = 19;
+
+// Twelve members: the teacher in the chair, an assistant, two speaking, one waiting, marks raised
+// and one banned.
+const std::vector<Seat>& BigClass() {
+  static const std::vector<Seat> seats = {
+      {kSelf, MeetRoles::kMember, L"Lin Wu"},      {kAnn, MeetRoles::kMaster, L"Ann Lee"},
+      {kBo, MeetRoles::kAssistant, L"Bo Chen"},    {kEva, 1, L"Eva Martins"},
+      {kRaj, 1, L"Raj Patel"},                     {kMia, 1, L"Mia Novak"},
+      {kKim, 1, L"Kim Park"},                      {kTom, 1, L"Tom Berger"},
+      {kUma, 1, L"Uma Rao"},                       {kVic, 1, L"Victor Hugo Almeida Santos"},
+      {kWen, 1, L"Wen Li"},                        {kZoe, 1, L"Zoe Adams"}};
+  return seats;
+}
+
+void Mark(HWND frame, int member, int code) {
+  FeedBackT<MeetData> mark;
+  mark.user_id = member;
+  mark.code = code;
+  Deliver(frame, mark, member, kAnn);
+}
+
+HWND MemberClass(int role) {
+  HWND frame = OpenMeeting(5, role);
+  if (!frame) return nullptr;
+  GalleryMeetView& view = ViewOf(frame);
+  view.SetNetState(4);
+  std::vector<Seat> seats = BigClass();
+  seats[0].role = role;
+  Join(frame, kAnn, MeetRoles::kDraw, seats);
+  Change(frame, kAnn, MeetRoles::kDraw, {kEva, kRaj, kMia});
+  view.MemberTree().SetFeedbackSwitch(true);
+  Mark(frame, kTom, 1);
+  Mark(frame, kUma, 1);
+  Mark(frame, kWen, 2);
+  Mark(frame, kZoe, 3);
+  view.Members().Find(kKim)->banTime = 3600;
+  view.MemberTree().Rebuild(L"");
+  Gallery::Settle();
+  return frame;
+}
+
+HWND MemberList(GalleryMeetView& view) { return view.MemberTree().m_hWnd; }
+
+HWND MembersFiltered(GalleryMeetView& view) {
+  element root = view.MemberTree().GetRootElement();
+  Gallery::SetValue(root, "TEXT_FILTER", L"Smith");
+  view.MemberTree().Rebuild(L"Smith");
+  Gallery::Settle();
+  return view.MemberTree().m_hWnd;
+}
+
+// The member menu at Mia's row, as a right click opens it: the list with the menu's own window
+// over it, as the screen shows them.
+HWND MembersMenu(GalleryMeetView& view) {
+  CMeetPage_MemberTree& page = view.MemberTree();
+  const element row = page.GetRoot().find_first("option[member_id='%d']", kMia);
+  Platform::HtmlDriver::Click(row);
+  Platform::HtmlDriver::RightClick(row);
+  // The driver's click has no pointer on the screen: the menu goes where the pointer would be.
+  element menu = page.GetRootElement().find_first("#m-option");
+  menu.hide_popup();
+  menu.show_popup(row);
+  Gallery::Settle();
+  HWND frame = GetAncestor(page.m_hWnd, GA_ROOT);
+  RECT area{};
+  GetWindowRect(page.m_hWnd, &area);
+  std::vector<HWND> windows{frame};
+  for (HWND popup : Platform::Html::EngineOf(page.m_hWnd)->PopupWindows()) {
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    area = RECT{std::min(area.left, rect.left), std::min(area.top, rect.top), std::max(area.right, rect.right),
+                std::max(area.bottom, rect.bottom)};
+    windows.push_back(popup);
+  }
+  return windows.size() > 1 ? Gallery::OpenScreenArea(area, windows) : nullptr;
+}
+
+HWND MembersSwitchOff(GalleryMeetView& view) {
+  view.MemberTree().SetFeedbackSwitch(false);
+  Gallery::Settle();
+  return view.MemberTree().m_hWnd;
+}
+
+HWND MembersNotice(GalleryMeetView& view) {
+  view.MemberTree().ShowNotice(L"Open your workbooks at page 12, please.");
+  Gallery::Settle();
+  return view.MemberTree().m_hWnd;
+}
+
+// A camera picture drawn for the gallery: a person before a coloured wall, frame `n` of a clip,
+// as a decoder hands it on (bottom-up rows of 24-bit pixels).
+std::vector<unsigned char> CameraFrame(int width, int height, double hue, int n) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_pattern_t* wall = cairo_pattern_create_linear(0, 0, width, height);
+  cairo_pattern_add_color_stop_rgb(wall, 0, 0.55 + 0.4 * hue, 0.62, 0.85 - 0.4 * hue);
+  cairo_pattern_add_color_stop_rgb(wall, 1, 0.30 + 0.3 * hue, 0.36, 0.55 - 0.3 * hue);
+  cairo_set_source(cr, wall);
+  cairo_paint(cr);
+  cairo_pattern_destroy(wall);
+  const double x = width / 2.0 + (n % 7 - 3) * 2;
+  cairo_set_source_rgb(cr, 0.22, 0.25, 0.32);
+  cairo_arc(cr, x, height * 1.08, width * 0.30, M_PI, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.93, 0.80, 0.68);
+  cairo_arc(cr, x, height * 0.45, height * 0.20, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* pixels = cairo_image_surface_get_data(surface);
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  std::vector<unsigned char> frame(static_cast<size_t>(rowBytes) * height);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* from = pixels + static_cast<size_t>(height - 1 - y) * stride;
+    unsigned char* to = frame.data() + static_cast<size_t>(y) * rowBytes;
+    for (int i = 0; i < width; ++i) {
+      to[3 * i] = from[4 * i];
+      to[3 * i + 1] = from[4 * i + 1];
+      to[3 * i + 2] = from[4 * i + 2];
+    }
+  }
+  cairo_surface_destroy(surface);
+  return frame;
+}
+
+void Layout(HWND frame, int position, int layout) {
+  UI::LayoutChangedT<UI::UiData> event;
+  event.position = position;
+  event.layout = layout;
+  int answer = 0;
+  Tessel::Instance()->PerformData(ViewOf(frame).m_hWnd, &event, &answer);
+  Gallery::Settle();
+}
+
+// The teacher and four speakers, each tile with the camera's pictures arriving; with `holders`
+// fewer than the four microphones a position stays empty.
+HWND Speakers(int layout, const std::vector<int>& holders) {
+  HWND frame = OpenMeeting(5, MeetRoles::kMember);
+  if (!frame) return nullptr;
+  ViewOf(frame).SetNetState(4);
+  Join(frame, kAnn, MeetRoles::kDraw, BigClass());
+  MeetChangedT<MeetData> changed;
+  changed.chairman = kAnn;
+  changed.mic_count = 4;
+  changed.meet_mode = MeetRoles::kDraw;
+  changed.mic_holders = holders;
+  Deliver(frame, changed, 0);
+  Layout(frame, layout == 1 ? 0 : 2, layout);
+  return frame;
+}
+
+// The pictures go last: a tile without pictures for 5 s shows the placeholder again.
+HWND WithFrames(GalleryMeetView& view) {
+  int n = 0;
+  for (const CMeetPage_MemberVideo::TilePtr& tile : view.MemberVideo().Tiles()) {
+    if (!tile || tile->GetMember() == 0) continue;
+    const std::vector<unsigned char> picture = CameraFrame(320, 240, (n % 5) / 4.0, n);
+    tile->UserControl().OnVideoFrame(picture.data(), static_cast<int>(picture.size()), 320, 240, 24);
+    ++n;
+  }
+  return view.MemberVideo().m_hWnd;
+}
+
+HWND FullScreenTile(GalleryMeetView& view) {
+  WithFrames(view);
+  const CMeetPage_MemberVideo::TilePtr tile = view.MemberVideo().Tiles().at(1);
+  tile->ToggleFullScreen();
+  WithFrames(view);
+  return tile->m_hWnd;
+}
+
+const bool members = Gallery::Register({"meeting-members", {
+    PageOf("class", [] { return MemberClass(MeetRoles::kMaster); }, MemberList),
+    PageOf("member", [] { return MemberClass(MeetRoles::kMember); }, MemberList),
+    PageOf("filtered-to-none", [] { return MemberClass(MeetRoles::kMember); }, MembersFiltered),
+    PageOf("menu-staff", [] { return MemberClass(MeetRoles::kMaster); }, MembersMenu),
+    PageOf("menu-member", [] { return MemberClass(MeetRoles::kMember); }, MembersMenu),
+    PageOf("switch-off", [] { return MemberClass(MeetRoles::kMember); }, MembersSwitchOff),
+    PageOf("notice", [] { return MemberClass(MeetRoles::kMember); }, MembersNotice),
+}});
+
+const bool video = Gallery::Register({"meeting-video", {
+    PageOf("speakers", [] { return Speakers(1, {kEva, kRaj, kMia, kSelf}); }, WithFrames),
+    PageOf("single", [] { return Speakers(2, {kEva, kRaj, kMia, kSelf}); }, WithFrames),
+    PageOf("empty-position", [] { return Speakers(1, {kEva, kRaj, kMia}); }, WithFrames),
+    PageOf("fullscreen", [] { return Speakers(1, {kEva, kRaj, kMia, kSelf}); }, FullScreenTile),
+}});
+
+const bool notice = Gallery::Register({"meeting-notice", {
+    Gallery::Modal("dialog", L"Class notice", [] {
+      htmlayout::CHTMLDialog dialog(nullptr);
+      htmlayout::named_values values;
+      dialog.DoModal(std::wstring(L"dlgnotification.htm"), values);
+    }),
 }});
 
 }  // namespace

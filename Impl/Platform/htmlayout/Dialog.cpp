@@ -197,8 +197,12 @@ BOOL dialog::handle_event(HELEMENT, BEHAVIOR_EVENT_PARAMS& params) {
 BOOL dialog::OpenLink(const dom::element& link) {
   const std::wstring address = link.attribute("href");
   if (address.empty()) return FALSE;
-  ShellExecuteW(hwnd, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  open_link(address);
   return TRUE;
+}
+
+void dialog::open_link(const std::wstring& address) {
+  ShellExecuteW(hwnd, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 BOOL dialog::handle_key(HELEMENT, KEY_PARAMS& params) {

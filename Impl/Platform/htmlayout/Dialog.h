@@ -3,7 +3,8 @@
 // accepts ends the dialog. Buttons end it by their "name" (without regard to case): OK 1,
 // CANCEL 2, ABORT 3, RETRY 4, IGNORE 5, YES 6, NO 7, CLOSE 8, HELP 9; OK, RETRY and YES collect
 // the values. Enter clicks the page's [role='default-button'], Escape its [role='cancel-button'].
-// Closed any other way the result stays 2. A hyperlink with an "href" is opened by the shell.
+// Closed any other way the result stays 2. A hyperlink with an "href" is opened by open_link, which
+// hands it to the shell.
 #pragma once
 
 #include <string>
@@ -36,6 +37,8 @@ struct dialog : event_handler, notification_handler<dialog> {
   // Page resources: from `resources` by file name (the type is the extension; "html" is RT_HTML);
   // derived kits may look elsewhere.
   virtual LRESULT on_load_data(LPNMHL_LOAD_DATA request);
+  // A clicked hyperlink's non-empty "href"; derived kits may open fewer.
+  virtual void open_link(const std::wstring& address);
   // Child controls of the page's widgets: none by default; derived kits make and end theirs.
   virtual LRESULT on_create_control(LPNMHL_CREATE_CONTROL) { return 0; }
   virtual LRESULT on_destroy_control(LPNMHL_DESTROY_CONTROL) { return 0; }

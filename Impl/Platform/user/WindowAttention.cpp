@@ -24,6 +24,14 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   return TRUE;
 }
 
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
+  if (!placement || !IsWindow(window)) return FALSE;
+  const RECT& r = placement->rcNormalPosition;
+  if (!MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE)) return FALSE;
+  ShowWindow(window, static_cast<int>(placement->showCmd));
+  return TRUE;
+}
+
 BOOL FlashWindowEx(const FLASHWINFO* info) {
   if (!info) return FALSE;
   bool was = false;

@@ -36,6 +36,9 @@ struct FLASHWINFO {
 #define RDW_FRAME 0x0400u
 
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+// Moves the window to the normal position (in its parent's client coordinates, the screen's for a
+// top-level window) and shows it by the show command.
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 // Any flag but FLASHW_STOP asks for attention until the window is next brought to the front; the
 // result is whether it was asking already.
 BOOL FlashWindowEx(const FLASHWINFO* info);

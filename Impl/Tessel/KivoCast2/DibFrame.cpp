@@ -4,22 +4,12 @@
 #include <cstring>
 
 #include "Common/BitmapFiles.h"
+#include "Common/CriticalSectionGuard.h"
 #include "Common/LogHelper.h"
 #include "Platform/gdi/Drawing.h"
 #include "Platform/user/SystemSettings.h"
 
 namespace {
-
-class Lock {
- public:
-  explicit Lock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~Lock() { LeaveCriticalSection(&section_); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-
- private:
-  CRITICAL_SECTION& section_;
-};
 
 size_t RowBytes(int width, int bpp) { return ((static_cast<size_t>(width) * bpp + 31) / 32) * 4; }
 
@@ -38,7 +28,7 @@ CDibFrame::CDibFrame() {
 CDibFrame::~CDibFrame() { DeleteCriticalSection(&lock_); }
 
 void CDibFrame::ResetBmpInfo(int width, int height, int bpp) {
-  Lock guard(lock_);
+  CriticalSectionGuard guard(&lock_);
   const BITMAPINFOHEADER& h = info_.bmiHeader;
   if (pixels_ && h.biWidth == width && h.biHeight == height && h.biBitCount == bpp) return;
   DebugPrintf(L"ResetBmpInfo: width:%d hight:%d bpp:%d\r\n", width, height, bpp);
@@ -56,7 +46,7 @@ bool CDibFrame::SetFrame(const unsigned char* pixels, int length, int x, int y, 
   const size_t first = (static_cast<size_t>(x) + static_cast<size_t>(y) * width) * bytesPerPixel;
   if (static_cast<size_t>(length) < first + rowBytes * height) return false;
   ResetBmpInfo(width, height, bpp);
-  Lock guard(lock_);
+  CriticalSectionGuard guard(&lock_);
   std::vector<unsigned char>& picture = *pixels_;
   std::fill(picture.begin(), picture.end(), 0);
   const size_t stride = RowBytes(width, bpp);
@@ -67,7 +57,7 @@ bool CDibFrame::SetFrame(const unsigned char* pixels, int length, int x, int y, 
 }
 
 void CDibFrame::DoPaint(HDC dc, const RECT& client) {
-  Lock guard(lock_);
+  CriticalSectionGuard guard(&lock_);
   const int w = info_.bmiHeader.biWidth, h = info_.bmiHeader.biHeight;
   const int W = client.right - client.left, H = client.bottom - client.top;
   if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return;
@@ -87,11 +77,11 @@ void CDibFrame::DoPaint(HDC dc, const RECT& client) {
 }
 
 int CDibFrame::Width() {
-  Lock guard(lock_);
+  CriticalSectionGuard guard(&lock_);
   return info_.bmiHeader.biWidth;
 }
 
 int CDibFrame::Height() {
-  Lock guard(lock_);
+  CriticalSectionGuard guard(&lock_);
   return info_.bmiHeader.biHeight;
 }

@@ -140,6 +140,11 @@ class CMeetClient : public CAudioSender,
   // The meeting window copies the own member's microphone and camera bits here.
   void EnableAudioSend(bool on) { audioSend_ = on ? 1 : 0; }
   void EnableVideoSend(bool on) { videoSend_ = on ? 1 : 0; }
+  bool AudioSendEnabled() const { return audioSend_ != 0; }
+  bool VideoSendEnabled() const { return videoSend_ != 0; }
+  // The member list's feedback switch and the meeting's notice, as the chairman's records set them.
+  void SetTreeSwitch(bool on) { connectInfo_.treeOn = on ? 1 : 0; }
+  void SetNotice(const std::wstring& text) { connectInfo_.notice = text; }
 
   // The meeting commands (user-interface thread): each checks its precondition against the
   // meeting state and sends one meeting message on the meeting-server link. While that link is

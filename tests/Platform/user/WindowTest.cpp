@@ -192,6 +192,30 @@ TEST(UserWindows, GeometryAndShowStateAreKeptAndAnnounced) {
   DestroyWindow(w);
 }
 
+TEST(UserWindows, APlacementSetBackIsThePlacementThatWasRead) {
+  HWND w = CreateTestWindow(Default);
+  MoveWindow(w, 30, 40, 200, 100, TRUE);
+  WINDOWPLACEMENT saved{};
+  saved.length = sizeof saved;
+  ASSERT_TRUE(GetWindowPlacement(w, &saved));
+  WINDOWPLACEMENT large = saved;
+  large.rcNormalPosition = RECT{-4, -30, 804, 604};
+  ASSERT_TRUE(SetWindowPlacement(w, &large));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, -4);
+  EXPECT_EQ(r.bottom, 604);
+  EXPECT_TRUE(IsWindowVisible(w)) << "shown normal";
+  ShowWindow(w, SW_HIDE);
+  ASSERT_TRUE(SetWindowPlacement(w, &saved));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.right, 230);
+  EXPECT_FALSE(SetWindowPlacement(w, nullptr));
+  DestroyWindow(w);
+  EXPECT_FALSE(SetWindowPlacement(w, &saved));
+}
+
 TEST(UserWindows, FocusCaptureAndEnabledStateAnnounceTheirChanges) {
   std::vector<std::pair<char, UINT>> seen;
   auto recorder = [&](char name) {

@@ -41,17 +41,20 @@ std::string MediaPacket(int type, int sender, const std::string& payload = "") {
 
 // One member: its control link, and what reached it.
 struct Member {
-  explicit Member(int id) : userId(id), mcu([this](const char* data, int length) { frames.Add(data, length); }) {}
+  explicit Member(int id, int memberRole = 0)
+      : userId(id), role(memberRole), mcu([this](const char* data, int length) { frames.Add(data, length); }) {}
   bool Join(const Netlib::SocketAddress& server) {
     if (!mcu.Connect(server)) return false;
     MEET::MemberJoinT<MEET::MeetData> join;
     join.member.user_id = userId;
+    join.member.role = static_cast<int16_t>(role);
     join.member.name = L"member " + std::to_wstring(userId);
     join.member.mic_slot = -1;
     return Send(Encode(join, userId, 0));
   }
   bool Send(const std::string& frame) { return mcu.Send(Bytes(frame), static_cast<int>(frame.size())) != 0; }
   int userId;
+  int role;
   Calls frames;
   MEET::McuClient mcu;
 };
@@ -117,6 +120,48 @@ TEST_F(MeetingServer, AFrameWithATargetReachesOnlyItsTarget) {
   ASSERT_TRUE(a.Send(Encode(heartbeat, 21, 0)));
   ASSERT_TRUE(WaitFor([&] { return server_.Heartbeats() == 1; }));
   EXPECT_EQ(b.frames.Count(), 2u);
+}
+
+TEST_F(MeetingServer, RequestsBeyondTheSendersRightsAreDroppedAndTheRightfulOnesApplied) {
+  Member master(41, 3), plain(42, 1), other(43, 1);
+  for (Member* m : {&master, &plain, &other}) {
+    ASSERT_TRUE(m->Join(server_.McuAddress()));
+    ASSERT_TRUE(WaitFor([&] { return server_.Members(kMeeting).size() == static_cast<size_t>(m->userId - 40); }));
+  }
+  ASSERT_TRUE(WaitFor([&] { return other.frames.Count() == 1 && plain.frames.Count() == 2; }));
+  // What reaches `other` next, after `count` requests were refused.
+  const auto next = [&](size_t frames, int refused) {
+    return WaitFor([&] { return other.frames.Count() == frames && server_.Refused() == refused; });
+  };
+  MEET::BanTimeT<MEET::MeetData> ban;
+  ban.user_id = 43;
+  ban.seconds = 3600;
+  ASSERT_TRUE(plain.Send(Encode(ban, 42, 43)));
+  MEET::ForceLeaveT<MEET::MeetData> out;
+  out.user_id = 43;
+  ASSERT_TRUE(plain.Send(Encode(out, 42, 43)));
+  MEET::TryforMicT<MEET::MeetData> mic;
+  mic.user_id = 43;
+  ASSERT_TRUE(plain.Send(Encode(mic, 42, 0)));
+  MEET::SetChairmanT<MEET::MeetData> chair;
+  chair.user_id = 43;
+  ASSERT_TRUE(plain.Send(Encode(chair, 42, 0)));
+  ASSERT_TRUE(next(1, 4)) << "a plain member bans, sends out and seats nobody else";
+
+  chair.user_id = 42;
+  ASSERT_TRUE(plain.Send(Encode(chair, 42, 0)));
+  ASSERT_TRUE(next(2, 4)) << "a chair nobody holds is anybody's";
+  chair.user_id = 43;
+  ASSERT_TRUE(other.Send(Encode(chair, 43, 0)));
+  ASSERT_TRUE(plain.Send(Encode(mic, 42, 0)));  // the chairman seats another
+  ASSERT_TRUE(next(3, 5));
+  MEET::MeetChangedT<MEET::MeetData> changed;
+  ASSERT_TRUE(Decode(other.frames.Seen()[2], &changed));
+  EXPECT_EQ(changed.chairman, 42);
+  EXPECT_EQ(changed.mic_holders, std::vector<int32_t>{43});
+  ASSERT_TRUE(master.Send(Encode(ban, 41, 43)));
+  ASSERT_TRUE(next(4, 5));
+  EXPECT_TRUE(Decode(other.frames.Seen()[3], &ban));
 }
 
 TEST_F(MeetingServer, FramesSplitByteByByteArriveWholeAndFaultsEndTheLink) {

@@ -152,6 +152,11 @@ bool MeetingServer::HandleFrame(int fd, Connection& connection, const char* fram
     Leave(connection);
     return true;
   }
+  if ((type == MEET::BanTimeT<MEET::MeetData>::kType || type == MEET::ForceLeaveT<MEET::MeetData>::kType) &&
+      !MayManage(connection)) {
+    ++refused_;
+    return true;
+  }
   const int target = static_cast<int>(ReadLe(frame + 16, 4));
   if (target == 0) {
     ToOthers(connection, frame, total);
@@ -226,6 +231,10 @@ bool MeetingServer::Request(const Connection& connection, int type, const char* 
   } else {
     TryforMicT<MeetData> request;  // the three requests share their one field
     if (!Decode(request, frame, total)) return false;
+    if (!MayAsk(connection, type, request.user_id)) {
+      ++refused_;
+      return true;
+    }
     std::vector<int>& holders = meeting.holders;
     const auto held = std::find(holders.begin(), holders.end(), request.user_id);
     if (type == SetChairmanT<MeetData>::kType) {
@@ -238,6 +247,24 @@ bool MeetingServer::Request(const Connection& connection, int type, const char* 
   }
   Changed(connection.meetId);
   return true;
+}
+
+// The chairman and staff (assistants and masters: role bit 2) manage the members.
+bool MeetingServer::MayManage(const Connection& connection) {
+  const Meeting& meeting = meetings_[connection.meetId];
+  if (connection.userId != 0 && connection.userId == meeting.chairman) return true;
+  for (const auto& member : meeting.members) {
+    if (member.user_id == connection.userId) return (member.role & 2) != 0;
+  }
+  return false;
+}
+
+// Anybody asks for or gives up the own microphone and takes a chair nobody holds; the rest is
+// the managers'.
+bool MeetingServer::MayAsk(const Connection& connection, int type, int userId) {
+  if (MayManage(connection)) return true;
+  if (userId != connection.userId) return false;
+  return type != MEET::SetChairmanT<MEET::MeetData>::kType || meetings_[connection.meetId].chairman == 0;
 }
 
 void MeetingServer::Changed(int meetId) {

@@ -6,7 +6,9 @@
 // MCU: a join is answered with MemberJoinAck (chairman, microphones, mode, everybody present) and
 // forwarded to the meeting's others; microphone, chairman, count and mode requests are applied
 // (a microphone while one is free, the chairman as asked) and answered with MeetChanged to all;
-// a frame with a target goes to that member only, one without to the others; a leave or a lost
+// a frame with a target goes to that member only, one without to the others; requests beyond
+// the sender's rights (bans, forced leaves, another's microphone or the chair, from a member who
+// is neither chairman nor staff) are dropped and counted; a leave or a lost
 // connection is announced with MemberLeave; heartbeats are counted. A join over the socket
 // library is followed by MediaServerList naming the media servers' socket-library listeners.
 // Media: a member becomes known by its control packets (4 and 3 audio, 10 and 9 video) at the
@@ -73,6 +75,8 @@ class MeetingServer {
   std::vector<std::string> FramesFrom(int userId) const;
   // Members of the meeting the server knows as joined, in joining order.
   std::vector<int> Members(int meetId) const;
+  // The requests dropped as beyond their sender's rights.
+  int Refused() const { return refused_.load(); }
   // Media packets relayed by the audio and video servers.
   int MediaRelayed() const;
   // Registrations the media servers took over the socket library.
@@ -103,6 +107,8 @@ class MeetingServer {
   bool Listen(Connection& connection, int type, const char* frame, uint32_t total);
   // False for a frame that is not the request it claims to be.
   bool Request(const Connection& connection, int type, const char* frame, uint32_t total);
+  bool MayManage(const Connection& connection);
+  bool MayAsk(const Connection& connection, int type, int userId);
   void Leave(Connection& connection);
   void SendFrame(int fd, const char* bytes, size_t length);
   void ToOthers(const Connection& from, const char* frame, uint32_t total);
@@ -121,6 +127,7 @@ class MeetingServer {
   std::atomic<bool> byteByByte_{false};
   std::atomic<int> heartbeats_{0};
   std::atomic<int> joins_{0};
+  std::atomic<int> refused_{0};
   std::atomic<bool> silent_{false};
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -33,6 +33,11 @@ RECT CFullScreen::CalcFullScreenRect(HWND frame, HWND content) {
     return screen;
   if (outer.right - outer.left < inner.right - inner.left || outer.bottom - outer.top < inner.bottom - inner.top)
     return screen;
+  return CoverScreen(outer, inner);
+}
+
+RECT CFullScreen::CoverScreen(const RECT& outer, const RECT& inner) {
+  const RECT screen = ScreenRect();
   return RECT{outer.left - inner.left, outer.top - inner.top, outer.right + screen.right - inner.right,
               outer.bottom + screen.bottom - inner.bottom};
 }

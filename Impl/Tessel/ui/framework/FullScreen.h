@@ -18,6 +18,8 @@ class CFullScreen {
   // The frame rectangle that puts the content on the screen; the screen itself when a window is
   // missing or the content does not fit inside the frame.
   static RECT CalcFullScreenRect(HWND frame, HWND content);
+  // The outer rectangle that puts the inner one (both in screen coordinates) on the whole screen.
+  static RECT CoverScreen(const RECT& outer, const RECT& inner);
   // Width and height of the full-screen rectangle (the frame's maximum tracking size).
   SIZE GetFullScreenSize() const;
 

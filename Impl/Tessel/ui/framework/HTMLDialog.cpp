@@ -1,5 +1,9 @@
 #include "Tessel/ui/framework/HTMLDialog.h"
 
+#include "Common/LogHelper.h"
+#include "Common/PageValues.h"
+#include "Tessel/core/Tools.h"
+
 namespace htmlayout {
 
 CHTMLDialog::CHTMLDialog(HWND owner, UINT style, UINT exStyle) : dialog(owner, style, exStyle) {
@@ -13,5 +17,13 @@ unsigned CHTMLDialog::DoModal(const BYTE* page, size_t length, named_values& val
 }
 
 unsigned CHTMLDialog::DoModal(const std::wstring& file, named_values& values) { return show_page(file, &values); }
+
+void CHTMLDialog::open_link(const std::wstring& address) {
+  if (!IsWebAddress(address)) {
+    CLogHelper::Log(2, L"CHTMLDialog::open_link()", L"Link refused: not a web address");
+    return;
+  }
+  CTools::OpenUrl(address.c_str());
+}
 
 }  // namespace htmlayout

@@ -1,7 +1,8 @@
 // The client's modal HTML dialog: a page of the resource library in a window of its own, owned by
 // a window that stays disabled while it runs. Its pictures and style sheets come from the resource
 // library too; its named fields are filled from a value map and read back into it on OK (see the
-// engine's dialog kit for the buttons and keys that end it).
+// engine's dialog kit for the buttons and keys that end it). Its hyperlinks open in the browser,
+// and only as web addresses: a page's link never starts a program or opens a local file.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ class CHTMLDialog : public dialog {
   // The page of that file name from the resource library ("dlgcata.htm"); 0 when it is missing
   // and nothing was shown.
   unsigned DoModal(const std::wstring& file, named_values& values);
+
+  // An http or https address through CTools::OpenUrl; any other is logged and left.
+  void open_link(const std::wstring& address) override;
 };
 
 }  // namespace htmlayout

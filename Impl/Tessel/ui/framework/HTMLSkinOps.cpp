@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/WindowEdges.h"
 #include "Platform/gdi/Regions.h"
 #include "Platform/kernel/CodePages.h"
@@ -47,11 +48,6 @@ std::string Escaped(const std::wstring& text) {
     }
   }
   return Platform::WideToUtf8(out);
-}
-
-bool IsWebLink(const std::wstring& link) {
-  const std::wstring lower = LowerText(link.substr(0, 8));
-  return lower.compare(0, 7, L"http://") == 0 || lower.compare(0, 8, L"https://") == 0;
 }
 
 }  // namespace
@@ -205,7 +201,7 @@ void CHTMLSkinBase::SetStatus(const wchar_t* text, const wchar_t* link) {
   if (!status.is_valid()) return;
   const std::wstring href = link ? link : L"";
   std::string html = "<p>";
-  if (IsWebLink(href)) {
+  if (IsWebAddress(href)) {
     html += "<a class=\"link_1\" target=\"_blank\" href=\"" + Escaped(href) + "\">" + Escaped(text) + "</a>";
   } else {
     html += Escaped(text);

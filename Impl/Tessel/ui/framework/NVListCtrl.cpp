@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "Common/CriticalSectionGuard.h"
 #include "Common/LibResource.h"
 #include "Common/OleDate.h"
 #include "Platform/user/User.h"
@@ -45,11 +46,9 @@ HWND NVListCtrl::Create(HWND parent, const RECT& rect, const wchar_t* name, DWOR
 }
 
 std::shared_ptr<NVListItem> NVListCtrl::FindItem(int id) {
-  EnterCriticalSection(&lock_);
+  CriticalSectionGuard guard(&lock_);
   auto found = items_.find(id);
-  std::shared_ptr<NVListItem> item = found == items_.end() ? nullptr : found->second;
-  LeaveCriticalSection(&lock_);
-  return item;
+  return found == items_.end() ? nullptr : found->second;
 }
 
 int NVListCtrl::FindRow(int id) {
@@ -68,9 +67,8 @@ void NVListCtrl::SetItem(NVListItem item) {
     record->date = item.date;
     row = FindRow(item.id);
   } else {
-    EnterCriticalSection(&lock_);
+    CriticalSectionGuard guard(&lock_);
     items_[item.id] = std::make_shared<NVListItem>(item);
-    LeaveCriticalSection(&lock_);
   }
   LVITEMW entry{};
   entry.mask = LVIF_IMAGE | LVIF_PARAM;
@@ -108,9 +106,10 @@ void NVListCtrl::SetItemText(int row, int column, const wchar_t* text) {
 }
 
 void NVListCtrl::DeleteAllItems() {
-  EnterCriticalSection(&lock_);
-  items_.clear();
-  LeaveCriticalSection(&lock_);
+  {
+    CriticalSectionGuard guard(&lock_);
+    items_.clear();
+  }
   SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Common/XmlFile.h"
@@ -35,10 +36,6 @@ std::wstring Attribute(const TiXmlElement& row, const char* name) {
 std::wstring Joined(const TiXmlElement& row, const char* first, const char* second) {
   const std::wstring a = Attribute(row, first), b = Attribute(row, second);
   return a.empty() || b.empty() ? std::wstring() : a + b;
-}
-
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
 }
 
 // The extension the picture's first bytes call for; null for anything the pages cannot show.

@@ -34,7 +34,8 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 
 }  // namespace
 
-CMeetView::CMeetView() : startPage_(*this, 1), pages_(MakePageTable()) {}
+CMeetView::CMeetView()
+    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -43,6 +44,8 @@ CMeetView::~CMeetView() {
 // In the order of the members: the order in which the pages see the meeting's events.
 std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
   return {
+      {"CTRL_CAST", &memberVideo_, kMemberVideoControl},
+      {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
   };
 }

@@ -26,6 +26,8 @@
 #include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/meeting/MeetPage_MemberTree.h"
+#include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
@@ -95,6 +97,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   int Layout() const { return layoutNumber_; }
   const std::vector<int>& Applicants() const { return applicants_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
+  CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
+  CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
 
@@ -238,6 +242,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   void ShowVolume(const char* levelId, const char* muteId, int level, bool open);
 
   // The pages, in the order of the page table.
+  CMeetPage_MemberVideo memberVideo_;
+  CMeetPage_MemberTree memberTree_;
   CMeetPage_StartPage startPage_;
   const std::vector<PageRow> pages_;
 

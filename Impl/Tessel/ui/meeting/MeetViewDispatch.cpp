@@ -2,14 +2,13 @@
 // whether the window acts itself, whether its pages see it afterwards, or both. A handler runs
 // with the handled flag set; what it leaves at 0, and what has no handler, goes to the pages.
 // Records that act on the meeting are obeyed only from the senders entitled to them.
-#include <cwchar>
-
 #include "Common/LogHelper.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/meeting/MeetNetError.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/user/User.h"
+#include "Tessel/ui/meeting/ElementIds.h"
 #include "Tessel/ui/meeting/MeetRoles.h"
 #include "Tessel/ui/meeting/MeetView.h"
 
@@ -17,15 +16,6 @@ namespace {
 
 template <class Record>
 Record RecordOf(LRESULT (CMeetView::*)(Record&, int&));
-
-// The number after the prefix, or 0 when the id has another form.
-int NumberAfter(const std::wstring& id, const wchar_t* prefix) {
-  const size_t length = std::wcslen(prefix);
-  if (id.compare(0, length, prefix) != 0 || id.size() == length) return 0;
-  wchar_t* end = nullptr;
-  const long number = std::wcstol(id.c_str() + length, &end, 10);
-  return *end == L'\0' && number > 0 && number < 0x7FFFFFFF ? static_cast<int>(number) : 0;
-}
 
 }  // namespace
 
@@ -204,7 +194,7 @@ BOOL CMeetView::OnHtmlCommand(int code, const HtmlCommandRecord& command, LRESUL
 }
 
 LRESULT CMeetView::OnOtherCommand(const std::wstring& id) {
-  const int layout = NumberAfter(id, L"CMD_LAYOUT_");
+  const int layout = ElementIds::PositiveAfter(id, L"CMD_LAYOUT_");
   if (layout < 1) return 0;
   SetLayout(layout);
   return 1;
@@ -212,11 +202,11 @@ LRESULT CMeetView::OnOtherCommand(const std::wstring& id) {
 
 int CMeetView::OnMenuItemClick(HELEMENT source, HELEMENT item) {
   const std::wstring id = htmlayout::dom::element(item).attribute("id");
-  if (const int applicant = NumberAfter(id, L"MENUITEM_APPLYER_")) {
+  if (const int applicant = ElementIds::PositiveAfter(id, L"MENUITEM_APPLYER_")) {
     DodoSetchairman(applicant);
     return 0;
   }
-  if (const int layout = NumberAfter(id, L"MENUITEM_LAYOUT_")) {
+  if (const int layout = ElementIds::PositiveAfter(id, L"MENUITEM_LAYOUT_")) {
     SetLayout(layout);
     return 0;
   }

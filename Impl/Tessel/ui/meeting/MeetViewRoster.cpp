@@ -14,6 +14,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/meeting/MeetRoles.h"
+#include "Tessel/ui/meeting/MeetSeats.h"
 #include "Tessel/ui/meeting/MeetView.h"
 
 using htmlayout::dom::element;
@@ -130,15 +131,9 @@ LRESULT CMeetView::OnMeetData_MeetChanged(MeetChanged& changed, int& handled) {
   return 0;
 }
 
-int CMeetView::OwnMicPosition() const {
-  if (IsChairman()) return 0;
-  const auto held = std::find(micHolders_.begin(), micHolders_.end(), MEET::SelfUserId());
-  return held == micHolders_.end() ? -1 : 1 + static_cast<int>(held - micHolders_.begin());
-}
+int CMeetView::OwnMicPosition() const { return MeetSeats::PositionOf(*this, MEET::SelfUserId()); }
 
-int CMeetView::SpeakerCount() const {
-  return static_cast<int>(micHolders_.size()) + (GetConnectInfo().chairmanId != 0 ? 1 : 0);
-}
+int CMeetView::SpeakerCount() const { return MeetSeats::SpeakerCount(*this); }
 
 // Both events carry the same flags, taken now; the pages see MeetChanging first.
 void CMeetView::PostChangeEvents() {

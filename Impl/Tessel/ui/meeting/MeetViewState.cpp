@@ -70,10 +70,14 @@ LRESULT CMeetView::OnMeetData_MeetContent(MeetContent& content, int&) {
     }
     page->LoadPageState(std::string(text.begin(), text.begin() + length));
   }
-  // The chat page and the member list read the switches and the notice from the client.
+  // The chat page reads its switch and the notice from the client; the member list is told.
   connectInfo_.chatOn = content.chat_on ? 1 : 0;
   connectInfo_.treeOn = content.tree_on ? 1 : 0;
   connectInfo_.notice = content.notice;
+  if (::IsWindow(memberTree_.m_hWnd)) {
+    memberTree_.SetFeedbackSwitch(content.tree_on);
+    memberTree_.ShowNotice(content.notice);
+  }
   return 0;
 }
 

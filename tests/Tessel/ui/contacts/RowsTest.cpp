@@ -1,5 +1,6 @@
 // The contact rows and catalogue nodes on a loaded page: what a row holds and shows, how catalogue
-// paths nest, what captions count and how rows and catalogues are ordered.
+// paths nest, what captions count and how rows and catalogues are ordered; the tree helper's
+// selection and its sort of every catalogue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "Tessel/ui/contacts/CataNode.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 #include "Tessel/ui/contacts/ContactModes.h"
+#include "Tessel/ui/contacts/HTTreeHelper.h"
 #include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "support/TestSupport.h"
 
@@ -69,6 +71,7 @@ class RowsPage : public ::testing::Test {
 using ContactItems = RowsPage;
 using ContactTree = RowsPage;
 using ContactCatalogues = RowsPage;
+using TreeHelper = RowsPage;
 
 TEST_F(ContactItems, ANewRowCarriesItsAttributesAndItsTextsAsText) {
   Member m;
@@ -273,6 +276,53 @@ TEST_F(ContactCatalogues, ComparatorsOrderRowsBeforeCataloguesThenByTheirKeys) {
   EXPECT_GT(groups.compare(a, b), 0);
   EXPECT_EQ(groups.compare(sub, a), 1);
   EXPECT_EQ(groups.compare(a, sub), -1);
+}
+
+TEST_F(TreeHelper, TheSelectedMemberIsACheckedRowOfAMemberAndTheCatalogueACheckedCatalogue) {
+  CHTTreeHelper tree;
+  EXPECT_FALSE(tree.GetSelectedMember().is_valid()) << "no root";
+  EXPECT_FALSE(tree.GetSelectedCatalogue().is_valid());
+  tree.SetRoot(tree_);
+  element cata = Cata(L"Work");
+  Member nobody;
+  nobody.id = 0;
+  element stranger = Insert(cata, nobody);
+  element ann = Insert(cata, Member{});
+  EXPECT_FALSE(tree.GetSelectedMember().is_valid()) << "nothing checked";
+
+  cata.set_state(STATE_CHECKED);
+  EXPECT_FALSE(tree.GetSelectedMember().is_valid()) << "a checked catalogue is no member";
+  EXPECT_EQ(tree.GetSelectedCatalogue(), cata);
+  cata.set_state(0, STATE_CHECKED);
+  stranger.set_state(STATE_CHECKED);
+  EXPECT_FALSE(tree.GetSelectedMember().is_valid()) << "member_id 0";
+  EXPECT_FALSE(tree.GetSelectedCatalogue().is_valid());
+  ann.set_state(STATE_CHECKED);
+  EXPECT_EQ(tree.GetSelectedMember(), ann);
+}
+
+TEST_F(TreeHelper, EachSortKindOrdersACatalogueFromItsFirstIndex) {
+  // A stays first only where the sort starts at the second child; B and C tell the orders apart.
+  const std::string rows =
+      "<options cataname='Work'>"
+      "<option id='A' groupname='z' status='0' online='false' nickname='z'></option>"
+      "<option id='B' groupname='a' status='2' online='true' nickname='b'></option>"
+      "<option id='C' groupname='b' status='1' online='true' nickname='a'></option></options>";
+  const struct {
+    int kind;
+    const wchar_t* order;
+  } cases[] = {{2, L"ABC"}, {3, L"BCA"}, {4, L"CBA"}, {1, L"ACB"}, {9, L"ACB"}};
+  CHTTreeHelper tree;
+  tree.SetRoot(tree_);
+  for (const auto& c : cases) {
+    tree_.set_html(rows);
+    tree.UpdateAll(c.kind);
+    const element cata = tree_.find_first("options");
+    std::wstring order;
+    for (unsigned i = 0; i < cata.children_count(); ++i) order += cata.child(i).attribute("id");
+    EXPECT_EQ(order, c.order) << "kind " << c.kind;
+    EXPECT_TRUE(cata.get_state(STATE_EXPANDED)) << "recounted, which expands";
+  }
 }
 
 }  // namespace

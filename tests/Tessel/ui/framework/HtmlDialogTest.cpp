@@ -1,7 +1,8 @@
 // The client's modal HTML dialog on a page of the resource library: its frame, its preset and
-// collected fields, and what a cancelled or missing page leaves.
+// collected fields, what a cancelled or missing page leaves, and the links it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "DialogActor.h"
@@ -106,6 +107,35 @@ TEST_F(HtmlDialog, PageBytesOfTheCallerRunTheSameAndAMissingPageShowsNothing) {
   EXPECT_EQ(missing.DoModal(L"no-such-page.htm", values), 0u);
   EXPECT_EQ(missing.hwnd, nullptr);
   EXPECT_EQ(values.size(), 1u);
+}
+
+// The test main's stand-in for the desktop's handler records each call in $HOME/xdg-open.log.
+using ModalDialog = HtmlDialog;
+
+TEST_F(ModalDialog, OnlyWebLinksReachTheBrowserAndNoLinkEndsTheDialog) {
+  const std::string log = TestEnv::Root() + "/home/xdg-open.log";
+  const std::string page =
+      "<html><head><title>Links</title></head><body style='width:240px; height:90px'>"
+      "<a id='FILE' href='file:///etc/passwd'>File</a> <a id='SCRIPT' href='javascript:alert(1)'>Script</a> "
+      "<a id='PROGRAM' href='/usr/bin/xterm'>Program</a> <a id='WEB' href='HTTPS://example.com/help'>Help</a>"
+      "<button name='OK' id='OK'>OK</button></body></html>";
+  htmlayout::CHTMLDialog dialog(owner_);
+  bool stayed = false;
+  DialogActor actor(L"Links", [&](HWND shown) {
+    element root = element::root_element(shown);
+    for (const char* id : {"#FILE", "#SCRIPT", "#PROGRAM", "#WEB"}) Driver::Click(root.find_first(id));
+    stayed = IsWindow(shown) && TestEnv::WaitFor([&] {
+      const std::string written = TestEnv::FileExists(log) ? TestEnv::ReadFile(log) : std::string();
+      return !written.empty() && written.back() == '\n';
+    });
+    Driver::Click(root.find_first("#OK"));
+  });
+  EXPECT_EQ(dialog.DoModal(reinterpret_cast<const BYTE*>(page.data()), page.size()), 1u);
+  ASSERT_TRUE(actor.Acted());
+  EXPECT_TRUE(stayed);
+  const std::string opened = TestEnv::ReadFile(log);
+  EXPECT_EQ(opened.rfind("[HTTPS://example.com/help?tid=", 0), 0u) << opened;
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << "the other links opened nothing: " << opened;
 }
 
 }  // namespace

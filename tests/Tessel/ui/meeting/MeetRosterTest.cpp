@@ -70,7 +70,10 @@ TEST_F(MeetRoster, ThePagesSeeMeetChangingBeforeMeetChangedWithTheSameFlags) {
   Join(kAnn, 0, {{kSelf, 1}, {kAnn, 3}});
   page.events.clear();
   Change(kAnn, MeetRoles::kDraw, {kAnn});
-  EXPECT_EQ(page.events, (std::vector<UINT>{UI::MeetChangingT<UI::UiData>::kType, UI::MeetChangedT<UI::UiData>::kType}));
+  // What the tiles post on the change (MicHolderChanged) comes after both.
+  ASSERT_GE(page.events.size(), 2u);
+  EXPECT_EQ(std::vector<UINT>(page.events.begin(), page.events.begin() + 2),
+            (std::vector<UINT>{UI::MeetChangingT<UI::UiData>::kType, UI::MeetChangedT<UI::UiData>::kType}));
 }
 
 TEST_F(MeetRoster, ANewChairmanOfAClassWithoutModeStartsTheWhiteboardAndTheFirstLayout) {

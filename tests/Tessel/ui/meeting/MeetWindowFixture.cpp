@@ -56,6 +56,7 @@ BOOL TestPage::OnMeetEvent(UINT type, SmartData::IData* event, int* handled, LRE
   events.push_back(type);
   if (const auto* save = dynamic_cast<UI::SaveContextT<UI::UiData>*>(event)) paths.push_back(save->path);
   if (const auto* reload = dynamic_cast<UI::ReloadContextT<UI::UiData>*>(event)) paths.push_back(reload->path);
+  if (const auto* holder = dynamic_cast<UI::MicHolderChangedT<UI::UiData>*>(event)) micHolders.push_back(holder->user_id);
   if (onEvent) onEvent(type);
   if (type != claims) return FALSE;
   if (handled) *handled = 1;

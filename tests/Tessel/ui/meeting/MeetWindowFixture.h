@@ -42,6 +42,7 @@ class TestPage : public CMeetPage {
   std::vector<UINT> events;
   std::vector<std::wstring> paths;
   std::vector<std::string> loaded;
+  std::vector<int> micHolders;  // the members of the MicHolderChanged events, in order
   std::string state;  // what SavePageState writes (nothing while empty)
   UINT claims = 0;    // the page sets the handled flag for this type
   std::function<void(UINT)> onEvent;
