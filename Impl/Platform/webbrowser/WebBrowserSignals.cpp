@@ -114,9 +114,17 @@ void WebBrowser::Signals::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent eve
   if (!sink) return;
   const std::wstring uri = Text(web::WebKit().webkit_web_view_get_uri(view));
   switch (event) {
-    case WEBKIT_LOAD_STARTED:
+    case WEBKIT_LOAD_STARTED: {
+      // The view's address is the one about to load; only the page's own loads start here.
+      bool cancel = false;
+      sink->BeforeNavigate2(uri, &cancel);
+      if (cancel) {
+        web::WebKit().webkit_web_view_stop_loading(view);
+        break;
+      }
       sink->DownloadBegin();
       break;
+    }
     case WEBKIT_LOAD_COMMITTED: {
       GTlsCertificateFlags errors{};
       GTlsCertificate* certificate = nullptr;
@@ -168,16 +176,12 @@ void WebBrowser::Signals::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit
 gboolean WebBrowser::Signals::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                              WebKitPolicyDecisionType type, gpointer data) {
   WebBrowserEvents* sink = BrowserOf(data)->sink_;
-  if (!sink || type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (!sink || type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
   WebKitNavigationAction* action =
       web::WebKit().webkit_navigation_policy_decision_get_navigation_action(reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
   const std::wstring url = Text(web::WebKit().webkit_uri_request_get_uri(web::WebKit().webkit_navigation_action_get_request(action)));
   bool cancel = false;
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    sink->NewWindow2(url, &cancel);
-  } else {
-    sink->BeforeNavigate2(url, &cancel);
-  }
+  sink->NewWindow2(url, &cancel);
   if (!cancel) return FALSE;
   web::WebKit().webkit_policy_decision_ignore(decision);
   return TRUE;

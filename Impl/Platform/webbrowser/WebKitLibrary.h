@@ -48,6 +48,8 @@ namespace web {
   X(webkit_web_view_evaluate_javascript) \
   X(webkit_web_view_evaluate_javascript_finish) \
   X(webkit_web_view_get_estimated_load_progress) \
+  X(webkit_web_view_get_snapshot) \
+  X(webkit_web_view_get_snapshot_finish) \
   X(webkit_web_view_get_title) \
   X(webkit_web_view_get_tls_info) \
   X(webkit_web_view_get_uri) \
