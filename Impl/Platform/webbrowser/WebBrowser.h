@@ -36,9 +36,10 @@ class WebBrowserEvents {
   virtual void DownloadComplete() {}
   virtual void TitleChange(const std::wstring&) {}
   virtual void PropertyChange(const std::wstring&) {}
-  // The page itself is about to load `url` (typed, asked for or a link followed), before its
-  // document changes. WebKit does not tell which frame a navigation is for until it loads, so
-  // inner frames' navigations are not announced here; their documents report DocumentComplete.
+  // The page itself is about to show `url` (typed, asked for or a link followed): its answer
+  // came, the document has not changed yet. WebKit tells which frame a navigation is for only
+  // by then, so inner frames' navigations, and loads that get no answer at all, are not
+  // announced here (inner frames' documents report DocumentComplete).
   virtual void BeforeNavigate2(const std::wstring& /*url*/, bool* /*cancel*/) {}
   virtual void NewWindow2(const std::wstring& /*url*/, bool* /*cancel*/) {}
   virtual void NavigateComplete2(const std::wstring& /*url*/) {}

@@ -28,6 +28,8 @@ namespace web {
   X(webkit_network_proxy_settings_free) \
   X(webkit_network_proxy_settings_new) \
   X(webkit_policy_decision_ignore) \
+  X(webkit_response_policy_decision_get_request) \
+  X(webkit_response_policy_decision_is_main_frame_main_resource) \
   X(webkit_settings_new) \
   X(webkit_settings_set_enable_javascript) \
   X(webkit_settings_set_hardware_acceleration_policy) \
