@@ -11,9 +11,6 @@ namespace {
 template <class Task>
 using Unowned = Netlib::TaskImpl<Task, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>>;
 
-// The running flag is polled this often; a cleared flag wakes the wait at once.
-const DWORD kPollMs = 10;
-
 }  // namespace
 
 ShareFileWorker::ShareFileWorker() : wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -46,7 +43,9 @@ DWORD ShareFileWorker::Run() {
   task_ = nullptr;
   if (!task) return 0;
   task->Execute(0);
-  while (IsRunning()) WaitForSingleObject(wake_, kPollMs);
+  // Every way the flag is cleared sets the event, so the wait needs no time-out of its own and
+  // takes no part in the platform clock.
+  while (IsRunning()) WaitForSingleObject(wake_, INFINITE);
   return 0;
 }
 
