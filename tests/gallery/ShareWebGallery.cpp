@@ -7,7 +7,7 @@
 #include "Gallery.h"
 #include "MeetingUser.h"
 #include "Platform/user/User.h"
-#include "Tessel/ui/meeting/MeetShareContainer.h"
+#include "ShareGallery.h"
 #include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
 namespace {
@@ -15,22 +15,6 @@ namespace {
 const ULONG kTeacher = 7;
 const int kWidth = 900, kHeight = 600;
 const wchar_t kLesson[] = L"https://lessons.example.org/physics/optics.html";
-
-// A share page's container without a meeting: nothing it sends goes anywhere.
-class Container : public CMeetShareContainer {
- public:
-  HWND GetHostWindow() override { return nullptr; }
-  CMeetShareBaseCtrl* AddPage(ULONG, int, ULONG, const std::wstring&, const std::wstring&,
-                              const std::string&) override {
-    return nullptr;
-  }
-  void RemovePage(ULONG) override {}
-};
-
-Container& Shared() {
-  static Container* container = new Container;
-  return *container;
-}
 
 CMeetShareWebCtrl* Open(bool presenter) {
   Gallery::ActAsMember42();
@@ -41,8 +25,8 @@ CMeetShareWebCtrl* Open(bool presenter) {
   params.creator = presenter ? Gallery::kMeetingSelf : kTeacher;
   params.hostId = presenter ? Gallery::kMeetingSelf : kTeacher;
   params.fileUrl = kLesson;
-  params.container = &Shared();
-  auto* control = dynamic_cast<CMeetShareWebCtrl*>(Shared().CreatePageCtrl(params));
+  params.container = &Gallery::SharedContainer();
+  auto* control = dynamic_cast<CMeetShareWebCtrl*>(Gallery::SharedContainer().CreatePageCtrl(params));
   if (!control) return nullptr;
   if (!control->Create(nullptr, RECT{0, 0, kWidth, kHeight}, nullptr, WS_POPUP | WS_VISIBLE)) return nullptr;
   // What the browser reports once it has the page.

@@ -175,17 +175,21 @@ TEST_F(BrowserPlugin, ASnapshotHoldsTheWholePageInTheFormatOfItsExtension) {
   ASSERT_TRUE(Create());
   plugin.OpenURL(Utf8ToWide(Url("/tall.htm")).c_str());
   ASSERT_TRUE(InfoArrives(PageInfo(Url("/tall.htm"))));
-  PumpFor(500);
   RECT before{};
   GetWindowRect(page, &before);
   ASSERT_EQ(before.bottom - before.top, 300);
   const std::string folder = TestEnv::Root() + "/";
-  plugin.Snapshot(Utf8ToWide(folder).c_str(), L"page.jpg");
-  ASSERT_EQ(seen.snapshots.size(), 1u);
+  // The address is known before the document is laid out: taken too early, the picture is of
+  // the page as it stands then.
+  std::pair<int, int> size;
+  EXPECT_TRUE(PumpUntil([&] {
+    plugin.Snapshot(Utf8ToWide(folder).c_str(), L"page.jpg");
+    size = JpegSize(folder + "page.jpg");
+    return size.second == 3000;
+  })) << size.first << " x " << size.second;
+  ASSERT_FALSE(seen.snapshots.empty());
   EXPECT_EQ(seen.snapshots[0], Utf8ToWide(folder + "page.jpg"));
-  const std::pair<int, int> size = JpegSize(folder + "page.jpg");
   EXPECT_GE(size.first, 300);
-  EXPECT_EQ(size.second, 3000);
   RECT after{};
   GetWindowRect(page, &after);
   EXPECT_EQ(after.right - after.left, before.right - before.left);

@@ -23,16 +23,16 @@ LRESULT CMeetSharePluginCtrl::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
 }
 
 HWND CMeetSharePluginCtrl::CreatePluginPage(ULONG pageId, int type, ULONG creator) {
-  if (!plugin_) return nullptr;
-  plugin_->SetHost(hostId_);
+  if (!ctrl_) return nullptr;
+  ctrl_->SetHost(hostId_);
   LONG_PTR page = 0;
-  plugin_->CreatePage(m_hWnd, pageId, static_cast<ULONG>(type), static_cast<ULONG>(MEET::SelfUserId()), creator,
+  ctrl_->CreatePage(m_hWnd, pageId, static_cast<ULONG>(type), static_cast<ULONG>(MEET::SelfUserId()), creator,
                       &page);
   return reinterpret_cast<HWND>(page);
 }
 
 void CMeetSharePluginCtrl::ClosePage() {
-  if (plugin_ && m_hWnd && ::IsWindow(m_hWnd)) plugin_->ClosePage(0);
+  if (ctrl_ && m_hWnd && ::IsWindow(m_hWnd)) ctrl_->ClosePage(0);
 }
 
 void CMeetSharePluginCtrl::SendPageInfo(const char* text, int length) {
@@ -48,19 +48,19 @@ void CMeetSharePluginCtrl::SendPageInfo(const char* text, int length) {
   }
 }
 
-UINT CMeetSharePluginCtrl::AllocPageInfo(char** text) { return plugin_ ? plugin_->AllocPageInfo(text) : 0; }
+UINT CMeetSharePluginCtrl::AllocPageInfo(char** text) { return ctrl_ ? ctrl_->AllocPageInfo(text) : 0; }
 
 void CMeetSharePluginCtrl::FreePageInfo(char* text) {
-  if (plugin_) plugin_->FreePageInfo(text);
+  if (ctrl_) ctrl_->FreePageInfo(text);
 }
 
 void CMeetSharePluginCtrl::ParsePageInfo(const char* text, int) {
-  if (plugin_) plugin_->ParsePageInfo(text);
+  if (ctrl_) ctrl_->ParsePageInfo(text);
 }
 
 void CMeetSharePluginCtrl::SetHost(ULONG userId) {
   hostId_ = userId;
-  if (plugin_) plugin_->SetHost(userId);
+  if (ctrl_) ctrl_->SetHost(userId);
   SetBodyAttribute("host", Presenting() ? L"true" : L"false");
 }
 

@@ -1,4 +1,4 @@
-// The host control of a plug-in that hosts an outside control (slide show, web page, media
+// The host control of a share plug-in (whiteboard and documents, slide show, web page, media
 // file): the share operations handed to the plug-in's KivoCtrl, and the plug-in's page placed at
 // the control page's own widget element. The derived control owns the plug-in object and gives
 // it here (SetPlugin) once it has made it; it adds the plug-in's Handler.
@@ -36,11 +36,12 @@ class CMeetSharePluginCtrl : public CMeetShareBaseCtrl {
   bool Presenting() const;
 
  protected:
-  void SetPlugin(KivoCtrl* plugin) { plugin_ = plugin; }
+  // Forgotten again by the derived control's destructor, before the plug-in goes.
+  void SetPlugin(KivoCtrl* plugin) { ctrl_ = plugin; }
   // The plug-in's page (the overload without paths) in the control's window; null without one.
   HWND CreatePluginPage(ULONG pageId, int type, ULONG creator);
 
  private:
   const std::wstring pageElement_;
-  KivoCtrl* plugin_ = nullptr;
+  KivoCtrl* ctrl_ = nullptr;
 };
