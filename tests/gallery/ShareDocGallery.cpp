@@ -3,15 +3,13 @@
 // page for the chairman (all drawing tools) and for a member (only the view). The gallery reaches
 // no file server: the transfers' stages and results are given to the control as its workers give
 // them.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Gallery.h"
+#include "LessonSheet.h"
 #include "MeetingUser.h"
-#include "Platform/gdiplus/GdiPlus.h"
-#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "ShareGallery.h"
 #include "Tessel/core/events/UiMeetEvents.h"
@@ -25,32 +23,11 @@ const int kWidth = 900, kHeight = 600;
 // gives it.
 const wchar_t kLesson[] = L"file:///uploaddatadir/circles.png";
 
-// A lesson sheet of the gallery's own, as the presenter's document.
-std::wstring LessonSheet() {
-  Gdiplus::Bitmap sheet(700, 900);
-  {
-    Gdiplus::Graphics g(&sheet);
-    g.Clear(Gdiplus::Color(255, 255, 255, 255));
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    const Gdiplus::Font heading(L"Noto Serif", 26, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    const Gdiplus::Font body(L"Noto Serif", 16, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    const Gdiplus::SolidBrush ink(Gdiplus::Color(255, 0x22, 0x22, 0x22));
-    g.DrawString(L"Lesson 5: Circles", -1, &heading, Gdiplus::RectF(60, 60, 580, 40), nullptr, &ink);
-    const wchar_t* lines[] = {L"The radius is half the diameter.", L"The circumference is two pi times the radius.",
-                              L"The area is pi times the radius squared.",
-                              L"Exercise: find the area of each circle below."};
-    for (int i = 0; i < 4; ++i) {
-      g.DrawString(lines[i], -1, &body, Gdiplus::RectF(60, 130.0f + i * 34, 580, 30), nullptr, &ink);
-    }
-  }
-  const char* temp = std::getenv("TMPDIR");
-  const std::wstring path = Platform::Utf8ToWide(temp ? temp : "/tmp") + L"/gallery-circles.png";
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<Gdiplus::ImageCodecInfo> encoders(count);
-  Gdiplus::GetImageEncoders(count, size, encoders.data());
-  sheet.Save(path.c_str(), &encoders[0].Clsid);
-  return path;
+std::wstring Circles() {
+  const wchar_t* const lines[4] = {L"The radius is half the diameter.", L"The circumference is two pi times the radius.",
+                                   L"The area is pi times the radius squared.",
+                                   L"Exercise: find the area of each circle below."};
+  return Gallery::LessonSheet(L"Lesson 5: Circles", lines, L"gallery-circles.png");
 }
 
 void Drag(HWND page, POINT from, POINT to) {
@@ -93,7 +70,7 @@ void Deliver(CMeetShareDocCtrl& control, int code, const std::wstring& path) {
 HWND DrawnDocument() {
   CMeetShareDocCtrl* control = Open(CMeetShareBaseCtrl::kDocument, true, kLesson);
   if (!control) return nullptr;
-  Deliver(*control, 0, LessonSheet());
+  Deliver(*control, 0, Circles());
   HWND page = control->PageWindow();
   if (page && control->Plugin()) {
     control->Plugin()->SelfAdapt(1);
@@ -133,8 +110,8 @@ HWND Whiteboard(bool chairman) {
     control->SelectColor(RGB(0x27, 0xae, 0x60), false);
     control->SelectLine(CMeetShareDocCtrl::kRect);
     Drag(page, {120, 110}, {360, 280});
-    control->SelectLine(CMeetShareDocCtrl::kEllipse);
-    Drag(page, {440, 140}, {700, 300});
+    control->SelectLine(CMeetShareDocCtrl::kCircle);
+    Drag(page, {460, 130}, {640, 310});
     control->SelectLine(CMeetShareDocCtrl::kPen);
   }
   Gallery::Settle();

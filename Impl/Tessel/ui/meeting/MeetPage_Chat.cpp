@@ -3,7 +3,6 @@
 #include "Common/LanguageTable.h"
 #include "Common/TextUtil.h"
 #include "Platform/user/User.h"
-#include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/meeting/MeetCore.h"
@@ -122,9 +121,9 @@ void CMeetPage_Chat::ShowMessage(const MeetMessage& message) {
     chat_.AppendMessage(sender->userId, name, std::wstring(), 0, std::wstring(), message.text, time);
     return;
   }
-  Tessel* core = Tessel::Instance();
-  if (message.receiver != core->GetUserId()) return;
-  chat_.AppendMessage(sender->userId, name, std::wstring(), core->GetUserId(), core->GetFullname(), message.text, time);
+  const int self = MEET::SelfUserId();
+  if (self == 0 || message.receiver != self) return;
+  chat_.AppendMessage(sender->userId, name, std::wstring(), self, MEET::OwnProfile().displayName, message.text, time);
 }
 
 void CMeetPage_Chat::OnSendMessage(int targetId, const wchar_t* messageXml) {
