@@ -42,10 +42,6 @@ class CBrowserPage : public ATL::CWindowImpl<CBrowserPage>,
   void OpenURL(const std::wstring& url);
   void Snapshot(const std::wstring& path);
 
-  const std::wstring& CurrentUrl() const { return currentUrl_; }
-  HWND BrowserHost() const { return host_; }
-  Platform::WebBrowser* Browser() const { return browser_.get(); }
-
  protected:
   void NotifyChanged(LPARAM) override { handler_->OnUrlChanged(currentUrl_.c_str()); }
 

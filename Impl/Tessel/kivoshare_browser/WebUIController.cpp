@@ -13,6 +13,5 @@ void CWebUIController::Disconnect() {
 }
 
 void CWebUIController::BeforeNavigate2(const std::wstring& url, bool*) {
-  lastUrl_ = url;
   if (notify_) notify_->OnUrlChange(url.c_str());
 }

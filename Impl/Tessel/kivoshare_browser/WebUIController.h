@@ -22,10 +22,7 @@ class CWebUIController : public Platform::WebBrowserEvents {
 
   void BeforeNavigate2(const std::wstring& url, bool* cancel) override;
 
-  const std::wstring& LastUrl() const { return lastUrl_; }
-
  private:
   Platform::WebBrowser* browser_ = nullptr;
   IUrlChangeNotify* notify_ = nullptr;
-  std::wstring lastUrl_;
 };

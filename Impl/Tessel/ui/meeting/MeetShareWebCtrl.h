@@ -53,8 +53,6 @@ class CMeetShareWebCtrl : public CMeetSharePluginCtrl, public KivoShare_Browser:
   // "<user's data folder>/Temp/cache/".
   static std::wstring SnapshotFolder();
 
-  KivoShare_Browser* Plugin() const { return plugin_.get(); }
-
  private:
   BOOL OnHtmlCommand(int kind, const HtmlCommandRecord& command);
 
