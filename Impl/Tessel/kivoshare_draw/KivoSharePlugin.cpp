@@ -1,6 +1,5 @@
 #include "Tessel/kivoshare_draw/KivoSharePlugin.h"
 
-#include <cstring>
 #include <string>
 
 #include "Platform/user/User.h"
@@ -33,14 +32,10 @@ void KivoSharePlugin::ClosePage(LONG) {
 UINT KivoSharePlugin::AllocPageInfo(char** text) {
   if (!page_ || !text) return 0;
   const std::string printed = page_->PrintPageInfo();
-  if (printed.empty()) return 0;
-  char* copy = new char[printed.size() + 1];
-  std::memcpy(copy, printed.c_str(), printed.size() + 1);
-  *text = copy;
-  return static_cast<UINT>(printed.size() + 1);
+  return printed.empty() ? 0 : CopyPageInfo(printed, text);
 }
 
-void KivoSharePlugin::FreePageInfo(char* text) { delete[] text; }
+void KivoSharePlugin::FreePageInfo(char* text) { FreePageInfoText(text); }
 
 void KivoSharePlugin::ParsePageInfo(const char* text) {
   if (page_) page_->QueuePageInfo(text);

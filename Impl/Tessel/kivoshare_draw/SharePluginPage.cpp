@@ -1,5 +1,7 @@
 #include "Tessel/kivoshare_draw/SharePluginPage.h"
 
+#include <cstring>
+
 bool ReadPageInfo(const std::string& text, PageInfoReading* reading) {
   reading->document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (reading->document.Error()) return false;
@@ -22,6 +24,15 @@ std::string PrintCompact(const TiXmlDocument& document) {
   document.Accept(&printer);
   return printer.CStr();
 }
+
+UINT CopyPageInfo(const std::string& printed, char** text) {
+  char* copy = new char[printed.size() + 1];
+  std::memcpy(copy, printed.c_str(), printed.size() + 1);
+  *text = copy;
+  return static_cast<UINT>(printed.size() + 1);
+}
+
+void FreePageInfoText(char* text) { delete[] text; }
 
 std::unique_ptr<TiXmlDocument> NewPageInfo(const CBasePage& page, const char* order) {
   auto document = std::make_unique<TiXmlDocument>();

@@ -36,6 +36,10 @@ struct PageInfoReading {
 bool ReadPageInfo(const std::string& text, PageInfoReading* reading);
 // Without declaration or whitespace; an element without children ends in " />".
 std::string PrintCompact(const TiXmlDocument& document);
+// A copy of the printed text with its NUL in new memory, freed by FreePageInfoText; the printed
+// length + 1.
+UINT CopyPageInfo(const std::string& printed, char** text);
+void FreePageInfoText(char* text);
 // A root "page" with the keys in the order `order` names them (four of 'i', 't', 'c', 's').
 std::unique_ptr<TiXmlDocument> NewPageInfo(const CBasePage& page, const char* order);
 
