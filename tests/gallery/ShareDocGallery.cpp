@@ -11,8 +11,8 @@
 #include "LessonSheet.h"
 #include "MeetingUser.h"
 #include "Platform/user/User.h"
+#include "ShareGallery.h"
 #include "Tessel/core/events/UiMeetEvents.h"
-#include "Tessel/ui/meeting/MeetShareContainer.h"
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
 
 namespace {
@@ -22,22 +22,6 @@ const int kWidth = 900, kHeight = 600;
 // An address the download worker does not fetch: the control waits for the result the gallery
 // gives it.
 const wchar_t kLesson[] = L"file:///uploaddatadir/circles.png";
-
-// A share page's container without a meeting: nothing it sends goes anywhere.
-class Container : public CMeetShareContainer {
- public:
-  HWND GetHostWindow() override { return nullptr; }
-  CMeetShareBaseCtrl* AddPage(ULONG, int, ULONG, const std::wstring&, const std::wstring&,
-                              const std::string&) override {
-    return nullptr;
-  }
-  void RemovePage(ULONG) override {}
-};
-
-Container& Shared() {
-  static Container* container = new Container;
-  return *container;
-}
 
 std::wstring Circles() {
   const wchar_t* const lines[4] = {L"The radius is half the diameter.", L"The circumference is two pi times the radius.",
@@ -66,8 +50,8 @@ CMeetShareDocCtrl* Open(int type, bool presenter, const std::wstring& url = std:
   params.creator = presenter ? Gallery::kMeetingSelf : kTeacher;
   params.hostId = presenter ? Gallery::kMeetingSelf : 0;
   params.fileUrl = url;
-  params.container = &Shared();
-  auto* control = dynamic_cast<CMeetShareDocCtrl*>(Shared().CreatePageCtrl(params));
+  params.container = &Gallery::SharedContainer();
+  auto* control = dynamic_cast<CMeetShareDocCtrl*>(Gallery::SharedContainer().CreatePageCtrl(params));
   if (!control) return nullptr;
   if (!control->Create(nullptr, RECT{0, 0, kWidth, kHeight}, nullptr, WS_POPUP | WS_VISIBLE)) return nullptr;
   Gallery::Settle();

@@ -195,7 +195,7 @@ class GraphicsPath {
 
 typedef GUID CLSID;
 
-// One image encoder: the PNG encoder is the only one there is.
+// One image encoder: PNG (the first), JPEG (EncoderQuality 0-100, 75 by default) and BMP.
 struct ImageCodecInfo {
   CLSID Clsid;
   GUID FormatID;
@@ -240,8 +240,8 @@ class Image {
   virtual ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
-  // Encodes with the encoder `clsid` names (the parameters are the encoder's to read: PNG has
-  // none it uses) into `bytes`, which stand for a memory stream; `bytes` is left empty on failure.
+  // Encodes with the encoder `clsid` names (the parameters are the encoder's to read: JPEG takes
+  // EncoderQuality) into `bytes`, which stand for a memory stream; `bytes` is left empty on failure.
   Status Save(std::vector<BYTE>* bytes, const CLSID* clsid, const EncoderParameters* params = nullptr) const;
   Status Save(const WCHAR* filename, const CLSID* clsid, const EncoderParameters* params = nullptr) const;
   UINT GetWidth() const;

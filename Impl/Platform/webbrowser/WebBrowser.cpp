@@ -2,8 +2,12 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Messages.h"
@@ -161,6 +165,51 @@ bool WebBrowser::RunScript(const std::string& script) {
   web::WebKit().webkit_web_view_evaluate_javascript(View(view_), script.c_str(), -1, nullptr, nullptr, nullptr, &ScriptFinished, &wait);
   while (!wait.done) g_main_context_iteration(nullptr, TRUE);
   return wait.ok;
+}
+
+namespace {
+
+struct SnapshotWait {
+  bool done = false;
+  cairo_surface_t* surface = nullptr;
+};
+
+void SnapshotTaken(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* wait = static_cast<SnapshotWait*>(data);
+  GError* error = nullptr;
+  wait->surface = web::WebKit().webkit_web_view_get_snapshot_finish(reinterpret_cast<WebKitWebView*>(view), result, &error);
+  if (error) g_error_free(error);
+  wait->done = true;
+}
+
+// The surface's rows, packed as CreateBitmap reads 32-bit pixels.
+HBITMAP BitmapOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (width <= 0 || height <= 0 || !data) return nullptr;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(width)], data + static_cast<size_t>(y) * stride,
+                static_cast<size_t>(width) * 4);
+  }
+  return CreateBitmap(width, height, 1, 32, pixels.data());
+}
+
+}  // namespace
+
+HBITMAP WebBrowser::SnapshotDocument() {
+  // WebKit lays the whole document out at the view's width and draws all of it; the view itself
+  // keeps its size. The call answers before it returns, as RunScript does.
+  SnapshotWait wait;
+  web::WebKit().webkit_web_view_get_snapshot(View(view_), WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                             nullptr, &SnapshotTaken, &wait);
+  while (!wait.done) g_main_context_iteration(nullptr, TRUE);
+  if (!wait.surface) return nullptr;
+  HBITMAP bitmap = cairo_surface_get_type(wait.surface) == CAIRO_SURFACE_TYPE_IMAGE ? BitmapOf(wait.surface) : nullptr;
+  cairo_surface_destroy(wait.surface);
+  return bitmap;
 }
 
 }  // namespace Platform

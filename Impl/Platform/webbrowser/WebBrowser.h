@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/gdi/Gdi.h"
 #include "Platform/user/UserTypes.h"
 
 namespace Platform {
@@ -35,6 +36,10 @@ class WebBrowserEvents {
   virtual void DownloadComplete() {}
   virtual void TitleChange(const std::wstring&) {}
   virtual void PropertyChange(const std::wstring&) {}
+  // The page itself is about to show `url` (typed, asked for or a link followed): its answer
+  // came, the document has not changed yet. WebKit tells which frame a navigation is for only
+  // by then, so inner frames' navigations, and loads that get no answer at all, are not
+  // announced here (inner frames' documents report DocumentComplete).
   virtual void BeforeNavigate2(const std::wstring& /*url*/, bool* /*cancel*/) {}
   virtual void NewWindow2(const std::wstring& /*url*/, bool* /*cancel*/) {}
   virtual void NavigateComplete2(const std::wstring& /*url*/) {}
@@ -100,6 +105,9 @@ class WebBrowser {
   bool CallFunction(const std::wstring& name, const std::vector<std::wstring>& args);
   // Runs a statement in the page; false when it could not run or threw.
   bool ExecScript(const std::wstring& statement);
+  // A picture of the whole laid-out document, also what lies beyond the window, as a 32-bit
+  // bitmap the caller deletes; null when there is no document or WebKit could not draw it.
+  HBITMAP SnapshotDocument();
 
   // A key or mouse message the host's loop forwards: the page has the input focus on the desktop,
   // so the desktop gave the page the input itself (its typing, its clipboard keys); false when

@@ -168,15 +168,21 @@ void WebBrowser::Signals::OnMouseTarget(WebKitWebView*, WebKitHitTestResult* hit
 gboolean WebBrowser::Signals::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                              WebKitPolicyDecisionType type, gpointer data) {
   WebBrowserEvents* sink = BrowserOf(data)->sink_;
-  if (!sink || type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-  WebKitNavigationAction* action =
-      web::WebKit().webkit_navigation_policy_decision_get_navigation_action(reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
-  const std::wstring url = Text(web::WebKit().webkit_uri_request_get_uri(web::WebKit().webkit_navigation_action_get_request(action)));
+  if (!sink) return FALSE;
   bool cancel = false;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    sink->NewWindow2(url, &cancel);
-  } else {
-    sink->BeforeNavigate2(url, &cancel);
+    WebKitNavigationAction* action = web::WebKit().webkit_navigation_policy_decision_get_navigation_action(
+        reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
+    sink->NewWindow2(Text(web::WebKit().webkit_uri_request_get_uri(web::WebKit().webkit_navigation_action_get_request(action))),
+                     &cancel);
+  } else if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // Only a response tells whether a navigation is the page's own: the page's document is about
+    // to be replaced. Frames' navigations, and loads that get no answer, are not announced.
+    auto* response = reinterpret_cast<WebKitResponsePolicyDecision*>(decision);
+    if (!web::WebKit().webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    sink->BeforeNavigate2(Text(web::WebKit().webkit_uri_request_get_uri(
+                              web::WebKit().webkit_response_policy_decision_get_request(response))),
+                          &cancel);
   }
   if (!cancel) return FALSE;
   web::WebKit().webkit_policy_decision_ignore(decision);

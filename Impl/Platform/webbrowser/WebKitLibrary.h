@@ -28,6 +28,8 @@ namespace web {
   X(webkit_network_proxy_settings_free) \
   X(webkit_network_proxy_settings_new) \
   X(webkit_policy_decision_ignore) \
+  X(webkit_response_policy_decision_get_request) \
+  X(webkit_response_policy_decision_is_main_frame_main_resource) \
   X(webkit_settings_new) \
   X(webkit_settings_set_enable_javascript) \
   X(webkit_settings_set_hardware_acceleration_policy) \
@@ -48,6 +50,8 @@ namespace web {
   X(webkit_web_view_evaluate_javascript) \
   X(webkit_web_view_evaluate_javascript_finish) \
   X(webkit_web_view_get_estimated_load_progress) \
+  X(webkit_web_view_get_snapshot) \
+  X(webkit_web_view_get_snapshot_finish) \
   X(webkit_web_view_get_title) \
   X(webkit_web_view_get_tls_info) \
   X(webkit_web_view_get_uri) \

@@ -2,11 +2,11 @@
 
 #include <tinyxml.h>
 
-#include <cstring>
 #include <new>
 
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Tessel/kivoshare_draw/SharePluginPage.h"
 #include "Tessel/kivoshare_draw/WhiteboardPage.h"
 
 namespace {
@@ -75,14 +75,10 @@ UINT KivoShare_Draw::AllocPageInfo(char** text, bool key, ULONG page, ULONG obje
   if (page <= static_cast<ULONG>(page_->ShapePageCount())) shape = page_->FindShape(object_id, static_cast<int>(page));
   std::unique_ptr<TiXmlDocument> document = page_->BuildPageDocument(key, shape.get());
   if (!document) return 0;
-  const std::string printed = CWhiteboardPage::PrintDocument(*document);
-  char* copy = new char[printed.size() + 1];
-  std::memcpy(copy, printed.c_str(), printed.size() + 1);
-  *text = copy;
-  return static_cast<UINT>(printed.size() + 1);
+  return CopyPageInfo(CWhiteboardPage::PrintDocument(*document), text);
 }
 
-void KivoShare_Draw::FreePageInfo(char* text) { delete[] text; }
+void KivoShare_Draw::FreePageInfo(char* text) { FreePageInfoText(text); }
 
 void KivoShare_Draw::ParsePageInfo(const char* text) {
   if (page_) page_->QueuePageInfo(text);

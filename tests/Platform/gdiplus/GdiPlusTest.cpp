@@ -240,6 +240,40 @@ TEST(GdiPlus, APictureSavedAsPngReadsBackWithItsPixels) {
   EXPECT_EQ(c.GetA(), 0);
 }
 
+TEST(GdiPlus, JpegAndBmpPicturesReadBackAtTheirSizeAndColour) {
+  UINT count = 0, size = 0;
+  ASSERT_EQ(GetImageEncodersSize(&count, &size), Ok);
+  std::vector<ImageCodecInfo> encoders(count);
+  ASSERT_EQ(GetImageEncoders(count, size, encoders.data()), Ok);
+  EXPECT_EQ(std::wstring(encoders[0].MimeType), L"image/png");
+  Bitmap picture(33, 21);
+  for (INT y = 0; y < 21; ++y) {
+    for (INT x = 0; x < 33; ++x) picture.SetPixel(x, y, Color(255, 200, 40, 90));
+  }
+  struct Case {
+    const wchar_t* mime;
+    const char* file;
+    int tolerance;
+  } const cases[] = {{L"image/jpeg", "gdiplus-saved.jpg", 12}, {L"image/bmp", "gdiplus-saved.bmp", 0}};
+  for (const Case& c : cases) {
+    const auto encoder = std::find_if(encoders.begin(), encoders.end(),
+                                      [&](const ImageCodecInfo& e) { return std::wstring(e.MimeType) == c.mime; });
+    ASSERT_NE(encoder, encoders.end());
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + c.file;
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(picture.Save(wide.c_str(), &encoder->Clsid), Ok) << c.file;
+    Bitmap read(wide.c_str());
+    ASSERT_EQ(read.GetLastStatus(), Ok) << c.file;
+    EXPECT_EQ(read.GetWidth(), 33u);
+    EXPECT_EQ(read.GetHeight(), 21u);
+    Color colour;
+    read.GetPixel(32, 20, &colour);
+    EXPECT_NEAR(colour.GetR(), 200, c.tolerance) << c.file;
+    EXPECT_NEAR(colour.GetG(), 40, c.tolerance) << c.file;
+    EXPECT_NEAR(colour.GetB(), 90, c.tolerance) << c.file;
+  }
+}
+
 TEST(GdiPlus, AMissingFileOrAnUnknownEncoderGivesNoPicture) {
   Image missing(L"/nonexistent/none.png");
   EXPECT_EQ(missing.GetLastStatus(), FileNotFound);

@@ -109,8 +109,8 @@ TEST_F(WebBrowserScreen, NavigationReportsItsEventsAlsoForInnerFrames) {
   EXPECT_EQ(seen.completed.back(), page);
   ASSERT_FALSE(seen.navigated.empty());
   EXPECT_EQ(seen.navigated.back(), page);
-  ASSERT_FALSE(seen.before.empty());
-  EXPECT_EQ(seen.before.front(), page);
+  // The page's own navigation is announced, the inner frame's is not.
+  EXPECT_EQ(seen.before, std::vector<std::wstring>{page});
   EXPECT_GE(seen.downloads, 1);
   EXPECT_EQ(seen.lastProgress, 1);
   EXPECT_TRUE(PumpUntil([&] { return !seen.titles.empty() && seen.titles.back() == L"First page"; }));

@@ -42,11 +42,13 @@ struct CMeetShareDocCtrl::Command {
 };
 
 CMeetShareDocCtrl::CMeetShareDocCtrl(CMeetShareContainer* owner)
-    : CMeetShareBaseCtrl(owner), plugin_(new (std::nothrow) KivoShare_Draw()) {
-  if (plugin_) plugin_->SetHandler(this);
+    : CMeetSharePluginCtrl(owner, L"CTRL_SHARE"), plugin_(new (std::nothrow) KivoShare_Draw()) {
+  if (!plugin_) return;
+  plugin_->SetHandler(this);
+  SetPlugin(plugin_.get());
 }
 
-CMeetShareDocCtrl::~CMeetShareDocCtrl() = default;
+CMeetShareDocCtrl::~CMeetShareDocCtrl() { SetPlugin(nullptr); }
 
 std::wstring CMeetShareDocCtrl::GetHtmlFile() const {
   if (shareType_ == kBoard) return L"page_wb.htm";
@@ -224,18 +226,8 @@ void CMeetShareDocCtrl::GoToPosition(int position) {
 LRESULT CMeetShareDocCtrl::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
   if (element(request->helement).attribute("id") != L"CTRL_SHARE") return 0;
   SetHost(hostId_);
-  HWND page = CreatePage(pageId_, shareType_, creator_, localPath_, fileUrl_);
-  if (!page || !::IsWindow(page)) return 0;
-  request->outControlHwnd = page;
-  SetPen(penMode_);
-  pageWindow_ = page;
-  return 0;
-}
-
-LRESULT CMeetShareDocCtrl::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
-  if (!pageWindow_ || notice->inoutControlHwnd != pageWindow_) return 0;
-  ClosePage();
-  notice->inoutControlHwnd = nullptr;
+  CMeetSharePluginCtrl::OnCreateControl(request);
+  if (pageWindow_) SetPen(penMode_);
   return 0;
 }
 
@@ -250,50 +242,16 @@ LRESULT CMeetShareDocCtrl::OnDocumentComplete() {
 
 HWND CMeetShareDocCtrl::CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring& localPath,
                                    const std::wstring& fileUrl) {
-  if (!plugin_) return nullptr;
+  if (!plugin_ || GetFileLength(localPath.c_str()) == 0) return CreatePluginPage(pageId, type, creator);
   plugin_->SetHost(hostId_);
   LONG_PTR page = 0;
-  const ULONG self = static_cast<ULONG>(MEET::SelfUserId());
-  if (GetFileLength(localPath.c_str()) > 0) {
-    plugin_->CreatePage(m_hWnd, pageId, static_cast<ULONG>(type), self, creator, localPath.c_str(), fileUrl.c_str(),
-                        &page);
-  } else {
-    plugin_->CreatePage(m_hWnd, pageId, static_cast<ULONG>(type), self, creator, &page);
-  }
+  plugin_->CreatePage(m_hWnd, pageId, static_cast<ULONG>(type), static_cast<ULONG>(MEET::SelfUserId()), creator,
+                      localPath.c_str(), fileUrl.c_str(), &page);
   return reinterpret_cast<HWND>(page);
 }
 
 void CMeetShareDocCtrl::ClosePage() {
   if (plugin_ && pageWindow_ && ::IsWindow(pageWindow_)) plugin_->ClosePage(0);
-}
-
-void CMeetShareDocCtrl::SendPageInfo(const char* text, int length) {
-  if (!owner_) return;
-  if (text && length > 0) {
-    owner_->ForwardPageInfo(pageId_, std::string(text, static_cast<size_t>(length)));
-    return;
-  }
-  char* own = nullptr;
-  if (AllocPageInfo(&own) > 0 && own) {
-    owner_->ForwardPageInfo(pageId_, own);
-    FreePageInfo(own);
-  }
-}
-
-UINT CMeetShareDocCtrl::AllocPageInfo(char** text) { return plugin_ ? plugin_->AllocPageInfo(text) : 0; }
-
-void CMeetShareDocCtrl::FreePageInfo(char* text) {
-  if (plugin_) plugin_->FreePageInfo(text);
-}
-
-void CMeetShareDocCtrl::ParsePageInfo(const char* text, int) {
-  if (plugin_) plugin_->ParsePageInfo(text);
-}
-
-void CMeetShareDocCtrl::SetHost(ULONG userId) {
-  hostId_ = userId;
-  if (plugin_) plugin_->SetHost(userId);
-  SetBodyAttribute("host", TrueFalse(userId != 0 && userId == static_cast<ULONG>(MEET::SelfUserId())));
 }
 
 void CMeetShareDocCtrl::SetPen(bool on) {
@@ -309,7 +267,7 @@ int CMeetShareDocCtrl::GetCurrentPosition() { return plugin_ ? plugin_->GetCurre
 
 // Only the presenter speaks for the page.
 void CMeetShareDocCtrl::OnPageAction(const char* text, int length) {
-  if (hostId_ != 0 && hostId_ == static_cast<ULONG>(MEET::SelfUserId())) SendPageInfo(text, length);
+  if (Presenting()) SendPageInfo(text, length);
 }
 
 void CMeetShareDocCtrl::OnPagesChanged(bool, int, int) { RefreshPageSelector(); }

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "Tessel/kivoshare_draw/KivoShare_Draw.h"
-#include "Tessel/ui/meeting/MeetShareBaseCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePluginCtrl.h"
 
 struct HtmlCommandRecord;
 
-class CMeetShareDocCtrl : public CMeetShareBaseCtrl, public KivoShare_Draw::Handler {
+class CMeetShareDocCtrl : public CMeetSharePluginCtrl, public KivoShare_Draw::Handler {
  public:
   // The plug-in's tools.
   enum Tool {
@@ -49,17 +49,11 @@ class CMeetShareDocCtrl : public CMeetShareBaseCtrl, public KivoShare_Draw::Hand
   int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
   BOOL OnElementKeyDown(HELEMENT target, UINT keyCode) override;
   LRESULT OnCreateControl(LPNMHL_CREATE_CONTROL request) override;
-  LRESULT OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) override;
   LRESULT OnDocumentComplete() override;
 
   HWND CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring& localPath,
                   const std::wstring& fileUrl) override;
   void ClosePage() override;
-  void SendPageInfo(const char* text, int length) override;
-  UINT AllocPageInfo(char** text) override;
-  void FreePageInfo(char* text) override;
-  void ParsePageInfo(const char* text, int length) override;
-  void SetHost(ULONG userId) override;
   void SetPen(bool on) override;
   int GetPageCount() override;
   int GetCurrentPosition() override;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
+#include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const Row kRows[] = {
     {CMeetShareBaseCtrl::kBoard, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kDocument, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kImage, &Make<CMeetShareDocCtrl>},
+    {CMeetShareBaseCtrl::kWeb, &Make<CMeetShareWebCtrl>},
 };
 
 // Shown only by controls of their own: a document control would show them as an empty board.

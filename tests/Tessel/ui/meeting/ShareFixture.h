@@ -51,16 +51,12 @@ class TestContainer : public CMeetShareContainer {
 };
 
 class ShareFixture : public ::testing::Test {
- protected:
+ public:
+  // The pages, the texts and the user, and the helpers below: also for fixtures of other bases.
   static void SetUpTestSuite();
   static void TearDownTestSuite();
-  void TearDown() override;
-
- public:
   // Dispatches this thread's messages that are waiting.
   static void Pump();
-
- protected:
   static htmlayout::dom::element Find(CMeetShareBaseCtrl& control, const char* id);
   static std::wstring Body(CMeetShareBaseCtrl& control, const char* attribute);
   // A command of `kind` as the page sends it for its element of that id.
@@ -69,6 +65,9 @@ class ShareFixture : public ::testing::Test {
   // the control posted itself.
   static void Result(CMeetShareBaseCtrl& control, ULONG pageId, int code, const std::wstring& path = std::wstring());
   static std::wstring Text(const wchar_t* key);
+
+ protected:
+  void TearDown() override;
 
   TestContainer container_;
 };
