@@ -15,6 +15,9 @@ struct CoreHooks {
   std::function<bool(DB::tFriend& row)> findUser;
   // The stored server entries of the type ("MSGR", "TRAN") in server order.
   std::function<std::vector<DB::tEntry>(const wchar_t* type)> entriesOfType;
+  // Fetches the contacts' presence and the messages since the newest stored one again (after the
+  // messenger server forgot this client for a while).
+  std::function<void()> reloadContacts;
 };
 
 CoreHooks& GetCoreHooks();

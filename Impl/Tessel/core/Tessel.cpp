@@ -168,6 +168,7 @@ BOOL Tessel::DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   typedef Core::EventRegistry::Stage Stage;
   const int type = static_cast<int>(message);
   const bool session = state_.load() != kOffline;
+  if (IsMessengerRecord(message)) WatchMsgrServer(data);
   BOOL handled = events_.Run(type, Stage::kCore, data, result);
   if (!handled && session) handled = events_.Run(type, Stage::kStore, data, result);
   if (!handled && message != GetUser3::kType) {

@@ -21,6 +21,7 @@
 #include "Tessel/core/EventQueue.h"
 #include "Tessel/core/EventRegistry.h"
 #include "Tessel/core/LoginCredential.h"
+#include "Tessel/core/MsgrServerWatch.h"
 #include "Tessel/core/MsgrTrafficEvents.h"
 #include "Tessel/core/RootServerList.h"
 #include "Tessel/meeting/MeetCore.h"
@@ -240,6 +241,10 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void AnnounceOnLan();
   void KeepOuterAddress(const MSGR::MsgrHeader& ack);
   void OnKeepTimeout();
+  // A record or acknowledgement of the messenger server while online: one that seems to have
+  // started over hears the presence again (Reannounce).
+  void WatchMsgrServer(const SmartData::IData* data);
+  void Reannounce();
   void CheckAutoAway();
   void AnnounceStatus(int status);
   int SendLogoffNotice();
@@ -255,6 +260,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   int loginSequence_ = 0;
   int keepSequence_ = 0;  // the keep-alive in flight
   int keepTimeouts_ = 0;  // in a row
+  int reannounceSequence_ = 0;  // the presence sent again to a server that forgot it
+  MsgrServerWatch serverWatch_;
   DWORD pruneTicks_ = 0;
   int transportKind_ = 0;  // 0 UDP, 1 over the relay
   Netlib::SocketAddress localAddress_;

@@ -10,6 +10,7 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Locale.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/CoreHooks.h"
@@ -221,6 +222,8 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
     KeepOuterAddress(header);
     CLogHelper::Log(8, L"Tessel::OnMsgrData_SendAck()", L"outter address=%s", outerAddress_.ToString().c_str());
     SetState(kOnline, 0);
+    serverWatch_.Reset(GetTickCount64());
+    reannounceSequence_ = 0;
     if (multicastJoined_) AnnounceOnLan();
     UI::PersonInfoChangedT<UI::UiData> changed;
     PerformDataToSelf(&changed);
@@ -239,7 +242,28 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
     KeepOuterAddress(header);
     return TRUE;
   }
+  if (sequence == reannounceSequence_) {
+    // The server knows this client again; what it passed on meanwhile is fetched anew.
+    reannounceSequence_ = 0;
+    KeepOuterAddress(header);
+    const CoreHooks& hooks = GetCoreHooks();
+    if (hooks.reloadContacts) hooks.reloadContacts();
+    return TRUE;
+  }
   return FALSE;
+}
+
+void Tessel::WatchMsgrServer(const SmartData::IData* data) {
+  if (state_.load() != kOnline || !FromMsgrServer(data)) return;
+  const MSGR::MsgrHeader header = MSGR::HeaderOf(*static_cast<const MSGR::MsgrData*>(data));
+  if (serverWatch_.Heard(GetTickCount64(), header.kind, header.sequence)) Reannounce();
+}
+
+// One presence in flight at a time: its acknowledgement or time-out lets the next go.
+void Tessel::Reannounce() {
+  if (state_.load() != kOnline || reannounceSequence_ != 0) return;
+  CLogHelper::Log(2, L"Tessel::Reannounce()", L"announcing the presence again to %s", GetMsgrServer().ToString().c_str());
+  reannounceSequence_ = SendOnline(0);
 }
 
 void Tessel::AnnounceOnLan() {

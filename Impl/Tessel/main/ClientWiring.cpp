@@ -75,6 +75,7 @@ void RegisterCoreHooks() {
     return CommonMgr::Instance()->funcDB_FindFriend(row, 0) || MsgrMgr::Instance()->FindUser(row) >= 0;
   };
   hooks.entriesOfType = [](const wchar_t* type) { return CommonMgr::Instance()->funcDB_GetEntrysByType(type); };
+  hooks.reloadContacts = [] { MsgrMgr::Instance()->StartReloadFriends(0); };
   MEET::SetNoticeHook([](const std::wstring& text) { MsgrMgr::Instance()->ShowNotify(text, 3); });
 }
 

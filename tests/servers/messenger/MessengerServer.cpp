@@ -143,7 +143,7 @@ void MessengerServer::Run() {
       std::lock_guard<std::recursive_mutex> hold(lock_);
       for (auto& relay : relays_) fds.push_back({relay->fd, POLLIN, 0});
     }
-    if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+    if (poll(fds.data(), fds.size(), 5) <= 0) continue;  // short: re-sends run on a test's clock too
     if (fds[0].revents & POLLIN) ReadUdp();
     if (fds[1].revents & POLLIN) Accept();
     for (size_t i = 2; i < fds.size(); ++i) {

@@ -47,6 +47,9 @@ std::wstring LanguageText(const wchar_t* key) { return GetLanguageTable().GetTex
 
 }  // namespace
 
+int CLoginView::reconnects_ = 0;
+int CLoginView::waits_ = 0;
+
 std::wstring CLoginView::GetCaption() const { return LanguageText(L"KIVO"); }
 
 element CLoginView::Find(const char* id) const {
@@ -227,7 +230,9 @@ void CLoginView::LoadLoginSettings(int code) {
     }
     passwordRemembered_ = !password_.empty();
   }
-  if (!password_.empty() && (code == 3 || autoPwd == L"true")) values[L"CTRL_USERPWD"] = json::value(password_);
+  // Logging in again by itself, the window needs the password the lost session had.
+  const bool reconnecting = code == 3 || code == 4 || (code == 2 && reconnects_ > 0);
+  if (!password_.empty() && (reconnecting || autoPwd == L"true")) values[L"CTRL_USERPWD"] = json::value(password_);
   ShowStatusButton(config->GetInt(L"config", L"default_status", 0));
   switch (code) {
     case 1:
@@ -238,7 +243,7 @@ void CLoginView::LoadLoginSettings(int code) {
       break;
     case 2:
       // While reconnecting, a messenger server that does not answer yet is the same outage.
-      if (reconnects_ > 0) {
+      if (reconnecting) {
         ScheduleRetry(false);
       } else {
         SetAlert(L"ERROR_ONLINE_FAILED");

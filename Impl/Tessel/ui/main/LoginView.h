@@ -43,8 +43,6 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   void UpdateStatusMenu(htmlayout::dom::element menu);
 
   int GetAttempts() const { return attempts_; }
-  // Automatic logins since the connection was lost (0 while none is under way).
-  int GetReconnects() const { return reconnects_; }
 
  protected:
   // The hand-over to the core (SubmitLogin); a view that stands in for the core may replace it.
@@ -66,8 +64,10 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
 
   HWND frame_ = nullptr;
   int attempts_ = 0;
-  int reconnects_ = 0;
-  int waits_ = 0;  // timed ones among them
+  // The automatic logins since the connection was lost, and the timed ones among them: the
+  // client closes every window when a login fails, so a run of them outlives each login window.
+  static int reconnects_;
+  static int waits_;
   std::wstring password_;
   bool passwordRemembered_ = false;  // password_ is the core's remembered form
   std::wstring account_;
