@@ -32,15 +32,16 @@ void QueueNewMessage(int friendId) {
 }  // namespace
 
 // The datagram always goes to the peer of this window; the target only names the conversation
-// that has a new message.
+// that has a new message. A peer shown offline may still be online (its presence can lag), so
+// the message goes live as well as to the directory; the peer keeps it once, by its id.
 void CChatView::OnSendMessage(int targetId, const wchar_t* messageXml) {
   if (!messageXml || !*messageXml) return;
-  Tessel* core = Tessel::Instance();
-  ChatMessage message;
-  message.sender = core->GetUserId();
-  message.body = messageXml;
-  message.sent = NowAsOleDate();
-  core->SendToServer(friend_.friend_id, &message);
+  const int sent = SendLive(messageXml);
+  if (friend_.online && sent != 0) {
+    unconfirmed_[sent] = messageXml;
+  } else {
+    StoreLater(messageXml);
+  }
   QueueNewMessage(targetId);
 }
 
