@@ -60,9 +60,12 @@ BOOL Tessel::InitClient() {
   try {
     LocalDB::Instance().Startup(userId_);
   } catch (const std::exception& e) {
-    // An unreadable database ends the login like a transport that cannot start.
+    // A database that cannot be opened or made ends the login like a transport that cannot start.
     CLogHelper::Log(1, method, L"%s", e.what());
     return FALSE;
+  }
+  if (!LocalDB::Instance().SetAside().empty()) {
+    FrameOpeners::Notify(GetFilledText(L"MSG_LOCALDB_SETASIDE", L"%FILE%", LocalDB::Instance().SetAside()), 0);
   }
   StartupManagers();
   localAddress_ = Netlib::SocketAddress(0, kMsgrPort);
