@@ -21,6 +21,8 @@ class LocalDB {
   void Startup(int userId);
   // The file the last Startup kept aside; empty when it kept none.
   const std::wstring& SetAside() const { return setAside_; }
+  // The user's database file (of the user of the last Startup).
+  std::wstring FilePath() const;
   void Shutdown();
 
   // Each runs the row's operation in a transaction of its own; a failure is logged as
@@ -43,7 +45,6 @@ class LocalDB {
   LocalDB(const LocalDB&) = delete;
   LocalDB& operator=(const LocalDB&) = delete;
 
-  std::wstring FilePath() const;
   void Open(const std::wstring& path);
   // Makes the file and its tables, or leaves no file behind.
   void Create(const std::wstring& path);

@@ -1,7 +1,12 @@
 // The message queries: the chat history of each conversation (peer id and message type).
 #include <ctime>
 
+#include "Common/LanguageTable.h"
+#include "Common/LogHelper.h"
+#include "Common/Paths.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/ChatMessageXml.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
@@ -26,27 +31,74 @@ DB::tMessage CommonMgr::funcDB_SaveMessage(int peerId, int msgType, int fromId, 
   if (!ParseChatMessageXml(text, format, body, kind, id)) return row;
   // The id is the row's key: under one shared empty id every later message without one would
   // find the first and be dropped.
-  if (id.empty()) id = CTools::CreateGuidString();
-  Run(L"CommonMgr::funcDB_SaveMessage()", kWrite, [&](IBPP::Statement& st) {
-    row.msg_id = id;
-    if (row.Find(st)) {
+  row.msg_id = id.empty() ? CTools::CreateGuidString() : id;
+  row.peer_id = peerId;
+  row.msg_tp = msgType;
+  row.from_id = fromId;
+  row.from_name = fromName;
+  row.to_id = toId;
+  row.to_name = toName;
+  row.msg_time = time != 0 ? time : static_cast<__time64_t>(std::time(nullptr));
+  row.context = body;
+  row.is_read = read;
+  // Those that waited go first, so that a full disk changes nothing of the order.
+  if (!StoreKeptMessages() || !StoreMessageRow(row)) KeepMessage(row);
+  return row;
+}
+
+bool CommonMgr::StoreMessageRow(DB::tMessage& row) {
+  const bool read = row.is_read;
+  return Run(L"CommonMgr::funcDB_SaveMessage()", kWrite, [&](IBPP::Statement& st) {
+    DB::tMessage stored;
+    stored.msg_id = row.msg_id;
+    if (stored.Find(st)) {
       // Shown again (or fetched again from the history): only whether it was read changes.
-      row.is_read = read;
-      row.Update(st);
+      stored.is_read = read;
+      stored.Update(st);
+      row = stored;
       return;
     }
-    row.peer_id = peerId;
-    row.msg_tp = msgType;
-    row.from_id = fromId;
-    row.from_name = fromName;
-    row.to_id = toId;
-    row.to_name = toName;
-    row.msg_time = time != 0 ? time : static_cast<__time64_t>(std::time(nullptr));
-    row.context = body;
-    row.is_read = read;
     row.Insert(st);
   });
-  return row;
+}
+
+void CommonMgr::KeepMessage(const DB::tMessage& row) {
+  journal_.Keep(row);
+  if (!retryTimer_) retryTimer_ = SetTimer(nullptr, 0, kRetryKeptMs, &CommonMgr::RetryKeptMessages);
+  if (diskFullTold_) return;
+  diskFullTold_ = true;
+  const std::wstring folder = GetUserDataFolder(LocalDB::Instance().UserId(), nullptr, L"Quarne");
+  FrameOpeners::Notify(GetFilledText(L"ERROR_DISKFULL_MESSAGES", L"%FOLDER%", folder), 0);
+}
+
+bool CommonMgr::StoreKeptMessages() {
+  if (journal_.Pending().empty()) return true;
+  for (DB::tMessage row : journal_.Pending()) {
+    if (!StoreMessageRow(row)) return false;
+  }
+  CLogHelper::Log(1, L"CommonMgr::StoreKeptMessages()", L"%d kept messages stored",
+                  static_cast<int>(journal_.Pending().size()));
+  journal_.Clear();
+  diskFullTold_ = false;
+  if (retryTimer_) KillTimer(nullptr, retryTimer_);
+  retryTimer_ = 0;
+  return true;
+}
+
+void CALLBACK CommonMgr::RetryKeptMessages(HWND, UINT, UINT_PTR, DWORD) {
+  if (LocalDB::Instance().Started()) Instance()->StoreKeptMessages();
+}
+
+void CommonMgr::Startup() {
+  journal_.Open(LocalDB::Instance().FilePath());
+  StoreKeptMessages();
+}
+
+void CommonMgr::Shutdown() {
+  if (retryTimer_) KillTimer(nullptr, retryTimer_);
+  retryTimer_ = 0;
+  diskFullTold_ = false;
+  journal_.Close();
 }
 
 void CommonMgr::funcDB_UpdateMessage(int peerId, int msgType) {
