@@ -126,9 +126,10 @@ class CommonMgr : public Manager {
 
  private:
   CommonMgr() = default;
-  // The row stored under its id (a stored one only has its read flag set); false when the
-  // database refused it.
-  bool StoreMessageRow(DB::tMessage& row);
+  // The row stored under its id (a stored one only has its read flag set), or refused for want
+  // of room on the disk (to be kept for later), or for good.
+  enum class Stored { kYes, kNoRoom, kRefused };
+  Stored StoreMessageRow(DB::tMessage& row);
   void KeepMessage(const DB::tMessage& row);
   static void CALLBACK RetryKeptMessages(HWND, UINT, UINT_PTR, DWORD);
 

@@ -16,6 +16,15 @@ using namespace CommonMgrQuery;
 
 namespace {
 
+// The engine could not write its file (a full disk): the row may go in later. Any other error
+// would refuse it again.
+bool IsOutOfRoom(const IBPP::Exception& e) {
+  const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+  if (!sql || sql->EngineCode() != 335544344) return false;  // isc_io_error
+  const std::string& text = sql->ErrorMessage();
+  return text.find("during \"write\"") != std::string::npos || text.find("during \"extend\"") != std::string::npos;
+}
+
 // Conversations that keep an unread counter: one-to-one in the friend's row, group in the group's.
 const int kFriendConversation = 3;
 const int kGroupConversation = 4;
@@ -42,24 +51,45 @@ DB::tMessage CommonMgr::funcDB_SaveMessage(int peerId, int msgType, int fromId, 
   row.context = body;
   row.is_read = read;
   // Those that waited go first, so that a full disk changes nothing of the order.
-  if (!StoreKeptMessages() || !StoreMessageRow(row)) KeepMessage(row);
-  return row;
+  if (!StoreKeptMessages()) {
+    KeepMessage(row);
+    return row;
+  }
+  switch (StoreMessageRow(row)) {
+    case Stored::kYes:
+      return row;
+    case Stored::kNoRoom:
+      KeepMessage(row);  // as good as stored: it goes in once there is room
+      return row;
+    case Stored::kRefused:
+      break;
+  }
+  DB::tMessage refused;
+  refused.msg_id = row.msg_id;
+  return refused;
 }
 
-bool CommonMgr::StoreMessageRow(DB::tMessage& row) {
-  const bool read = row.is_read;
-  return Run(L"CommonMgr::funcDB_SaveMessage()", kWrite, [&](IBPP::Statement& st) {
+CommonMgr::Stored CommonMgr::StoreMessageRow(DB::tMessage& row) {
+  const wchar_t* method = L"CommonMgr::funcDB_SaveMessage()";
+  try {
+    IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(kWrite);
+    IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
     DB::tMessage stored;
     stored.msg_id = row.msg_id;
     if (stored.Find(st)) {
       // Shown again (or fetched again from the history): only whether it was read changes.
-      stored.is_read = read;
+      stored.is_read = row.is_read;
       stored.Update(st);
       row = stored;
-      return;
+    } else {
+      row.Insert(st);
     }
-    row.Insert(st);
-  });
+    tr->Commit();
+    return Stored::kYes;
+  } catch (const IBPP::Exception& e) {
+    LogError(method, e);
+    return LocalDB::Instance().Started() && IsOutOfRoom(e) ? Stored::kNoRoom : Stored::kRefused;
+  }
 }
 
 void CommonMgr::KeepMessage(const DB::tMessage& row) {
@@ -74,7 +104,8 @@ void CommonMgr::KeepMessage(const DB::tMessage& row) {
 bool CommonMgr::StoreKeptMessages() {
   if (journal_.Pending().empty()) return true;
   for (DB::tMessage row : journal_.Pending()) {
-    if (!StoreMessageRow(row)) return false;
+    // One the database refuses for another reason would never go in: it is dropped (logged).
+    if (StoreMessageRow(row) == Stored::kNoRoom) return false;
   }
   CLogHelper::Log(1, L"CommonMgr::StoreKeptMessages()", L"%d kept messages stored",
                   static_cast<int>(journal_.Pending().size()));
