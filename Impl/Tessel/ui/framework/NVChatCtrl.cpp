@@ -242,6 +242,8 @@ bool NVChatCtrl::MarkDelivery(const std::wstring& messageId, Delivery delivery) 
     line.append(resend);
   }
   item.append(line);
+  // Under the newest message, the mark shows where the conversation ends.
+  if (!item.next_sibling()) item.scroll_to_view();
   item.update();
   return true;
 }
