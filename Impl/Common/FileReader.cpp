@@ -8,7 +8,8 @@ namespace Common {
 CFileReader::~CFileReader() { Close(); }
 
 int CFileReader::Open(const wchar_t* path) {
-  Close();
+  std::lock_guard<std::mutex> guard(lock_);
+  CloseLocked();
   if (!path) return 0;
   const int size = static_cast<int>(GetFileLength(GetShortPath(path).c_str()));
   if (size > 0) file_ = _wfopen(path, L"rb");
@@ -16,39 +17,49 @@ int CFileReader::Open(const wchar_t* path) {
 }
 
 int CFileReader::Read(void* buffer, int length, int offset) {
+  std::lock_guard<std::mutex> guard(lock_);
   if (!file_ || !buffer || length < 1) return 0;
   if (offset >= 0 && fseek(file_, offset, SEEK_SET) != 0) return 0;
   return static_cast<int>(fread(buffer, 1, static_cast<size_t>(length), file_));
 }
 
 void CFileReader::Close() {
+  std::lock_guard<std::mutex> guard(lock_);
+  CloseLocked();
+}
+
+void CFileReader::CloseLocked() {
   if (file_) fclose(file_);
   file_ = nullptr;
 }
 
 CFileWriter::~CFileWriter() { Close(); }
 
-int CFileWriter::Open(const wchar_t* path) {
-  Close();
-  if (!path) return -1;
-  file_ = _wfopen(path, L"wb+");
-  return file_ ? 0 : -1;
-}
+int CFileWriter::Open(const wchar_t* path) { return OpenMode(path, L"wb+"); }
 
-int CFileWriter::OpenNew(const wchar_t* path) {
-  Close();
+int CFileWriter::OpenNew(const wchar_t* path) { return OpenMode(path, L"wb+x"); }
+
+int CFileWriter::OpenMode(const wchar_t* path, const wchar_t* mode) {
+  std::lock_guard<std::mutex> guard(lock_);
+  CloseLocked();
   if (!path) return -1;
-  file_ = _wfopen(path, L"wb+x");
+  file_ = _wfopen(path, mode);
   return file_ ? 0 : -1;
 }
 
 int CFileWriter::Write(const void* data, int length, int offset) {
+  std::lock_guard<std::mutex> guard(lock_);
   if (!file_ || !data || length <= 0) return 0;
   if (offset >= 0 && fseek(file_, offset, SEEK_SET) != 0) return 0;
   return fwrite(data, 1, static_cast<size_t>(length), file_) == static_cast<size_t>(length) ? length : 0;
 }
 
 void CFileWriter::Close() {
+  std::lock_guard<std::mutex> guard(lock_);
+  CloseLocked();
+}
+
+void CFileWriter::CloseLocked() {
   if (file_) fclose(file_);
   file_ = nullptr;
 }

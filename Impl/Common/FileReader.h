@@ -1,7 +1,9 @@
 // Byte files with positioned access. An offset of -1 reads or writes at the current position.
+// Each object's opens, reads, writes and closes take a lock of the object, so threads may share it.
 #pragma once
 
 #include <cstdio>
+#include <mutex>
 
 namespace Common {
 
@@ -18,6 +20,9 @@ class CFileReader {
   void Close();
 
  private:
+  void CloseLocked();
+
+  std::mutex lock_;
   FILE* file_ = nullptr;
 };
 
@@ -37,6 +42,10 @@ class CFileWriter {
   void Close();
 
  private:
+  int OpenMode(const wchar_t* path, const wchar_t* mode);
+  void CloseLocked();
+
+  std::mutex lock_;
   FILE* file_ = nullptr;
 };
 

@@ -185,7 +185,7 @@ bool CInetHttpSocket::StartBody() {
 // reached (bodyEnd_ says which), true with *read 0 at the end of the body.
 bool CInetHttpSocket::ReadChunk(char* buffer, DWORD size, DWORD received, DWORD* read) {
   *read = 0;
-  if (!InternetReadFile(request_, buffer, size, read)) return false;
+  if (cancelled_ || !InternetReadFile(request_, buffer, size, read)) return false;
   if (*read == 0) {
     bodyEnd_ = kBodyComplete;
     return true;

@@ -4,6 +4,7 @@
 // reused; it keeps the system error of the last failed open or send.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class CInetHttpSocket {
   // maxBytes, or still arriving maxMs of platform time after the read began, ends the read as
   // incomplete. 0 leaves that bound off, as it is for a new object.
   void LimitBody(DWORD maxBytes, DWORD maxMs);
+  // From any thread: the body read under way ends as broken after its current part, and so does
+  // every later one of this object.
+  void Cancel() { cancelled_ = true; }
   // Writes the body to the target path (through a temporary file, renamed when the transfer
   // ended cleanly); the bytes saved, 0 when the file cannot be made or the transfer broke.
   DWORD SaveBody();
@@ -91,6 +95,7 @@ class CInetHttpSocket {
   DWORD maxBodyBytes_ = 0;
   DWORD maxBodyMs_ = 0;
   DWORD bodyStartMs_ = 0;
+  std::atomic<bool> cancelled_{false};
   std::wstring targetPath_;
   ProgressCallback progress_;
   std::wstring currentUrl_;

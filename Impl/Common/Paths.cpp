@@ -1,5 +1,6 @@
 #include "Common/Paths.h"
 
+#include "Common/TextUtil.h"
 #include "Platform/kernel/Files.h"
 #include "Platform/kernel/Folders.h"
 
@@ -43,6 +44,14 @@ std::wstring GetParentFolder(const wchar_t* path) {
   const size_t slash = LastSeparator(text);
   if (slash == std::wstring::npos || slash == 0) return std::wstring();
   return text.substr(0, slash);
+}
+
+std::wstring RenamedFolder(const std::wstring& folder, const std::wstring& from, const std::wstring& to) {
+  std::wstring path = folder;
+  while (!path.empty() && (path.back() == L'/' || path.back() == L'\\')) path.pop_back();
+  const size_t separator = LastSeparator(path);
+  const size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+  return path.substr(0, nameStart) + Replaced(path.substr(nameStart), from, to) + L"/";
 }
 
 std::wstring GetFileExtension(const wchar_t* path) {

@@ -19,6 +19,9 @@ std::wstring GetModuleTitle();
 std::wstring GetFileNameFromPath(const wchar_t* path);
 // The text before the last separator; empty without one or when it is the first character.
 std::wstring GetParentFolder(const wchar_t* path);
+// The folder beside `folder` (with a trailing separator or none) whose name is its own with every
+// `from` replaced by `to`; the folders above stay. With a trailing '/'.
+std::wstring RenamedFolder(const std::wstring& folder, const std::wstring& from, const std::wstring& to);
 // The text after the last dot, or the whole text without a dot.
 std::wstring GetFileExtension(const wchar_t* path);
 // The short form of the path, or the path itself.
@@ -41,5 +44,6 @@ std::wstring GetDocumentsFolder(const wchar_t* sub = nullptr, const wchar_t* pro
 std::wstring GetUserDataFolder(int userId, const wchar_t* sub = nullptr, const wchar_t* product = kProductFolder);
 // "<local application data>/Temp/[<sub>/]", or the folder Temp of the documents folder.
 std::wstring GetTempFolder(const wchar_t* sub = nullptr);
-// "<temp folder>wqpd<tick count, 8 hex digits>.tmp"; the file is not created.
-std::wstring MakeTempFilePath(const wchar_t* sub = nullptr);
+// "<temp folder><prefix><tick count, 8 hex digits>.tmp"; the file is not created. The client's
+// prefix is "wqpd", the updater's "WQPD-".
+std::wstring MakeTempFilePath(const wchar_t* sub = nullptr, const wchar_t* prefix = L"wqpd");

@@ -44,11 +44,11 @@ std::wstring GetTempFolder(const wchar_t* sub) {
   return Made(WithSub(local + L"/Temp/", sub));
 }
 
-std::wstring MakeTempFilePath(const wchar_t* sub) {
+std::wstring MakeTempFilePath(const wchar_t* sub, const wchar_t* prefix) {
   const DWORD tick = GetTickCount();
   const std::wstring folder = GetTempFolder(sub);
   if (folder.empty()) return std::wstring();
   wchar_t name[32];
-  swprintf(name, 32, L"wqpd%08x.tmp", tick);
-  return folder + name;
+  swprintf(name, 32, L"%08x.tmp", tick);
+  return folder + (prefix ? prefix : L"") + name;
 }

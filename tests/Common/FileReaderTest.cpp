@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -102,6 +103,24 @@ TEST(FilesKernel, CopyMoveAndSearch) {
   EXPECT_FALSE(DeleteFileW(W(base).c_str()));
   EXPECT_FALSE(RemoveDirectoryW(W(base).c_str()));
   EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+}
+
+// A move to another file system is a copy and a delete, and only where the caller allows it.
+TEST(FilesKernel, MoveAcrossFileSystemsCopiesWhenAllowed) {
+  const std::string from = TestEnv::Root() + "/moved.txt";
+  const std::string other = "/dev/shm/tessel-move-" + std::to_string(getpid()) + ".txt";
+  struct stat here {}, there {};
+  if (stat(TestEnv::Root().c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system to move to";
+  TestEnv::WriteFile(from, "old");
+  TestEnv::WriteFile(other, "replaced");
+  EXPECT_FALSE(MoveFileExW(W(from).c_str(), W(other).c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+  EXPECT_FALSE(MoveFileExW(W(from).c_str(), W(other).c_str(), MOVEFILE_COPY_ALLOWED));  // it exists
+  EXPECT_TRUE(MoveFileExW(W(from).c_str(), W(other).c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(TestEnv::ReadFile(other), "old");
+  EXPECT_FALSE(TestEnv::FileExists(from));
+  unlink(other.c_str());
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(PathsFolders, TempFileNameCarriesTheTickCount) {
   EXPECT_EQ(MakeTempFilePath(L"send"), GetTempFolder(L"send") + L"wqpd1234abcd.tmp");
   clock.Set(0x10);
   EXPECT_EQ(MakeTempFilePath(), GetTempFolder() + L"wqpd00000010.tmp");
+  EXPECT_EQ(MakeTempFilePath(nullptr, L"WQPD-"), GetTempFolder() + L"WQPD-00000010.tmp");  // the updater's
   EXPECT_FALSE(FileExists(MakeTempFilePath().c_str()));
 }
 

@@ -134,6 +134,23 @@ TEST(HttpClient, GetFileIntoAFolderOrAFile) {
   EXPECT_EQ(TestEnv::ReadFile(folder + "posted.txt"), "POST\napplication/x-www-form-urlencoded\nk=v");
 }
 
+// A download told to stop from its progress (as another thread would) ends at its next part,
+// and what it had is not kept.
+TEST(HttpClient, CancelledDownloadEndsAndKeepsNothing) {
+  TestHttp::Server server;
+  const std::string target = TestEnv::Root() + "/cancelled.bin";
+  int reports = 0;
+  CInetHttpSocket* self = nullptr;
+  CInetHttpSocket http([&](int, int) {
+    if (++reports == 2) self->Cancel();
+  });
+  self = &http;
+  EXPECT_FALSE(http.GetFile(W(server.Url("/big.bin")).c_str(), W(target).c_str(), false, nullptr, 0));
+  EXPECT_LE(reports, 3);
+  EXPECT_FALSE(TestEnv::FileExists(target));
+  EXPECT_FALSE(TestEnv::FileExists(target + ".part"));
+}
+
 TEST(HttpClient, PostSendsFormData) {
   TestHttp::Server server;
   CInetHttpSocket http;

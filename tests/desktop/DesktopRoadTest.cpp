@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,7 @@
 #include "Platform/ibpp/Ibpp.h"
 #include "Tessel/db/LocalDBSettings.h"
 #include "XDesktop.h"
+#include "servers/update/UpdateServer.h"
 #include "support/LineProgram.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
@@ -317,6 +319,67 @@ TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysTheMainWindowHidesComesBackAndLogs
     EXPECT_EQ(Count(texts, "hello from the desktop"), 1) << c.first;
     EXPECT_EQ(Count(texts, "hello back from Bob"), 1) << c.first;
   }
+}
+
+// The updater as the client starts it, on a slow download: it shows its progress, moves when its
+// page is dragged, hides by its close button and comes back from its tray icon, and the update
+// goes on meanwhile.
+TEST_F(DesktopRoad, TheUpdaterMovesHidesAndComesBackFromItsTrayWhileItDownloads) {
+  RunningTray tray;
+  ASSERT_TRUE(tray.Start()) << "the test's notification area";
+  TestServers::UpdateServer server(work_ + "/certificates");
+  ASSERT_TRUE(server.Started());
+  // About a thousand bytes that do not compress, a byte every 25 ms: some 25 s of download.
+  std::string file(1000, '\0');
+  unsigned state = 7919;
+  for (char& c : file) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+  TestEnv::WriteFile(work_ + "/release/Tessel/a.dll", file);
+  TestServers::UpdateFaults slow;
+  slow.trickleMs = 25;
+  server.PublishFolder(work_ + "/release", "/update/", slow);
+  server.PutServerList("/list.xml", {{"", "", server.Url("/update/")}});
+  // Installed beside a client folder whose KivoApp.cfg names the server, its key and authority.
+  const std::string install = work_ + "/install/";
+  std::filesystem::create_directories(install + "Updrift");
+  std::filesystem::copy_file(TestEnv::BinDir() + "/Updrift", install + "Updrift/Updrift");
+  TestEnv::WriteFile(install + "Tessel/KivoApp.cfg",
+                     "<Root><Section value=\"update\"><item key=\"server\" value=\"" + server.Url("/list.xml") +
+                         "\"/><item key=\"publickey\" value=\"" + server.PublicKey() + "\"/><item key=\"cafile\" value=\"" +
+                         server.CaFile() + "\"/></Section></Root>");
+  Program updater({install + "Updrift/Updrift", "#^#type=2#^#server=" + server.Url("/list.xml") + "#^#"},
+                  {"TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS", "-DBUS_SESSION_BUS_ADDRESS",
+                   "LD_LIBRARY_PATH=" + TestEnv::BinDir()},
+                  true);
+  ASSERT_TRUE(screen_->AwaitText(updater.Pid(), "#update_state", "Downloading (a.dll)")) << "the updater downloads";
+  Snap("7-updater-downloading");
+
+  // Dragged by its page, the window follows the pointer.
+  Box label, before, after;
+  ASSERT_TRUE(screen_->Find(updater.Pid(), "#label_total", &label));
+  ASSERT_TRUE(screen_->Find(updater.Pid(), "#window_caption", &before));
+  Screen::Drag(label, -120, -90);
+  bool moved = false;
+  for (int i = 0; i < 50 && !moved; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    moved = screen_->Find(updater.Pid(), "#window_caption", &after) && after.x == before.x - 120 &&
+            after.y == before.y - 90;
+  }
+  EXPECT_TRUE(moved) << "the caption went from " << before.x << "," << before.y << " to " << after.x << "," << after.y;
+
+  // Its close button hides it; a double click on its tray icon shows it again.
+  ASSERT_TRUE(screen_->ClickOn(updater.Pid(), "#window_close"));
+  EXPECT_TRUE(screen_->AwaitGone(updater.Pid(), "#update_state")) << "the window hides";
+  for (int i = 0; i < 300 && tray.Docked() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(tray.Docked(), 1) << "the updater's icon docks";
+  ASSERT_TRUE(tray.DoubleClick(0));
+  Box status;
+  EXPECT_TRUE(screen_->AwaitShown(updater.Pid(), "#update_state", &status)) << "the tray brings the window back";
+  Snap("7-updater-back-from-the-tray");
+
+  // The download ran on: the file is staged and the window closed by itself.
+  updater.Stop(0, 60000);
+  const std::string staged = TestEnv::ReadFile(std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/Quarne/0/KivoUpdate/a.dll");
+  EXPECT_EQ(staged, file);
 }
 
 // What scripts/run starts on a desktop: the demo's login window shows, for the person to log in.

@@ -181,6 +181,13 @@ void Screen::Click(int x, int y, int count) {
        std::to_string(count), "--delay", "80", "1"});
 }
 
+void Screen::Drag(const Box& from, int dx, int dy) {
+  const int x = from.CenterX(), y = from.CenterY();
+  Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.2",
+       "mousemove", "--sync", std::to_string(x + dx / 2), std::to_string(y + dy / 2), "sleep", "0.1", "mousemove",
+       "--sync", std::to_string(x + dx), std::to_string(y + dy), "sleep", "0.2", "mouseup", "1"});
+}
+
 void Screen::Type(const std::string& text) { Run({"xdotool", "type", "--delay", "40", text}); }
 
 void Screen::Key(const std::string& name) { Run({"xdotool", "key", name}); }

@@ -54,6 +54,8 @@ class Screen {
   static std::string WindowName(unsigned long window);
   static void Click(int x, int y, int count = 1);
   static void Click(const Box& box, int count = 1) { Click(box.CenterX(), box.CenterY(), count); }
+  // Presses the main button on the box's centre, moves the pointer by (dx, dy) and lets go.
+  static void Drag(const Box& from, int dx, int dy);
   static void Type(const std::string& text);
   static void Key(const std::string& name);
   // What the screen shows (empty when it cannot be read).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace TestServers {
@@ -58,6 +59,10 @@ ServerOptions& ServerOptions::Each(const char* name, std::function<bool(const st
 
 bool ServerOptions::Parse(int argc, char** argv) const {
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::printf("usage: %s\n", usage_.c_str());
+      std::exit(0);
+    }
     const Option* found = nullptr;
     for (const Option& option : options_)
       if (option.name == argv[i]) found = &option;

@@ -23,7 +23,8 @@ class ServerOptions {
   // Each value of the option, in order; `read` returns false for one it cannot take.
   ServerOptions& Each(const char* name, std::function<bool(const std::string&)> read);
 
-  // False, with the usage on standard error, when the arguments are not the program's.
+  // False, with the usage on standard error, when the arguments are not the program's. "--help"
+  // prints the usage on standard output and ends the program with 0.
   bool Parse(int argc, char** argv) const;
 
  private:

@@ -78,6 +78,18 @@ bool WaitFor(const std::function<bool()>& pred, int realTimeoutMs) {
   return true;
 }
 
+namespace {
+
+// Starts the program (looked up on PATH) with the file actions given.
+bool Spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t* actions, pid_t* pid) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return posix_spawnp(pid, argv[0], actions, nullptr, argv.data(), environ) == 0;
+}
+
+}  // namespace
+
 std::string Output(const std::vector<std::string>& args, bool* succeeded) {
   if (succeeded) *succeeded = false;
   int out[2];
@@ -85,11 +97,8 @@ std::string Output(const std::vector<std::string>& args, bool* succeeded) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  const bool started = Spawn(args, &actions, &pid);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
@@ -101,6 +110,26 @@ std::string Output(const std::vector<std::string>& args, bool* succeeded) {
   if (started) waitpid(pid, &status, 0);
   if (succeeded) *succeeded = started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return text;
+}
+
+Ran Run(const std::vector<std::string>& args) {
+  Ran ran;
+  if (args.empty()) return ran;
+  static int runs = 0;
+  const std::string base = Root() + "/run-" + std::to_string(++runs);
+  const std::string outPath = base + ".out", errPath = base + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const bool started = Spawn(args, &actions, &pid);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ran.exitCode = WEXITSTATUS(status);
+  ran.out = ReadFile(outPath);
+  ran.err = ReadFile(errPath);
+  return ran;
 }
 
 void WriteFile(const std::string& path, const std::string& contents) {

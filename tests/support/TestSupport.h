@@ -29,6 +29,14 @@ bool WaitFor(const std::function<bool()>& pred, int realTimeoutMs = 20000);
 // given, tells whether it started and ended with 0.
 std::string Output(const std::vector<std::string>& args, bool* succeeded = nullptr);
 
+// A program run to its end with what it wrote to its standard output and error, apart.
+struct Ran {
+  int exitCode = -1;  // -1 when it did not start or did not exit by itself
+  std::string out;
+  std::string err;
+};
+Ran Run(const std::vector<std::string>& args);
+
 // Writes a whole file, creating its folder.
 void WriteFile(const std::string& path, const std::string& contents);
 std::string ReadFile(const std::string& path);

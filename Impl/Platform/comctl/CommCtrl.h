@@ -15,6 +15,7 @@ struct INITCOMMONCONTROLSEX {
   DWORD dwICC;
 };
 #define ICC_LISTVIEW_CLASSES 0x00000001u
+#define ICC_WIN95_CLASSES 0x000000FFu
 // Registers the classes named in dwICC; TRUE when they exist afterwards.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 

@@ -89,14 +89,15 @@ std::wstring NameKey(LPCWSTR name) {
   return name;
 }
 
-// A drawing made at the size asked is "<name>_<size>"; any other is scaled where it shows.
+// A drawing made at the size asked is "<name>_<size>"; any other is scaled where it shows. An
+// icon of a number is the resource named "#<number>".
 HICON LoadIconOfSize(HINSTANCE module, LPCWSTR name, int size) {
-  if (IS_INTRESOURCE(name)) return nullptr;
+  const std::wstring key = NameKey(name);
   if (size > 0) {
-    const std::wstring sized = std::wstring(name) + L"_" + std::to_wstring(size);
+    const std::wstring sized = key + L"_" + std::to_wstring(size);
     if (HICON icon = Platform::LoadIconResource(module, sized.c_str())) return icon;
   }
-  return Platform::LoadIconResource(module, name);
+  return Platform::LoadIconResource(module, key.c_str());
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ std::wstring Engine::Resolve(const std::wstring& url) const {
   if (url.empty() || HasScheme(url) || baseUrl_.empty()) return url;
   if (url[0] == L'/' && baseUrl_.compare(0, 7, L"file://") == 0) return L"file://" + url;
   size_t slash = baseUrl_.find_last_of(L"/\\");
-  return slash == std::wstring::npos ? url : baseUrl_.substr(0, slash + 1) + url;
+  if (slash != std::wstring::npos) return baseUrl_.substr(0, slash + 1) + url;
+  // A base of a scheme and a name alone ("res:main.htm") puts its neighbours in that scheme.
+  return HasScheme(baseUrl_) ? baseUrl_.substr(0, baseUrl_.find(L':') + 1) + url : url;
 }
 
 std::string Engine::ReadOwn(const std::wstring& url) const {

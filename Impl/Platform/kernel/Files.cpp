@@ -196,13 +196,19 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags) {
   if (!existing || !destination) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
   const std::string from = Platform::Narrow(existing);
   const std::string to = Platform::Narrow(destination);
-  if (flags & MOVEFILE_REPLACE_EXISTING) return rename(from.c_str(), to.c_str()) == 0 || Platform::Fail();
-  // Without replacing: link() refuses an existing destination atomically.
-  if (link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
-    return Platform::Fail();
+  const bool moved = (flags & MOVEFILE_REPLACE_EXISTING) ? rename(from.c_str(), to.c_str()) == 0
+                                                         // Without replacing: link() refuses an
+                                                         // existing destination atomically.
+                                                         : link(from.c_str(), to.c_str()) == 0;
+  if (!moved && errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
+    const DWORD copyFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : COPY_FILE_FAIL_IF_EXISTS;
+    if (!CopyFileExW(existing, destination, nullptr, nullptr, nullptr, copyFlags)) return FALSE;
+    unlink(from.c_str());
+    return TRUE;
   }
-  unlink(from.c_str());
+  if (!moved && errno == EEXIST && !(flags & MOVEFILE_REPLACE_EXISTING)) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
+  if (!moved) return Platform::Fail();
+  if (!(flags & MOVEFILE_REPLACE_EXISTING)) unlink(from.c_str());
   return TRUE;
 }
 

@@ -18,6 +18,8 @@
 
 #define COPY_FILE_FAIL_IF_EXISTS 0x00000001u
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_COPY_ALLOWED 0x00000002u
+#define ERROR_NOT_SAME_DEVICE 17u
 #define PROGRESS_CONTINUE 0u
 #define PROGRESS_CANCEL 1u
 #define PROGRESS_STOP 2u
@@ -53,7 +55,9 @@ BOOL CopyFileW(LPCWSTR source, LPCWSTR destination, BOOL failIfExists);
 // failed copy leaves no half file. `cancel` (when given) is read between chunks.
 BOOL CopyFileExW(LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progress, LPVOID data,
                  BOOL* cancel, DWORD flags);
-// Within one file system the move is atomic: readers see the old file or the new one.
+// Within one file system the move is atomic: readers see the old file or the new one. With
+// MOVEFILE_COPY_ALLOWED a move to another file system copies (as CopyFileExW, replacing only with
+// MOVEFILE_REPLACE_EXISTING) and then deletes the original.
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags);
 DWORD GetFileAttributesW(LPCWSTR path);
 // The 8.3 short form of a path is the path itself; 0 (last error 2) when it does not exist.

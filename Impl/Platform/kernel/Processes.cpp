@@ -48,9 +48,10 @@ bool FillInputPipe(const std::string& text, int (&ends)[2]) {
 
 class ProcessObject : public KernelObject {
  public:
-  explicit ProcessObject(pid_t pid) : pid_(pid) {}
+  explicit ProcessObject(pid_t pid, bool leadsGroup = false) : pid_(pid), leadsGroup_(leadsGroup) {}
   bool IsSignaled() const override { return done_; }
   pid_t Pid() const { return pid_; }
+  bool LeadsGroup() const { return leadsGroup_; }
   DWORD ExitCode() const { return done_ ? exitCode_ : STILL_ACTIVE; }
   void Finish(DWORD code) {
     {
@@ -83,6 +84,7 @@ class ProcessObject : public KernelObject {
 
  private:
   const pid_t pid_;
+  const bool leadsGroup_;
   bool done_ = false;
   DWORD exitCode_ = 0;
   std::atomic<int64_t> requested_{-1};
@@ -150,6 +152,20 @@ void FillEntry(const ProcessEntry& from, PROCESSENTRY32W* entry) {
 
 }  // namespace
 
+std::string FindOnPath(const std::string& name) {
+  const char* value = getenv("PATH");
+  const std::string list = value ? value : "";
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string folder = list.substr(start, end - start);
+    if (!folder.empty() && folder[0] == '/' && IsExecutable(folder + "/" + name)) return folder + "/" + name;
+    start = end + 1;
+  }
+  return std::string();
+}
+
 std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
   std::vector<std::wstring> args;
   size_t i = 0;
@@ -186,12 +202,45 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
   return args;
 }
 
-HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments, DWORD* processId,
-                    const std::wstring& currentDirectory, const std::string* standardInput) {
+std::wstring JoinCommandLine(const std::vector<std::wstring>& arguments) {
+  std::wstring line;
+  for (const std::wstring& argument : arguments) {
+    if (!line.empty()) line += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+      line += argument;
+      continue;
+    }
+    line += L'"';
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+      if (c == L'\\') {
+        ++backslashes;
+        line += c;
+        continue;
+      }
+      // Backslashes before a quote are doubled, and the quote escaped.
+      if (c == L'"') line.append(backslashes + 1, L'\\');
+      backslashes = 0;
+      line += c;
+    }
+    line.append(backslashes, L'\\');  // the closing quote must not be escaped
+    line += L'"';
+  }
+  return line;
+}
+
+std::wstring CommandLineOf(int argc, char** argv) {
+  std::vector<std::wstring> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8ToWide(argv[i]));
+  return JoinCommandLine(arguments);
+}
+
+HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                    const ProcessOptions& options, DWORD* processId) {
   // The text goes into the pipe before the start, so a program that never reads it cannot block
   // the caller, and no write can meet a closed pipe.
   int input[2] = {-1, -1};
-  if (standardInput && !FillInputPipe(*standardInput, input)) return nullptr;
+  if (options.standardInput && !FillInputPipe(*options.standardInput, input)) return nullptr;
   std::string path = ResolveExecutable(program);
   std::vector<std::string> argStore{path};
   for (const auto& a : arguments) argStore.push_back(WideToUtf8(a));
@@ -201,9 +250,14 @@ HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  std::string cwd = WideToUtf8(currentDirectory);
+  std::string cwd = WideToUtf8(options.currentDirectory);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   if (input[0] >= 0) posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  const std::string output = WideToUtf8(options.outputFile);
+  if (!output.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
   // A program starts as from a shell, with no signal blocked: the client blocks the termination
   // signals in all its threads and waits for them itself.
   posix_spawnattr_t attributes;
@@ -211,7 +265,12 @@ HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGMASK;
+  if (options.ownGroup) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attributes, flags);
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
@@ -221,10 +280,32 @@ HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>
     SetLastErrorFromErrno(rc);
     return nullptr;
   }
-  auto process = std::make_shared<ProcessObject>(pid);
+  auto process = std::make_shared<ProcessObject>(pid, options.ownGroup);
   ProcessObject::WatchChild(process);
   if (processId) *processId = static_cast<DWORD>(pid);
   return RegisterHandle(process);
+}
+
+HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments, DWORD* processId,
+                    const std::wstring& currentDirectory, const std::string* standardInput) {
+  ProcessOptions options;
+  options.currentDirectory = currentDirectory;
+  options.standardInput = standardInput;
+  return StartProcess(program, arguments, options, processId);
+}
+
+BOOL EndProcessGroup(HANDLE process) {
+  auto object = LookupHandleAs<ProcessObject>(process);
+  if (!object || !object->LeadsGroup()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // The group outlives its leader while the programs it started run; they go with it.
+  if (kill(-object->Pid(), SIGKILL) != 0 && errno != ESRCH) {
+    SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 }  // namespace Platform

@@ -68,13 +68,38 @@ BOOL Process32NextW(HANDLE snapshot, PROCESSENTRY32W* entry);
 
 namespace Platform {
 
+struct ProcessOptions {
+  std::wstring currentDirectory;
+  // The process reads this text and then the end of its standard input; the text must fit a
+  // pipe's buffer (at most 4096 bytes).
+  const std::string* standardInput = nullptr;
+  // Standard output and standard error go to the end of this file (created when missing).
+  std::wstring outputFile;
+  // The process leads a process group of its own, which EndProcessGroup ends with every process
+  // the program started in turn.
+  bool ownGroup = false;
+};
+
 // Starts `program` (mapped and resolved as above) with `arguments` after it. Returns the process
-// handle, or null with the last error set. With `standardInput` the process reads that text and
-// then the end of its standard input; the text must fit a pipe's buffer (at most 4096 bytes).
+// handle, or null with the last error set.
+HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                    const ProcessOptions& options, DWORD* processId = nullptr);
 HANDLE StartProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
                     DWORD* processId = nullptr, const std::wstring& currentDirectory = std::wstring(),
                     const std::string* standardInput = nullptr);
+// Ends a process started with ownGroup together with its group; FALSE (last error 6) for a handle
+// of any other process.
+BOOL EndProcessGroup(HANDLE process);
+// The program of that name in an absolute folder of PATH, empty when there is none: an empty or
+// relative entry would take it from whatever folder the process happens to be in.
+std::string FindOnPath(const std::string& name);
 // Splits a Windows command line into arguments (quotes and backslashes as Windows programs do).
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
+// The other way: arguments apart by spaces, one with a space, a tab or a quote in it (or an empty
+// one) in quotes, so that SplitCommandLine gives them back. A program's entry makes the command
+// line its wWinMain gets from its arguments with this.
+std::wstring JoinCommandLine(const std::vector<std::wstring>& arguments);
+// JoinCommandLine of a C entry's arguments after the program's name (UTF-8).
+std::wstring CommandLineOf(int argc, char** argv);
 
 }  // namespace Platform

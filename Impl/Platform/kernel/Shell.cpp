@@ -120,26 +120,10 @@ std::string AbsolutePath(const std::wstring& file, LPCWSTR directory) {
   return base + path;
 }
 
-// The handler is looked up only in absolute PATH entries: an empty or relative entry would take
-// it from whatever folder the process happens to be in.
-std::string FindOnPath(const std::string& name) {
-  const char* value = getenv("PATH");
-  const std::string list = value ? value : "";
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string folder = list.substr(start, end - start);
-    if (!folder.empty() && folder[0] == '/' && KindOf(folder + "/" + name) == Kind::kProgram) return folder + "/" + name;
-    start = end + 1;
-  }
-  return std::string();
-}
-
 // Paths reach here absolute and addresses begin with their scheme, so the one argument can never
 // be taken for an option of xdg-open (which knows no "--").
 HINSTANCE OpenWithDesktop(const std::wstring& target) {
-  const std::string handler = FindOnPath("xdg-open");
+  const std::string handler = Platform::FindOnPath("xdg-open");
   if (handler.empty()) return Fail(SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION);
   HANDLE process = Platform::StartProcess(Platform::Utf8ToWide(handler), {target});
   return process ? Started(process) : StartFailed();

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Platform/ole/Automation.h"
 #include "Platform/ole/MathFormulaControl.h"
 
 const IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -61,8 +62,27 @@ HRESULT VariantClear(VARIANT* value) {
     SafeArrayDestroy(value->parray);
   } else if (value->vt == VT_BSTR) {
     SysFreeString(value->bstrVal);
+  } else if ((value->vt == VT_DISPATCH || value->vt == VT_UNKNOWN) && value->punkVal) {
+    value->punkVal->Release();
   }
   VariantInit(value);
+  return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT* to, const VARIANT* from) {
+  if (!to || !from || (from->vt & VT_ARRAY)) return E_INVALIDARG;
+  if (to == from) return S_OK;
+  VariantClear(to);
+  *to = *from;
+  if (from->vt == VT_BSTR) {
+    to->bstrVal = SysAllocString(from->bstrVal);
+    if (from->bstrVal && !to->bstrVal) {
+      VariantInit(to);
+      return E_OUTOFMEMORY;
+    }
+  } else if ((from->vt == VT_DISPATCH || from->vt == VT_UNKNOWN) && from->punkVal) {
+    from->punkVal->AddRef();
+  }
   return S_OK;
 }
 
@@ -121,8 +141,11 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
   if (!object) return E_POINTER;
   *object = nullptr;
   if (outer) return E_INVALIDARG;  // aggregation is not offered
-  const Platform::ControlFactory factory = FactoryOf(clsid);
-  if (!factory || !(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  const Platform::ControlFactory factory = (context & CLSCTX_INPROC_SERVER) ? FactoryOf(clsid) : nullptr;
+  if (!factory) {
+    if (context & CLSCTX_LOCAL_SERVER) return Platform::CreateInstalledServer(clsid, iid, object);
+    return REGDB_E_CLASSNOTREG;
+  }
   IUnknown* created = factory();
   if (!created) return E_FAIL;
   const HRESULT asked = created->QueryInterface(iid, object);

@@ -18,6 +18,9 @@
 #ifndef E_INVALIDARG
 #define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
 #endif
+#ifndef E_OUTOFMEMORY
+#define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000Eu)
+#endif
 #define REGDB_E_CLASSNOTREG static_cast<HRESULT>(0x80040154u)
 #define CLSCTX_INPROC_SERVER 0x1u
 #define CLSCTX_LOCAL_SERVER 0x4u
@@ -30,7 +33,21 @@ typedef const CLSID& REFCLSID;
 typedef USHORT VARTYPE;
 typedef wchar_t* BSTR;
 
-enum VARENUM : VARTYPE { VT_EMPTY = 0, VT_I4 = 3, VT_BSTR = 8, VT_UI1 = 17, VT_ARRAY = 0x2000 };
+enum VARENUM : VARTYPE {
+  VT_EMPTY = 0,
+  VT_I4 = 3,
+  VT_BSTR = 8,
+  VT_DISPATCH = 9,
+  VT_BOOL = 11,
+  VT_UNKNOWN = 13,
+  VT_UI1 = 17,
+  VT_ARRAY = 0x2000
+};
+typedef SHORT VARIANT_BOOL;
+#define VARIANT_TRUE (static_cast<VARIANT_BOOL>(-1))
+#define VARIANT_FALSE (static_cast<VARIANT_BOOL>(0))
+
+class IDispatch;
 
 struct SAFEARRAYBOUND {
   ULONG cElements;
@@ -53,14 +70,21 @@ struct VARIANT {
   WORD wReserved3;
   union {
     LONG lVal;
+    VARIANT_BOOL boolVal;
     BSTR bstrVal;
+    IDispatch* pdispVal;
+    IUnknown* punkVal;
     SAFEARRAY* parray;
   };
 };
+typedef VARIANT VARIANTARG;
 
 void VariantInit(VARIANT* value);
-// Frees what the value owns (its array or text) and empties it.
+// Frees what the value owns (its array or text, or its reference to an object) and empties it.
 HRESULT VariantClear(VARIANT* value);
+// `to` is cleared, then holds a copy of `from` (texts copied, objects with a reference of its own);
+// arrays are not copied (E_INVALIDARG).
+HRESULT VariantCopy(VARIANT* to, const VARIANT* from);
 // A one-dimensional array of `count` elements of `vt` (VT_UI1: bytes), zeroed; null for other types.
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count);
 HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
@@ -195,9 +219,9 @@ extern const IID IID_IOleInPlaceSiteEx;
 extern const IID IID_IOleObject;
 extern const IID IID_IOleInPlaceObject;
 
-// A new control of that class asked for `iid`; REGDB_E_CLASSNOTREG for a class the registry
-// does not hold. Only in-process controls exist here: the context must include
-// CLSCTX_INPROC_SERVER.
+// A new object of that class asked for `iid`: a control of the process's registry when the
+// context includes CLSCTX_INPROC_SERVER, else, with CLSCTX_LOCAL_SERVER, an installed automation
+// server (Automation.h); REGDB_E_CLASSNOTREG for a class neither holds.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
 
 namespace Platform {

@@ -1,13 +1,16 @@
-# tessel_resource_library(<target> DIRECTORY <folder> [EXCLUDE <regex>...] [GENERATED <file>...])
+# tessel_resource_library(<target> DIRECTORY <folder> [OBJECT] [EXCLUDE <regex>...] [GENERATED <file>...])
 # A shared object that carries every file under <folder> as a resource found by FindResourceW: the
 # resource's name is the file name before its last dot, its type the extension ("login.htm" is
-# login of type htm). Folders only sort the sources; names must be unique without regard to case.
+# login of type htm); a name of digits only is the resource of that number ("128.png" answers
+# MAKEINTRESOURCEW(128)). Folders only sort the sources; names must be unique without regard to case.
+# With OBJECT the table is an object library instead, linked into a program as its own resources
+# (a null module); the program exports the table with tessel_export_resources(<program>).
 # Files whose path below <folder> matches an EXCLUDE pattern are sources the build turns into
 # resources (drawings, templates) and are not embedded themselves; GENERATED files are outputs
 # of custom commands, embedded like the others and made before the library.
 # The files are embedded by the assembler (.incbin), so images of any size cost no generated text.
 function(tessel_resource_library target)
-  cmake_parse_arguments(A "" "DIRECTORY" "EXCLUDE;GENERATED" ${ARGN})
+  cmake_parse_arguments(A "OBJECT" "DIRECTORY" "EXCLUDE;GENERATED" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS LIST_DIRECTORIES false ${A_DIRECTORY}/*)
   set(files "")
   foreach(path IN LISTS found)
@@ -40,6 +43,9 @@ function(tessel_resource_library target)
     endif()
     set(name ${CMAKE_MATCH_1})
     set(type ${CMAKE_MATCH_2})
+    if(name MATCHES "^[0-9]+$")
+      set(name "#${name}")
+    endif()
     string(TOLOWER "${file}" key)
     if(key IN_LIST seen)
       message(FATAL_ERROR "resource file ${path}: a resource ${file} exists already")
@@ -76,7 +82,17 @@ function(tessel_resource_library target)
   file(WRITE ${out}.new "${text}")
   configure_file(${out}.new ${out} COPYONLY)
 
-  add_library(${target} SHARED ${out} ${A_GENERATED})
+  if(A_OBJECT)
+    add_library(${target} OBJECT ${out} ${A_GENERATED})
+  else()
+    add_library(${target} SHARED ${out} ${A_GENERATED})
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/Impl)
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${depends}")
+endfunction()
+
+# A program that links an OBJECT resource table finds it as its own resources (FindResourceW with
+# a null module looks the table up in the program).
+function(tessel_export_resources program)
+  target_link_options(${program} PRIVATE "LINKER:--export-dynamic-symbol=TesselResources")
 endfunction()

@@ -4,9 +4,11 @@
 #include <pango/pangocairo.h>
 
 #include "Platform/kernel/CodePages.h"
+#include "Platform/gdi/Fonts.h"
 #include "Platform/kernel/Debug.h"
 #include "Platform/user/Dialogs.h"
 #include "Platform/user/Display.h"
+#include "Platform/user/Menus.h"
 #include "Platform/user/MessageLoop.h"
 #include "Platform/user/Paint.h"
 #include "Platform/user/StdControls.h"
@@ -23,6 +25,7 @@ const wchar_t kUnitsProp[] = L"Platform.DialogUnits";
 // theme's caption colours, above its items.
 const int kCaptionHeight = 30;
 const int kCloseWidth = 36;
+const int kIconSize = 16;
 
 bool HasCaption(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }
 
@@ -49,6 +52,22 @@ bool Contrast() {
   return (state.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
+bool HasMinimizeBox(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_MINIMIZEBOX) != 0; }
+
+HICON CaptionIcon(HWND window) {
+  return reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_SMALL2, 0));
+}
+
+// Where the icon that opens the system menu sits, when the dialog has one.
+RECT IconBox() { return RECT{8, (kCaptionHeight - kIconSize) / 2, 8 + kIconSize, (kCaptionHeight + kIconSize) / 2}; }
+
+void Cross(cairo_t* cr, double cx, double cy) {
+  cairo_move_to(cr, cx - 5, cy - 5);
+  cairo_line_to(cr, cx + 5, cy + 5);
+  cairo_move_to(cr, cx + 5, cy - 5);
+  cairo_line_to(cr, cx - 5, cy + 5);
+}
+
 void PaintCaption(HWND window, cairo_t* cr, int width) {
   const bool contrast = Contrast();
   if (contrast) cairo_set_source_rgb(cr, 0, 0, 0);
@@ -60,6 +79,8 @@ void PaintCaption(HWND window, cairo_t* cr, int width) {
     cairo_rectangle(cr, 0, kCaptionHeight - 1, width, 1);
     cairo_fill(cr);
   }
+  HICON icon = CaptionIcon(window);
+  if (icon) Platform::PaintIcon(cr, icon, IconBox());
   wchar_t title[256] = L"";
   GetWindowTextW(window, title, 256);
   PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -74,16 +95,18 @@ void PaintCaption(HWND window, cairo_t* cr, int width) {
   pango_layout_get_pixel_size(layout, &w, &h);
   if (contrast) cairo_set_source_rgb(cr, 1, 1, 0);
   else cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_move_to(cr, 10, (kCaptionHeight - h) / 2.0);
+  cairo_move_to(cr, icon ? IconBox().right + 8 : 10, (kCaptionHeight - h) / 2.0);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
-  // The close button's cross.
-  const double cx = width - kCloseWidth / 2.0, cy = kCaptionHeight / 2.0;
+  // The close button's cross, and the minimize button's bar beside it.
   cairo_set_line_width(cr, 1.5);
-  cairo_move_to(cr, cx - 5, cy - 5);
-  cairo_line_to(cr, cx + 5, cy + 5);
-  cairo_move_to(cr, cx + 5, cy - 5);
-  cairo_line_to(cr, cx - 5, cy + 5);
+  const double cy = kCaptionHeight / 2.0;
+  Cross(cr, width - kCloseWidth / 2.0, cy);
+  if (HasMinimizeBox(window)) {
+    const double mx = width - kCloseWidth - kCloseWidth / 2.0;
+    cairo_move_to(cr, mx - 5, cy + 4);
+    cairo_line_to(cr, mx + 5, cy + 4);
+  }
   cairo_stroke(cr);
 }
 
@@ -100,7 +123,14 @@ void PaintBackground(HWND window) {
   if (HasCaption(window)) PaintCaption(window, cr, client.right);
 }
 
-// A press on the caption: its close button closes, the rest moves the shown window.
+void ShowSystemMenu(HWND window, int x, int y) {
+  POINT screen{x, y};
+  ClientToScreen(window, &screen);
+  Platform::TrackSystemMenu(window, screen);
+}
+
+// A press on the caption: its close and minimize buttons do their job, its icon opens the system
+// menu, the rest moves the shown window.
 bool OnCaptionPress(HWND window, int x, int y) {
   if (!HasCaption(window) || y >= kCaptionHeight) return false;
   RECT client{};
@@ -109,10 +139,26 @@ bool OnCaptionPress(HWND window, int x, int y) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     return true;
   }
+  if (HasMinimizeBox(window) && x >= client.right - 2 * kCloseWidth) {
+    ::SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return true;
+  }
+  const RECT icon = IconBox();
+  if (CaptionIcon(window) && x < icon.right + 4) {
+    ShowSystemMenu(window, icon.left, icon.bottom);
+    return true;
+  }
   POINT screen{x, y};
   ClientToScreen(window, &screen);
   if (Platform::IsDisplayThread()) Platform::user::BeginDisplayDrag(window, HTCAPTION, screen);
   return true;
+}
+
+// The theme's font, in which the buttons and statics draw their text: the items that write with a
+// font of their own (edits) get it too. One for the process, never freed.
+HFONT ItemFont() {
+  static const HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0, L"Noto Sans");
+  return font;
 }
 
 // The item that takes the focus first: the first visible, enabled tab stop.
@@ -194,6 +240,7 @@ HWND CDialogImplBase::Make(int templateId, HWND owner, LPARAM init) {
       ::DestroyWindow(window);
       return nullptr;
     }
+    ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(ItemFont()), FALSE);
   }
   ::SendMessageW(window, WM_INITDIALOG, reinterpret_cast<WPARAM>(FirstTabStop(window, *table)), init);
   return ::IsWindow(window) ? window : nullptr;
@@ -250,6 +297,16 @@ LRESULT CALLBACK CDialogImplBase::DialogProc(HWND window, UINT message, WPARAM w
     case WM_LBUTTONDOWN:
       OnCaptionPress(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
+    case WM_RBUTTONUP:
+      // The caption's other button opens the system menu where it was pressed.
+      if (HasCaption(window) && GET_Y_LPARAM(lParam) < kCaptionHeight)
+        ShowSystemMenu(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_SETICON: {
+      const LRESULT previous = DefWindowProcW(window, message, wParam, lParam);
+      InvalidateRect(window, nullptr, FALSE);
+      return previous;
+    }
     case WM_SETTEXT: {
       const LRESULT done = DefWindowProcW(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, FALSE);

@@ -5,12 +5,10 @@
 // after it.
 #pragma once
 
+#include "Platform/user/Messages.h"
 #include "Platform/user/RichEdit.h"
 
 #define WC_EDITW L"Edit"
-
-#define WM_SETFONT 0x0030u
-#define WM_GETFONT 0x0031u
 
 // As the dialog templates spell it.
 #define ES_PASSWORD 0x20L

@@ -49,7 +49,16 @@ BOOL IsMenu(HMENU menu);
 // Without TPM_RETURNCMD: TRUE when shown. With it: the chosen command, 0 for none.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
 
+// The window's system menu: Restore, Minimize and Maximize as its caption boxes allow, and Close,
+// made on the first call; a program may add its own items (their commands come as WM_SYSCOMMAND).
+// With revert TRUE the window's changed menu is dropped and null returned.
+HMENU GetSystemMenu(HWND window, BOOL revert);
+
 namespace Platform {
+
+// Shows the window's system menu at the screen point and sends the chosen command to the window
+// as WM_SYSCOMMAND; Restore and Minimize are grey where they would change nothing.
+void TrackSystemMenu(HWND window, POINT screen);
 
 struct MenuItem {
   UINT id;  // 0 for a separator and a sub-menu

@@ -103,26 +103,15 @@ void PaintButton(HWND window, cairo_t* cr) {
   Text(cr, TextOf(window), client, true, false, text);
 }
 
-void PaintIcon(HWND window, cairo_t* cr) {
-  const std::string* bytes = IconBytes(static_cast<HICON>(GetPropW(window, kIconProp)));
-  if (!bytes || bytes->empty()) return;
+void PaintStaticIcon(HWND window, cairo_t* cr) {
   RECT client{};
   GetClientRect(window, &client);
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  gdk_pixbuf_loader_set_size(loader, client.right, client.bottom);
-  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    if (GdkPixbuf* picture = gdk_pixbuf_loader_get_pixbuf(loader)) {
-      gdk_cairo_set_source_pixbuf(cr, picture, 0, 0);
-      cairo_paint(cr);
-    }
-  }
-  g_object_unref(loader);
+  PaintIcon(cr, static_cast<HICON>(GetPropW(window, kIconProp)), client);
 }
 
 void PaintStatic(HWND window, cairo_t* cr) {
   if ((StyleOf(window) & SS_TYPEMASK) == SS_ICON) {
-    PaintIcon(window, cr);
+    PaintStaticIcon(window, cr);
     return;
   }
   RECT client{};
@@ -207,5 +196,20 @@ void PaintEditField(HWND window, cairo_t* cr) {
 }
 
 COLORREF EditTextColour() { return Colours().text; }
+
+void PaintIcon(cairo_t* cr, HICON icon, const RECT& box) {
+  const std::string* bytes = IconBytes(icon);
+  if (!bytes || bytes->empty() || box.right <= box.left || box.bottom <= box.top) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  gdk_pixbuf_loader_set_size(loader, box.right - box.left, box.bottom - box.top);
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* picture = gdk_pixbuf_loader_get_pixbuf(loader)) {
+      gdk_cairo_set_source_pixbuf(cr, picture, box.left, box.top);
+      cairo_paint(cr);
+    }
+  }
+  g_object_unref(loader);
+}
 
 }  // namespace Platform

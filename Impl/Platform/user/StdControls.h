@@ -17,5 +17,7 @@ void RegisterStandardControls();
 // colour of the text on it, in the media in force.
 void PaintEditField(HWND window, cairo_t* cr);
 COLORREF EditTextColour();
+// The icon's picture scaled into the box.
+void PaintIcon(cairo_t* cr, HICON icon, const RECT& box);
 
 }  // namespace Platform

@@ -266,6 +266,13 @@ HICON SetIcon(HWND window, WPARAM kind, HICON icon) {
   return previous;
 }
 
+HICON GetIcon(HWND window, WPARAM kind) {
+  if (kind != ICON_BIG && kind != ICON_SMALL2) return nullptr;
+  std::lock_guard<std::mutex> guard(TableLock());
+  Window* w = FindLocked(window);
+  return w && !w->remote ? w->icon : nullptr;
+}
+
 }  // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -292,6 +299,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return Platform::user::DefaultSetCursor(window, wParam, lParam);
     case WM_SETICON:
       return reinterpret_cast<LRESULT>(SetIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(GetIcon(window, wParam));
     case WM_SYSCOMMAND:
       return SystemCommand(window, wParam);
     default:

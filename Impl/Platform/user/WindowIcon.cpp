@@ -7,7 +7,7 @@
 namespace Platform {
 
 HICON LoadIconResource(HMODULE module, LPCWSTR name) {
-  if (!module || !name) return nullptr;
+  if (!name) return nullptr;
   for (const wchar_t* type : {L"png", L"svg", L"ico"}) {
     HRSRC found = FindResourceW(module, name, type);
     if (!found) continue;

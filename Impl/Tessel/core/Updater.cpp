@@ -18,14 +18,7 @@ const int kMainFrameKind = 1001;
 }  // namespace
 
 std::wstring UpdaterPath(const std::wstring& programFolder) {
-  std::wstring folder = programFolder;
-  while (!folder.empty() && (folder.back() == L'/' || folder.back() == L'\\')) folder.pop_back();
-  const size_t separator = folder.find_last_of(L"/\\");
-  const size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
-  std::wstring name = folder.substr(nameStart);
-  for (size_t at = name.find(L"Tessel"); at != std::wstring::npos; at = name.find(L"Tessel", at + 7))
-    name.replace(at, 6, L"Updrift");
-  return folder.substr(0, nameStart) + name + L"/Updrift.exe";
+  return RenamedFolder(programFolder, L"Tessel", L"Updrift") + L"Updrift.exe";
 }
 
 bool Load_Updrift(int type, const UrlExpander& expandUrl) {

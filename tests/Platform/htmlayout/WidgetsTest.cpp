@@ -110,6 +110,12 @@ TEST(HtmlEngineWidgets, FilesAndBaseAddressesLoadFromDisk) {
   EXPECT_EQ(HTMLayoutGetMinHeight(host.window, 320), 240u);
   EXPECT_FALSE(HTMLayoutLoadFile(host.window, L"/no/such/page.htm"));
   EXPECT_TRUE(host.ById("A").is_valid()) << "a page that cannot be read leaves the old one";
+
+  // A page of a scheme and a name alone asks for its neighbours in that scheme.
+  const std::string page = "<html><head><link rel='stylesheet' href='own.css'></head><body></body></html>";
+  ASSERT_TRUE(HTMLayoutLoadHtmlEx(host.window, reinterpret_cast<LPCBYTE>(page.data()), static_cast<UINT>(page.size()),
+                                  L"res:main.htm"));
+  EXPECT_TRUE(Requested(host, L"res:own.css"));
 }
 
 TEST(HtmlEngineWidgets, TheMediaTypeChoosesMediaRules) {

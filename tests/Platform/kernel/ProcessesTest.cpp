@@ -119,6 +119,14 @@ TEST(KernelProcesses, CommandLineSplitsByWindowsRules) {
   for (const auto& c : cases) EXPECT_EQ(Platform::SplitCommandLine(c.line), c.args) << c.line;
 }
 
+// What a program's entry joins, the program it starts splits back as it was given.
+TEST(KernelProcesses, JoinedArgumentsSplitBackUnchanged) {
+  const std::vector<std::wstring> arguments = {L"plain", L"two words", L"", L"quote\"inside", L"tail\\",
+                                               L"slash\\\"quote", L"\"quoted\"", L"#^#type=2#^#"};
+  EXPECT_EQ(Platform::SplitCommandLine(Platform::JoinCommandLine(arguments)), arguments);
+  EXPECT_EQ(Platform::JoinCommandLine({L"cmd=join#^#room=12", L"-r"}), L"cmd=join#^#room=12 -r");
+}
+
 TEST(KernelProcesses, SnapshotListsOwnProcessAfterIdleEntry) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);

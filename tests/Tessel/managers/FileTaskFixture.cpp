@@ -1,5 +1,6 @@
 #include "FileTaskFixture.h"
 
+
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/Kernel.h"
@@ -8,7 +9,10 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/main/ClientWiring.h"
+#include "Tessel/managers/CTask_ShareFile.h"
+#include "Tessel/meeting/FilePacking.h"
 #include "Tessel/net/engine/TaskEngine.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "support/TestSupport.h"
 
 namespace FileTasks {
@@ -94,7 +98,7 @@ void FileTaskTest::SetUp() {
   AddSettings();
   SetConfig(L"domain", L"file", W(ftp_.Host()).c_str());
   SetConfig(L"config", L"file_protocol", L"");
-  Platform::SetModuleFolder(W(TestEnv::TestBinDir() + "/Tessel/managers/"));
+  Platform::SetModuleFolder(W(ProgramFolder()));
   Netlib::TaskEngine::Instance().Start(0);
   WireClient();
   core_ = Tessel::Instance()->Create();
@@ -108,6 +112,8 @@ void FileTaskTest::SetUp() {
   ASSERT_NE(window_, nullptr);
   g_seen = &seen_;
 }
+
+std::string FileTaskTest::ProgramFolder() const { return TestEnv::TestBinDir() + "/Tessel/managers/"; }
 
 void FileTaskTest::TearDown() {
   g_seen = nullptr;
@@ -154,6 +160,54 @@ std::string FileTaskTest::UserFile(const std::string& name, const std::string& c
 std::string FileTaskTest::ServerFile(const std::string& path, const std::string& contents) const {
   TestEnv::WriteFile(ftp_.Folder() + path, contents);
   return ftp_.Folder() + path;
+}
+
+Seen FileTaskTest::Share(int shareType, const std::string& file, int pollLimit) {
+  typedef Netlib::TaskImpl<CTask_ShareFile, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>> ShareTask;
+  const UINT sharePage = UI::SharePageT<UI::UiData>::kType;
+  ShareTask* task = new ShareTask();
+  EXPECT_TRUE(task->Init(window_, 11, shareType, 33, W(file), L""));
+  task->SetPollLimit(pollLimit);
+  task->Execute(0);
+  EXPECT_TRUE(PumpUntil([&] { return Has(sharePage); }));
+  EXPECT_EQ(Of(sharePage).size(), 1u);
+  return Has(sharePage) ? Of(sharePage)[0] : Seen();
+}
+
+std::string FileTaskTest::Uploaded(const Seen& page, bool packed) {
+  const std::string path = Match(page.url).second;
+  if (path.empty()) return "?";
+  const std::string stored = TestEnv::ReadFile(ftp_.Folder() + path);
+  if (!packed) return stored;
+  const std::string copy = TestEnv::Root() + "/member/" + std::to_string(++unpacked_) + ".zip";
+  TestEnv::WriteFile(copy, stored);
+  std::wstring out;
+  return UnpackReceivedFile(W(copy), out) == 0 ? TestEnv::ReadFile(N(out)) : "?";
+}
+
+namespace {
+
+const char kWordCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
+bool AllOf(const std::string& text, const char* allowed) {
+  return text.find_first_not_of(allowed) == std::string::npos;
+}
+
+}  // namespace
+
+// "<protocol>://127.0.0.1/uploaddatadir/<date, 10 of 0-9 and ->/<36 of 0-9, A-F and ->.<word>"
+std::pair<std::string, std::string> FileTaskTest::Match(const std::wstring& url) {
+  const std::string text = N(url);
+  const size_t scheme = text.find("://127.0.0.1/uploaddatadir/");
+  if (scheme == std::string::npos || scheme == 0 || !AllOf(text.substr(0, scheme), kWordCharacters)) return {};
+  const std::string path = text.substr(scheme + 12);
+  const size_t dot = path.find('.', 26);
+  if (path.size() < 26 + 36 || path[25] != '/' || dot != 26 + 36) return {};
+  if (!AllOf(path.substr(15, 10), "0123456789-") || !AllOf(path.substr(26, 36), "0123456789ABCDEF-") ||
+      !AllOf(path.substr(dot + 1), kWordCharacters)) {
+    return {};
+  }
+  return {text.substr(0, scheme), path};
 }
 
 std::string FileTaskTest::Temp(const std::string& name) const { return N(GetTempFolder()) + name; }

@@ -1,12 +1,14 @@
 // A client for the file tasks: the task engine, the core's queue, a window that records what the
 // tasks tell it, the settings ([domain] file naming the FTP test server), an FTP server on a
-// folder and an HTTP server on the same folder, and the stub programs in the program folder.
+// folder and an HTTP server on the same folder, and the programs the tasks start in the program
+// folder (stand-ins, unless a test takes the real ones).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/user/UserTypes.h"
@@ -39,6 +41,8 @@ class FileTaskTest : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // Where the programs the tasks start are: the stand-ins beside these tests.
+  virtual std::string ProgramFolder() const;
 
   // Dispatches this thread's messages until pred holds (bounded in real time against hangs).
   bool PumpUntil(const std::function<bool()>& pred);
@@ -53,6 +57,15 @@ class FileTaskTest : public ::testing::Test {
   std::string ServerFile(const std::string& path, const std::string& contents) const;
   std::string Temp(const std::string& name) const;
 
+  // Shares the file (the share type and the caller's values 11 and 33) and waits for its one
+  // result.
+  Seen Share(int shareType, const std::string& file, int pollLimit = 1024);
+  // The file behind a shared address ("<protocol>://127.0.0.1/uploaddatadir/...") on the server,
+  // unpacked when it is packed; "?" when there is none.
+  std::string Uploaded(const Seen& page, bool packed = true);
+  // The address's protocol and its path on the server, both empty when it is no shared address.
+  static std::pair<std::string, std::string> Match(const std::wstring& url);
+
   HWND window_ = nullptr;
   std::vector<Seen> seen_;
   TestFtp::Server ftp_{ServerFolder()};
@@ -61,6 +74,7 @@ class FileTaskTest : public ::testing::Test {
  private:
   static std::string ServerFolder();
   HWND core_ = nullptr;
+  int unpacked_ = 0;
 };
 
 }  // namespace FileTasks

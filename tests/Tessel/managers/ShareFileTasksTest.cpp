@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,40 +24,7 @@ bool Contains(const std::vector<int>& stages, int stage) {
   return std::find(stages.begin(), stages.end(), stage) != stages.end();
 }
 
-class ShareFileTasks : public FileTaskTest {
- protected:
-  // Shares the file and waits for its one result.
-  Seen Share(int shareType, const std::string& file, int pollLimit = 1024) {
-    ShareTask* task = new ShareTask();
-    EXPECT_TRUE(task->Init(window_, 11, shareType, 33, W(file), L""));
-    task->SetPollLimit(pollLimit);
-    task->Execute(0);
-    EXPECT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
-    EXPECT_EQ(Of(kSharePage).size(), 1u);
-    return Has(kSharePage) ? Of(kSharePage)[0] : Seen();
-  }
-
-  // The file behind a shared address ("<protocol>://127.0.0.1/uploaddatadir/...") on the server,
-  // unpacked when it is packed.
-  std::string Uploaded(const Seen& page, bool packed = true) {
-    const std::smatch match = Match(page.url);
-    if (match.empty()) return "?";
-    const std::string stored = TestEnv::ReadFile(ftp_.Folder() + match[2].str());
-    if (!packed) return stored;
-    const std::string copy = TestEnv::Root() + "/member/" + std::to_string(++unpacked_) + ".zip";
-    TestEnv::WriteFile(copy, stored);
-    std::wstring out;
-    return UnpackReceivedFile(W(copy), out) == 0 ? TestEnv::ReadFile(N(out)) : "?";
-  }
-  static std::smatch Match(const std::wstring& url) {
-    static std::string text;
-    text = N(url);
-    std::smatch match;
-    std::regex_match(text, match, std::regex("(\\w+)://127\\.0\\.0\\.1(/uploaddatadir/[0-9-]{10}/[0-9A-F-]{36}\\.\\w*)"));
-    return match;
-  }
-  int unpacked_ = 0;
-};
+class ShareFileTasks : public FileTaskTest {};
 
 TEST_F(ShareFileTasks, ATiffDocumentIsSharedWithoutPrinting) {
   const Seen page = Share(2, UserFile("scan.tif", "TIFF pages"));
@@ -66,7 +32,7 @@ TEST_F(ShareFileTasks, ATiffDocumentIsSharedWithoutPrinting) {
   EXPECT_EQ(page.values[0], 11);
   EXPECT_EQ(page.values[1], 2);
   EXPECT_EQ(page.values[2], 33);
-  EXPECT_EQ(Match(page.url)[1].str(), "http");
+  EXPECT_EQ(Match(page.url).first, "http");
   EXPECT_EQ(Uploaded(page), "TIFF pages");
   EXPECT_FALSE(Contains(Stages(), 4112));
   EXPECT_FALSE(TestEnv::FileExists(N(page.path) + ".printing"));
@@ -134,14 +100,14 @@ TEST_F(ShareFileTasks, MediaIsUploadedUnpackedOverHttpAndOthersUseTheConfiguredP
   SetConfig(L"config", L"file_protocol", L"https");
   const Seen media = Share(9, UserFile("movie.mp4", "frames"));
   EXPECT_EQ(media.code, 0);
-  EXPECT_EQ(Match(media.url)[1].str(), "http");
+  EXPECT_EQ(Match(media.url).first, "http");
   EXPECT_EQ(N(media.url).substr(N(media.url).size() - 4), ".mp4");
   EXPECT_EQ(Uploaded(media, false), "frames");
   EXPECT_FALSE(Contains(Stages(), 4097) && Contains(Stages(), 4098));
 
   seen_.clear();
   const Seen other = Share(7, UserFile("data.bin", "bytes"));
-  EXPECT_EQ(Match(other.url)[1].str(), "https");
+  EXPECT_EQ(Match(other.url).first, "https");
   EXPECT_EQ(Uploaded(other), "bytes");
 }
 

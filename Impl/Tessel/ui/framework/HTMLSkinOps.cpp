@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Common/LogHelper.h"
+#include "Common/WindowEdges.h"
 #include "Platform/gdi/Regions.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Sync.h"
@@ -30,21 +31,8 @@ bool Inside(const dom::element& el, POINT point) {
   return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
 }
 
-// The border band a point of the client rectangle lies in, HTCLIENT for none.
-int BorderCode(const RECT& client, POINT p) {
-  const int band = 10;
-  const bool left = p.x < client.left + band, right = p.x >= client.right - band;
-  const bool top = p.y < client.top + band, bottom = p.y >= client.bottom - band;
-  if (top && left) return HTTOPLEFT;
-  if (top && right) return HTTOPRIGHT;
-  if (bottom && left) return HTBOTTOMLEFT;
-  if (bottom && right) return HTBOTTOMRIGHT;
-  if (top) return HTTOP;
-  if (bottom) return HTBOTTOM;
-  if (left) return HTLEFT;
-  if (right) return HTRIGHT;
-  return HTCLIENT;
-}
+// The border bands that size the window.
+const int kBorderBand = 10;
 
 // Status texts come from web pages too: they reach the skin as text, never as markup.
 std::string Escaped(const std::wstring& text) {
@@ -244,7 +232,7 @@ int CHTMLSkinBase::HitTest(POINT screen) const {
   if (Inside(corner_, p)) return HTBOTTOMRIGHT;
   RECT client{};
   GetClientRect(m_hWnd, &client);
-  const int border = BorderCode(client, p);
+  const int border = EdgeHitCode(client, p, kBorderBand);
   if (border != HTCLIENT) return border;
   if (content_.is_valid()) {
     const RECT box = content_.get_location(ROOT_RELATIVE | CONTENT_BOX);
