@@ -149,3 +149,10 @@ bool ParseChatMessageXml(const std::wstring& whole, CHARFORMATW& format, std::ws
   }
   return false;
 }
+
+std::wstring ChatMessageId(const std::wstring& body) {
+  CHARFORMATW format{};
+  std::wstring normalised, kind, id;
+  ParseChatMessageXml(body, format, normalised, kind, id);
+  return id;
+}

@@ -10,17 +10,6 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/chat/ChatView.h"
 
-namespace {
-
-std::wstring MessageIdOf(const std::wstring& messageXml) {
-  CHARFORMATW format{};
-  std::wstring normalised, kind, id;
-  ParseChatMessageXml(messageXml, format, normalised, kind, id);
-  return id;
-}
-
-}  // namespace
-
 int CChatView::SendLive(const std::wstring& messageXml) {
   Tessel* core = Tessel::Instance();
   ChatMessage message;
@@ -42,7 +31,7 @@ void CChatView::OnStoreForLater() {
   storeLater_.pop_front();
   const bool kept = MsgrMgr::Instance()->StoreChatMessage(friend_.friend_id, body.c_str()) != 0;
   if (!kept) CLogHelper::Log(1, L"CChatView::OnStoreForLater()", L"message to %d not kept", friend_.friend_id);
-  chat_.MarkDelivery(MessageIdOf(body), kept ? NVChatCtrl::Delivery::kStoredForLater : NVChatCtrl::Delivery::kNotDelivered);
+  chat_.MarkDelivery(ChatMessageId(body), kept ? NVChatCtrl::Delivery::kStoredForLater : NVChatCtrl::Delivery::kNotDelivered);
 }
 
 void CChatView::OnResendMessage(const std::wstring& messageId) {

@@ -15,6 +15,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/ChatMessageXml.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -51,6 +52,9 @@ LRESULT CChatView::OnMsgrData_ChatMessage(ChatMessage* message, BOOL& handled) {
   const MSGR::MsgrHeader header = MSGR::HeaderOf(*message);
   if (header.sender != friend_.friend_id && header.target != friend_.friend_id) return 0;
   handled = TRUE;
+  // Shown already (fetched again, or a datagram replayed): no second sound, item or mark.
+  const std::wstring id = ChatMessageId(message->body);
+  if (!id.empty() && !chat_.ShownBody(id).empty()) return 0;
   CTools::PlaySoundEx(4);
   Tessel* core = Tessel::Instance();
   const bool own = header.sender == core->GetUserId();

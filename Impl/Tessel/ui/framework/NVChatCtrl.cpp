@@ -72,20 +72,9 @@ void NVChatCtrl::AppendItem(element& list, element& item) {
   list.update();
 }
 
-namespace {
-
-std::wstring MessageIdOf(const std::wstring& messageXml) {
-  CHARFORMATW format{};
-  std::wstring normalised, kind, id;
-  ParseChatMessageXml(messageXml, format, normalised, kind, id);
-  return id;
-}
-
-}  // namespace
-
 bool NVChatCtrl::AppendMessage(int fromId, const std::wstring& fromName, const std::wstring& avatar, int toId,
                                const std::wstring& toName, const std::wstring& messageXml, __time64_t time) {
-  const std::wstring id = MessageIdOf(messageXml);
+  const std::wstring id = ChatMessageId(messageXml);
   if (!id.empty() && shown_.count(id)) return true;
   if (saveFlag_ && (mode_ == kChat || mode_ == kGroup)) {
     const int peer = targets_.empty() ? 0 : targets_.begin()->second;

@@ -24,13 +24,6 @@ namespace {
 
 using htmlayout::dom::element;
 
-std::wstring IdOf(const std::wstring& body) {
-  CHARFORMATW format{};
-  std::wstring normalised, kind, id;
-  ParseChatMessageXml(body, format, normalised, kind, id);
-  return id;
-}
-
 // What ann's window shows of each message she sent, by its text.
 std::vector<std::wstring> DeliveryOfOwn(HWND chat) {
   std::vector<std::wstring> marks;
@@ -69,7 +62,7 @@ TEST_F(StoredForLater, FiftyChatsToAPeerWhoIsNotRunningReachHimAtHisNextLoginOnc
   for (const auto& m : directory_.Messages()) {
     EXPECT_EQ(m.from_id, annId_);
     EXPECT_EQ(m.msg_tp, 3);
-    ids.insert(IdOf(m.context));
+    ids.insert(ChatMessageId(m.context));
   }
   EXPECT_EQ(ids.size(), 50u);
 
@@ -173,9 +166,9 @@ TEST_F(ReliableForwardingOverLoss, TwoHundredChatsEachArriveOnceOrAreKeptForLate
   EXPECT_EQ(messenger_->Unacknowledged(), 0u);
 
   std::multiset<std::wstring> live;
-  for (const auto& c : bob_->EventsOf<MSGR::ChatMessageT<MSGR::MsgrData>>()) live.insert(IdOf(c->body));
+  for (const auto& c : bob_->EventsOf<MSGR::ChatMessageT<MSGR::MsgrData>>()) live.insert(ChatMessageId(c->body));
   std::set<std::wstring> kept;
-  for (const auto& m : directory_.Messages()) kept.insert(IdOf(m.context));
+  for (const auto& m : directory_.Messages()) kept.insert(ChatMessageId(m.context));
   const std::vector<Item> items = Items(chat);
   size_t shownStored = 0, delivered = 0;
   for (const Item& item : items) {
@@ -192,6 +185,7 @@ TEST_F(ReliableForwardingOverLoss, TwoHundredChatsEachArriveOnceOrAreKeptForLate
   EXPECT_EQ(all.size(), 200u) << delivered << " delivered, " << kept.size() << " kept";
   EXPECT_EQ(shownStored, kept.size());
   EXPECT_GT(path_->Dropped(), 100u);
+
 }
 
 }  // namespace
