@@ -7,6 +7,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/InetHttpSocket.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
 void CVersion::Parse(const std::wstring& text) {
@@ -49,7 +50,7 @@ bool CVersionInfo::LoadFromUrl(const wchar_t* url) {
   const char* body = http.ReadBody(&length);
   if (length == 0) return false;
   TiXmlDocument document;
-  document.Parse(body, nullptr, TIXML_DEFAULT_ENCODING);
+  ParseXmlText(document, std::string(body, length), true);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return false;
   if (const TiXmlElement* version = root->FirstChildElement("Version"))

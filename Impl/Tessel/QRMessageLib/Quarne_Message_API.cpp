@@ -6,6 +6,7 @@
 
 #include "Common/Base64.h"
 #include "Common/InetHttpSocket.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
 namespace {
@@ -74,7 +75,7 @@ int Quarne_Message_API::SendImage(int userId, const wchar_t* extension, int widt
   const char* answer = http.ReadBody(&length);
   if (http.GetStatusCode() != 200 || !http.BodyComplete() || !answer) return 0;
   TiXmlDocument document;
-  document.Parse(answer, nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(document, std::string(answer, length));
   const TiXmlElement* result = FindLocal(document.RootElement(), "SendImageResult");
   const char* text = result ? result->GetText() : nullptr;
   if (!text || !*text || !url) return 0;
