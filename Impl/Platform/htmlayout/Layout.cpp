@@ -184,6 +184,7 @@ bool Layout::Update(int width, int height) {
     revision_ = kNoRevision;
     return false;
   }
+  if (doc_ && width == width_ && height == height_ && Follow()) return true;
   const bool current = Current() && doc_;
   if (current && width == width_ && height == height_) return true;
   // A litehtml document is laid out once at a width: laying it out again at another width
@@ -195,16 +196,127 @@ bool Layout::Update(int width, int height) {
   if (!sameWidth) Build();
   container_->SetViewport(width, height);
   doc_->render(width > 0 ? width : 1);
+  scrolled_.clear();
   ApplyScrolling();
+  engine_->ForgetChangesUpTo(revision_);
+  return true;
+}
+
+// Every change since the layout looked is one of this document's that can be followed, or one of
+// another document's: the changes whose document is unknown (a count apart) must all be theirs.
+bool Layout::Follow() {
+  const uint64_t attributed = AttributedDomChanges();  // first: a change in between counts against following
+  const uint64_t revision = DomRevision();
+  if (revision == revision_) return true;
+  std::vector<Engine::Change> changes;
+  if (revision_ == kNoRevision || revision - revision_ != attributed - attributed_ ||
+      !engine_->ChangesSince(revision_, &changes)) {
+    return false;
+  }
+  // From the first one on the signature is no longer the document's: a failure builds anew.
+  signature_.clear();
+  for (const Engine::Change& change : changes) {
+    if (change.kind == Engine::Change::kAppended && !AppendElement(change.node.get())) return false;
+    if (change.kind == Engine::Change::kRemoved && !RemoveElement(change.node.get(), change.parent.get())) return false;
+  }
+  ApplyScrolling();
+  revision_ = revision;
+  attributed_ = attributed;
+  followed_ = revision;
+  engine_->ForgetChangesUpTo(revision);
+  return true;
+}
+
+// The children of an element that scrolls its content are blocks one below the other, and its
+// size is no longer decided by them.
+bool Layout::Stacks(const ElementPtr& parent) const {
+  auto node = nodes_.find(parent.get());
+  if (node == nodes_.end() || !Clips(parent)) return false;
+  const POINT shift = scrolled_.count(node->second) ? scrolled_.at(node->second) : POINT{0, 0};
+  return ScrollRange(parent, shift).cy > 0;
+}
+
+bool Layout::StacksAsBlock(const ElementPtr& el) {
+  return el->get_display() == litehtml::display_block && el->get_float() == litehtml::float_none &&
+         el->get_element_position() == litehtml::element_position_static;
+}
+
+// An element taken out of such a parent: the ones below it move up by its height. One that was
+// never laid out (taken out again before that, or never shown) leaves nothing to do.
+bool Layout::RemoveElement(Node* child, Node* parent) {
+  auto found = elements_.find(child);
+  if (found == elements_.end()) return true;
+  auto holder = elements_.find(parent);
+  if (holder == elements_.end()) return false;
+  const ElementPtr el = found->second;
+  const ElementPtr parentElement = holder->second;
+  if (el->parent() != parentElement || !Stacks(parentElement) || !StacksAsBlock(el)) return false;
+  const litehtml::position& p = el->get_position();
+  const int height = p.height + el->get_paddings().height() + el->get_borders().height() + el->get_margins().height();
+  bool below = false;
+  for (size_t i = 0; i < parentElement->get_children_count(); ++i) {
+    const ElementPtr sibling = parentElement->get_child(static_cast<int>(i));
+    if (below) sibling->get_position().y -= height;
+    below = below || sibling == el;
+  }
+  parentElement->removeChild(el);
+  Forget(child);
+  return true;
+}
+
+// The subtree's elements leave the maps and the clipping list.
+void Layout::Forget(Node* node) {
+  auto found = elements_.find(node);
+  if (found != elements_.end()) {
+    nodes_.erase(found->second.get());
+    elements_.erase(found);
+  }
+  scrolled_.erase(node);
+  clipping_.erase(std::remove(clipping_.begin(), clipping_.end(), node), clipping_.end());
+  for (Node* child : node->nodes()) Forget(child);
+}
+
+// The element goes below the others of a parent whose size its content no longer decides (it
+// scrolls its content already): styled as the page styles it, laid out alone, placed where the
+// parent's children end.
+bool Layout::AppendElement(Node* child) {
+  Node* parent = child->parent();
+  if (!parent || child->dead() || Skipped(child) || elements_.count(child) || TableStructure(parent) ||
+      parent->tag() == "table") {
+    return false;
+  }
+  auto found = elements_.find(parent);
+  if (found == elements_.end()) return false;
+  const ElementPtr parentElement = found->second;
+  if (!Stacks(parentElement)) return false;
+  const POINT shift = scrolled_.count(parent) ? scrolled_[parent] : POINT{0, 0};
+  const SIZE extent = ChildrenExtent(parentElement);
+  ElementPtr el = Make(child);
+  parentElement->appendChild(el);
+  el->apply_stylesheet(context_.master_css());
+  el->parse_attributes();
+  el->apply_stylesheet(pageStyles_);
+  el->parse_styles();
+  el->init();
+  if (!StacksAsBlock(el)) return false;
+  el->render(0, extent.cy + shift.y, parentElement->get_position().width);
+  el->render_positioned();
+  litehtml::position& placed = el->get_position();
+  placed.x -= shift.x;
+  placed.y -= shift.y;
+  NoteClipping(el);
+  ++followedElements_;
   return true;
 }
 
 // The tree is read again only when something changed since it was last read; and then the
 // document is kept if what shows is the same.
 bool Layout::Current() {
+  const uint64_t attributed = AttributedDomChanges();
   const uint64_t revision = DomRevision();
   if (revision == revision_) return true;
   revision_ = revision;
+  attributed_ = attributed;
   std::string signature = Signature();
   if (signature == signature_) return true;
   signature_.swap(signature);
@@ -212,17 +324,25 @@ bool Layout::Current() {
 }
 
 void Layout::ApplyScrolling() {
-  scrolled_.clear();
-  for (const auto& entry : elements_) {
-    const POINT want = entry.first->scroll();
-    if ((!want.x && !want.y) || !Clips(entry.second)) continue;
-    const SIZE range = ScrollRange(entry.second, POINT{0, 0});
+  for (Node* node : clipping_) {
+    auto found = elements_.find(node);
+    if (found == elements_.end()) continue;
+    const ElementPtr& el = found->second;
+    auto moved = scrolled_.find(node);
+    const POINT had = moved == scrolled_.end() ? POINT{0, 0} : moved->second;
+    const POINT want = node->scroll();
+    const SIZE range = ScrollRange(el, had);
     const LONG dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
-    scrolled_[entry.first] = POINT{dx, dy};
-    for (size_t i = 0; i < entry.second->get_children_count(); ++i) {
-      litehtml::position& p = entry.second->get_child(static_cast<int>(i))->get_position();
-      p.x -= dx;
-      p.y -= dy;
+    if (dx == had.x && dy == had.y) continue;
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      litehtml::position& p = el->get_child(static_cast<int>(i))->get_position();
+      p.x -= dx - had.x;
+      p.y -= dy - had.y;
+    }
+    if (dx || dy) {
+      scrolled_[node] = POINT{dx, dy};
+    } else {
+      scrolled_.erase(node);
     }
   }
 }
@@ -270,6 +390,7 @@ std::vector<CaretStop> Layout::CaretStops(const Node* edit) const {
 }
 
 void Layout::Build() {
+  ++builds_;
   elements_.clear();
   nodes_.clear();
   clipping_.clear();
@@ -486,6 +607,7 @@ bool Layout::ChangedSincePaint() const {
   if (EditingSignature() != paintedEditing_) return true;
   const uint64_t revision = DomRevision();
   if (revision == paintedRevision_) return false;
+  if (followed_ > paintedRevision_) return true;
   if (Signature() != painted_) return true;
   paintedRevision_ = revision;  // a change elsewhere: this page still shows what was painted
   return false;
