@@ -287,6 +287,18 @@ BOOL Tessel::OnMsgrData_offline(SmartData::IData* data) {
   return TRUE;
 }
 
+bool Tessel::FromTrustedSource(const SmartData::IData* data) const {
+  const auto* record = dynamic_cast<const MSGR::MsgrData*>(data);
+  if (!record || record->from_mark != 0xFFFFFFFF) return true;  // made here, not read from a datagram
+  const int type = data->GetType();
+  if (type == MSGR::SendAckT<MSGR::MsgrData>::kType || type == MSGR::MulticastT<MSGR::MsgrData>::kType) return true;
+  if (FromMsgrServer(data)) return true;
+  const Netlib::SocketAddress from = Netlib::SocketAddress::FromNet(record->from_ip, record->from_port);
+  Netlib::SocketAddress announced;
+  const CoreHooks& hooks = GetCoreHooks();
+  return hooks.announcedAddress && hooks.announcedAddress(MSGR::HeaderOf(*record).sender, announced) && announced == from;
+}
+
 bool Tessel::FromMsgrServer(const SmartData::IData* data) const {
   const auto* record = dynamic_cast<const MSGR::MsgrData*>(data);
   if (!record || record->from_mark != 0xFFFFFFFF) return false;

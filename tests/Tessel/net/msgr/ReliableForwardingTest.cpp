@@ -3,13 +3,9 @@
 // the server did not acknowledge is taken again, one it acknowledged only acknowledged again.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <vector>
 
+#include "RawPeer.h"
 #include "TrafficClient.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "support/TestSupport.h"
@@ -21,62 +17,9 @@ using MSGR::MsgrHeader;
 using Netlib::SocketAddress;
 using TestServers::MessengerServer;
 using Bytes = std::vector<uint8_t>;
-
-// A client on a bare socket, which acknowledges only when told to.
-class RawPeer {
- public:
-  RawPeer() {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  }
-  ~RawPeer() { close(fd_); }
-  void Send(const SocketAddress& to, const Bytes& bytes) const {
-    sockaddr_in sa{};
-    to.ToSockaddr(&sa);
-    sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
-  }
-  // Everything that arrived so far, acknowledgements left out.
-  const std::vector<Bytes>& Received() {
-    Bytes buffer(4096);
-    for (ssize_t n; (n = recv(fd_, buffer.data(), buffer.size(), 0)) >= 40;) {
-      const Bytes datagram(buffer.begin(), buffer.begin() + n);
-      if (MSGR::ReadMsgrHeader(datagram.data()).kind != MSGR::kMsgrAck) received_.push_back(datagram);
-    }
-    return received_;
-  }
-  bool Holds(size_t n) {
-    return TestEnv::WaitFor([&] { return Received().size() >= n; }) && Received().size() == n;
-  }
-
- private:
-  int fd_ = -1;
-  std::vector<Bytes> received_;
-};
-
-template <class Record>
-Bytes Datagram(Record& record, uint16_t kind, int sender, int target, uint32_t sequence) {
-  FillMsgrHeader(kind, sender, target, &record);
-  MsgrHeader header = MSGR::HeaderOf(record);
-  header.sequence = sequence;
-  MSGR::WriteMsgrHeader(header, record.header);
-  Bytes bytes(40 + record.GetSize());
-  MSGR::SaveData(record, bytes.data(), bytes.size());
-  return bytes;
-}
-
-Bytes AckOf(const Bytes& datagram, int sender) {
-  MsgrHeader header = MSGR::ReadMsgrHeader(datagram.data());
-  header.kind = MSGR::kMsgrAck;
-  header.length = 40;
-  header.target = header.sender;
-  header.sender = sender;
-  Bytes ack(40);
-  MSGR::WriteMsgrHeader(header, ack.data());
-  return ack;
-}
+using MsgrTest::AckOf;
+using MsgrTest::Datagram;
+using MsgrTest::RawPeer;
 
 class ReliableForwarding : public ::testing::Test, public MsgrNetTest::EngineFixture {
  protected:
