@@ -22,8 +22,7 @@ std::wstring UnescapeLineBreaks(std::wstring value) {
 template <class Add>
 bool ReadKeyValues(const std::string& utf8, Add add) {
   TiXmlDocument document;
-  ParseXmlText(document, utf8);
-  if (document.Error()) return false;
+  if (!ParseUtf8Text(document, utf8)) return false;
   TiXmlElement* root = document.RootElement();
   if (!root) return false;
   for (TiXmlElement* item = root->FirstChildElement(); item; item = item->NextSiblingElement()) {

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -31,10 +32,7 @@ std::string NormalizedLines(const std::string& text) {
 }
 
 // Bytes that are no UTF-8 read as U+FFFD, line ends as the parser's own file reader leaves them.
-void ParseUtf8(TiXmlDocument& document, const std::string& bytes) {
-  document.Clear();
-  ParseXmlText(document, NormalizedLines(Platform::WideToUtf8(Platform::Utf8ToWide(bytes))));
-}
+void ParseUtf8(TiXmlDocument& document, const std::string& bytes) { ParseUtf8Text(document, NormalizedLines(bytes)); }
 
 // Past `from`, the end of the first `closing` of `text`; `length` when there is none.
 size_t PastClosing(const char* text, size_t length, size_t from, const char* closing) {
@@ -74,6 +72,28 @@ std::string LocalStamp() {
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return stamp;
+}
+
+// The parser takes a declaration's values as they come, entities read ("u&quot;" is u"), and the
+// writer writes them back between quotes as they are: a declaration whose value is no name would
+// be written as one nothing reads, and the whole document lost with it.
+bool IsPlainValue(const char* value) {
+  for (const char* c = value; c && *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '_' && *c != '-') return false;
+  }
+  return true;
+}
+
+// What is written is UTF-8: such a declaration is written as the one of a UTF-8 document.
+void MakeDeclarationsReadable(TiXmlDocument& document) {
+  for (TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+    const TiXmlDeclaration* declaration = node->ToDeclaration();
+    if (!declaration || (IsPlainValue(declaration->Version()) && IsPlainValue(declaration->Encoding()) &&
+                         IsPlainValue(declaration->Standalone()))) {
+      continue;
+    }
+    node = document.ReplaceChild(node, TiXmlDeclaration("1.0", "utf-8", ""));
+  }
 }
 
 }  // namespace
@@ -157,6 +177,7 @@ bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byt
   FILE* file = _wfopen(staging.c_str(), L"wb");
   if (!file) return false;
   bool written = !byteOrderMark || fwrite(kByteOrderMark, 1, 3, file) == 3;
+  MakeDeclarationsReadable(document);
   written = document.SaveFile(file) && written;
   written = fclose(file) == 0 && written;
   if (written && MoveFileExW(staging.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
@@ -176,6 +197,12 @@ std::wstring KeepAsideBadFile(const std::wstring& path) {
     aside = stamped + L"-" + std::to_wstring(n);
   }
   return MoveFileExW(path.c_str(), aside.c_str(), 0) ? aside : std::wstring();
+}
+
+bool ParseUtf8Text(TiXmlDocument& document, const std::string& text) {
+  document.Clear();
+  ParseXmlText(document, Platform::WideToUtf8(Platform::Utf8ToWide(text)));
+  return !document.Error();
 }
 
 // Read as a UTF-8 file is read, so that a download kept for it reads back as it was judged.

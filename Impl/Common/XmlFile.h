@@ -31,3 +31,7 @@ bool IsUsableXmlFile(const std::wstring& path);
 // Moves a file that does not read out of the way, as "<path>.bad-YYYYMMDD-HHMMSS" (never over
 // another such file), so it is kept as it was; the new name, empty when it could not be moved.
 std::wstring KeepAsideBadFile(const std::wstring& path);
+// Parses a UTF-8 text of any origin, each byte that is no UTF-8 read as U+FFFD first: the parser
+// takes a stray lead byte for the start of a sequence and reads the bytes after it, even beyond
+// the text's end. False when it is no XML.
+bool ParseUtf8Text(TiXmlDocument& document, const std::string& text);

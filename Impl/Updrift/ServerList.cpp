@@ -25,7 +25,7 @@ std::wstring ChildText(const TiXmlElement* parent, const char* name) {
 bool ReadServerList(const std::string& text, HWND receiver, const UpdateSettings& settings,
                     std::vector<std::shared_ptr<CUpdriftServer>>& servers) {
   TiXmlDocument document;
-  ParseXmlText(document, text);
+  ParseUtf8Text(document, text);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return false;
   for (const TiXmlElement* item = root->FirstChildElement("Server"); item; item = item->NextSiblingElement()) {

@@ -92,7 +92,7 @@ CUpdriftServer::ManifestLoad CUpdriftServer::LoadManifest(const std::wstring& ad
 // manifest unreadable, so that nothing of it is applied.
 bool CUpdriftServer::ReadManifest(const std::string& text) {
   TiXmlDocument document;
-  ParseXmlText(document, text);
+  ParseUtf8Text(document, text);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return false;
   const TiXmlElement* entry = root->FirstChildElement("file");

@@ -90,8 +90,7 @@ std::unique_ptr<TiXmlDocument> CWhiteboardPage::BuildPageDocument(bool key, cons
 
 void CWhiteboardPage::ApplyPageInfo(const std::string& text) {
   TiXmlDocument document;
-  ParseXmlText(document, text, true);
-  if (document.Error()) return;
+  if (!ParseUtf8Text(document, text)) return;
   const TiXmlElement* page = document.FirstChildElement("page");
   if (!page || !page->Attribute("type") || !page->Attribute("id") || !page->Attribute("creator") ||
       !page->Attribute("status")) {

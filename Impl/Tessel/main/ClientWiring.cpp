@@ -96,5 +96,6 @@ void WireClient() {
   RegisterFrames();
   RegisterCoreHooks();
   RegisterClientCommands();
+  RegisterScreenTools();
   ClientFrames::Register();
 }

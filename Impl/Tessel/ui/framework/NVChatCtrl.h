@@ -134,6 +134,8 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   // Opens the file of a message item; false when the click was not on one.
   bool OnItemClick(const htmlayout::dom::element& clicked);
   void ToggleHistory();
+  void TakeScreenshot();
+  HWND Frame() const;
   BOOL OnUiEvent(WPARAM event);
 
   // The items of the messages shown, by message id: a message shown once is not shown again (a
