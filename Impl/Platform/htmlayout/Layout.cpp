@@ -127,28 +127,44 @@ bool Rendered(const ElementPtr& el) {
 
 bool Clips(const ElementPtr& el) { return el->get_overflow() != litehtml::overflow_visible; }
 
-// How far the children of `el` reach right and down from its content box's origin.
-SIZE ChildrenExtent(const ElementPtr& el) {
-  SIZE extent{0, 0};
-  for (size_t i = 0; i < el->get_children_count(); ++i) {
-    const ElementPtr child = el->get_child(static_cast<int>(i));
-    if (!child->is_visible()) continue;
-    const litehtml::position& p = child->get_position();
-    const litehtml::margins& pad = child->get_paddings();
-    const litehtml::margins& border = child->get_borders();
-    const litehtml::margins& margin = child->get_margins();
-    extent.cx = std::max<LONG>(extent.cx, p.right() + pad.right + border.right + margin.right);
-    extent.cy = std::max<LONG>(extent.cy, p.bottom() + pad.bottom + border.bottom + margin.bottom);
-  }
-  return extent;
+// How far a child reaches right and down from its parent's content box's origin.
+SIZE ReachOf(const ElementPtr& child) {
+  const litehtml::position& p = child->get_position();
+  const litehtml::margins& pad = child->get_paddings();
+  const litehtml::margins& border = child->get_borders();
+  const litehtml::margins& margin = child->get_margins();
+  return SIZE{p.right() + pad.right + border.right + margin.right, p.bottom() + pad.bottom + border.bottom + margin.bottom};
 }
 
-// The farthest an element's content can be scrolled on each axis, its content moved by `by`.
-SIZE ScrollRange(const ElementPtr& el, POINT by) {
-  const SIZE extent = ChildrenExtent(el);
-  const litehtml::position& content = el->get_position();
-  return SIZE{std::max<LONG>(0, extent.cx + by.x - content.width), std::max<LONG>(0, extent.cy + by.y - content.height)};
+// Moves each child of `el` after `from` (all of them for null) by (dx, dy): the children as the
+// element keeps them, without a copy of each handle, as a long list is walked at every append.
+void MoveChildren(const ElementPtr& el, const litehtml::element* from, int dx, int dy) {
+  bool moving = !from;
+  const auto move = [&](const ElementPtr& child) {
+    if (moving) {
+      litehtml::position& p = child->get_position();
+      p.x += dx;
+      p.y += dy;
+    }
+    moving = moving || child.get() == from;
+  };
+  if (auto* tag = dynamic_cast<litehtml::html_tag*>(el.get())) {
+    for (const ElementPtr& child : tag->children()) move(child);
+    return;
+  }
+  for (size_t i = 0; i < el->get_children_count(); ++i) move(el->get_child(static_cast<int>(i)));
 }
+
+// How far the children of `el` reach right and down from its content box's origin.
+ChildrenReach ChildrenExtent(const ElementPtr& el) {
+  ChildrenReach all;
+  for (size_t i = 0; i < el->get_children_count(); ++i) {
+    const ElementPtr child = el->get_child(static_cast<int>(i));
+    if (child->is_visible()) all.Add(ReachOf(child));
+  }
+  return all;
+}
+
 
 LONG Clamp(LONG value, LONG most) { return std::max<LONG>(0, std::min(value, most)); }
 
@@ -179,6 +195,7 @@ bool Layout::Update(int width, int height) {
     clipping_.clear();
     elements_.clear();
     scrolled_.clear();
+    extents_.clear();
     nodes_.clear();
     signature_.clear();
     revision_ = kNoRevision;
@@ -196,6 +213,7 @@ bool Layout::Update(int width, int height) {
   if (!sameWidth) Build();
   container_->SetViewport(width, height);
   doc_->render(width > 0 ? width : 1);
+  extents_.clear();
   scrolled_.clear();
   ApplyScrolling();
   engine_->ForgetChangesUpTo(revision_);
@@ -233,7 +251,7 @@ bool Layout::Stacks(const ElementPtr& parent) const {
   auto node = nodes_.find(parent.get());
   if (node == nodes_.end() || !Clips(parent)) return false;
   const POINT shift = scrolled_.count(node->second) ? scrolled_.at(node->second) : POINT{0, 0};
-  return ScrollRange(parent, shift).cy > 0;
+  return Range(parent, shift).cy > 0;
 }
 
 bool Layout::StacksAsBlock(const ElementPtr& el) {
@@ -253,11 +271,20 @@ bool Layout::RemoveElement(Node* child, Node* parent) {
   if (el->parent() != parentElement || !Stacks(parentElement) || !StacksAsBlock(el)) return false;
   const litehtml::position& p = el->get_position();
   const int height = p.height + el->get_paddings().height() + el->get_borders().height() + el->get_margins().height();
-  bool below = false;
-  for (size_t i = 0; i < parentElement->get_children_count(); ++i) {
-    const ElementPtr sibling = parentElement->get_child(static_cast<int>(i));
-    if (below) sibling->get_position().y -= height;
-    below = below || sibling == el;
+  const size_t count = parentElement->get_children_count();
+  const bool last = count > 0 && parentElement->get_child(static_cast<int>(count - 1)) == el;
+  MoveChildren(parentElement, el.get(), 0, -height);
+  // Those below moved up by its height, and so did the bottom of them all; the widest or the
+  // last one gone, the extent is measured again when it is next asked for.
+  auto kept = extents_.find(parentElement.get());
+  if (kept != extents_.end()) {
+    ChildrenReach& all = kept->second;
+    if (ReachOf(el).cx == all.extent.cx) --all.widest;
+    if (last || all.widest == 0) {
+      extents_.erase(kept);
+    } else {
+      all.extent.cy -= height;
+    }
   }
   parentElement->removeChild(el);
   Forget(child);
@@ -268,6 +295,7 @@ bool Layout::RemoveElement(Node* child, Node* parent) {
 void Layout::Forget(Node* node) {
   auto found = elements_.find(node);
   if (found != elements_.end()) {
+    extents_.erase(found->second.get());
     nodes_.erase(found->second.get());
     elements_.erase(found);
   }
@@ -290,7 +318,7 @@ bool Layout::AppendElement(Node* child) {
   const ElementPtr parentElement = found->second;
   if (!Stacks(parentElement)) return false;
   const POINT shift = scrolled_.count(parent) ? scrolled_[parent] : POINT{0, 0};
-  const SIZE extent = ChildrenExtent(parentElement);
+  const SIZE extent = Extent(parentElement);
   ElementPtr el = Make(child);
   parentElement->appendChild(el);
   el->apply_stylesheet(context_.master_css());
@@ -304,6 +332,8 @@ bool Layout::AppendElement(Node* child) {
   litehtml::position& placed = el->get_position();
   placed.x -= shift.x;
   placed.y -= shift.y;
+  auto kept = extents_.find(parentElement.get());
+  if (kept != extents_.end()) kept->second.Add(ReachOf(el));
   NoteClipping(el);
   ++followedElements_;
   return true;
@@ -331,13 +361,14 @@ void Layout::ApplyScrolling() {
     auto moved = scrolled_.find(node);
     const POINT had = moved == scrolled_.end() ? POINT{0, 0} : moved->second;
     const POINT want = node->scroll();
-    const SIZE range = ScrollRange(el, had);
+    const SIZE range = Range(el, had);
     const LONG dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
     if (dx == had.x && dy == had.y) continue;
-    for (size_t i = 0; i < el->get_children_count(); ++i) {
-      litehtml::position& p = el->get_child(static_cast<int>(i))->get_position();
-      p.x -= dx - had.x;
-      p.y -= dy - had.y;
+    MoveChildren(el, nullptr, had.x - dx, had.y - dy);
+    auto kept = extents_.find(el.get());
+    if (kept != extents_.end()) {
+      kept->second.extent.cx -= dx - had.x;
+      kept->second.extent.cy -= dy - had.y;
     }
     if (dx || dy) {
       scrolled_[node] = POINT{dx, dy};
@@ -347,13 +378,26 @@ void Layout::ApplyScrolling() {
   }
 }
 
+SIZE Layout::Extent(const ElementPtr& el) const {
+  auto kept = extents_.find(el.get());
+  if (kept != extents_.end()) return kept->second.extent;
+  return (extents_[el.get()] = ChildrenExtent(el)).extent;
+}
+
+// The farthest an element's content can be scrolled on each axis, its content moved by `by`.
+SIZE Layout::Range(const ElementPtr& el, POINT by) const {
+  const SIZE extent = Extent(el);
+  const litehtml::position& content = el->get_position();
+  return SIZE{std::max<LONG>(0, extent.cx + by.x - content.width), std::max<LONG>(0, extent.cy + by.y - content.height)};
+}
+
 bool Layout::Scrolling(const Node* node, ScrollMetrics* out) const {
   auto it = elements_.find(node);
   if (!doc_ || it == elements_.end() || !Rendered(it->second) || !Clips(it->second)) return false;
   const ElementPtr& el = it->second;
   const litehtml::position view = DocumentBox(el, PADDING_BOX);
   auto moved = scrolled_.find(node);
-  const SIZE range = ScrollRange(el, moved == scrolled_.end() ? POINT{0, 0} : moved->second);
+  const SIZE range = Range(el, moved == scrolled_.end() ? POINT{0, 0} : moved->second);
   out->view = RECT{view.left(), view.top(), view.right(), view.bottom()};
   out->content = SIZE{view.width + range.cx, view.height + range.cy};
   out->line = std::max(1, el->line_height());
@@ -391,6 +435,7 @@ std::vector<CaretStop> Layout::CaretStops(const Node* edit) const {
 
 void Layout::Build() {
   ++builds_;
+  extents_.clear();
   elements_.clear();
   nodes_.clear();
   clipping_.clear();

@@ -21,6 +21,7 @@
 // The focused edit's selection and caret are drawn over the page.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,21 @@ struct ScrollMetrics {
   SIZE content;   // the content's extent, at least the view's size
   int line;       // the height of one line of its text
   bool byUser;    // overflow auto or scroll: the wheel scrolls it
+};
+
+// How far the children of an element reach right and down, and how many reach as far right: the
+// extent stays known while children come and go one at a time.
+struct ChildrenReach {
+  SIZE extent{0, 0};
+  size_t widest = 0;
+  void Add(SIZE reach) {
+    if (reach.cx > extent.cx) {
+      extent.cx = reach.cx;
+      widest = 0;
+    }
+    if (reach.cx == extent.cx) ++widest;
+    extent.cy = std::max(extent.cy, reach.cy);
+  }
 };
 
 class Layout final : public ElementPainter {
@@ -116,6 +132,11 @@ class Layout final : public ElementPainter {
   // Moves the content of every scrolled element to its node's scroll position, from where it was
   // moved before (nowhere, after a render).
   void ApplyScrolling();
+  // How far an element's children reach (kept per element until a render, and followed as the
+  // layout moves children itself, so that a long list is not measured at every append), and how
+  // far its content can scroll when moved by `by`.
+  SIZE Extent(const std::shared_ptr<litehtml::element>& el) const;
+  SIZE Range(const std::shared_ptr<litehtml::element>& el, POINT by) const;
   void PaintEditing(cairo_t* cr);
   std::string EditingSignature() const;
 
@@ -143,6 +164,7 @@ class Layout final : public ElementPainter {
   mutable const litehtml::element* ownWindow_ = nullptr;
   // How far ApplyScrolling moved the content of each scrolled element.
   std::map<const Node*, POINT> scrolled_;
+  mutable std::map<const litehtml::element*, ChildrenReach> extents_;
 };
 
 // The master style sheet: what every element looks like before the page's own sheets.

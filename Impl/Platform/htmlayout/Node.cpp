@@ -140,6 +140,7 @@ size_t Node::ElementCount() const {
 }
 
 Node* Node::NthElement(size_t index) const {
+  if (index >= nodes_.size()) return nullptr;  // an append: not counted through every child
   for (Node* n : nodes_) {
     if (!n->IsElement()) continue;
     if (index-- == 0) return n;
