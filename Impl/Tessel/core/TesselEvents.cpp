@@ -100,6 +100,7 @@ void Tessel::OnMsgrMsg() {
   Core::QueueEntry entry;
   for (int handled = 0; handled < kEventsPerPass; ++handled) {
     if (!queue_.Take(entry)) return;
+    traffic_.Taken(entry.data.get());
     const DWORD started = GetTickCount();
     int answer = 0;
     PerformData(entry.target, entry.data.get(), &answer);

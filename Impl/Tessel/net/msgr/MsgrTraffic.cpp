@@ -254,7 +254,9 @@ void MsgrTraffic::ProcessRecv(const SocketAddress& from, const char* data, int s
   record->from_mark = 0xFFFFFFFF;
   record->from_ip = from.NetAddress();
   record->from_port = from.NetPort();
-  link_.Deliver(quota_->Hold(record, from, static_cast<uint32_t>(size)));
+  const boost::shared_ptr<SmartData::IData> held = quota_->Hold(record, from, static_cast<uint32_t>(size));
+  link_.Deliver(held);
+  if (!link_.QueuesRecords()) quota_->Taken(held.get());
 }
 
 bool MsgrTraffic::IsRepeatedMessage(int sender, uint32_t sequence, uint64_t fingerprint) {

@@ -37,6 +37,9 @@ class MsgrTrafficLink {
   virtual void ReportTimeout(int id) = 0;
   // Chunked transfers give up once the client is no longer online.
   virtual bool IsOnline() = 0;
+  // Whether Deliver only queues a record for later: it then counts against its source's share
+  // until MsgrTraffic::Taken (or until it is let go of); otherwise only during Deliver.
+  virtual bool QueuesRecords() const { return false; }
 };
 
 class MsgrTraffic : public Netlib::RefCounter {
@@ -101,6 +104,8 @@ class MsgrTraffic : public Netlib::RefCounter {
   size_t Unacknowledged();
   // What each source has waiting for the client, and what was dropped for it.
   const SourceQuota& Quota() const { return *quota_; }
+  // A record the link queued was taken from its queue: its source's share is free again.
+  void Taken(const SmartData::IData* record) { quota_->Taken(record); }
 
  private:
   void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);

@@ -1,5 +1,5 @@
 // What each source address has waiting for the client: the records the traffic delivered that the
-// client has not let go of yet, and their bytes. A flood from one address fills its own share
+// client has not taken from its queue (nor let go of) yet, and their bytes. A flood from one address fills its own share
 // only; what comes from it beyond that share is dropped unacknowledged, so a sender that means it
 // sends again once the client has caught up. Any thread.
 #pragma once
@@ -26,6 +26,9 @@ class SourceQuota : public std::enable_shared_from_this<SourceQuota> {
   bool HasRoom(const Netlib::SocketAddress& from, uint32_t bytes);
   // The record as the client gets it: counted against its source until its last owner lets go.
   boost::shared_ptr<SmartData::IData> Hold(SmartData::IData* record, const Netlib::SocketAddress& from, uint32_t bytes);
+  // The record no longer waits: what it counted is its source's again. Nothing for one that does
+  // not count (any more).
+  void Taken(const SmartData::IData* record);
 
   uint64_t Dropped() const { return dropped_.load(); }
   // The most records one source has had waiting at once.
@@ -37,11 +40,15 @@ class SourceQuota : public std::enable_shared_from_this<SourceQuota> {
     uint32_t records = 0;
     uint64_t bytes = 0;
   };
+  struct Held {
+    uint64_t key;
+    uint32_t bytes;
+  };
   static uint64_t KeyOf(const Netlib::SocketAddress& a) { return (uint64_t{a.NetAddress()} << 16) | a.NetPort(); }
-  void Release(uint64_t key, uint32_t bytes);
 
   std::mutex lock_;
   std::map<uint64_t, Usage> waiting_;
+  std::map<const SmartData::IData*, Held> held_;
   std::atomic<uint64_t> dropped_{0};
   std::atomic<uint32_t> peak_{0};
 };
