@@ -57,12 +57,14 @@ bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly)
   document_.reset(new TiXmlDocument);
   path_ = path;
   readOnly_ = readOnly;
+  setAside_.clear();
   byteOrderMark_ = false;
   // A document without a root element would take no setting and be written back empty.
-  if (LoadXmlDocument(*document_, path_, true, &byteOrderMark_) && document_->RootElement()) return true;
+  std::string why = "it does not parse";
+  if (LoadXmlDocument(*document_, path_, true, &byteOrderMark_, &why) && document_->RootElement()) return true;
   byteOrderMark_ = false;
   if (readOnly_) return false;
-  KeepUnreadableFile();
+  KeepUnreadableFile(why);
   document_.reset(new TiXmlDocument);
   document_->InsertEndChild(TiXmlDeclaration("1.0", "utf-8", ""));
   document_->InsertEndChild(TiXmlElement("Root"));
@@ -70,14 +72,15 @@ bool CXMLConfig::LoadFile(const wchar_t* path, const wchar_t* url, int readOnly)
   return true;
 }
 
-void CXMLConfig::KeepUnreadableFile() {
+void CXMLConfig::KeepUnreadableFile(const std::string& why) {
   if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  const std::wstring aside = path_ + L".broken";
-  if (MoveFileExW(path_.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"%ls is no usable document: kept as %ls, starting afresh",
-                    path_.c_str(), aside.c_str());
+  setAside_ = KeepAsideBadFile(path_);
+  if (!setAside_.empty()) {
+    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"%ls is no usable document (%s): kept as %ls, starting afresh",
+                    path_.c_str(), why.c_str(), setAside_.c_str());
   } else {
-    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"%ls is no usable document: starting afresh", path_.c_str());
+    CLogHelper::Log(1, L"CXMLConfig::LoadFile()", L"%ls is no usable document (%s): starting afresh", path_.c_str(),
+                    why.c_str());
   }
 }
 

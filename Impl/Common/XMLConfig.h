@@ -23,7 +23,8 @@ class CXMLConfig {
   // Reads the file at path, first fetched from url when one is given (a failed fetch fails the
   // call; only a document that parses replaces the copy on disk). A missing or malformed file, or
   // one without a root element, fails a read-only source; a writable one starts afresh with a
-  // declaration and an empty "Root", written at once, the unusable file kept as "<path>.broken".
+  // declaration and an empty "Root", written at once, the unusable file kept as
+  // "<path>.bad-<date>" (SetAside), never over an earlier one.
   virtual bool LoadFile(const wchar_t* path, const wchar_t* url, int readOnly);
   // Writes the document back; nothing for a read-only source.
   virtual void Save();
@@ -40,14 +41,17 @@ class CXMLConfig {
   TiXmlElement* FindItem(const wchar_t* section, const wchar_t* key, int findOnly);
 
   int IsReadOnly() const { return readOnly_; }
+  // The unusable file the last LoadFile kept aside; empty when there was none.
+  const std::wstring& SetAside() const { return setAside_; }
 
  private:
-  void KeepUnreadableFile();
+  void KeepUnreadableFile(const std::string& why);
 
   std::unique_ptr<TiXmlDocument> document_;
   std::wstring path_;
   int readOnly_ = 1;
   bool byteOrderMark_ = false;
+  std::wstring setAside_;
 };
 
 }  // namespace Common

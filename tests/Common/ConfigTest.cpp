@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -170,7 +171,12 @@ TEST_F(ConfigStore, DefaultWithoutRootIsKeptAsideAndStartedAfresh) {
     ASSERT_TRUE(config.AddFile(W(userFile_).c_str(), L"", 0));
     EXPECT_EQ(config.SetString(L"config", L"firstrun", L"false"), 1);
   }
-  EXPECT_EQ(TestEnv::ReadFile(userFile_ + ".broken"), rootless);
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(userFile_).parent_path())) {
+    kept = kept || (entry.path().filename().string().rfind("Default.cfg.bad-", 0) == 0 &&
+                    TestEnv::ReadFile(entry.path().string()) == rootless);
+  }
+  EXPECT_TRUE(kept);
   CConfigMgr reread;
   ASSERT_TRUE(reread.AddFile(W(userFile_).c_str(), L"", 0));
   EXPECT_EQ(reread.GetString(L"config", L"firstrun"), L"false");

@@ -100,12 +100,31 @@ HWND Chat(int peer, bool conversation, bool panel, bool browsers = false) {
   return frame;
 }
 
+// Two messages to a peer who was away: one kept for his next login, one the directory could not
+// keep either, with its button that sends it again.
+HWND Undelivered() {
+  HWND frame = Chat(kDan, false, false);
+  if (!frame) return nullptr;
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
+  NVChatCtrl& chat = dynamic_cast<CChatFrame*>(object)->GetView().ChatCtrl();
+  const int me = Tessel::Instance()->GetUserId();
+  const double evening = 47114.80;
+  Deliver(frame, kDan, me, L"<text id=\"u1\"><![CDATA[I'm off until Monday.]]></text>", evening);
+  Deliver(frame, me, kDan, L"<text id=\"u2\"><![CDATA[The lesson moved to room 4.]]></text>", evening + 0.01);
+  Deliver(frame, me, kDan, L"<text id=\"u3\"><![CDATA[And bring the compasses.]]></text>", evening + 0.011);
+  chat.MarkDelivery(L"u2", NVChatCtrl::Delivery::kStoredForLater);
+  chat.MarkDelivery(L"u3", NVChatCtrl::Delivery::kNotDelivered);
+  Gallery::Settle();
+  return frame;
+}
+
 const bool registered = Gallery::Register({"chat", {
     Gallery::Shown("empty", [] { return Chat(kAnn, false, false); }),
     Gallery::Shown("conversation", [] { return Chat(kAnn, true, false); }),
     Gallery::Shown("panel", [] { return Chat(kAnn, true, true); }),
     Gallery::Shown("panel-browsers", [] { return Chat(kAnn, true, true, true); }),
     Gallery::Shown("offline", [] { return Chat(kDan, false, false); }),
+    Gallery::Shown("undelivered", [] { return Undelivered(); }),
 }});
 
 }  // namespace

@@ -343,7 +343,7 @@ void SetEditText(Node* node, const std::wstring& text) {
     node->SetText(text);
   } else {
     node->controlValue = json::value(text);
-    NoteDomChange();
+    node->Changed();
   }
 }
 
@@ -489,7 +489,7 @@ void SetControlValue(Engine* engine, Node* node, const json::value& value) {
         return;
       }
       node->controlValue = json::value();
-      NoteDomChange();
+      node->Changed();
       node->SetText(value.to_string());
   }
 }

@@ -202,7 +202,7 @@ HLDOM_RESULT HTMLayoutSetElementInnerTextW(HELEMENT he, LPCWSTR text, UINT lengt
     for (Node* child : std::vector<Node*>(node->nodes())) engine->Leave(child, true);
   }
   node->controlValue = json::value();
-  Platform::Html::NoteDomChange();
+  node->Changed();
   node->SetText(text ? std::wstring(text, length) : std::wstring());
   return HLDOM_OK;
 }
@@ -296,7 +296,7 @@ HLDOM_RESULT HTMLayoutSetStyleAttribute(HELEMENT he, LPCSTR name, LPCWSTR value)
   style.erase(std::remove_if(style.begin(), style.end(), [&](const Platform::Html::Attribute& a) { return a.name == property; }),
               style.end());
   if (value) style.push_back({property, value});
-  Platform::Html::NoteDomChange();
+  node->Changed();
   return HLDOM_OK;
 }
 

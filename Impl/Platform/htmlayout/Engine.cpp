@@ -1,5 +1,6 @@
 #include "Platform/htmlayout/Engine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -72,6 +73,8 @@ LRESULT Engine::Notify(NMHDR& header, UINT code) {
 }
 
 void Engine::KillDocument() {
+  changes_.clear();
+  changesLost_ = true;
   if (!root_) return;
   NodeRef old = root_;
   Leave(old.get(), true);
@@ -93,7 +96,7 @@ bool Engine::Load(const std::string& bytes, const std::wstring& baseUrl) {
   if (bytes.empty()) return false;
   KillDocument();
   ++contentVersion_;
-  NoteDomChange();
+  NoteOwnChange();
   baseUrl_ = baseUrl;
   Node* root = ParsePage(bytes);
   if (!root) return false;
@@ -124,7 +127,7 @@ BOOL Engine::DataReady(const std::wstring& uri, const BYTE* data, DWORD size) {
   if (image == images_.end()) return FALSE;
   image->second = bytes;
   ++contentVersion_;
-  NoteDomChange();
+  NoteOwnChange();
   return TRUE;
 }
 
@@ -232,6 +235,40 @@ void Engine::RequestImages(Node* node) {
   }
 }
 
+void Engine::NoteAppended(Node* child) { NoteChange(Change::kAppended, child, child->parent()); }
+
+void Engine::NoteRemoved(Node* child, Node* parent) { NoteChange(Change::kRemoved, child, parent); }
+
+void Engine::NoteScrolled(Node* node) { NoteChange(Change::kScrolled, node, nullptr); }
+
+void Engine::NoteOwnChange() {
+  NoteAttributedDomChange();
+  lastOwnChange_ = DomRevision();
+}
+
+void Engine::NoteChange(Change::Kind kind, Node* node, Node* parent) {
+  NoteAttributedDomChange();
+  if (changes_.size() >= kChangesKept) {
+    changes_.clear();
+    changesLost_ = true;
+  }
+  changes_.push_back(Change{DomRevision(), kind, NodeRef(node), NodeRef(parent)});
+}
+
+bool Engine::ChangesSince(uint64_t revision, std::vector<Change>* out) const {
+  if (changesLost_ || lastOwnChange_ > revision) return false;
+  out->clear();
+  for (const Change& change : changes_) {
+    if (change.revision > revision) out->push_back(change);
+  }
+  return true;
+}
+
+void Engine::ForgetChangesUpTo(uint64_t revision) {
+  while (!changes_.empty() && changes_.front().revision <= revision) changes_.pop_front();
+  changesLost_ = false;
+}
+
 void Engine::Enter(Node* subtree) {
   std::vector<NodeRef> widgets;
   ForEachElement(subtree, [&](Node* node) {
@@ -299,6 +336,7 @@ void Engine::CreateControl(Node* widget) {
   Notify(request.hdr, HLN_CREATE_CONTROL);
   if (!request.outControlHwnd || widget->dead()) return;
   widget->control = request.outControlHwnd;
+  controls_.emplace_back(widget);
   PlaceWidget(widget);
   Notify(request.hdr, HLN_CONTROL_CREATED);
 }
@@ -312,11 +350,18 @@ void Engine::DestroyControl(Node* widget) {
   if (request.inoutControlHwnd) DestroyControlWindow(request.inoutControlHwnd);
 }
 
+// Only the widgets with windows are visited, not the whole tree: a conversation of thousands of
+// items is updated at every message appended to it.
 void Engine::PlaceControls() {
   if (!root_) return;
-  ForEachElement(root_.get(), [&](Node* node) {
-    if (node->control) PlaceWidget(node);
-  });
+  controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                 [](const NodeRef& widget) { return widget->dead() || !widget->control; }),
+                  controls_.end());
+  const std::vector<NodeRef> controls = controls_;
+  for (const NodeRef& widget : controls) {
+    // One taken out of the page keeps its window until it leaves the document for good.
+    if (widget->control && widget->IsInside(root_.get())) PlaceWidget(widget.get());
+  }
 }
 
 // A widget that is not shown (display none or hidden, itself or an ancestor, such as a tab panel

@@ -43,7 +43,7 @@ class Engine {
   LRESULT Notify(NMHDR& header, UINT code);
   void SetMediaType(const std::wstring& media) {
     media_ = media;
-    NoteDomChange();
+    NoteOwnChange();
   }
   const std::wstring& mediaType() const { return media_; }
 
@@ -71,6 +71,27 @@ class Engine {
   // Changes with every page loaded and every image the host hands over later.
   uint64_t contentVersion() const { return contentVersion_; }
 
+  // The changes a layout can follow without building the page again: an element appended after
+  // every other node of its parent, a node taken out of its parent, a scroll position. Each
+  // counts one change of the tree.
+  struct Change {
+    enum Kind { kAppended, kRemoved, kScrolled };
+    uint64_t revision;  // DomRevision() once it was counted
+    Kind kind;
+    NodeRef node;
+    NodeRef parent;  // of a node appended or removed
+  };
+  void NoteAppended(Node* child);
+  void NoteRemoved(Node* child, Node* parent);
+  void NoteScrolled(Node* node);
+  // Any other change of this document.
+  void NoteOwnChange();
+  // The changes of this document made after `revision`, oldest first, when each is one of those
+  // above; false when another one came (or too many to keep).
+  bool ChangesSince(uint64_t revision, std::vector<Change>* out) const;
+  // Those up to `revision` are followed.
+  void ForgetChangesUpTo(uint64_t revision);
+
   // A subtree enters the document: behaviours are attached and widgets get their windows.
   void Enter(Node* subtree);
   // A subtree leaves the document: widget windows go; `dying` detaches behaviours and kills it.
@@ -85,6 +106,9 @@ class Engine {
   UINT MinWidth() const;
   // The element under a point of the window's client area, null for none.
   Node* NodeAt(POINT point) const;
+  // The layout as it stands (null before the page was first laid out), for what it tells of its
+  // own work.
+  const Layout* CurrentLayout() const { return layout_.get(); }
   // Paints the page for a client area of this size on `cr`, its top left at cr's origin.
   void Paint(cairo_t* cr, int width, int height);
   // Caret positions of an edit's text as laid out; empty when it is not rendered.
@@ -193,6 +217,14 @@ class Engine {
   bool ClosedByPress(UINT message);
   static void DetachHandlers(Node* node);
 
+  void NoteChange(Change::Kind kind, Node* node, Node* parent);
+
+  // Beyond this many the layout builds the page again anyway.
+  static constexpr size_t kChangesKept = 512;
+  std::deque<Change> changes_;
+  bool changesLost_ = false;
+  uint64_t lastOwnChange_ = 0;  // the revision of the last change of this document not followed
+
   HWND window_;
   LPHTMLAYOUT_NOTIFY callback_ = nullptr;
   LPVOID callbackParam_ = nullptr;
@@ -206,6 +238,7 @@ class Engine {
   std::string pendingData_;
   bool pendingAnswered_ = false;
   std::vector<HandlerEntry> windowHandlers_;
+  std::vector<NodeRef> controls_;  // the widgets given a window, in the order they got it
   NodeRef focus_;
   NodeRef capture_;
   NodeRef hover_;

@@ -127,28 +127,44 @@ bool Rendered(const ElementPtr& el) {
 
 bool Clips(const ElementPtr& el) { return el->get_overflow() != litehtml::overflow_visible; }
 
-// How far the children of `el` reach right and down from its content box's origin.
-SIZE ChildrenExtent(const ElementPtr& el) {
-  SIZE extent{0, 0};
-  for (size_t i = 0; i < el->get_children_count(); ++i) {
-    const ElementPtr child = el->get_child(static_cast<int>(i));
-    if (!child->is_visible()) continue;
-    const litehtml::position& p = child->get_position();
-    const litehtml::margins& pad = child->get_paddings();
-    const litehtml::margins& border = child->get_borders();
-    const litehtml::margins& margin = child->get_margins();
-    extent.cx = std::max<LONG>(extent.cx, p.right() + pad.right + border.right + margin.right);
-    extent.cy = std::max<LONG>(extent.cy, p.bottom() + pad.bottom + border.bottom + margin.bottom);
-  }
-  return extent;
+// How far a child reaches right and down from its parent's content box's origin.
+SIZE ReachOf(const ElementPtr& child) {
+  const litehtml::position& p = child->get_position();
+  const litehtml::margins& pad = child->get_paddings();
+  const litehtml::margins& border = child->get_borders();
+  const litehtml::margins& margin = child->get_margins();
+  return SIZE{p.right() + pad.right + border.right + margin.right, p.bottom() + pad.bottom + border.bottom + margin.bottom};
 }
 
-// The farthest an element's content can be scrolled on each axis, its content moved by `by`.
-SIZE ScrollRange(const ElementPtr& el, POINT by) {
-  const SIZE extent = ChildrenExtent(el);
-  const litehtml::position& content = el->get_position();
-  return SIZE{std::max<LONG>(0, extent.cx + by.x - content.width), std::max<LONG>(0, extent.cy + by.y - content.height)};
+// Moves each child of `el` after `from` (all of them for null) by (dx, dy): the children as the
+// element keeps them, without a copy of each handle, as a long list is walked at every append.
+void MoveChildren(const ElementPtr& el, const litehtml::element* from, int dx, int dy) {
+  bool moving = !from;
+  const auto move = [&](const ElementPtr& child) {
+    if (moving) {
+      litehtml::position& p = child->get_position();
+      p.x += dx;
+      p.y += dy;
+    }
+    moving = moving || child.get() == from;
+  };
+  if (auto* tag = dynamic_cast<litehtml::html_tag*>(el.get())) {
+    for (const ElementPtr& child : tag->children()) move(child);
+    return;
+  }
+  for (size_t i = 0; i < el->get_children_count(); ++i) move(el->get_child(static_cast<int>(i)));
 }
+
+// How far the children of `el` reach right and down from its content box's origin.
+ChildrenReach ChildrenExtent(const ElementPtr& el) {
+  ChildrenReach all;
+  for (size_t i = 0; i < el->get_children_count(); ++i) {
+    const ElementPtr child = el->get_child(static_cast<int>(i));
+    if (child->is_visible()) all.Add(ReachOf(child));
+  }
+  return all;
+}
+
 
 LONG Clamp(LONG value, LONG most) { return std::max<LONG>(0, std::min(value, most)); }
 
@@ -179,11 +195,13 @@ bool Layout::Update(int width, int height) {
     clipping_.clear();
     elements_.clear();
     scrolled_.clear();
+    extents_.clear();
     nodes_.clear();
     signature_.clear();
     revision_ = kNoRevision;
     return false;
   }
+  if (doc_ && width == width_ && height == height_ && Follow()) return true;
   const bool current = Current() && doc_;
   if (current && width == width_ && height == height_) return true;
   // A litehtml document is laid out once at a width: laying it out again at another width
@@ -195,16 +213,140 @@ bool Layout::Update(int width, int height) {
   if (!sameWidth) Build();
   container_->SetViewport(width, height);
   doc_->render(width > 0 ? width : 1);
+  extents_.clear();
+  scrolled_.clear();
   ApplyScrolling();
+  engine_->ForgetChangesUpTo(revision_);
+  return true;
+}
+
+// Every change since the layout looked is one of this document's that can be followed, or one of
+// another document's: the changes whose document is unknown (a count apart) must all be theirs.
+bool Layout::Follow() {
+  const uint64_t attributed = AttributedDomChanges();  // first: a change in between counts against following
+  const uint64_t revision = DomRevision();
+  if (revision == revision_) return true;
+  std::vector<Engine::Change> changes;
+  if (revision_ == kNoRevision || revision - revision_ != attributed - attributed_ ||
+      !engine_->ChangesSince(revision_, &changes)) {
+    return false;
+  }
+  // From the first one on the signature is no longer the document's: a failure builds anew.
+  signature_.clear();
+  for (const Engine::Change& change : changes) {
+    if (change.kind == Engine::Change::kAppended && !AppendElement(change.node.get())) return false;
+    if (change.kind == Engine::Change::kRemoved && !RemoveElement(change.node.get(), change.parent.get())) return false;
+  }
+  ApplyScrolling();
+  revision_ = revision;
+  attributed_ = attributed;
+  followed_ = revision;
+  engine_->ForgetChangesUpTo(revision);
+  return true;
+}
+
+// The children of an element that scrolls its content are blocks one below the other, and its
+// size is no longer decided by them.
+bool Layout::Stacks(const ElementPtr& parent) const {
+  auto node = nodes_.find(parent.get());
+  if (node == nodes_.end() || !Clips(parent)) return false;
+  const POINT shift = scrolled_.count(node->second) ? scrolled_.at(node->second) : POINT{0, 0};
+  return Range(parent, shift).cy > 0;
+}
+
+bool Layout::StacksAsBlock(const ElementPtr& el) {
+  return el->get_display() == litehtml::display_block && el->get_float() == litehtml::float_none &&
+         el->get_element_position() == litehtml::element_position_static;
+}
+
+// An element taken out of such a parent: the ones below it move up by its height. One that was
+// never laid out (taken out again before that, or never shown) leaves nothing to do.
+bool Layout::RemoveElement(Node* child, Node* parent) {
+  auto found = elements_.find(child);
+  if (found == elements_.end()) return true;
+  auto holder = elements_.find(parent);
+  if (holder == elements_.end()) return false;
+  const ElementPtr el = found->second;
+  const ElementPtr parentElement = holder->second;
+  if (el->parent() != parentElement || !Stacks(parentElement) || !StacksAsBlock(el)) return false;
+  const litehtml::position& p = el->get_position();
+  const int height = p.height + el->get_paddings().height() + el->get_borders().height() + el->get_margins().height();
+  const size_t count = parentElement->get_children_count();
+  const bool last = count > 0 && parentElement->get_child(static_cast<int>(count - 1)) == el;
+  MoveChildren(parentElement, el.get(), 0, -height);
+  // Those below moved up by its height, and so did the bottom of them all; the widest or the
+  // last one gone, the extent is measured again when it is next asked for.
+  auto kept = extents_.find(parentElement.get());
+  if (kept != extents_.end()) {
+    ChildrenReach& all = kept->second;
+    if (ReachOf(el).cx == all.extent.cx) --all.widest;
+    if (last || all.widest == 0) {
+      extents_.erase(kept);
+    } else {
+      all.extent.cy -= height;
+    }
+  }
+  parentElement->removeChild(el);
+  Forget(child);
+  return true;
+}
+
+// The subtree's elements leave the maps and the clipping list.
+void Layout::Forget(Node* node) {
+  auto found = elements_.find(node);
+  if (found != elements_.end()) {
+    extents_.erase(found->second.get());
+    nodes_.erase(found->second.get());
+    elements_.erase(found);
+  }
+  scrolled_.erase(node);
+  clipping_.erase(std::remove(clipping_.begin(), clipping_.end(), node), clipping_.end());
+  for (Node* child : node->nodes()) Forget(child);
+}
+
+// The element goes below the others of a parent whose size its content no longer decides (it
+// scrolls its content already): styled as the page styles it, laid out alone, placed where the
+// parent's children end.
+bool Layout::AppendElement(Node* child) {
+  Node* parent = child->parent();
+  if (!parent || child->dead() || Skipped(child) || elements_.count(child) || TableStructure(parent) ||
+      parent->tag() == "table") {
+    return false;
+  }
+  auto found = elements_.find(parent);
+  if (found == elements_.end()) return false;
+  const ElementPtr parentElement = found->second;
+  if (!Stacks(parentElement)) return false;
+  const POINT shift = scrolled_.count(parent) ? scrolled_[parent] : POINT{0, 0};
+  const SIZE extent = Extent(parentElement);
+  ElementPtr el = Make(child);
+  parentElement->appendChild(el);
+  el->apply_stylesheet(context_.master_css());
+  el->parse_attributes();
+  el->apply_stylesheet(pageStyles_);
+  el->parse_styles();
+  el->init();
+  if (!StacksAsBlock(el)) return false;
+  el->render(0, extent.cy + shift.y, parentElement->get_position().width);
+  el->render_positioned();
+  litehtml::position& placed = el->get_position();
+  placed.x -= shift.x;
+  placed.y -= shift.y;
+  auto kept = extents_.find(parentElement.get());
+  if (kept != extents_.end()) kept->second.Add(ReachOf(el));
+  NoteClipping(el);
+  ++followedElements_;
   return true;
 }
 
 // The tree is read again only when something changed since it was last read; and then the
 // document is kept if what shows is the same.
 bool Layout::Current() {
+  const uint64_t attributed = AttributedDomChanges();
   const uint64_t revision = DomRevision();
   if (revision == revision_) return true;
   revision_ = revision;
+  attributed_ = attributed;
   std::string signature = Signature();
   if (signature == signature_) return true;
   signature_.swap(signature);
@@ -212,19 +354,41 @@ bool Layout::Current() {
 }
 
 void Layout::ApplyScrolling() {
-  scrolled_.clear();
-  for (const auto& entry : elements_) {
-    const POINT want = entry.first->scroll();
-    if ((!want.x && !want.y) || !Clips(entry.second)) continue;
-    const SIZE range = ScrollRange(entry.second, POINT{0, 0});
+  for (Node* node : clipping_) {
+    auto found = elements_.find(node);
+    if (found == elements_.end()) continue;
+    const ElementPtr& el = found->second;
+    auto moved = scrolled_.find(node);
+    const POINT had = moved == scrolled_.end() ? POINT{0, 0} : moved->second;
+    const POINT want = node->scroll();
+    const SIZE range = Range(el, had);
     const LONG dx = Clamp(want.x, range.cx), dy = Clamp(want.y, range.cy);
-    scrolled_[entry.first] = POINT{dx, dy};
-    for (size_t i = 0; i < entry.second->get_children_count(); ++i) {
-      litehtml::position& p = entry.second->get_child(static_cast<int>(i))->get_position();
-      p.x -= dx;
-      p.y -= dy;
+    if (dx == had.x && dy == had.y) continue;
+    MoveChildren(el, nullptr, had.x - dx, had.y - dy);
+    auto kept = extents_.find(el.get());
+    if (kept != extents_.end()) {
+      kept->second.extent.cx -= dx - had.x;
+      kept->second.extent.cy -= dy - had.y;
+    }
+    if (dx || dy) {
+      scrolled_[node] = POINT{dx, dy};
+    } else {
+      scrolled_.erase(node);
     }
   }
+}
+
+SIZE Layout::Extent(const ElementPtr& el) const {
+  auto kept = extents_.find(el.get());
+  if (kept != extents_.end()) return kept->second.extent;
+  return (extents_[el.get()] = ChildrenExtent(el)).extent;
+}
+
+// The farthest an element's content can be scrolled on each axis, its content moved by `by`.
+SIZE Layout::Range(const ElementPtr& el, POINT by) const {
+  const SIZE extent = Extent(el);
+  const litehtml::position& content = el->get_position();
+  return SIZE{std::max<LONG>(0, extent.cx + by.x - content.width), std::max<LONG>(0, extent.cy + by.y - content.height)};
 }
 
 bool Layout::Scrolling(const Node* node, ScrollMetrics* out) const {
@@ -233,7 +397,7 @@ bool Layout::Scrolling(const Node* node, ScrollMetrics* out) const {
   const ElementPtr& el = it->second;
   const litehtml::position view = DocumentBox(el, PADDING_BOX);
   auto moved = scrolled_.find(node);
-  const SIZE range = ScrollRange(el, moved == scrolled_.end() ? POINT{0, 0} : moved->second);
+  const SIZE range = Range(el, moved == scrolled_.end() ? POINT{0, 0} : moved->second);
   out->view = RECT{view.left(), view.top(), view.right(), view.bottom()};
   out->content = SIZE{view.width + range.cx, view.height + range.cy};
   out->line = std::max(1, el->line_height());
@@ -270,6 +434,8 @@ std::vector<CaretStop> Layout::CaretStops(const Node* edit) const {
 }
 
 void Layout::Build() {
+  ++builds_;
+  extents_.clear();
   elements_.clear();
   nodes_.clear();
   clipping_.clear();
@@ -486,6 +652,7 @@ bool Layout::ChangedSincePaint() const {
   if (EditingSignature() != paintedEditing_) return true;
   const uint64_t revision = DomRevision();
   if (revision == paintedRevision_) return false;
+  if (followed_ > paintedRevision_) return true;
   if (Signature() != painted_) return true;
   paintedRevision_ = revision;  // a change elsewhere: this page still shows what was painted
   return false;

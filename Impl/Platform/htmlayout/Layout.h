@@ -4,7 +4,10 @@
 // styles, style sheets, images), found by comparing a signature of the tree, so every change a
 // page or the code makes is drawn at the next paint and measured at the next query. The tree is
 // signed again only after the DOM's change count moved, so paints and queries of an unchanged
-// page cost nothing of the kind.
+// page cost nothing of the kind. Some changes are followed without a new document: an element
+// appended at the end of one that already scrolls its content (a conversation's newest message:
+// only it is styled and laid out, below the others), one taken out of such an element (the
+// oldest message, past the item limit: those below move up), and a scroll position.
 //
 // The page's style sheets come after a master sheet of our own; element states are attributes
 // of the litehtml elements ("hl-checked" ...) that the sheets' state classes test (Css.h).
@@ -18,6 +21,7 @@
 // The focused edit's selection and caret are drawn over the page.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,6 +52,21 @@ struct ScrollMetrics {
   bool byUser;    // overflow auto or scroll: the wheel scrolls it
 };
 
+// How far the children of an element reach right and down, and how many reach as far right: the
+// extent stays known while children come and go one at a time.
+struct ChildrenReach {
+  SIZE extent{0, 0};
+  size_t widest = 0;
+  void Add(SIZE reach) {
+    if (reach.cx > extent.cx) {
+      extent.cx = reach.cx;
+      widest = 0;
+    }
+    if (reach.cx == extent.cx) ++widest;
+    extent.cy = std::max(extent.cy, reach.cy);
+  }
+};
+
 class Layout final : public ElementPainter {
  public:
   explicit Layout(Engine* engine);
@@ -63,6 +82,10 @@ class Layout final : public ElementPainter {
   bool Box(const Node* node, UINT areas, RECT* out) const;
   // The page's size as laid out.
   int Height() const;
+  // Documents made (each styles and lays out the whole page), and elements styled and laid out
+  // on their own since the layout was made (appends followed).
+  size_t Builds() const { return builds_; }
+  size_t FollowedElements() const { return followedElements_; }
   int Width() const;
   // The narrowest width the page can be laid out in.
   int MinWidth(int height);
@@ -87,6 +110,14 @@ class Layout final : public ElementPainter {
   std::string Signature() const;
   // Whether the page shows what it showed at the last Update (signature_ is brought up to date).
   bool Current();
+  // Brings the document up to date by the engine's appends and scroll positions alone; false
+  // when some other change needs a new one.
+  bool Follow();
+  bool AppendElement(Node* child);
+  bool RemoveElement(Node* child, Node* parent);
+  void Forget(Node* node);
+  bool Stacks(const std::shared_ptr<litehtml::element>& parent) const;
+  static bool StacksAsBlock(const std::shared_ptr<litehtml::element>& el);
   void Build();
   std::shared_ptr<litehtml::element> Make(Node* node);
   void AddChildren(Node* node, const std::shared_ptr<litehtml::element>& parent);
@@ -98,8 +129,14 @@ class Layout final : public ElementPainter {
   // not rendered.
   template <typename Work>
   bool InPopup(const Node* popup, const Work& work) const;
-  // Moves the content of every scrolled element by its node's scroll position (after render).
+  // Moves the content of every scrolled element to its node's scroll position, from where it was
+  // moved before (nowhere, after a render).
   void ApplyScrolling();
+  // How far an element's children reach (kept per element until a render, and followed as the
+  // layout moves children itself, so that a long list is not measured at every append), and how
+  // far its content can scroll when moved by `by`.
+  SIZE Extent(const std::shared_ptr<litehtml::element>& el) const;
+  SIZE Range(const std::shared_ptr<litehtml::element>& el, POINT by) const;
   void PaintEditing(cairo_t* cr);
   std::string EditingSignature() const;
 
@@ -112,17 +149,22 @@ class Layout final : public ElementPainter {
   static constexpr uint64_t kNoRevision = ~uint64_t{0};
   std::string signature_;
   uint64_t revision_ = kNoRevision;  // the DOM's revision when signature_ was taken
+  uint64_t attributed_ = 0;          // the count of changes of known documents then
   std::string painted_;
   mutable uint64_t paintedRevision_ = kNoRevision;
   std::string paintedEditing_;
   int width_ = -1;
   int height_ = -1;
+  uint64_t followed_ = 0;  // the revision of the last change followed
+  size_t followedElements_ = 0;
+  size_t builds_ = 0;
   std::map<const Node*, std::shared_ptr<litehtml::element>> elements_;
   std::map<const litehtml::element*, Node*> nodes_;
   std::vector<Node*> clipping_;
   mutable const litehtml::element* ownWindow_ = nullptr;
   // How far ApplyScrolling moved the content of each scrolled element.
   std::map<const Node*, POINT> scrolled_;
+  mutable std::map<const litehtml::element*, ChildrenReach> extents_;
 };
 
 // The master style sheet: what every element looks like before the page's own sheets.

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cctype>
 
+#include "Platform/htmlayout/Engine.h"
+
 namespace Platform {
 namespace Html {
 namespace {
@@ -55,17 +57,25 @@ std::wstring Node::Attr(const std::string& name) const {
 namespace {
 
 std::atomic<uint64_t> g_domRevision{0};
+std::atomic<uint64_t> g_attributed{0};
 
 }  // namespace
 
 void NoteDomChange() { g_domRevision.fetch_add(1, std::memory_order_relaxed); }
 
+void NoteAttributedDomChange() {
+  g_attributed.fetch_add(1, std::memory_order_relaxed);
+  NoteDomChange();
+}
+
 uint64_t DomRevision() { return g_domRevision.load(std::memory_order_relaxed); }
+
+uint64_t AttributedDomChanges() { return g_attributed.load(std::memory_order_relaxed); }
 
 StateBits& StateBits::operator=(UINT bits) {
   if (bits != bits_) {
     bits_ = bits;
-    NoteDomChange();
+    owner_->Changed();
   }
   return *this;
 }
@@ -73,11 +83,25 @@ StateBits& StateBits::operator=(UINT bits) {
 void Node::SetScroll(POINT to) {
   if (to.x == scroll_.x && to.y == scroll_.y) return;
   scroll_ = to;
-  NoteDomChange();
+  if (Engine* shown = engine()) shown->NoteScrolled(this);
+}
+
+void Node::Changed() const {
+  if (Engine* shown = engine()) shown->NoteOwnChange();
+}
+
+void Node::Inserted(Node* child, bool last) {
+  Engine* shown = engine();
+  if (!shown) return;
+  if (last && child->IsElement()) {
+    shown->NoteAppended(child);
+  } else {
+    shown->NoteOwnChange();
+  }
 }
 
 void Node::SetAttribute(const std::string& name, const std::wstring& value) {
-  NoteDomChange();
+  Changed();
   const std::string key = Lower(name);
   for (Attribute& a : attributes_) {
     if (a.name == key) {
@@ -89,7 +113,7 @@ void Node::SetAttribute(const std::string& name, const std::wstring& value) {
 }
 
 void Node::RemoveAttribute(const std::string& name) {
-  NoteDomChange();
+  Changed();
   const std::string key = Lower(name);
   attributes_.erase(std::remove_if(attributes_.begin(), attributes_.end(),
                                    [&](const Attribute& a) { return a.name == key; }),
@@ -116,6 +140,7 @@ size_t Node::ElementCount() const {
 }
 
 Node* Node::NthElement(size_t index) const {
+  if (index >= nodes_.size()) return nullptr;  // an append: not counted through every child
   for (Node* n : nodes_) {
     if (!n->IsElement()) continue;
     if (index-- == 0) return n;
@@ -158,36 +183,39 @@ Node* Node::PreviousElementSibling() const {
 void Node::InsertElement(Node* child, size_t index) {
   Node* before = NthElement(index);
   if (before == child) return;
-  NoteDomChange();
   child->AddRef();
   child->Detach();
   size_t position = before ? PositionOf(before) : nodes_.size();
   nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(position), child);
   child->parent_ = this;
+  Inserted(child, !before);
 }
 
 void Node::AppendNode(Node* child) { InsertNodeAt(child, nodes_.size()); }
 
 void Node::InsertNodeAt(Node* child, size_t position) {
-  NoteDomChange();
   child->AddRef();
   child->Detach();
   position = std::min(position, nodes_.size());
+  const bool last = position == nodes_.size();
   nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(position), child);
   child->parent_ = this;
+  Inserted(child, last);
 }
 
 void Node::Detach() {
   if (!parent_) return;
-  NoteDomChange();
-  std::vector<Node*>& siblings = parent_->nodes_;
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(parent_->PositionOf(this)));
+  Node* parent = parent_;
+  Engine* shown = parent->engine();
+  std::vector<Node*>& siblings = parent->nodes_;
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(parent->PositionOf(this)));
   parent_ = nullptr;
+  if (shown) shown->NoteRemoved(this, parent);
   Release();
 }
 
 void Node::ClearChildren() {
-  NoteDomChange();
+  Changed();
   std::vector<Node*> old;
   old.swap(nodes_);
   for (Node* child : old) {
@@ -230,7 +258,7 @@ std::wstring Node::Text() const {
 
 void Node::SetText(const std::wstring& text) {
   if (kind_ == kText) {
-    NoteDomChange();
+    Changed();
     text_ = text;
     return;
   }

@@ -21,18 +21,26 @@ class Node;
 
 // A count of the changes made to any document tree (nodes, attributes, text, states, run-time
 // styles, values, scrolling): a renderer that saw the same count has nothing new to look at.
+// Changes to a tree that belongs to no document (one being built) count nothing. Those whose
+// document is known (Engine::NoteOwnChange and the changes it follows) are also counted apart,
+// so that a renderer can tell that the other changes since it looked were all another
+// document's.
 void NoteDomChange();
+void NoteAttributedDomChange();
 uint64_t DomRevision();
+uint64_t AttributedDomChanges();
 
-// Element state bits (STATE_*); a change of them is a change of the tree.
+// Element state bits (STATE_*); a change of them is a change of its node.
 class StateBits {
  public:
+  explicit StateBits(Node* owner) : owner_(owner) {}
   operator UINT() const { return bits_; }
   StateBits& operator=(UINT bits);
   StateBits& operator|=(UINT bits) { return *this = bits_ | bits; }
   StateBits& operator&=(UINT bits) { return *this = bits_ & bits; }
 
  private:
+  Node* owner_;
   UINT bits_ = 0;
 };
 
@@ -71,7 +79,7 @@ class Node {
   void RemoveAttribute(const std::string& name);
   const std::vector<Attribute>& attributes() const { return attributes_; }
   void ClearAttributes() {
-    NoteDomChange();
+    Changed();
     attributes_.clear();
   }
   bool HasClass(const std::wstring& name) const;
@@ -110,7 +118,7 @@ class Node {
   Engine* engine() const;
   void set_engine(Engine* engine) { engine_ = engine; }
 
-  StateBits state;
+  StateBits state{this};
   // Style attributes set at run time; they win over every style sheet. Who changes them calls
   // NoteDomChange, as for controlValue.
   std::vector<Attribute> runtimeStyle;
@@ -132,6 +140,8 @@ class Node {
   // How far the content of an element that clips its overflow is scrolled, in pixels.
   const POINT& scroll() const { return scroll_; }
   void SetScroll(POINT to);
+  // Counts a change of this node (NoteDomChange) when it belongs to a document.
+  void Changed() const;
   // Set once the element took its states from its markup and got its behaviours, the first
   // time it entered a document.
   bool initialized = false;
@@ -140,6 +150,9 @@ class Node {
   Node(Kind kind) : kind_(kind) {}
   ~Node();
   size_t PositionOf(const Node* child) const;
+  // After `child` went in: an element put after every other node is an append the layout can
+  // follow (Engine::NoteAppended); anything else only a change.
+  void Inserted(Node* child, bool last);
 
   Kind kind_;
   int refs_ = 1;

@@ -280,3 +280,16 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
   if (!stream) close(fd);
   return stream;
 }
+
+int _fileno(FILE* stream) { return stream ? fileno(stream) : -1; }
+
+int _chsize_s(int fd, int64_t size) {
+  if (fd < 0 || size < 0) return EINVAL;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return errno;
+  if (size <= st.st_size) return ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  // posix_fallocate returns the error itself.
+  return posix_fallocate(fd, st.st_size, static_cast<off_t>(size - st.st_size));
+}
+
+int _commit(int fd) { return fdatasync(fd); }

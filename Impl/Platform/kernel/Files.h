@@ -3,6 +3,7 @@
 // they hold settings, logs, messages and other user data.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "Platform/kernel/WinTypes.h"
@@ -71,3 +72,9 @@ BOOL FindClose(HANDLE find);
 // The C runtime's stream on a wide path; modes as fopen ("rb", "wb+", "a"..., "wbx" to create a
 // new file only).
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
+// The C runtime's descriptor calls: the descriptor of a stream; a file grown to `size` bytes
+// with its room taken on the disk at once (not left to be found at a later write), or cut to it;
+// the file's data written through to the disk. 0 or an errno value; -1 and errno for _commit.
+int _fileno(FILE* stream);
+int _chsize_s(int fd, int64_t size);
+int _commit(int fd);

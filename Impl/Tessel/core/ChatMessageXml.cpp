@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/core/Tools.h"
 
@@ -112,7 +113,7 @@ bool ParseChatMessageXml(const std::wstring& whole, CHARFORMATW& format, std::ws
   // The XML parser reads up to the first NUL, and so does everything that stores the text.
   const std::wstring body = whole.substr(0, whole.find(L'\0'));
   TiXmlDocument document;
-  document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(document, Platform::WideToUtf8(body));
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root || BreaksCData(*root)) {
     // Not XML: a peer's plain text, kept whole; an empty one is no message (the reader of the
@@ -148,4 +149,11 @@ bool ParseChatMessageXml(const std::wstring& whole, CHARFORMATW& format, std::ws
     return true;
   }
   return false;
+}
+
+std::wstring ChatMessageId(const std::wstring& body) {
+  CHARFORMATW format{};
+  std::wstring normalised, kind, id;
+  ParseChatMessageXml(body, format, normalised, kind, id);
+  return id;
 }

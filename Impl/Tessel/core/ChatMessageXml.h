@@ -21,3 +21,6 @@ bool ParseFontHeader(const std::wstring& text, CHARFORMATW& format, std::wstring
 // False for an empty text and for a root of any other kind: such a body is not stored.
 bool ParseChatMessageXml(const std::wstring& body, CHARFORMATW& format, std::wstring& normalised,
                          std::wstring& kind, std::wstring& id);
+
+// The body's message id (its root's "id"); empty when it has none or is not a body.
+std::wstring ChatMessageId(const std::wstring& body);

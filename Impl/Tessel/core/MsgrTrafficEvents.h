@@ -21,6 +21,8 @@ class MsgrTrafficEvents : public MsgrTrafficLink {
   void ReportError(int error) override;
   void ReportTimeout(int id) override;
   bool IsOnline() override;
+  // The core takes them on its user-interface thread (Tessel::OnMsgrMsg).
+  bool QueuesRecords() const override { return true; }
 
  private:
   PostFunction post_;

@@ -168,6 +168,16 @@ BOOL Tessel::DispatchEvent(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   typedef Core::EventRegistry::Stage Stage;
   const int type = static_cast<int>(message);
   const bool session = state_.load() != kOffline;
+  if (IsMessengerRecord(message)) {
+    if (!FromTrustedSource(data)) {
+      const auto* record = static_cast<const MSGR::MsgrData*>(data);
+      forgedLog_.Log(L"%ls of %d from %s dropped: not where its sender is", data->GetName(), MSGR::HeaderOf(*record).sender,
+                     Netlib::SocketAddress::FromNet(record->from_ip, record->from_port).ToString().c_str());
+      *answer = 0;
+      return TRUE;
+    }
+    WatchMsgrServer(data);
+  }
   BOOL handled = events_.Run(type, Stage::kCore, data, result);
   if (!handled && session) handled = events_.Run(type, Stage::kStore, data, result);
   if (!handled && message != GetUser3::kType) {

@@ -16,11 +16,13 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "Common/ThrottledLog.h"
 #include "Common/Version.h"
 #include "Platform/user/AtlWindow.h"
 #include "Tessel/core/EventQueue.h"
 #include "Tessel/core/EventRegistry.h"
 #include "Tessel/core/LoginCredential.h"
+#include "Tessel/core/MsgrServerWatch.h"
 #include "Tessel/core/MsgrTrafficEvents.h"
 #include "Tessel/core/RootServerList.h"
 #include "Tessel/meeting/MeetCore.h"
@@ -62,6 +64,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   // Any thread. Queues the event for `target` and wakes the hidden window; 0 (the event dropped)
   // while the hidden window does not exist.
   BOOL PostData(HWND target, const DataPtr& data);
+  // Events waiting for the user-interface thread.
+  size_t QueuedEvents() { return queue_.Size(); }
   BOOL PostDataToSelf(const DataPtr& data);
   // User-interface thread: delivers at once. 0 when the target is not a window or the handler threw.
   LRESULT PerformData(HWND target, SmartData::IData* data, int* answer);
@@ -183,6 +187,14 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   MEET::SelfProfile OwnMeetingProfile() const;
   // Records that only the messenger server may send: those from elsewhere are forged.
   bool FromMsgrServer(const SmartData::IData* data) const;
+  // A messenger record of another user is taken from the messenger server's address, or from
+  // the address the server announced for its sender; the client's own records, acknowledgements
+  // (matched to where their datagram went) and LAN announcements (judged by the messenger
+  // manager) pass as well. False for a forged one.
+  bool FromTrustedSource(const SmartData::IData* data) const;
+  // Events drained per pass of the hidden window, so that its other messages (an exit request,
+  // a command from another program) wait at most one pass.
+  static constexpr int kEventsPerPass = 64;
   // The duplicate filter's prune (every entry older than 180 seconds).
   void PruneRepeatedMessages() { traffic_.Prune(); }
 
@@ -240,11 +252,16 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void AnnounceOnLan();
   void KeepOuterAddress(const MSGR::MsgrHeader& ack);
   void OnKeepTimeout();
+  // A record or acknowledgement of the messenger server while online: one that seems to have
+  // started over hears the presence again (Reannounce).
+  void WatchMsgrServer(const SmartData::IData* data);
+  void Reannounce();
   void CheckAutoAway();
   void AnnounceStatus(int status);
   int SendLogoffNotice();
 
   std::atomic<HWND> hiddenWindow_{nullptr};  // what PostData reads on any thread
+  std::atomic<bool> drainPosted_{false};     // a 1124 is in the window's queue
   Core::EventQueue queue_;
   Core::EventRegistry events_;
   std::set<HWND> frames_;  // ordered by handle value
@@ -255,6 +272,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   int loginSequence_ = 0;
   int keepSequence_ = 0;  // the keep-alive in flight
   int keepTimeouts_ = 0;  // in a row
+  int reannounceSequence_ = 0;  // the presence sent again to a server that forgot it
+  CThrottledLog forgedLog_{2, L"Tessel::DispatchEvent()"};
+  MsgrServerWatch serverWatch_;
   DWORD pruneTicks_ = 0;
   int transportKind_ = 0;  // 0 UDP, 1 over the relay
   Netlib::SocketAddress localAddress_;

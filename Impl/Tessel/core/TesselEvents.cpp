@@ -20,6 +20,9 @@ BOOL Tessel::PostData(HWND target, const DataPtr& data) {
   HWND window = hiddenWindow_.load();
   if (!window || !::IsWindow(window)) return 0;
   queue_.Push(Core::QueueEntry{target, GetTickCount(), data});
+  // One drain message waits in the window's queue at a time: what is posted after it (an exit
+  // request) is not behind one drain per event.
+  if (drainPosted_.exchange(true)) return TRUE;
   return PostMessageW(window, kMsgDrainQueue, 0, 0);
 }
 
@@ -90,14 +93,20 @@ BOOL Tessel::OfferToManagers(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return FALSE;
 }
 
+// A pass handles at most kEventsPerPass events and posts the next pass behind the messages that
+// came meanwhile.
 void Tessel::OnMsgrMsg() {
+  drainPosted_.store(false);
   Core::QueueEntry entry;
-  while (queue_.Take(entry)) {
+  for (int handled = 0; handled < kEventsPerPass; ++handled) {
+    if (!queue_.Take(entry)) return;
+    traffic_.Taken(entry.data.get());
     const DWORD started = GetTickCount();
     int answer = 0;
     PerformData(entry.target, entry.data.get(), &answer);
     if (eventTimingLog_ && GetTickCount() - entry.enqueueTime > kSlowEventMs) LogSlowEvent(entry, started);
   }
+  if (queue_.Size() != 0 && !drainPosted_.exchange(true)) PostMessageW(m_hWnd, kMsgDrainQueue, 0, 0);
 }
 
 void Tessel::LogSlowEvent(const Core::QueueEntry& entry, DWORD started) {

@@ -9,6 +9,7 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Locale.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/CoreHooks.h"
@@ -59,9 +60,12 @@ BOOL Tessel::InitClient() {
   try {
     LocalDB::Instance().Startup(userId_);
   } catch (const std::exception& e) {
-    // An unreadable database ends the login like a transport that cannot start.
+    // A database that cannot be opened or made ends the login like a transport that cannot start.
     CLogHelper::Log(1, method, L"%s", e.what());
     return FALSE;
+  }
+  if (!LocalDB::Instance().SetAside().empty()) {
+    FrameOpeners::Notify(GetFilledText(L"MSG_LOCALDB_SETASIDE", L"%FILE%", LocalDB::Instance().SetAside()), 0);
   }
   StartupManagers();
   localAddress_ = Netlib::SocketAddress(0, kMsgrPort);
@@ -221,6 +225,8 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
     KeepOuterAddress(header);
     CLogHelper::Log(8, L"Tessel::OnMsgrData_SendAck()", L"outter address=%s", outerAddress_.ToString().c_str());
     SetState(kOnline, 0);
+    serverWatch_.Reset(GetTickCount64());
+    reannounceSequence_ = 0;
     if (multicastJoined_) AnnounceOnLan();
     UI::PersonInfoChangedT<UI::UiData> changed;
     PerformDataToSelf(&changed);
@@ -239,7 +245,28 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
     KeepOuterAddress(header);
     return TRUE;
   }
+  if (sequence == reannounceSequence_) {
+    // The server knows this client again; what it passed on meanwhile is fetched anew.
+    reannounceSequence_ = 0;
+    KeepOuterAddress(header);
+    const CoreHooks& hooks = GetCoreHooks();
+    if (hooks.reloadContacts) hooks.reloadContacts();
+    return TRUE;
+  }
   return FALSE;
+}
+
+void Tessel::WatchMsgrServer(const SmartData::IData* data) {
+  if (state_.load() != kOnline || !FromMsgrServer(data)) return;
+  const MSGR::MsgrHeader header = MSGR::HeaderOf(*static_cast<const MSGR::MsgrData*>(data));
+  if (serverWatch_.Heard(GetTickCount64(), header.kind, header.sequence)) Reannounce();
+}
+
+// One presence in flight at a time: its acknowledgement or time-out lets the next go.
+void Tessel::Reannounce() {
+  if (state_.load() != kOnline || reannounceSequence_ != 0) return;
+  CLogHelper::Log(2, L"Tessel::Reannounce()", L"announcing the presence again to %s", GetMsgrServer().ToString().c_str());
+  reannounceSequence_ = SendOnline(0);
 }
 
 void Tessel::AnnounceOnLan() {
@@ -258,6 +285,18 @@ BOOL Tessel::OnMsgrData_offline(SmartData::IData* data) {
   FrameOpeners::Notify(GetLanguageTable().GetText(L"ERROR_LOGINATOTHER"), 3);
   TermClient(5);
   return TRUE;
+}
+
+bool Tessel::FromTrustedSource(const SmartData::IData* data) const {
+  const auto* record = dynamic_cast<const MSGR::MsgrData*>(data);
+  if (!record || record->from_mark != 0xFFFFFFFF) return true;  // made here, not read from a datagram
+  const int type = data->GetType();
+  if (type == MSGR::SendAckT<MSGR::MsgrData>::kType || type == MSGR::MulticastT<MSGR::MsgrData>::kType) return true;
+  if (FromMsgrServer(data)) return true;
+  const Netlib::SocketAddress from = Netlib::SocketAddress::FromNet(record->from_ip, record->from_port);
+  Netlib::SocketAddress announced;
+  const CoreHooks& hooks = GetCoreHooks();
+  return hooks.announcedAddress && hooks.announcedAddress(MSGR::HeaderOf(*record).sender, announced) && announced == from;
 }
 
 bool Tessel::FromMsgrServer(const SmartData::IData* data) const {

@@ -1,5 +1,6 @@
 // The core's periodic work on its three timers: the keep-alive, the clean-up of the duplicate
-// filter and the automatic away after idle time.
+// filter (and the counts of log lines held back) and the automatic away after idle time.
+#include "Common/ThrottledLog.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/user/LastInput.h"
 #include "Tessel/core/Tessel.h"
@@ -22,6 +23,7 @@ void Tessel::OnTimer(UINT_PTR id) {
       break;
     case kTimerPrune:
       if (pruneTicks_++ % kPruneEveryTicks == 0) PruneRepeatedMessages();
+      CThrottledLog::FlushAll();
       break;
     case kTimerAway:
       CheckAutoAway();

@@ -159,6 +159,10 @@ BOOL Tessel::OnUiData_MsgrTimeout(SmartData::IData* data) {
     OnKeepTimeout();
     return TRUE;
   }
+  if (timeout->task == reannounceSequence_) {
+    reannounceSequence_ = 0;
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -169,7 +173,11 @@ void Tessel::OnKeepTimeout() {
     CLogHelper::Log(8, method, L"Keep Send Timeout:%d (MediaService Enable\uFF0C Ignore!!!)", keepTimeouts_);
     return;
   }
-  if (++keepTimeouts_ <= kKeepTimeoutsTolerated) return;
+  if (++keepTimeouts_ <= kKeepTimeoutsTolerated) {
+    // The server may be back already, having forgotten this client.
+    Reannounce();
+    return;
+  }
   ShowNetDown(0, 0);
   TermClient(3);
   CLogHelper::Log(8, method, L"Keep Send Timeout:%d", keepTimeouts_);

@@ -1,11 +1,14 @@
 #include "Tessel/db/LocalDB.h"
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/CrtTime.h"
+#include "Platform/kernel/Files.h"
 #include "Tessel/db/LocalDBSettings.h"
 #include "Tessel/db/TableCatalogue.h"
 #include "Tessel/db/tVersion.h"
@@ -23,6 +26,36 @@ void LogError(const wchar_t* method, const IBPP::Exception& e) {
   CLogHelper::Log(kTrace, method, L"Error %ls", Platform::Utf8ToWide(e.what()).c_str());
 }
 
+// The engine's codes for a file that is not a readable database: none at all, one of an unknown
+// structure, a damaged one, or one cut short (an I/O error while reading, which a file the engine
+// may not open at all does not give).
+bool IsUnreadableFile(const IBPP::Exception& e) {
+  const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+  if (!sql) return false;
+  switch (sql->EngineCode()) {
+    case 335544323:  // isc_bad_db_format
+    case 335544335:  // isc_db_corrupt
+    case 335544379:  // isc_wrong_ods
+      return true;
+    case 335544344:  // isc_io_error
+      return sql->ErrorMessage().find("during \"read\"") != std::string::npos;
+  }
+  return false;
+}
+
+// "<file>.broken-YYYYMMDD-HHMMSS", in the local time.
+std::wstring SetAsideName(const std::wstring& path) {
+  const __time64_t now = _time64(nullptr);
+  struct tm local {};
+  _localtime64_s(&local, &now);
+  wchar_t stamp[32] = {};
+  std::wcsftime(stamp, 32, L"%Y%m%d-%H%M%S", &local);
+  const std::wstring name = path + L".broken-" + stamp;
+  std::wstring free = name;
+  for (int n = 2; FileExists(free.c_str()); ++n) free = name + L"-" + std::to_wstring(n);
+  return free;
+}
+
 }  // namespace
 
 LocalDB& LocalDB::Instance() {
@@ -38,31 +71,73 @@ LocalDB::~LocalDB() {
 void LocalDB::Startup(int userId) {
   CLogHelper::Log(kTrace, L"LocalDB::Startup()", L"Begin!");
   userId_ = userId;
-  Open();
-  CheckTables();
+  setAside_.clear();
+  const std::wstring path = FilePath();
+  if (!FileExists(path.c_str())) {
+    Create(path);
+  } else {
+    try {
+      Open(path);
+      CheckTables();
+    } catch (const IBPP::Exception& e) {
+      if (!IsUnreadableFile(e)) throw;
+      LogError(L"LocalDB::Startup()", e);
+      Forget();
+      setAside_ = SetAsideName(path);
+      if (!MoveFileExW(path.c_str(), setAside_.c_str(), 0)) {
+        setAside_.clear();
+        throw;
+      }
+      CLogHelper::Log(1, L"LocalDB::Startup()", L"unreadable database kept as %ls", setAside_.c_str());
+      Create(path);
+    }
+  }
   started_ = true;
   CLogHelper::Log(kTrace, L"LocalDB::Startup()", L"Sucess!");
 }
 
-void LocalDB::Open() {
+std::wstring LocalDB::FilePath() const {
   std::wstring folder = GetUserDataFolder(userId_, nullptr, L"Quarne");
   if (folder.empty()) folder = GetModuleDirectory();
-  const std::wstring path = folder + std::to_wstring(userId_) + L".fdb";
-  const std::string file = Platform::WideToUtf8(path);
+  return folder + std::to_wstring(userId_) + L".fdb";
+}
+
+void LocalDB::Open(const std::wstring& path) {
   const DB::Credentials credentials = DB::ReadCredentials();
-  if (FileExists(path.c_str())) {
-    database_ = IBPP::DatabaseFactory(kServerName, file, credentials.user, credentials.password, "", "", "");
-    database_->Connect();
-    return;
-  }
-  database_ = IBPP::DatabaseFactory(kServerName, file, credentials.user, credentials.password, "", kCreateCharSet,
-                                    kCreateParams);
-  database_->Create(kDialect);
+  database_ = IBPP::DatabaseFactory(kServerName, Platform::WideToUtf8(path), credentials.user, credentials.password, "",
+                                    "", "");
   database_->Connect();
-  IBPP::Transaction tr = BeginTransaction(0);
-  IBPP::Statement st = CreateStatement(tr);
-  st->ExecuteImmediate(DB::tVersionTable.CreateText());
-  tr->Commit();
+}
+
+void LocalDB::Create(const std::wstring& path) {
+  try {
+    const DB::Credentials credentials = DB::ReadCredentials();
+    database_ = IBPP::DatabaseFactory(kServerName, Platform::WideToUtf8(path), credentials.user, credentials.password,
+                                      "", kCreateCharSet, kCreateParams);
+    database_->Create(kDialect);
+    database_->Connect();
+    IBPP::Transaction tr = BeginTransaction(0);
+    IBPP::Statement st = CreateStatement(tr);
+    st->ExecuteImmediate(DB::tVersionTable.CreateText());
+    tr->Commit();
+    CheckTables();
+  } catch (const IBPP::Exception&) {
+    // Half made (a full disk), it would refuse every later login.
+    Forget();
+    DeleteFileW(path.c_str());
+    throw;
+  }
+}
+
+// Lets go of the attachment, whatever state it is in.
+void LocalDB::Forget() {
+  if (!database_) return;
+  try {
+    if (database_->Connected()) database_->Disconnect();
+  } catch (const IBPP::Exception& e) {
+    LogError(L"LocalDB::Forget()", e);
+  }
+  database_.clear();
 }
 
 void LocalDB::Shutdown() {

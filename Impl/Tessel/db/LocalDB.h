@@ -5,6 +5,8 @@
 // exception. Each call makes its own transaction on the one shared attachment.
 #pragma once
 
+#include <string>
+
 #include "Platform/ibpp/Ibpp.h"
 #include "Tessel/db/ITable.h"
 
@@ -13,8 +15,14 @@ class LocalDB {
   static LocalDB& Instance();
 
   // Opens or creates the user's file and checks its tables; the kit's exception leaves as it is
-  // (the started flag then stays as it was).
+  // (the started flag then stays as it was). A file the engine cannot read (damaged, or left
+  // half-made by a create that failed) is kept aside as "<id>.fdb.broken-<date>" and a new one is
+  // made in its place; a create that fails removes what it made.
   void Startup(int userId);
+  // The file the last Startup kept aside; empty when it kept none.
+  const std::wstring& SetAside() const { return setAside_; }
+  // The user's database file (of the user of the last Startup).
+  std::wstring FilePath() const;
   void Shutdown();
 
   // Each runs the row's operation in a transaction of its own; a failure is logged as
@@ -37,12 +45,16 @@ class LocalDB {
   LocalDB(const LocalDB&) = delete;
   LocalDB& operator=(const LocalDB&) = delete;
 
-  void Open();
+  void Open(const std::wstring& path);
+  // Makes the file and its tables, or leaves no file behind.
+  void Create(const std::wstring& path);
+  void Forget();
   void CheckTables();
   template <class Operation>
   void Write(const wchar_t* method, Operation operation);
 
   IBPP::Database database_;
   int userId_ = 0;
+  std::wstring setAside_;
   bool started_ = false;
 };

@@ -11,8 +11,12 @@ const int kExitException = 2;
 // A single instance per user: a second one brings the first one's main window forward and exits.
 int wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int show);
 
+// Whether the user's Documents folder and configuration folder take files; when one does not,
+// says which in a message box (nothing else has started then).
+bool CheckUserFolders();
 // Configuration, resource library, language, Winsock, the log, the pending command and the
-// engines; false only when the language did not load (nothing after it has started then).
+// engines; false only when the language did not load (nothing after it has started then). A
+// settings file that does not read is kept aside, its defaults used, and the user told which.
 bool InitClient(const wchar_t* commandLine);
 bool LoadLanguage();
 // Releases what InitClient started: the task engine first, then the socket library, the log and

@@ -87,6 +87,8 @@ int wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int show) {
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     // Another client runs: it takes this start's command, and nothing here is touched.
     HandToRunningClient(commandLine);
+  } else if (!CheckUserFolders()) {
+    exitCode = kExitInitFailed;  // it said which folder
   } else if (!InitClient(commandLine)) {
     CTools::ShowMessage(nullptr, GetLanguageTable().GetText(L"ERROR_INITCLIENT_FAILED").c_str());
     exitCode = kExitInitFailed;

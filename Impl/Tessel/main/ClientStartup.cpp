@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -7,8 +8,11 @@
 #include "Common/LibResource.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Common/XmlFile.h"
 #include "Common/com/ComManager.h"
 #include "Platform/kernel/Files.h"
+#include "Platform/kernel/Folders.h"
+#include "Platform/kernel/Threads.h"
 #include "Platform/winsock/Sockets.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/TesselCommands.h"
@@ -22,17 +26,33 @@ namespace {
 const wchar_t kConfig[] = L"config";
 
 // Program settings first (read-only), then the user's, copied from the program folder when the
-// user has none yet; an existing file is never overwritten.
-void AddConfigSources() {
+// user has none yet; an existing file is never overwritten. One that does not read is kept aside
+// as it was and the program's copy takes its place: its name, empty when there was none.
+std::wstring AddConfigSources() {
   CConfigMgr* config = GetAppConfig();
   const std::wstring programFolder = GetModuleDirectory();
   config->AddFile((programFolder + L"KivoApp.cfg").c_str(), L"", 1);
   const std::wstring userFile = GetUserDataFolder(0, L"config") + L"Default.cfg";
+  std::wstring keptAside;
+  if (GetFileLength(userFile.c_str()) > 0 && !IsUsableXmlFile(userFile)) keptAside = KeepAsideBadFile(userFile);
   if (GetFileLength(userFile.c_str()) == 0) {
     CopyFileExW((programFolder + L"Default.cfg").c_str(), userFile.c_str(), nullptr, nullptr, nullptr,
                 COPY_FILE_FAIL_IF_EXISTS);
   }
   config->AddFile(userFile.c_str(), L"", 0);
+  return keptAside;
+}
+
+// The folder of `csidl` when a file cannot be made in it; empty when one can.
+std::wstring Unwritable(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, 0, path) != S_OK) return L"?";
+  const std::wstring probe = std::wstring(path) + L"/.tessel-" + std::to_wstring(GetCurrentProcessId());
+  FILE* file = _wfopen(probe.c_str(), L"wbx");
+  if (!file) return path;
+  std::fclose(file);
+  DeleteFileW(probe.c_str());
+  return std::wstring();
 }
 
 // "path" is the parent of the program folder, without a trailing separator.
@@ -84,10 +104,25 @@ bool LoadLanguage() {
   return GetLanguageTable().LoadXml(table.bytes, static_cast<int>(table.size)) == 1;
 }
 
+bool CheckUserFolders() {
+  for (int csidl : {CSIDL_PERSONAL, CSIDL_APPDATA}) {
+    const std::wstring folder = Unwritable(csidl);
+    if (folder.empty()) continue;
+    // The message's language needs no settings: none could be read or kept anyway.
+    LoadLanguage();
+    CTools::ShowMessage(nullptr, GetFilledText(L"ERROR_FOLDER_UNWRITABLE", L"%FOLDER%", folder).c_str());
+    return false;
+  }
+  return true;
+}
+
 bool InitClient(const wchar_t* commandLine) {
   GetUserDataFolder(0);
-  AddConfigSources();
+  const std::wstring keptAside = AddConfigSources();
   if (!LoadLanguage()) return false;
+  if (!keptAside.empty()) {
+    CTools::ShowMessage(nullptr, GetFilledText(L"MSGBOX_CONFIG_SETASIDE", L"%FILE%", keptAside).c_str());
+  }
   StoreInstallFolder();
   MarkFirstRunDone();
   NetHelper::InitWs2();

@@ -1,5 +1,7 @@
 #include "Tessel/main/ClientWiring.h"
 
+#include "Tessel/net/engine/NetHelper.h"
+
 #include "Tessel/core/CoreHooks.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tessel.h"
@@ -75,6 +77,12 @@ void RegisterCoreHooks() {
     return CommonMgr::Instance()->funcDB_FindFriend(row, 0) || MsgrMgr::Instance()->FindUser(row) >= 0;
   };
   hooks.entriesOfType = [](const wchar_t* type) { return CommonMgr::Instance()->funcDB_GetEntrysByType(type); };
+  hooks.reloadContacts = [] { MsgrMgr::Instance()->StartReloadFriends(0); };
+  hooks.announcedAddress = [](int user, Netlib::SocketAddress& address) {
+    DB::tFriend row;
+    row.friend_id = user;
+    return CommonMgr::Instance()->funcDB_FindFriend(row, 0) && NetHelper::ParseAddressW(row.entry_addr.c_str(), &address);
+  };
   MEET::SetNoticeHook([](const std::wstring& text) { MsgrMgr::Instance()->ShowNotify(text, 3); });
 }
 

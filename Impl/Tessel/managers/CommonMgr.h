@@ -13,6 +13,7 @@
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/WinTypes.h"
 #include "Tessel/core/Manager.h"
+#include "Tessel/db/MessageJournal.h"
 
 namespace ROOT {
 class RootData;
@@ -44,13 +45,13 @@ class CommonMgr : public Manager {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   const wchar_t* GetName() const override { return L"CommonMgr"; }
-  // Nothing to start or stop: the core opens the database before the modules start and closes it
-  // after they stopped.
-  void Startup() override {}
+  // The core opens the database before the modules start and closes it after they stopped; the
+  // module opens the journal of messages that waited for room, and stores what it holds.
+  void Startup() override;
   // Asks the directory for the server entries of the user's domain and queues the reply for the
   // user-interface thread, where this module stores it; false when no directory server answered.
   bool Reload() override;
-  void Shutdown() override {}
+  void Shutdown() override;
 
   // Replaces the stored server entries by those of the reply that have a usable address; a reply
   // that cannot be stored whole leaves the entries as they were. Always 0.
@@ -97,6 +98,13 @@ class CommonMgr : public Manager {
   DB::tMessage funcDB_SaveMessage(int peerId, int msgType, int fromId, const std::wstring& fromName, int toId,
                                   const std::wstring& toName, __time64_t time, const std::wstring& text,
                                   bool read);
+  // Messages the database refused for want of disk are not lost: kept in memory and in a journal
+  // beside the database, the user told once, and stored as soon as there is room (tried again
+  // every half minute, before every later message and at the next start).
+  size_t KeptMessages() const { return journal_.Pending().size(); }
+  // True when nothing is left waiting.
+  bool StoreKeptMessages();
+  static constexpr UINT kRetryKeptMs = 30000;
   // Marks the conversation read and clears its unread counter.
   void funcDB_UpdateMessage(int peerId, int msgType);
   // Oldest first.
@@ -121,4 +129,14 @@ class CommonMgr : public Manager {
 
  private:
   CommonMgr() = default;
+  // The row stored under its id (a stored one only has its read flag set), or refused for want
+  // of room on the disk (to be kept for later), or for good.
+  enum class Stored { kYes, kNoRoom, kRefused };
+  Stored StoreMessageRow(DB::tMessage& row);
+  void KeepMessage(const DB::tMessage& row);
+  static void CALLBACK RetryKeptMessages(HWND, UINT, UINT_PTR, DWORD);
+
+  DB::MessageJournal journal_;
+  bool diskFullTold_ = false;
+  UINT_PTR retryTimer_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/TextUtil.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include <tinyxml.h>
 #include "Tessel/core/Tessel.h"
@@ -108,7 +109,7 @@ bool ReadServers(MeetMgr::MeetInfo& info, const std::wstring& entryText) {
   info.svrid = 0;
   info.auth_url.clear();
   TiXmlDocument document;
-  document.Parse(Platform::WideToUtf8(entryText).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(document, Platform::WideToUtf8(entryText));
   int serverId = 0;
   std::wstring mcu, audio, video, cast;
   if (document.Error()) {

@@ -9,6 +9,7 @@
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
 #include "Common/OleDate.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
@@ -64,7 +65,7 @@ struct ParsedNotice {
 
 bool ParseNotice(const std::wstring& body, ParsedNotice& notice) {
   TiXmlDocument document;
-  document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(document, Platform::WideToUtf8(body));
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return false;
   notice.fullname = Platform::Utf8ToWide(Attribute(*root, "fullname"));

@@ -180,19 +180,20 @@ TEST_F(GoingOnline, OnlyTheServerCanSayTheAccountLoggedInElsewhere) {
   Offline forged;
   forged.user = annId_;
   messenger_->SendRawFromOther(ann, Datagram(forged, 0, 900001));
-  ASSERT_TRUE(PumpUntil([&] { return frame_->Of(Offline::kType).size() == 1; }));
-  EXPECT_EQ(core_->GetClientState(), Tessel::kOnline);
-  // Another user's Offline is a contact's, not the core's.
+  // Another user's Offline is a contact's, not the core's; arriving after the forged one, it
+  // tells that one was handled: dropped, reaching nobody.
   Offline other;
   other.user = bobId_;
   messenger_->Inject(annId_, other);
-  ASSERT_TRUE(PumpUntil([&] { return frame_->Of(Offline::kType).size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return frame_->Of(Offline::kType).size() == 1; }));
+  Pump();
+  EXPECT_EQ(frame_->Of(Offline::kType).size(), 1u);
   EXPECT_EQ(core_->GetClientState(), Tessel::kOnline);
   Offline real;
   real.user = annId_;
   messenger_->Inject(annId_, real);
   ASSERT_TRUE(PumpUntil([&] { return WentOfflineWith(5); }));
-  EXPECT_EQ(frame_->Of(Offline::kType).size(), 2u);  // the core claimed the real one
+  EXPECT_EQ(frame_->Of(Offline::kType).size(), 1u);  // the core claimed the real one
 }
 
 // Over the relay: the relay entries come from an earlier login of the user.

@@ -81,7 +81,8 @@ TEST_F(Presence, AnOnline2OnBehalfOfAnotherUserIsAnsweredToThatUser) {
   Online2 asked;
   asked.user = bobId_;
   messenger_->Inject(annId_, asked);
-  ASSERT_TRUE(PumpUntil([&] { return frame_->Of(Online2::kType).size() == 3; }));
+  // The forged one reaches nobody.
+  ASSERT_TRUE(PumpUntil([&] { return frame_->Of(Online2::kType).size() == 2; }));
   ASSERT_TRUE(PumpUntil([&] { return Sent<Online2>().size() > before; }));
   Pump();
   const std::vector<Online2> sent = Sent<Online2>();
@@ -116,8 +117,14 @@ TEST_F(Presence, AnOnlineRequestIsAnsweredAtTheAddressItNames) {
   forged.entry_addr = Platform::Utf8ToWide(server);
   const size_t seen = frame_->Of(Online::kType).size();
   messenger_->SendRawFromOther(annAddress_, Datagram(forged, 0, 900003));
+  // Dropped, reaching nobody: the genuine request after it (naming no address) arrives alone.
+  Online after;
+  after.user = bobId_;
+  after.entry_addr = L"no address";
+  messenger_->Inject(annId_, after);
   ASSERT_TRUE(PumpUntil([&] { return frame_->Of(Online::kType).size() == seen + 1; }));
   Pump();
+  EXPECT_EQ(frame_->Of(Online::kType).size(), seen + 1);
   EXPECT_EQ(Sent<Online>().size(), expected);
 }
 

@@ -85,6 +85,9 @@ class StartupProgram : public ::testing::Test {
   std::vector<HANDLE> processes_;
 };
 
+class ConfigKeptAtStart : public StartupProgram {};
+class UnwritableHome : public StartupProgram {};
+
 TEST_F(StartupProgram, FirstStartCopiesTheUserSettingsAndEndsOn1128AfterTheRelease) {
   const std::string printerFile = TempFolder() + "wqpd0000abcd.tmp";
   TestEnv::WriteFile(printerFile, "page");
@@ -135,6 +138,52 @@ TEST_F(StartupProgram, OwnSettingsAreNeverOverwrittenAndDecideTheStart) {
     EXPECT_TRUE(Contains(settings, "key=\"firstrun\" value=\"yes\"")) << settings;
     EXPECT_TRUE(Contains(TestEnv::ReadFile(LogFile()), "InitClient() Invalid Command:\n"));
   }
+}
+
+// A user settings file that does not read is kept aside as it was, the program's defaults take
+// its place, and the user is told once, by its name.
+TEST_F(ConfigKeptAtStart, ACorruptDefaultIsKeptTheUserToldAndTheDefaultsUsed) {
+  const std::string corrupt("\x89PNG\r\n<Root><Section value=\"config\"", 30);
+  TestEnv::WriteFile(UserConfig(), corrupt);
+  const std::string errors = TestEnv::Root() + "/errors.txt";
+  HANDLE client = Start({}, TestEnv::BinDir(), errors);
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(ClientWindowUp());
+  std::string kept;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(UserConfig()).parent_path())) {
+    if (entry.path().filename().string().rfind("Default.cfg.bad-", 0) == 0) kept = entry.path().string();
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(TestEnv::ReadFile(kept), corrupt);
+  EXPECT_TRUE(Contains(TestEnv::ReadFile(UserConfig()), "key=\"conference_mode\"")) << "the program's defaults";
+  EXPECT_TRUE(Contains(TestEnv::ReadFile(errors), "It was kept as " + kept)) << TestEnv::ReadFile(errors);
+  ASSERT_EQ(AskToEnd(), 0);
+  EXPECT_EQ(ExitCode(client), 0);
+  // Told once: the next start reads the new file and says nothing.
+  HANDLE again = Start({}, TestEnv::BinDir(), errors);
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(ClientWindowUp());
+  ASSERT_EQ(AskToEnd(), 0);
+  EXPECT_EQ(ExitCode(again), 0);
+  EXPECT_FALSE(Contains(TestEnv::ReadFile(errors), "It was kept as"));
+}
+
+// A home the client cannot write, made read-only for the client alone (a mount namespace of its
+// own): it says which folder and ends with 1, before anything else has started.
+TEST_F(UnwritableHome, TheClientSaysWhichFolderAndEndsWithOne) {
+  const std::string home = getenv("HOME");
+  const std::string script = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"";
+  const std::string errors = TestEnv::Root() + "/errors.txt";
+  HANDLE client = Launch("/usr/bin/unshare", {L"-m", L"--propagation", L"private", L"sh", L"-c", W(script), L"sh",
+                                             W(home), W(TestEnv::BinDir() + "/Tessel")}, errors);
+  ASSERT_TRUE(client);
+  const int code = ExitCode(client);
+  const std::string said = TestEnv::ReadFile(errors);
+  if (code != 1 && Contains(said, "unshare:")) GTEST_SKIP() << "no mount namespace here: " << said;
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(Contains(said, "cannot write to the folder " + Documents())) << said;
+  EXPECT_FALSE(Contains(said, "ERROR_INITCLIENT_FAILED")) << "one message, the one that tells";
+  EXPECT_EQ(FindWindowW(L"__Tessel__", L"__Tessel__"), nullptr);
 }
 
 TEST_F(StartupProgram, ASecondClientLeavesTheRunningOneAndItsFilesAlone) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Common/OleDate.h"
 #include "servers/directory/DirectoryServer.h"
 
 namespace TestServers {
@@ -49,8 +50,13 @@ std::vector<MessageT<IData>> DirectoryServer::Messages() const {
 }
 
 void DirectoryServer::InstallHistoryHandlers() {
+  // Kept for their receivers, stamped with the time they came when they carry none, so that the
+  // receiver's next history request (since its newest message, or up to now) brings them.
   HandleLocked<StoreMessagesT<RootData>>([this](StoreMessagesT<RootData>& r) {
-    messages_.insert(messages_.end(), r.messages.begin(), r.messages.end());
+    for (MessageT<IData> m : r.messages) {
+      if (m.msg_time == 0) m.msg_time = NowAsOleDate();
+      messages_.push_back(m);
+    }
     r.result = 1;
   });
   // Everything selected from `since` on, in the order stored.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "Platform/kernel/Clock.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 
 namespace TestServers {
@@ -128,15 +129,21 @@ void MessengerServer::CloseRelays() {
   relays_.clear();
 }
 
+size_t MessengerServer::Unacknowledged() const {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  return forwarded_.size();
+}
+
 void MessengerServer::Run() {
   std::vector<pollfd> fds;  // kept across rounds: a busy server polls for every few datagrams
   while (!stop_) {
+    ResendDue();
     fds.assign({{udp_, POLLIN, 0}, {listen_, POLLIN, 0}});
     {
       std::lock_guard<std::recursive_mutex> hold(lock_);
       for (auto& relay : relays_) fds.push_back({relay->fd, POLLIN, 0});
     }
-    if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+    if (poll(fds.data(), fds.size(), 5) <= 0) continue;  // short: re-sends run on a test's clock too
     if (fds[0].revents & POLLIN) ReadUdp();
     if (fds[1].revents & POLLIN) Accept();
     for (size_t i = 2; i < fds.size(); ++i) {
@@ -229,23 +236,26 @@ void MessengerServer::OnDatagram(const Netlib::SocketAddress& from, const Bytes&
   if (header.magic != MSGR::kMsgrMagic) return;
   if (header.kind == MSGR::kMsgrAck) {
     if (keepTraffic_) acks_.push_back(Datagram{from, bytes, relayed});
+    OnAck(from, header);
     return;
   }
   if (header.kind == MSGR::kMsgrAcked) {
-    if (!dropAcks_) Acknowledge(from, header);
-    if (IsRepeat(header, bytes)) return;
+    const bool acknowledged = !dropAcks_;
+    if (acknowledged) Acknowledge(from, header);
+    if (IsRepeat(header, bytes, acknowledged)) return;
   }
   Learn(from, bytes, header);
   Forward(bytes, header);
 }
 
-bool MessengerServer::IsRepeat(const MSGR::MsgrHeader& header, const Bytes& bytes) {
+bool MessengerServer::IsRepeat(const MSGR::MsgrHeader& header, const Bytes& bytes, bool acknowledged) {
   const std::pair<int, uint32_t> key{header.sender, header.sequence};
-  const auto placed = seen_.emplace(key, bytes);
+  const auto placed = seen_.emplace(key, Seen{bytes, acknowledged});
   if (!placed.second) {
-    if (placed.first->second == bytes) return true;
-    placed.first->second = bytes;
-    return false;
+    Seen& seen = placed.first->second;
+    const bool repeat = seen.bytes == bytes && seen.acknowledged;
+    seen = Seen{bytes, seen.acknowledged || acknowledged};
+    return repeat;
   }
   seenOrder_.push_back(key);
   if (seenOrder_.size() > kSeenKept) {
@@ -313,7 +323,7 @@ void MessengerServer::SendAs(int target, Bytes bytes) {
   out.kind = MSGR::kMsgrAcked;
   out.sequence = NextSequence();
   MSGR::WriteMsgrHeader(out, bytes.data());
-  SendTo(it->second, bytes);
+  SendReliably(it->second, bytes);
 }
 
 void MessengerServer::SetGroup(int group, const std::vector<int>& members) {
@@ -333,12 +343,50 @@ void MessengerServer::Forward(const Bytes& bytes, const MSGR::MsgrHeader& header
   if (it == endpoints_.end()) return;
   Bytes copy = bytes;
   MSGR::MsgrHeader out = header;
-  if (out.kind == MSGR::kMsgrAcked || out.kind == MSGR::kMsgrReliable) {
+  const bool reliable = out.kind == MSGR::kMsgrAcked || out.kind == MSGR::kMsgrReliable;
+  if (reliable) {
     out.kind = MSGR::kMsgrAcked;
     out.sequence = NextSequence();
   }
   MSGR::WriteMsgrHeader(out, copy.data());
-  SendTo(it->second, copy);
+  if (reliable) {
+    SendReliably(it->second, copy);
+  } else {
+    SendTo(it->second, copy);
+  }
+}
+
+void MessengerServer::SendReliably(const Netlib::SocketAddress& to, const Bytes& bytes) {
+  const uint32_t sequence = MSGR::ReadMsgrHeader(bytes.data()).sequence;
+  forwarded_[sequence] = Forwarded{to, bytes, 1, GetTickCount64() + kResendIntervalMs};
+  SendTo(to, bytes);
+}
+
+// Only the receiver a datagram went to ends its re-sends.
+void MessengerServer::OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header) {
+  auto it = forwarded_.find(header.sequence);
+  if (it != forwarded_.end() && it->second.to == from) forwarded_.erase(it);
+}
+
+void MessengerServer::ResendDue() {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  const uint64_t now = GetTickCount64();
+  for (auto it = forwarded_.begin(); it != forwarded_.end();) {
+    Forwarded& f = it->second;
+    if (now < f.dueMs) {
+      ++it;
+      continue;
+    }
+    if (f.transmissions >= kTransmissions) {
+      ++givenUp_;
+      it = forwarded_.erase(it);
+      continue;
+    }
+    ++f.transmissions;
+    f.dueMs = now + kResendIntervalMs;
+    SendTo(f.to, f.bytes);
+    ++it;
+  }
 }
 
 void MessengerServer::SendTo(const Netlib::SocketAddress& to, const Bytes& bytes, bool fromOther) {

@@ -1,9 +1,10 @@
 // A messenger server for tests, on loopback: datagrams with the 40-byte header over UDP, and the
 // same datagrams framed as TU over TCP for relayed clients. It acknowledges every kind-4 datagram
 // with the address it came from, learns each user's endpoint from the user's presence, forwards
-// what is addressed to another known user (as its own acknowledged datagram, taking that user's
-// acknowledgement), and can inject any record to a user. Switches drop its acknowledgements or
-// everything it receives. It decodes with the client's own codecs.
+// what is addressed to another known user as its own acknowledged datagram, re-sent as the client
+// re-sends (three transmissions 15 s apart on the platform clock) until that user acknowledges it,
+// and can inject any record to a user. Switches drop its acknowledgements or everything it
+// receives. It decodes with the client's own codecs.
 #pragma once
 
 #include <netinet/in.h>
@@ -36,6 +37,9 @@ class MessengerServer {
   };
 
   static constexpr int kDefaultId = 10000;
+  // Re-sends of what the server forwards, as the client's reliable datagrams.
+  static constexpr int kTransmissions = 3;
+  static constexpr uint64_t kResendIntervalMs = 15000;
 
   // Ports 0 let the system choose; the server runs once the constructor returns. Throws
   // std::runtime_error when a socket cannot be made.
@@ -84,6 +88,10 @@ class MessengerServer {
   void CloseRelays();
   // Bytes read from relay connections, frame headers included.
   size_t RelayBytes() const { return relayBytes_.load(); }
+  // Forwarded datagrams not yet acknowledged by their receiver, and those given up after the
+  // last transmission.
+  size_t Unacknowledged() const;
+  size_t GivenUp() const { return givenUp_.load(); }
 
  private:
   struct Relay {
@@ -107,14 +115,19 @@ class MessengerServer {
   bool ReadRelay(Relay& relay);  // false when the connection is done
   void OnDatagram(const Netlib::SocketAddress& from, const Bytes& bytes, bool relayed);
   void Acknowledge(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
-  // Whether the datagram repeats the last one of its sender and sequence (and remembers it).
-  bool IsRepeat(const MSGR::MsgrHeader& header, const Bytes& bytes);
+  // Whether the datagram repeats one of its sender and sequence that the server acknowledged (and
+  // remembers it): a re-send of one it did not acknowledge is taken again.
+  bool IsRepeat(const MSGR::MsgrHeader& header, const Bytes& bytes, bool acknowledged);
   void Learn(const Netlib::SocketAddress& from, const Bytes& bytes, const MSGR::MsgrHeader& header);
   void Forward(const Bytes& bytes, const MSGR::MsgrHeader& header);
   void RelayPresence(const Bytes& bytes, const MSGR::MsgrHeader& header, bool newcomer);
   void RelayOffline(const Bytes& bytes, const MSGR::MsgrHeader& header);
   void GivePresence(int user);
   void SendAs(int target, Bytes bytes);
+  // Sends a datagram of the server's own sequence and keeps it for re-sending until `OnAck`.
+  void SendReliably(const Netlib::SocketAddress& to, const Bytes& bytes);
+  void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
+  void ResendDue();
   // Over the relay connection of `to` if it has one (in a frame naming the address it comes
   // from), else by UDP.
   void SendTo(const Netlib::SocketAddress& to, const Bytes& bytes, bool fromOther = false);
@@ -144,8 +157,21 @@ class MessengerServer {
   // repeats its bytes, a restarted client reuses its sequences with other bytes. A long run (by
   // hand, or a benchmark's) forgets the oldest, which no client re-sends any more.
   static constexpr size_t kSeenKept = 4096;
-  std::map<std::pair<int, uint32_t>, Bytes> seen_;
+  struct Seen {
+    Bytes bytes;
+    bool acknowledged;
+  };
+  std::map<std::pair<int, uint32_t>, Seen> seen_;
   std::deque<std::pair<int, uint32_t>> seenOrder_;  // oldest first
+  // What the server forwarded and its receiver has not acknowledged, by the server's sequence.
+  struct Forwarded {
+    Netlib::SocketAddress to;
+    Bytes bytes;
+    int transmissions;
+    uint64_t dueMs;
+  };
+  std::map<uint32_t, Forwarded> forwarded_;
+  std::atomic<size_t> givenUp_{0};
   std::vector<Datagram> received_;
   std::vector<Datagram> sent_;
   std::vector<Datagram> acks_;

@@ -142,16 +142,23 @@ void MsgrTraffic::SendAck(const SocketAddress& from, const MsgrHeader& received)
 void MsgrTraffic::OnReceive(const SocketAddress& from, const char* data, int size) {
   if (!data || size < kHeaderSize) return;
   const MsgrHeader header = MSGR::ReadMsgrHeader(data);
-  switch (header.kind) {
-    case MSGR::kMsgrAck:
-      OnAck(from, header);
-      return;
-    case MSGR::kMsgrAcked:
-      OnData(from, data, size, header);
-      return;
-    default:
-      ProcessRecv(from, data, size);
+  if (header.kind == MSGR::kMsgrAck) {
+    OnAck(from, header);
+    return;
   }
+  // Before it is acknowledged: what is dropped here its sender sends again.
+  if (!Admitted(from, size)) return;
+  if (header.kind == MSGR::kMsgrAcked) {
+    OnData(from, data, size, header);
+    return;
+  }
+  ProcessRecv(from, data, size);
+}
+
+bool MsgrTraffic::Admitted(const SocketAddress& from, int size) {
+  if (quota_->HasRoom(from, static_cast<uint32_t>(size))) return true;
+  floodLog_.Log(L"%s has %u records waiting: dropped", from.ToString().c_str(), SourceQuota::kRecords);
+  return false;
 }
 
 bool MsgrTraffic::TakeAcknowledged(uint32_t sequence, const SocketAddress& from) {
@@ -200,8 +207,8 @@ void MsgrTraffic::OnChunk(const SocketAddress& from, const char* data, int size,
   LiveRecvTracker* tracker = recvTrackers_.Find(key);
   if (!tracker) {
     if (header.transfer_total > TransferLimit()) {
-      CLogHelper::Log(8, L"Tessel::OnReceive()", L"transfer refused from=%d id=%u total=%u", header.sender,
-                      header.transfer_id, header.transfer_total);
+      refusedLog_.Log(L"transfer refused from=%d id=%u total=%u", header.sender, header.transfer_id,
+                      header.transfer_total);
       return;
     }
     tracker = OpenRecvTracker(key, false);
@@ -241,13 +248,15 @@ void MsgrTraffic::ProcessRecv(const SocketAddress& from, const char* data, int s
   MSGR::MsgrData* record = size >= kHeaderSize ? MsgrMessageFactory(MSGR::ReadMsgrHeader(data).type) : nullptr;
   if (!record || !MSGR::LoadData(*record, data, static_cast<size_t>(size))) {
     delete record;
-    CLogHelper::Log(8, L"Tessel::ProcessRecv()", L"loaddata failed");
+    badLog_.Log(L"loaddata failed");
     return;
   }
   record->from_mark = 0xFFFFFFFF;
   record->from_ip = from.NetAddress();
   record->from_port = from.NetPort();
-  link_.Deliver(boost::shared_ptr<SmartData::IData>(record));
+  const boost::shared_ptr<SmartData::IData> held = quota_->Hold(record, from, static_cast<uint32_t>(size));
+  link_.Deliver(held);
+  if (!link_.QueuesRecords()) quota_->Taken(held.get());
 }
 
 bool MsgrTraffic::IsRepeatedMessage(int sender, uint32_t sequence, uint64_t fingerprint) {

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "Common/SysSection.h"
+#include "Common/ThrottledLog.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/net/msgr/MsgrNet.h"
+#include "Tessel/net/msgr/SourceQuota.h"
 #include "Tessel/net/msgr/TrackerRegistry.h"
 #include "Tessel/net/engine/RefCounter.h"
 #include "Tessel/net/engine/SocketAddress.h"
@@ -35,6 +37,9 @@ class MsgrTrafficLink {
   virtual void ReportTimeout(int id) = 0;
   // Chunked transfers give up once the client is no longer online.
   virtual bool IsOnline() = 0;
+  // Whether Deliver only queues a record for later: it then counts against its source's share
+  // until MsgrTraffic::Taken (or until it is let go of); otherwise only during Deliver.
+  virtual bool QueuesRecords() const { return false; }
 };
 
 class MsgrTraffic : public Netlib::RefCounter {
@@ -97,6 +102,10 @@ class MsgrTraffic : public Netlib::RefCounter {
   TrackerRegistry<std::pair<uint32_t, int>, LiveRecvTracker>& RecvTrackers() { return recvTrackers_; }
   // Datagrams sent reliably and not yet acknowledged or timed out.
   size_t Unacknowledged();
+  // What each source has waiting for the client, and what was dropped for it.
+  const SourceQuota& Quota() const { return *quota_; }
+  // A record the link queued was taken from its queue: its source's share is free again.
+  void Taken(const SmartData::IData* record) { quota_->Taken(record); }
 
  private:
   void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
@@ -108,7 +117,15 @@ class MsgrTraffic : public Netlib::RefCounter {
   bool TakeAcknowledged(uint32_t sequence, const Netlib::SocketAddress& from);
   static uint64_t NowSeconds();
 
+  // Whether one more datagram of that source may be taken; logs (sparingly) when not.
+  bool Admitted(const Netlib::SocketAddress& from, int size);
+
   MsgrTrafficLink& link_;
+  std::shared_ptr<SourceQuota> quota_ = SourceQuota::Make();
+  // What arrives from outside can come at any rate: so can these lines.
+  CThrottledLog floodLog_{2, L"Tessel::OnReceive()"};
+  CThrottledLog badLog_{8, L"Tessel::ProcessRecv()"};
+  CThrottledLog refusedLog_{8, L"Tessel::OnReceive()"};
 
   CSysSection settingsLock_;
   boost::shared_ptr<MSGR::MsgrNet> transport_;

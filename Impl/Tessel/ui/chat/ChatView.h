@@ -5,6 +5,8 @@
 // thread only.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <string>
 
 #include "Tessel/core/FrameKinds.h"
@@ -31,6 +33,7 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
     kMsgInviteError = 4129,
     kMsgInviteBusy = 4130,
     kMsgCallEnded = 4136,
+    kMsgStoreForLater = 4137,  // the oldest body of storeLater_ goes to the directory
   };
   // The width the right-hand panel adds to the window.
   static constexpr int kPanelWidth = 220;
@@ -55,8 +58,9 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
   void SetChatState(int state) override;
   void AddLogLine(const wchar_t* format, ...) override;
 
-  // The conversation control's send operation.
+  // The conversation control's send operation, and its "send again" of a message not delivered.
   void OnSendMessage(int targetId, const wchar_t* messageXml) override;
+  void OnResendMessage(const std::wstring& messageId) override;
 
   std::wstring GetHtmlFile() const override { return L"chat.htm"; }
   std::wstring GetCaption() const override;
@@ -93,6 +97,15 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
   bool WantsAutoReply(const ChatMessage& message);
   std::wstring StoreImage(const ScreenCapImage& image);
 
+  // Delivery of what the user sends (ChatViewDelivery.cpp). A message goes to the messenger
+  // server; one it did not confirm, or one for a peer who is offline, is kept at the directory
+  // for the peer's next login, and one that cannot be kept there either is shown as not delivered.
+  int SendLive(const std::wstring& messageXml);
+  void StoreLater(const std::wstring& messageXml);
+  void OnStoreForLater();
+  // The server confirmed (7001) or gave up on (8602) a datagram: true when it was one of ours.
+  bool OnDelivery(SmartData::IData* data);
+
   // The page's commands.
   BOOL OnCommand(const std::wstring& id, int kind);
   void OnInviteCommand(int type);
@@ -110,6 +123,10 @@ class CChatView : public htmlayout::CHTMLView<CChatView>, public MSGR::IChatClie
   int state_ = 0;
   DWORD lastAutoReply_ = 0;
   bool autoReplied_ = false;
+  // Messages sent live and not confirmed yet, by the sequence (or chunked transfer) they left
+  // under; bodies waiting to be kept at the directory once their item shows.
+  std::map<int, std::wstring> unconfirmed_;
+  std::deque<std::wstring> storeLater_;
 };
 
 typedef htmlayout::CHTMLFrameT<CChatView, CChatFramePolicy> CChatFrame;

@@ -45,6 +45,11 @@ BOOL CChatView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
     result = 0;
     return TRUE;
   }
+  if (message == kMsgStoreForLater) {
+    OnStoreForLater();
+    result = 0;
+    return TRUE;
+  }
   if (message == WM_HTMLCOMMAND) {
     const auto* record = reinterpret_cast<const HtmlCommandRecord*>(lParam);
     if (!record || !OnCommand(record->id, static_cast<int>(wParam))) return FALSE;
@@ -89,6 +94,10 @@ BOOL CChatView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
     case UI::TaskCompleteT<UI::UiData>::kType:
       handled = TRUE;
       result = 0;
+      break;
+    case MSGR::SendAckT<MSGR::MsgrData>::kType:
+    case UI::MsgrTimeoutT<UI::UiData>::kType:
+      handled = OnDelivery(data);
       break;
   }
   if (handled) {

@@ -15,6 +15,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/ChatMessageXml.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -32,15 +33,16 @@ void QueueNewMessage(int friendId) {
 }  // namespace
 
 // The datagram always goes to the peer of this window; the target only names the conversation
-// that has a new message.
+// that has a new message. A peer shown offline may still be online (its presence can lag), so
+// the message goes live as well as to the directory; the peer keeps it once, by its id.
 void CChatView::OnSendMessage(int targetId, const wchar_t* messageXml) {
   if (!messageXml || !*messageXml) return;
-  Tessel* core = Tessel::Instance();
-  ChatMessage message;
-  message.sender = core->GetUserId();
-  message.body = messageXml;
-  message.sent = NowAsOleDate();
-  core->SendToServer(friend_.friend_id, &message);
+  const int sent = SendLive(messageXml);
+  if (friend_.online && sent != 0) {
+    unconfirmed_[sent] = messageXml;
+  } else {
+    StoreLater(messageXml);
+  }
   QueueNewMessage(targetId);
 }
 
@@ -50,6 +52,9 @@ LRESULT CChatView::OnMsgrData_ChatMessage(ChatMessage* message, BOOL& handled) {
   const MSGR::MsgrHeader header = MSGR::HeaderOf(*message);
   if (header.sender != friend_.friend_id && header.target != friend_.friend_id) return 0;
   handled = TRUE;
+  // Shown already (fetched again, or a datagram replayed): no second sound, item or mark.
+  const std::wstring id = ChatMessageId(message->body);
+  if (!id.empty() && !chat_.ShownBody(id).empty()) return 0;
   CTools::PlaySoundEx(4);
   Tessel* core = Tessel::Instance();
   const bool own = header.sender == core->GetUserId();

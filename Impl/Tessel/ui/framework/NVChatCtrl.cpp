@@ -9,6 +9,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Sync.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/ChatMessageXml.h"
 #include "Tessel/db/tMessage.h"
 #include "Tessel/managers/CommonMgr.h"
 
@@ -99,6 +100,8 @@ void NVChatCtrl::AppendItem(element& list, element& item) {
 
 bool NVChatCtrl::AppendMessage(int fromId, const std::wstring& fromName, const std::wstring& avatar, int toId,
                                const std::wstring& toName, const std::wstring& messageXml, __time64_t time) {
+  const std::wstring id = ChatMessageId(messageXml);
+  if (!id.empty() && shown_.count(id)) return true;
   if (saveFlag_ && (mode_ == kChat || mode_ == kGroup)) {
     const int peer = targets_.empty() ? 0 : targets_.begin()->second;
     CommonMgr::Instance()->funcDB_SaveMessage(peer, mode_ == kChat ? 3 : 4, fromId, fromName, toId, toName, time,
@@ -106,8 +109,16 @@ bool NVChatCtrl::AppendMessage(int fromId, const std::wstring& fromName, const s
   }
   element list = MessageList();
   if (!list) return false;
-  if (itemLimit_ != 0 && list.children_count() >= static_cast<unsigned>(itemLimit_)) list.child(0).destroy();
+  if (itemLimit_ != 0 && list.children_count() >= static_cast<unsigned>(itemLimit_)) {
+    element first = list.child(0);
+    shown_.erase(first.attribute("msgid"));
+    first.destroy();
+  }
   element item = parser_.BuildMessageItem(fromId, fromName, avatar, messageXml, time);
+  if (item && !id.empty()) {
+    item.set_attribute("msgid", id.c_str());
+    shown_[id] = Shown{item, messageXml};
+  }
   if (item) AppendItem(list, item);
   InterlockedExchange(&noticeFlag_, 0);
   return true;
@@ -219,6 +230,42 @@ void NVChatCtrl::OnChatSwitch(bool on) {
     if (body) body.set_attribute("switch-value", on ? L"on" : L"off");
   }
   if (owner_) owner_->OnChatSwitch(on);
+}
+
+bool NVChatCtrl::MarkDelivery(const std::wstring& messageId, Delivery delivery) {
+  auto it = shown_.find(messageId);
+  if (it == shown_.end() || !it->second.item.is_valid()) return false;
+  element item = it->second.item;
+  for (unsigned i = item.children_count(); i-- > 0;) {
+    element child = item.child(i);
+    if (child.attribute("class") == L"delivery") child.destroy();
+  }
+  if (delivery == Delivery::kDelivered) {
+    item.remove_attribute("delivery");
+    item.update();
+    return true;
+  }
+  const bool stored = delivery == Delivery::kStoredForLater;
+  item.set_attribute("delivery", stored ? L"stored" : L"failed");
+  element line = element::create("div");
+  line.set_attribute("class", L"delivery");
+  line.append(element::create("span", GetLanguageTable().GetText(stored ? L"MSG_CHAT_STOREDFORLATER" : L"MSG_CHAT_NOTDELIVERED").c_str()));
+  if (!stored) {
+    element resend = element::create("button", GetLanguageTable().GetText(L"BTN_RESEND").c_str());
+    resend.set_attribute("id", L"BTN_RESEND");
+    resend.set_attribute("msgid", messageId.c_str());
+    line.append(resend);
+  }
+  item.append(line);
+  // Under the newest message, the mark shows where the conversation ends.
+  if (!item.next_sibling()) item.scroll_to_view();
+  item.update();
+  return true;
+}
+
+std::wstring NVChatCtrl::ShownBody(const std::wstring& messageId) const {
+  auto it = shown_.find(messageId);
+  return it == shown_.end() ? std::wstring() : it->second.body;
 }
 
 bool NVChatCtrl::SetMessageAttr(const std::wstring& messageId, const char* name, const wchar_t* value) {

@@ -32,6 +32,8 @@ class chat_event {
   // the target.
   virtual void OnSendMessage(int targetId, const wchar_t* messageXml) = 0;
   virtual void OnChatSwitch(bool) {}
+  // The user asks to send again a message shown as not delivered (NVChatCtrl::MarkDelivery).
+  virtual void OnResendMessage(const std::wstring&) {}
 
  protected:
   ~chat_event() = default;
@@ -84,6 +86,13 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   static std::wstring OwnAvatarPath();
   // Sets an attribute of the list item whose "id" is the message id; false without one.
   bool SetMessageAttr(const std::wstring& messageId, const char* name, const wchar_t* value);
+  // What became of a message the user sent, shown under its item: delivered (nothing shown),
+  // kept at the directory for the peer's next login, or not delivered at all, with a button that
+  // sends it again. False when no item shows that message.
+  enum class Delivery { kDelivered, kStoredForLater, kNotDelivered };
+  bool MarkDelivery(const std::wstring& messageId, Delivery delivery);
+  // The message body of the item shown for a message id; empty when none is.
+  std::wstring ShownBody(const std::wstring& messageId) const;
 
   // Keys for the send box go to it while it or a child of it has the focus.
   BOOL PreTranslateMessage(MSG* message);
@@ -133,6 +142,14 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   void TakeScreenshot();
   HWND Frame() const;
   BOOL OnUiEvent(WPARAM event);
+
+  // The items of the messages shown, by message id: a message shown once is not shown again (a
+  // history fetched twice, a datagram replayed), and its item is found without a walk.
+  struct Shown {
+    htmlayout::dom::element item;
+    std::wstring body;
+  };
+  std::map<std::wstring, Shown> shown_;
 
   NVRichEditCtrl sendBox_;
   NVMessageParser parser_;

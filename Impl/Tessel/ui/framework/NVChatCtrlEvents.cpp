@@ -182,6 +182,10 @@ BOOL NVChatCtrl::OnButtonClick(HELEMENT button) {
     ::SendMessageW(m_hWnd, kMsgSend, 0, 0);
     return TRUE;
   }
+  if (clicked.attribute("id") == L"BTN_RESEND") {
+    if (owner_) owner_->OnResendMessage(clicked.attribute("msgid"));
+    return TRUE;
+  }
   if (OnItemClick(clicked)) return TRUE;
   return SendHtmlCommandRecord(button, HTMLCMD_BUTTON_CLICK) != 0;
 }

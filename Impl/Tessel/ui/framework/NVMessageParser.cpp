@@ -14,6 +14,7 @@
 #include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
+#include "Common/XmlFile.h"
 #include "Platform/ibpp/Ibpp.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/core/ChatMessageXml.h"
@@ -197,7 +198,7 @@ void NVMessageParser::RenderBody(const std::wstring& whole, element& parent) {
   // Up to the first NUL, as the XML reader and everything that stores a body read it.
   const std::wstring body = whole.substr(0, whole.find(L'\0'));
   TiXmlDocument document;
-  document.Parse(Platform::WideToUtf8(body).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(document, Platform::WideToUtf8(body));
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   // A peer's plain text is shown whole: only the send box's texts begin with a font header.
   if (!root) return RenderText(CTools::CreateGuidString(), body, false, parent);

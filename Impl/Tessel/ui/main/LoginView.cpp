@@ -1,5 +1,6 @@
 #include "Tessel/ui/main/LoginView.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -66,6 +67,9 @@ std::wstring RememberedPasswordOf(const std::wstring& account) {
 }
 
 }  // namespace
+
+int CLoginView::reconnects_ = 0;
+int CLoginView::waits_ = 0;
 
 std::wstring CLoginView::GetCaption() const { return LanguageText(L"KIVO"); }
 
@@ -157,6 +161,9 @@ BOOL CLoginView::OnCommand(const std::wstring& id, int code, HELEMENT element_) 
   if (code != HTMLCMD_BUTTON_CLICK) return FALSE;
   CConfigMgr* config = GetAppConfig();
   if (id == L"BTN_LOGIN") {
+    // The user's own try: a failure of it waits the shortest time again.
+    KillTimer(m_hWnd, kRetryTimer);
+    reconnects_ = waits_ = 0;
     OnLogin();
   } else if (id == L"BTN_REGISTER" || id == L"BTN_GETPWD") {
     const std::wstring url = config->GetString(L"url", id == L"BTN_REGISTER" ? L"register" : L"getpwd");
@@ -225,6 +232,7 @@ void CLoginView::OnClientStateChanged(int state, int code) {
       ShowPage(L"logining.htm", L"logining");
       break;
     case Tessel::kOnline:
+      reconnects_ = waits_ = 0;
       OnClientOnline();
       break;
     case Tessel::kLoggingOff:
@@ -263,21 +271,29 @@ void CLoginView::LoadLoginSettings(int code) {
     if (password_.empty()) password_ = RememberedPasswordOf(account_);
     passwordRemembered_ = !password_.empty();
   }
-  if (!password_.empty() && (code == 3 || autoPwd == L"true")) values[L"CTRL_USERPWD"] = json::value(password_);
+  // Logging in again by itself, the window needs the password the lost session had.
+  const bool reconnecting = code == 3 || code == 4 || (code == 2 && reconnects_ > 0);
+  if (!password_.empty() && (reconnecting || autoPwd == L"true")) values[L"CTRL_USERPWD"] = json::value(password_);
   ShowStatusButton(config->GetInt(L"config", L"default_status", 0));
   TellWhenNotRemembered(autoPwd == L"true" || config->GetString(L"config", L"autologin") == L"true");
   switch (code) {
     case 1:
+      reconnects_ = waits_ = 0;
       SetAlert(L"ERROR_AUTHFAILED");
       values[L"CTRL_USERPWD"] = json::value(L"");
       password_.clear();
       break;
     case 2:
-      SetAlert(L"ERROR_ONLINE_FAILED");
+      // While reconnecting, a messenger server that does not answer yet is the same outage.
+      if (reconnecting) {
+        ScheduleRetry(false);
+      } else {
+        SetAlert(L"ERROR_ONLINE_FAILED");
+      }
       break;
     case 3:
     case 4:
-      ScheduleRetry();
+      ScheduleRetry(attempts_ == 0);
       break;
   }
   htmlayout::set_values(root, values);
@@ -286,15 +302,20 @@ void CLoginView::LoadLoginSettings(int code) {
   RunPendingLogin();
 }
 
-void CLoginView::ScheduleRetry() {
-  const int n = attempts_;
-  if (n >= 10) return;
-  attempts_ = n + 1;
-  if (n == 0) {
+void CLoginView::ScheduleRetry(bool atOnce) {
+  ++reconnects_;
+  if (atOnce) {
     PostMessageW(m_hWnd, kMsgAutoLogin, 0, 0);
-  } else {
-    SetTimer(m_hWnd, kRetryTimer, static_cast<UINT>(n * 5000), nullptr);
+    return;
   }
+  UINT wait = kFirstRetryMs;
+  for (int i = 0; i < waits_ && wait < kLongestRetryMs; ++i) wait *= 2;
+  ++waits_;
+  wait = std::min(wait, kLongestRetryMs);
+  SetTimer(m_hWnd, kRetryTimer, wait, nullptr);
+  element alert = Find("alert");
+  alert.set_text(GetFilledText(L"MSG_RECONNECTING", L"%SECONDS%", std::to_wstring(wait / 1000)));
+  alert.update();
 }
 
 void CLoginView::RunPendingLogin() {

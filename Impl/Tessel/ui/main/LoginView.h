@@ -17,6 +17,10 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   // The retry timer and the view's own message that logs in.
   static constexpr UINT_PTR kRetryTimer = 1605;
   static constexpr UINT kMsgAutoLogin = 1126;
+  // After a lost connection the window logs in again by itself, first after 5 s, each wait twice
+  // the one before up to 5 min, for as long as the network stays away.
+  static constexpr UINT kFirstRetryMs = 5000;
+  static constexpr UINT kLongestRetryMs = 300000;
 
   std::wstring GetHtmlFile() const override { return page_; }
   std::wstring GetCaption() const override;
@@ -50,7 +54,8 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   void OnClientStateChanged(int state, int code);
   // Loads the page and tells its "form-bottom" which state it shows.
   bool ShowPage(const wchar_t* page, const wchar_t* view);
-  void ScheduleRetry();
+  // The next automatic login: at once for the start-up login, else after the growing wait.
+  void ScheduleRetry(bool atOnce);
   void SetAlert(const std::wstring& key);
   void OpenOutsideService(const wchar_t* key);
   void ShowOutsideServices();
@@ -64,6 +69,10 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
 
   HWND frame_ = nullptr;
   int attempts_ = 0;
+  // The automatic logins since the connection was lost, and the timed ones among them: the
+  // client closes every window when a login fails, so a run of them outlives each login window.
+  static int reconnects_;
+  static int waits_;
   std::wstring password_;
   bool passwordRemembered_ = false;  // password_ is the core's remembered form
   std::wstring account_;

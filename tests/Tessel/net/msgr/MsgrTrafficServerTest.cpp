@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "KeepingTrafficLink.h"
+#include "TrafficClient.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/msgr/MsgrNetFixture.h"
 #include "Tessel/net/msgr/MsgrTraffic.h"
@@ -19,39 +19,7 @@ using Netlib::SocketAddress;
 using TestServers::MessengerServer;
 using Bytes = std::vector<uint8_t>;
 
-// One client: the traffic on a real transport of the link, attached to the server.
-class Client {
- public:
-  Client(int user, Link link, MessengerServer& server) {
-    net_.reset(MsgrNetTest::MakeNet(link, traffic_.ReceiveCallback(), traffic_.TimeoutCallback(),
-                                    traffic_.ErrorCallback())
-                   .release());
-    attached_ = MsgrNetTest::AttachTo(*net_, link, server) != INVALID_SOCKET;
-    traffic_.SetTransport(net_);
-    traffic_.SetUserId(user);
-    traffic_.SetServer(server.UdpAddress());
-  }
-  // The transport first, so that no callback reaches the traffic while it goes.
-  void Close(MsgrNetTest::EngineFixture& engine) {
-    engine.WhileAdvancing([&] { net_->Close(); });
-    traffic_.SetTransport(nullptr);
-  }
-
-  template <class R>
-  std::vector<boost::shared_ptr<R>> EventsOf() {
-    return link_.RecordsOf<R>();
-  }
-  std::vector<int> Timeouts() { return link_.Timeouts(); }
-
-  MsgrTraffic& Traffic() { return traffic_; }
-  bool Attached() const { return attached_; }
-
- private:
-  KeepingTrafficLink link_;
-  MsgrTraffic traffic_{link_};
-  boost::shared_ptr<MSGR::MsgrNet> net_;
-  bool attached_ = false;
-};
+using Client = TrafficClient;
 
 class MsgrTrafficOverServer : public ::testing::TestWithParam<Link>, public MsgrNetTest::EngineFixture {
  protected:
@@ -60,15 +28,14 @@ class MsgrTrafficOverServer : public ::testing::TestWithParam<Link>, public Msgr
     ASSERT_TRUE(b_.Attached());
   }
   void TearDown() override {
-    a_.Close(*this);
-    b_.Close(*this);
+    const auto moving = [this](const std::function<void()>& f) { WhileAdvancing(f); };
+    a_.Close(moving);
+    b_.Close(moving);
   }
 
   // Presence, so that the server knows where the user is.
   void Announce(Client& client, int user) {
-    MSGR::Online2T<MsgrData> online;
-    online.user = user;
-    client.Traffic().SendToServer(server_.Id(), online);
+    client.Announce(server_.Id());
     SocketAddress at;
     ASSERT_TRUE(TestEnv::WaitFor([&] { return server_.Endpoint(user, at); }));
   }

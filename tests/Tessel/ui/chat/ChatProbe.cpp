@@ -57,7 +57,7 @@ std::vector<Item> Items(HWND frame) {
     element name = item.find_first(".name");
     element content = item.find_first(".content");
     items.push_back({item.get_attribute_int("member_id"), name ? name.text() : L"", content ? content.text() : L"",
-                     content && content.attribute("dir") == L"rtl"});
+                     content && content.attribute("dir") == L"rtl", item.attribute("delivery")});
   }
   return items;
 }

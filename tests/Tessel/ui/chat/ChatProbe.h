@@ -18,6 +18,7 @@ struct Item {
   std::wstring name;
   std::wstring text;
   bool own;  // shown on the user's side
+  std::wstring delivery = L"";  // "stored" or "failed" under a sent message that did not arrive at once
 };
 
 HWND ViewWindow(HWND frame);

@@ -196,7 +196,7 @@ TEST_F(ChatWindow, OutcomeLinesAreShownAsTheyStand) {
     ASSERT_FALSE(Lines(frame).empty());
     EXPECT_EQ(Lines(frame).back(), Text(c.key)) << c.message;
     // The control drops a line right after another; a message between keeps each one.
-    Chat between = Message(kAnn, kLin, kAnn, L"x");
+    Chat between = Message(kAnn, kLin, kAnn, L"x" + std::to_wstring(c.message) + std::to_wstring(c.wParam));
     Deliver(frame, between);
   }
   SendMessageW(view, CChatView::kMsgCallEnded, 2, 3725);

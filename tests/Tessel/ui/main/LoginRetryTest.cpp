@@ -3,6 +3,7 @@
 // reaching the core, so the test tells the window each result as the core would.
 #include <vector>
 
+#include "Common/LanguageTable.h"
 #include "LoginWindowFixture.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/RememberedLogin.h"
@@ -61,10 +62,10 @@ class LoginRetry : public Fixture {
     CoreTest::Pump();
   }
   // The seconds of clock time until the window hands a login over again; 0 when it did not within
-  // two minutes.
+  // five minutes and a second.
   int SecondsToNextLogin() {
     const size_t before = view_->handed.size();
-    for (int s = 1; s <= 120; ++s) {
+    for (int s = 1; s <= 301; ++s) {
       clock_->Advance(1000);
       CoreTest::Pump();
       if (view_->handed.size() > before) return s;
@@ -80,7 +81,7 @@ class LoginRetry : public Fixture {
   CountingLoginView* view_ = nullptr;
 };
 
-TEST_F(LoginRetry, AUsersFailingLoginIsRetriedAfterGrowingDelaysFiveTimes) {
+TEST_F(LoginRetry, ALostConnectionIsRetriedForEverEachWaitTwiceTheLastUpToFiveMinutes) {
   for (const int code : {3, 4}) {
     SCOPED_TRACE(code);
     if (code == 4) {
@@ -93,17 +94,33 @@ TEST_F(LoginRetry, AUsersFailingLoginIsRetriedAfterGrowingDelaysFiveTimes) {
     Click("BTN_LOGIN");
     ASSERT_EQ(view_->handed.size(), 1u);
     std::vector<int> delays;
-    for (int n = 0; n < 6; ++n) {
+    for (int n = 0; n < 9; ++n) {
       Failed(code);
       delays.push_back(SecondsToNextLogin());
     }
-    EXPECT_EQ(delays, (std::vector<int>{5, 15, 25, 35, 45, 0}));
+    EXPECT_EQ(delays, (std::vector<int>{5, 10, 20, 40, 80, 160, 300, 300, 300}));
     EXPECT_EQ(view_->handed.back().account, L"ann");
     EXPECT_EQ(view_->handed.back().password, L"pw-ann");
+    // The window says it is connecting again, and when.
+    EXPECT_EQ(Find("alert").text(), GetFilledText(L"MSG_RECONNECTING", L"%SECONDS%", L"300"));
   }
 }
 
-TEST_F(LoginRetry, TheStartUpLoginRunsAtOnceThenAfterTenToFortySeconds) {
+TEST_F(LoginRetry, AServerThatDoesNotAnswerYetKeepsTheRetriesGoingButAUsersOwnLoginIsTold) {
+  Announce(Tessel::kOffline, 0);
+  Click("BTN_LOGIN");
+  Failed(3);
+  EXPECT_EQ(SecondsToNextLogin(), 5);
+  Failed(2);  // the directory took it, the messenger server is still away
+  EXPECT_EQ(SecondsToNextLogin(), 10);
+  // The user's own click starts the waits again, and a presence unanswered then is only told.
+  Click("BTN_LOGIN");
+  Failed(2);
+  EXPECT_EQ(SecondsToNextLogin(), 0);
+  EXPECT_EQ(Find("alert").text(), GetLanguageTable().GetText(L"ERROR_ONLINE_FAILED"));
+}
+
+TEST_F(LoginRetry, TheStartUpLoginRunsAtOnceThenAfterGrowingWaits) {
   Announce(Tessel::kOffline, 3);
   ASSERT_EQ(view_->handed.size(), 1u);  // at once, without the clock moving
   // The remembered password goes back as the core's remembered form.
@@ -113,7 +130,7 @@ TEST_F(LoginRetry, TheStartUpLoginRunsAtOnceThenAfterTenToFortySeconds) {
     Failed(3);
     delays.push_back(SecondsToNextLogin());
   }
-  EXPECT_EQ(delays, (std::vector<int>{10, 20, 30, 40, 0}));
+  EXPECT_EQ(delays, (std::vector<int>{5, 10, 20, 40, 80}));
 }
 
 TEST_F(LoginRetry, TheTimerStopsOnceTheClientIsNoLongerOffline) {
