@@ -25,8 +25,6 @@ using htmlayout::dom::element;
 
 namespace {
 
-// The invitation-sending window of a meeting, keyed by the meeting id.
-const int kInviteSendFrame = 2004;
 // The leave record gets this long on its way before the links close.
 const DWORD kLeaveGraceMs = 100;
 
@@ -34,7 +32,7 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 
 }  // namespace
 
-CMeetView::CMeetView() : startPage_(*this, 1), pages_(MakePageTable()) {}
+CMeetView::CMeetView() : startPage_(*this, 1), questionPage_(*this), pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -44,6 +42,7 @@ CMeetView::~CMeetView() {
 std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
   return {
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
+      {"CTRL_QUESTION", &questionPage_, kQuestionControl},
   };
 }
 
@@ -147,7 +146,7 @@ LRESULT CMeetView::OnDestoryPage() {
   Sleep(kLeaveGraceMs);
   for (UINT_PTR timer : {kTickTimer, kCloseTimer, kPrivateChairTimer, kClockTimer}) KillTimer(m_hWnd, timer);
   Tessel* core = Tessel::Instance();
-  if (HWND invite = core->QueryFrame(kInviteSendFrame, static_cast<int>(GetConnectInfo().meetId), 0, nullptr)) {
+  if (HWND invite = core->QueryFrame(FrameKind::kInviteSend, static_cast<int>(GetConnectInfo().meetId), 0, nullptr)) {
     core->CloseFrame(invite);
   }
   CloseAudio();

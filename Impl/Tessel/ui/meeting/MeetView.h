@@ -26,6 +26,7 @@
 #include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/meeting/MeetPage_Question.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
@@ -100,6 +101,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   int Layout() const { return layoutNumber_; }
   const std::vector<int>& Applicants() const { return applicants_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
+  CMeetPage_Question& QuestionPage() { return questionPage_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
 
@@ -244,6 +246,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
 
   // The pages, in the order of the page table.
   CMeetPage_StartPage startPage_;
+  CMeetPage_Question questionPage_;
   const std::vector<PageRow> pages_;
 
   // Users who applied for the chair, in order, each once.
