@@ -8,44 +8,17 @@
 #include "Tessel/core/Tools.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
+#include "Tessel/ui/meeting/PageElements.h"
 
 using htmlayout::dom::element;
 
 namespace {
 
-element Child(element& parent, const char* tag, const char* cssClass = nullptr, const wchar_t* text = nullptr) {
-  element child = element::create(tag, text);
-  if (cssClass) child.set_attribute("class", Platform::Utf8ToWide(cssClass).c_str());
-  parent.append(child);
-  return child;
-}
-
-element TextChild(element& parent, const std::wstring& text) {
-  element child = Child(parent, "text", nullptr, text.c_str());
-  child.set_attribute("dir", L"ltr");
-  return child;
-}
+using PageElements::Append;
 
 std::wstring Shown(const std::wstring& content) {
   if (content.size() <= CMeetPage_Question::kShownLength) return content;
   return content.substr(0, CMeetPage_Question::kShownLength) + L"...";
-}
-
-// The first row of the question, found by its attribute.
-element RowOf(const element& list, const std::wstring& uuid) {
-  for (unsigned i = 0; i < list.children_count(); ++i) {
-    const element row = list.child(i);
-    if (row.test("option") && row.attribute("uuid") == uuid) return row;
-  }
-  return element();
-}
-
-element ChildOfClass(const element& parent, const wchar_t* cssClass) {
-  for (unsigned i = 0; i < parent.children_count(); ++i) {
-    const element child = parent.child(i);
-    if (child.attribute("class") == cssClass) return child;
-  }
-  return element();
 }
 
 }  // namespace
@@ -69,34 +42,30 @@ void CMeetPage_Question::ShowQuestion(const std::wstring& uuid) {
   }
   element list = List();
   if (!list.is_valid()) return;
-  element row = element::create("option");
-  row.set_attribute("uuid", uuid.c_str());
-  row.set_attribute("creator", asker.c_str());
+  element row = Append(list, "option", {{"uuid", uuid}, {"creator", asker}});
   if (own) row.set_attribute("favoured", L"true");
-  list.append(row);
-
-  element box = Child(row, "div", "question_box");
-  element head = Child(box, "div", "head");
-  Child(head, "text", "name", asker.c_str());
-  Child(head, "text", "time", CTools::FormatTime(CTools::VariantTimeToTime(question.stamp)).c_str());
-  element textBox = Child(box, "div", "text_box");
-  textBox.set_attribute("type", L"message");
-  textBox.set_attribute("dir", L"ltr");
-  textBox.set_attribute("title", question.text.c_str());
-  Child(textBox, "div", "tag_question");
-  TextChild(textBox, Shown(question.text));
-  element favours = Child(box, "div", "favor_box");
-  Child(favours, "div", "tag_favor");
+  element box = Append(row, "div", {{"class", L"question_box"}});
+  element head = Append(box, "div", {{"class", L"head"}});
+  Append(head, "text", {{"class", L"name"}}, asker);
+  Append(head, "text", {{"class", L"time"}}, CTools::FormatTime(CTools::VariantTimeToTime(question.stamp)));
+  element textBox =
+      Append(box, "div", {{"class", L"text_box"}, {"type", L"message"}, {"dir", L"ltr"}, {"title", question.text}});
+  Append(textBox, "div", {{"class", L"tag_question"}});
+  Append(textBox, "text", {{"dir", L"ltr"}}, Shown(question.text));
+  element favours = Append(box, "div", {{"class", L"favor_box"}});
+  Append(favours, "div", {{"class", L"tag_favor"}});
   std::wstring line = asker;
   for (const std::wstring& name : others) line += L"," + name;
-  TextChild(favours, line);
+  Append(favours, "text", {{"dir", L"ltr"}}, line);
 
-  element buttons = Child(row, "div", "btn_box");
-  element button = Child(buttons, "button", "btn_favor", GetLanguageTable().GetText(L"BTN_TEXT_FAVOR").c_str());
-  button.set_attribute("type", L"button");
-  button.set_attribute("id", (L"qfav_" + std::to_wstring(questions_.size() + 1)).c_str());
-  button.set_attribute("uuid", uuid.c_str());
-  Child(button, "div", "icon");
+  element buttons = Append(row, "div", {{"class", L"btn_box"}});
+  element button = Append(buttons, "button",
+                          {{"class", L"btn_favor"},
+                           {"type", L"button"},
+                           {"id", L"qfav_" + std::to_wstring(questions_.size() + 1)},
+                           {"uuid", uuid}},
+                          GetLanguageTable().GetText(L"BTN_TEXT_FAVOR"));
+  Append(button, "div", {{"class", L"icon"}});
   SetBodyAttribute("count", static_cast<int>(list.children_count()));
   GetRootElement().update(true);
 }
@@ -104,9 +73,9 @@ void CMeetPage_Question::ShowQuestion(const std::wstring& uuid) {
 void CMeetPage_Question::AddFavourName(const std::wstring& uuid, const std::wstring& name) {
   const element list = List();
   if (!list.is_valid()) return;
-  element row = RowOf(list, uuid);
+  element row = PageElements::ChildWith(list, "uuid", uuid);
   if (!row.is_valid()) return;
-  const element favours = ChildOfClass(row.find_first("div.question_box"), L"favor_box");
+  const element favours = PageElements::ChildWith(row.find_first("div.question_box"), "class", L"favor_box");
   if (!favours.is_valid()) return;
   element line = favours.find_first("text");
   if (!line.is_valid()) return;
