@@ -20,7 +20,11 @@
 #include "Tessel/core/Tools.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/meeting/MeetRoles.h"
+#include "Platform/htmlayout/Drivers.h"
+#include "Platform/user/Dialogs.h"
 #include "Tessel/ui/meeting/MeetView.h"
+#include "Tessel/ui/meeting/VoteRecvView.h"
+#include "Tessel/ui/meeting/VoteView.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ using namespace MEET;
 
 const int kSelf = 42, kAnn = 7, kBo = 4, kEva = 11, kRaj = 12, kMia = 13;
 const int kMeeting = 20481;
+HWND openMeeting = nullptr;  // the meeting window of a side window's picture
 
 // The meeting code's view of the logged-in user: member 42, with the core doing the rest.
 void ActAsMember42() {
@@ -43,7 +48,12 @@ void ActAsMember42() {
       profile.account = L"lin";
       return profile;
     };
-    hooks.queryFrame = [core](int kind, int key) { return core->QueryFrame(kind, key, 0, nullptr); };
+    // The gallery runs no core window to ask: its one meeting window answers for the meeting.
+    hooks.queryFrame = [core](int kind, int key) {
+      HWND frame = core->QueryFrame(kind, key, 0, nullptr);
+      if (!frame && kind == FrameKind::kMeeting && key == kMeeting && IsWindow(openMeeting)) frame = openMeeting;
+      return frame;
+    };
     hooks.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
       return CTools::MsgBox(owner, text, caption, flags);
     };
@@ -147,12 +157,27 @@ Gallery::State Meeting(std::string name, std::function<HWND()> open) {
             if (!window) return false;
             Gallery::Settle();
             const bool taken = IsWindow(window) && shot(window);
+            HWND owner = static_cast<HWND>(GetPropW(window, L"gallery.meeting"));
             Platform::SetClock(nullptr);
             if (IsWindow(window)) DestroyWindow(window);
+            if (owner && IsWindow(owner)) DestroyWindow(owner);
             Platform::SetClock(&Gallery::Clock());
             Gallery::Settle();
             return taken;
           }};
+}
+
+// A side window of a meeting (`open` gets the meeting window); both go after the picture.
+Gallery::State SideWindow(std::string name, std::function<HWND(HWND meeting)> open) {
+  return Meeting(std::move(name), [open]() -> HWND {
+    HWND meeting = OpenMeeting(5, MeetRoles::kMaster);
+    if (!meeting) return nullptr;
+    openMeeting = meeting;
+    HWND side = open(meeting);
+    if (side) Gallery::Settle();
+    if (side) SetPropW(side, L"gallery.meeting", meeting);
+    return side;
+  });
 }
 
 // A picture of the lesson drawn for the gallery, saved where the class-information task keeps
@@ -297,6 +322,89 @@ const bool startPage = Gallery::Register({"meeting-startpage", {
     Gallery::Shown("filled", [] { return StartPage(true, MeetRoles::kMaster); }),
     Gallery::Shown("no-pictures", [] { return StartPage(false, MeetRoles::kMaster); }),
     Gallery::Shown("member", [] { return StartPage(true, MeetRoles::kMember); }),
+}});
+
+// The chairman's vote: three options written; the same vote after four answers of three members.
+template <class View>
+View& SideView(HWND frame) {
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
+  return dynamic_cast<typename View::Frame*>(object)->GetView();
+}
+
+HWND ComposedVote(HWND meeting) {
+  Join(meeting, kSelf, MeetRoles::kNone, Class());
+  HWND frame = CMeetView_Vote::ShowFrame(meeting, kMeeting, &ViewOf(meeting), nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  CMeetView_Vote& view = SideView<CMeetView_Vote>(frame);
+  Platform::HtmlDriver::Click(view.GetRootElement().find_first("#BTN_APPEND"));
+  Gallery::Settle();
+  htmlayout::dom::element root = view.GetRootElement();
+  root.find_first("textarea[name='CTRL_SUBJECT']").set_value(json::value(L"Which proof do we work through first?"));
+  const wchar_t* options[] = {L"Euclid's parallel lines", L"Tearing off the corners", L"Walking around the triangle"};
+  for (int n = 1; n <= 3; ++n) root.find_first("input[name='%d']", n).set_value(json::value(options[n - 1]));
+  return frame;
+}
+
+HWND CountedVote(HWND meeting) {
+  HWND frame = ComposedVote(meeting);
+  if (!frame) return nullptr;
+  CMeetView_Vote& view = SideView<CMeetView_Vote>(frame);
+  {
+    Platform::ScopedDialogHook yes([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+    Platform::HtmlDriver::Click(view.GetRootElement().find_first("#BTN_SEND"));
+    Gallery::Settle();
+  }
+  const std::vector<std::pair<int, std::vector<int>>> answers = {{kAnn, {1}}, {kEva, {1}}, {kRaj, {1, 3}}};
+  for (const auto& answer : answers) {
+    CMeetView_Vote::AnswerMessage ret;
+    ret.voter = answer.first;
+    ret.vote = kMeeting;
+    for (int number : answer.second) {
+      MeetVoteItemT<SmartData::IData> item;
+      item.item = number;
+      item.selected = true;
+      ret.items.push_back(item);
+    }
+    FillMeetHeader(answer.first, kSelf, kMeeting, &ret);
+    int handled = 0;
+    Tessel::Instance()->PerformData(view.m_hWnd, &ret, &handled);
+  }
+  return frame;
+}
+
+HWND AnsweringVote(HWND meeting) {
+  Join(meeting, kAnn, MeetRoles::kNone, Class());
+  HWND frame = CMeetView_VoteRecv::ShowFrame(meeting, kMeeting, &ViewOf(meeting), nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  CMeetView_VoteRecv::VoteMessage vote;
+  vote.creator = kAnn;
+  vote.vote = kMeeting;
+  vote.title = L"Which proof do we work through first?";
+  const wchar_t* options[] = {L"Euclid's parallel lines", L"Tearing off the corners", L"Walking around the triangle"};
+  for (int n = 1; n <= 3; ++n) {
+    MeetVoteItemT<SmartData::IData> item;
+    item.item = n;
+    item.text = options[n - 1];
+    vote.items.push_back(item);
+  }
+  FillMeetHeader(kAnn, 0, kMeeting, &vote);
+  CMeetView_VoteRecv& view = SideView<CMeetView_VoteRecv>(frame);
+  int handled = 0;
+  Tessel::Instance()->PerformData(view.m_hWnd, &vote, &handled);
+  Gallery::Settle();
+  Platform::HtmlDriver::Click(view.GetRootElement().find_first("button[name='2']"));
+  return frame;
+}
+
+const bool votes = Gallery::Register({"vote", {
+    SideWindow("three-options", ComposedVote),
+    SideWindow("four-answers", CountedVote),
+}});
+
+const bool voteAnswer = Gallery::Register({"vote-answer", {
+    SideWindow("answering", AnsweringVote),
 }});
 
 }  // namespace
