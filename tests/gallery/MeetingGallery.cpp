@@ -407,4 +407,90 @@ const bool voteAnswer = Gallery::Register({"vote-answer", {
     SideWindow("answering", AnsweringVote),
 }});
 
+// The questions page by itself, on a meeting client that hands the page what it sends, as the
+// meeting window does: empty; three questions of the class with their favourers; and the user's
+// own three asked, a fourth refused and its text kept in the input.
+class QuestionsClient : public CMeetClient {
+ public:
+  HWND GetNotifyWindow() override { return page ? page->m_hWnd : nullptr; }
+  CMeetPage_Question* page = nullptr;
+};
+
+MeetMember2T<SmartData::IData> Asker(int id, const wchar_t* name) {
+  MeetMember2T<SmartData::IData> member;
+  member.user_id = id;
+  member.name = name;
+  return member;
+}
+
+void Ask(CMeetPage_Question& page, const wchar_t* text) {
+  htmlayout::dom::element root = page.GetRootElement();
+  Platform::HtmlDriver::TypeText(root.find_first("#CTRL_MESSAGE"), text);
+  Platform::HtmlDriver::Click(root.find_first("#BTN_SEND"));
+  Gallery::Settle();
+}
+
+HWND QuestionsPage(int state) {
+  ActAsMember42();
+  static QuestionsClient client;
+  MeetConnectInfo info;
+  info.meetId = kMeeting;
+  info.chairmanId = kAnn;
+  client.SetConnectInfo(info);
+  static std::unique_ptr<CMeetPage_Question> page;
+  page = std::make_unique<CMeetPage_Question>(client);
+  client.page = page.get();
+  HWND window = page->Create(nullptr, RECT{0, 0, 320, 460}, nullptr, WS_POPUP | WS_VISIBLE);
+  if (!window) return nullptr;
+  Gallery::Settle();
+  if (state == 1) {
+    const struct {
+      const wchar_t* uuid;
+      int asker;
+      const wchar_t* name;
+      const wchar_t* text;
+      std::vector<MeetMember2T<SmartData::IData>> favourers;
+    } questions[] = {
+        {L"0F8FAD5B-D9CB-469F-A165-70867728950E", kBo, L"Bo Chen", L"Why do the angles add up to exactly 180 degrees?",
+         {Asker(kEva, L"Eva Martins"), Asker(kRaj, L"Raj Patel")}},
+        {L"7C9E6679-7425-40DE-944B-E07FC1F90AE7", kEva, L"Eva Martins",
+         L"Does it still hold for a triangle drawn on a ball, like the countries on a globe?", {Asker(kMia, L"Mia Novak")}},
+        {L"A3BB189E-8BF9-3888-9912-ACE4E6543002", kRaj, L"Raj Patel", L"Can a triangle have two right angles?", {}},
+    };
+    double stamp = 46083.40625;
+    for (const auto& q : questions) {
+      MeetQuestionT<MeetData> record;
+      record.question = q.uuid;
+      record.asker = q.asker;
+      record.text = q.text;
+      record.stamp = stamp += 0.0015;
+      record.members.push_back(Asker(q.asker, q.name));
+      FillMeetHeader(q.asker, 0, kMeeting, &record);
+      int handled = 0;
+      Tessel::Instance()->PerformData(window, &record, &handled);
+      for (const auto& favourer : q.favourers) {
+        AppendTagT<MeetData> favour;
+        favour.question = q.uuid;
+        favour.member = favourer;
+        FillMeetHeader(favourer.user_id, 0, kMeeting, &favour);
+        Tessel::Instance()->PerformData(window, &favour, &handled);
+      }
+    }
+  } else if (state == 2) {
+    Platform::ScopedDialogHook yes([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+    for (const wchar_t* text : {L"Is a square also a rhombus?", L"What is the sum for a pentagon?",
+                                L"Why is the exterior angle the sum of the two far angles?"})
+      Ask(*page, text);
+    Ask(*page, L"And for a hexagon?");
+  }
+  Gallery::Settle();
+  return window;
+}
+
+const bool questions = Gallery::Register({"meeting-questions", {
+    Gallery::Shown("empty", [] { return QuestionsPage(0); }),
+    Gallery::Shown("three-with-favourers", [] { return QuestionsPage(1); }),
+    Gallery::Shown("fourth-refused", [] { return QuestionsPage(2); }),
+}});
+
 }  // namespace
