@@ -22,6 +22,7 @@
 #include "Tessel/ui/meeting/MeetRoles.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/user/Dialogs.h"
+#include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "Tessel/ui/meeting/VoteRecvView.h"
 #include "Tessel/ui/meeting/VoteView.h"
@@ -491,6 +492,29 @@ const bool questions = Gallery::Register({"meeting-questions", {
     Gallery::Shown("empty", [] { return QuestionsPage(0); }),
     Gallery::Shown("three-with-favourers", [] { return QuestionsPage(1); }),
     Gallery::Shown("fourth-refused", [] { return QuestionsPage(2); }),
+}});
+
+// An invitation received: to a class by its name, and one of another type, which says nothing.
+HWND InvitationReceived(int type) {
+  HWND frame = CInviteRecvFrame::OpenFrame(nullptr, kMeeting, 0, nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
+  CMeetView_InviteRecv& view = dynamic_cast<CInviteRecvFrame*>(object)->GetView();
+  CMeetView_InviteRecv::InviteRecord invite;
+  invite.sender = kAnn;
+  invite.type = type;
+  invite.id = kMeeting;
+  invite.svrid = 3;
+  invite.meeting_text = L"Geometry 8B: angles of a triangle";
+  int handled = 0;
+  Tessel::Instance()->PerformData(view.m_hWnd, &invite, &handled);
+  return frame;
+}
+
+const bool invitation = Gallery::Register({"meeting-invitation", {
+    Gallery::Shown("with-text", [] { return InvitationReceived(0); }),
+    Gallery::Shown("without-text", [] { return InvitationReceived(1); }),
 }});
 
 }  // namespace
