@@ -81,8 +81,7 @@ bool GalleryMeetView::connects = false;
 typedef htmlayout::CHTMLFrameT<GalleryMeetView, CMeetFramePolicy> GalleryMeetFrame;
 
 GalleryMeetView& ViewOf(HWND frame) {
-  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
-  return dynamic_cast<GalleryMeetFrame*>(object)->GetView();
+  return dynamic_cast<GalleryMeetFrame*>(htmlayout::CHTMLSkinBase::FromWindow(frame))->GetView();
 }
 
 void Deliver(HWND frame, MeetData& record, int sender, int extra = 0) {
@@ -328,8 +327,7 @@ const bool startPage = Gallery::Register({"meeting-startpage", {
 // The chairman's vote: three options written; the same vote after four answers of three members.
 template <class View>
 View& SideView(HWND frame) {
-  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
-  return dynamic_cast<typename View::Frame*>(object)->GetView();
+  return dynamic_cast<typename View::Frame*>(htmlayout::CHTMLSkinBase::FromWindow(frame))->GetView();
 }
 
 HWND ComposedVote(HWND meeting) {
@@ -499,8 +497,7 @@ HWND InvitationReceived(int type) {
   HWND frame = CInviteRecvFrame::OpenFrame(nullptr, kMeeting, 0, nullptr, SW_SHOW);
   if (!frame) return nullptr;
   Gallery::Settle();
-  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
-  CMeetView_InviteRecv& view = dynamic_cast<CInviteRecvFrame*>(object)->GetView();
+  CMeetView_InviteRecv& view = dynamic_cast<CInviteRecvFrame*>(htmlayout::CHTMLSkinBase::FromWindow(frame))->GetView();
   CMeetView_InviteRecv::InviteRecord invite;
   invite.sender = kAnn;
   invite.type = type;

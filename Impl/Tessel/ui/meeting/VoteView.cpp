@@ -2,6 +2,7 @@
 
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -118,8 +119,7 @@ void CMeetView_Vote::BuildComposeTable() {
 void CMeetView_Vote::AddOptionRow() {
   if (rows_ >= kMostOptions) {
     std::wstring notice = Text(L"ERROR_VOTEITEM_TOOMUCH");
-    const size_t at = notice.find(L"%MAX%");
-    if (at != std::wstring::npos) notice.replace(at, 5, std::to_wstring(kMostOptions));
+    ReplaceAll(notice, L"%MAX%", std::to_wstring(kMostOptions));
     MsgrMgr::Instance()->ShowNotify(notice, 3);
     return;
   }
@@ -189,8 +189,7 @@ void CMeetView_Vote::OnMeetData_VoteRet(const AnswerMessage& answer) {
   record_.CountAnswer(voter, chosen);
   const MEET::ConfMemberPtr member = client->Members().Find(voter);
   std::wstring notice = Text(L"MSG_VOTERES");
-  const size_t at = notice.find(L"%USERNAME%");
-  if (at != std::wstring::npos) notice.replace(at, 10, member ? member->name : std::wstring());
+  ReplaceAll(notice, L"%USERNAME%", member ? member->name : std::wstring());
   MsgrMgr::Instance()->ShowNotify(notice, 3);
   ShowResults();
 }
