@@ -1,35 +1,12 @@
 #include "Tessel/ui/meeting/VoteRecvView.h"
 
-#include "Common/LanguageTable.h"
-#include "Common/LogHelper.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/meeting/PageElements.h"
 
 using htmlayout::dom::element;
 using PageElements::Append;
-
-namespace {
-
-std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
-
-}  // namespace
-
-BOOL CMeetView_VoteRecv::Init(int voteId, int meetingId, const wchar_t* text) {
-  if (!CMeetSideView::Init(voteId, meetingId, text)) return FALSE;
-  record_.Reset(voteId, 0, std::wstring());
-  return TRUE;
-}
-
-std::wstring CMeetView_VoteRecv::GetCaption() const { return Text(L"KIVO"); }
-
-LRESULT CMeetView_VoteRecv::OnDestoryPage() {
-  record_.Close();
-  DebugPrintf(L"OnDestoryPage\n");
-  return 0;
-}
 
 BOOL CMeetView_VoteRecv::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                               LRESULT& result, DWORD mapId) {
@@ -49,13 +26,9 @@ BOOL CMeetView_VoteRecv::ProcessWindowMessage(HWND window, UINT message, WPARAM 
     result = 0;
     return TRUE;
   }
-  if (message == UI::CloseQueryT<UI::UiData>::kType && wParam) {
-    const bool close = Ask(L"MSGBOX_CANCELVOTE");
-    if (answer) *answer = close ? 1 : 0;
-    result = 0;
-    return TRUE;
-  }
-  return FALSE;
+  if (!OnCloseQuery(message, wParam, lParam)) return FALSE;
+  result = 0;
+  return TRUE;
 }
 
 bool CMeetView_VoteRecv::OnCommand(const std::wstring& id) {
@@ -67,10 +40,6 @@ bool CMeetView_VoteRecv::OnCommand(const std::wstring& id) {
     return false;
   }
   return true;
-}
-
-bool CMeetView_VoteRecv::Ask(const wchar_t* key) {
-  return CTools::MsgBox(m_hWnd, Text(key).c_str(), nullptr, MB_OKCANCEL) == IDOK;
 }
 
 bool CMeetView_VoteRecv::OnMeetData_Vote(const VoteMessage& vote) {
@@ -89,9 +58,7 @@ void CMeetView_VoteRecv::ShowVote() {
   element table = GetRootElement().find_first("table[name='options']");
   if (!table.is_valid()) return;
   table.clear();
-  element header = Append(table, "tr");
-  for (const wchar_t* key : {L"OPT_MEETVOTE_OPTIONS", L"OPT_MEETVOTE_CHECK", L"OPT_MEETVOTE_DESCP"})
-    Append(header, "th", {}, Text(key));
+  AppendHeader(table, {L"OPT_MEETVOTE_OPTIONS", L"OPT_MEETVOTE_CHECK", L"OPT_MEETVOTE_DESCP"});
   for (const auto& option : record_.GetOptions()) {
     element row = Append(table, "tr");
     Append(row, "td", {}, std::to_wstring(option.first));

@@ -9,24 +9,18 @@
 
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/net/meet/MeetMessages.h"
-#include "Tessel/ui/meeting/MeetSideView.h"
-#include "Tessel/ui/meeting/VoteRecord.h"
+#include "Tessel/ui/meeting/VoteSideView.h"
 
-class CMeetView_VoteRecv : public CMeetSideView<CMeetView_VoteRecv, CVoteFramePolicy> {
+class CMeetView_VoteRecv : public CVoteSideView<CMeetView_VoteRecv> {
  public:
   static constexpr int kFrameKind = FrameKind::kVoteRecv;
 
   typedef MEET::MeetVoteT<MEET::MeetData> VoteMessage;
   typedef MEET::MeetVoteRetT<MEET::MeetData> AnswerMessage;
 
-  BOOL Init(int voteId, int meetingId, const wchar_t* text);
   std::wstring GetHtmlFile() const override { return L"voterecv.htm"; }
-  std::wstring GetCaption() const override;
-  LRESULT OnDestoryPage() override;
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
-
-  const VoteRecord& Record() const { return record_; }
 
  private:
   bool OnCommand(const std::wstring& id);
@@ -36,9 +30,6 @@ class CMeetView_VoteRecv : public CMeetSideView<CMeetView_VoteRecv, CVoteFramePo
   bool CollectAnswer();
   void SendAnswer();
   void CancelAnswer();
-  bool Ask(const wchar_t* key);
-
-  VoteRecord record_;
 };
 
 typedef CMeetView_VoteRecv::Frame CVoteRecvFrame;

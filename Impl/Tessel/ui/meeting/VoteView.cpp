@@ -1,11 +1,9 @@
 #include "Tessel/ui/meeting/VoteView.h"
 
 #include "Common/LanguageTable.h"
-#include "Common/LogHelper.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Tessel/core/Tools.h"
-#include "Tessel/core/events/UiEvents.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/meeting/PageElements.h"
@@ -19,29 +17,10 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 
 std::wstring Cut(const std::wstring& text) { return text.substr(0, CMeetView_Vote::kLongestText); }
 
-void AppendHeader(element& table, std::initializer_list<const wchar_t*> keys) {
-  element row = Append(table, "tr");
-  for (const wchar_t* key : keys) Append(row, "th", {}, key ? Text(key) : std::wstring());
-}
-
 }  // namespace
-
-BOOL CMeetView_Vote::Init(int voteId, int meetingId, const wchar_t* text) {
-  if (!CMeetSideView::Init(voteId, meetingId, text)) return FALSE;
-  record_.Reset(voteId, 0, std::wstring());
-  return TRUE;
-}
-
-std::wstring CMeetView_Vote::GetCaption() const { return Text(L"KIVO"); }
 
 LRESULT CMeetView_Vote::OnDocumentComplete() {
   BuildComposeTable();
-  return 0;
-}
-
-LRESULT CMeetView_Vote::OnDestoryPage() {
-  record_.Close();
-  DebugPrintf(L"OnDestoryPage\n");
   return 0;
 }
 
@@ -66,13 +45,9 @@ BOOL CMeetView_Vote::ProcessWindowMessage(HWND window, UINT message, WPARAM wPar
     result = 0;
     return TRUE;
   }
-  if (message == UI::CloseQueryT<UI::UiData>::kType && wParam) {
-    const bool close = Ask(L"MSGBOX_CANCELVOTE");
-    if (answer) *answer = close ? 1 : 0;
-    result = 0;
-    return TRUE;
-  }
-  return FALSE;
+  if (!OnCloseQuery(message, wParam, lParam)) return FALSE;
+  result = 0;
+  return TRUE;
 }
 
 bool CMeetView_Vote::OnCommand(int code, const std::wstring& id) {
@@ -92,8 +67,6 @@ bool CMeetView_Vote::OnCommand(int code, const std::wstring& id) {
   }
   return true;
 }
-
-bool CMeetView_Vote::Ask(const wchar_t* key) { return CTools::MsgBox(m_hWnd, Text(key).c_str(), nullptr, MB_OKCANCEL) == IDOK; }
 
 void CMeetView_Vote::AppendOptionRow(element& table, int number, bool sized) {
   element row = Append(table, "tr");

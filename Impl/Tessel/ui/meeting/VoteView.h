@@ -10,10 +10,9 @@
 
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/net/meet/MeetMessages.h"
-#include "Tessel/ui/meeting/MeetSideView.h"
-#include "Tessel/ui/meeting/VoteRecord.h"
+#include "Tessel/ui/meeting/VoteSideView.h"
 
-class CMeetView_Vote : public CMeetSideView<CMeetView_Vote, CVoteFramePolicy> {
+class CMeetView_Vote : public CVoteSideView<CMeetView_Vote> {
  public:
   static constexpr int kFrameKind = FrameKind::kVote;
   static constexpr int kMostOptions = 8;
@@ -23,15 +22,11 @@ class CMeetView_Vote : public CMeetSideView<CMeetView_Vote, CVoteFramePolicy> {
   typedef MEET::MeetVoteT<MEET::MeetData> VoteMessage;
   typedef MEET::MeetVoteRetT<MEET::MeetData> AnswerMessage;
 
-  BOOL Init(int voteId, int meetingId, const wchar_t* text);
   std::wstring GetHtmlFile() const override { return L"vote.htm"; }
-  std::wstring GetCaption() const override;
   LRESULT OnDocumentComplete() override;
-  LRESULT OnDestoryPage() override;
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
 
-  const VoteRecord& Record() const { return record_; }
   int RowCount() const { return rows_; }
 
  private:
@@ -44,10 +39,8 @@ class CMeetView_Vote : public CMeetSideView<CMeetView_Vote, CVoteFramePolicy> {
   void OnMeetData_VoteRet(const AnswerMessage& answer);
   void ShowResults();
   void EndVote();
-  bool Ask(const wchar_t* key);
 
   int rows_ = 2;
-  VoteRecord record_;
 };
 
 typedef CMeetView_Vote::Frame CVoteFrame;
