@@ -14,6 +14,7 @@
 
 #include "Common/Paths.h"
 #include "Gallery.h"
+#include "MeetingUser.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
@@ -33,36 +34,7 @@ using namespace MEET;
 
 const int kSelf = 42, kAnn = 7, kBo = 4, kEva = 11, kRaj = 12, kMia = 13;
 const int kMeeting = 20481;
-HWND openMeeting = nullptr;  // the meeting window of a side window's picture
 
-// The meeting code's view of the logged-in user: member 42, with the core doing the rest.
-void ActAsMember42() {
-  static const bool set = [] {
-    Tessel* core = Tessel::Instance();
-    CoreHooks hooks;
-    hooks.selfUserId = [] { return kSelf; };
-    hooks.postData = [core](HWND window, const EventPtr& data) { return core->PostData(window, data); };
-    hooks.performDataTo = [core](HWND window, SmartData::IData* data) { return core->PerformDataTo(window, data); };
-    hooks.selfProfile = [] {
-      SelfProfile profile;
-      profile.displayName = L"Lin Wu";
-      profile.account = L"lin";
-      return profile;
-    };
-    // The gallery runs no core window to ask: its one meeting window answers for the meeting.
-    hooks.queryFrame = [core](int kind, int key) {
-      HWND frame = core->QueryFrame(kind, key, 0, nullptr);
-      if (!frame && kind == FrameKind::kMeeting && key == kMeeting && IsWindow(openMeeting)) frame = openMeeting;
-      return frame;
-    };
-    hooks.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
-      return CTools::MsgBox(owner, text, caption, flags);
-    };
-    SetCoreHooks(hooks);
-    return true;
-  }();
-  (void)set;
-}
 
 // The meeting window of the given record; it connects only when asked to.
 class GalleryMeetView : public CMeetView {
@@ -137,7 +109,7 @@ const std::vector<Seat>& Class() {
 }
 
 HWND OpenMeeting(int kind, int role, bool connects = false) {
-  ActAsMember42();
+  Gallery::ActAsMember42();
   MeetConnectInfo info;
   info.meetId = kMeeting;
   info.meetKind = static_cast<uint32_t>(kind);
@@ -172,7 +144,7 @@ Gallery::State SideWindow(std::string name, std::function<HWND(HWND meeting)> op
   return Meeting(std::move(name), [open]() -> HWND {
     HWND meeting = OpenMeeting(5, MeetRoles::kMaster);
     if (!meeting) return nullptr;
-    openMeeting = meeting;
+    Gallery::AnswerForMeeting(kMeeting, meeting);
     HWND side = open(meeting);
     if (side) Gallery::Settle();
     if (side) SetPropW(side, L"gallery.meeting", meeting);
@@ -294,7 +266,7 @@ HWND LinkDown() {
 
 // The start page by itself, as its element holds it.
 HWND StartPage(bool pictures, int role) {
-  ActAsMember42();
+  Gallery::ActAsMember42();
   static CMeetClient client;
   MeetConnectInfo info;
   info.meetId = kMeeting;
@@ -430,7 +402,7 @@ void Ask(CMeetPage_Question& page, const wchar_t* text) {
 }
 
 HWND QuestionsPage(int state) {
-  ActAsMember42();
+  Gallery::ActAsMember42();
   static QuestionsClient client;
   MeetConnectInfo info;
   info.meetId = kMeeting;
