@@ -30,7 +30,12 @@
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/framework/HTMLDialog.h"
 #include "Tessel/ui/meeting/MeetRoles.h"
+#include "Platform/htmlayout/Drivers.h"
+#include "Platform/user/Dialogs.h"
+#include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetView.h"
+#include "Tessel/ui/meeting/VoteRecvView.h"
+#include "Tessel/ui/meeting/VoteView.h"
 
 namespace {
 
@@ -58,8 +63,7 @@ bool GalleryMeetView::connects = false;
 typedef htmlayout::CHTMLFrameT<GalleryMeetView, CMeetFramePolicy> GalleryMeetFrame;
 
 GalleryMeetView& ViewOf(HWND frame) {
-  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl"));
-  return dynamic_cast<GalleryMeetFrame*>(object)->GetView();
+  return dynamic_cast<GalleryMeetFrame*>(htmlayout::CHTMLSkinBase::FromWindow(frame))->GetView();
 }
 
 void Deliver(HWND frame, MeetData& record, int sender, int extra = 0) {
@@ -135,12 +139,27 @@ Gallery::State Meeting(std::string name, std::function<HWND()> open) {
             if (!window) return false;
             Gallery::Settle();
             const bool taken = IsWindow(window) && shot(window);
+            HWND owner = static_cast<HWND>(GetPropW(window, L"gallery.meeting"));
             Platform::SetClock(nullptr);
             if (IsWindow(window)) DestroyWindow(window);
+            if (owner && IsWindow(owner)) DestroyWindow(owner);
             Platform::SetClock(&Gallery::Clock());
             Gallery::Settle();
             return taken;
           }};
+}
+
+// A side window of a meeting (`open` gets the meeting window); both go after the picture.
+Gallery::State SideWindow(std::string name, std::function<HWND(HWND meeting)> open) {
+  return Meeting(std::move(name), [open]() -> HWND {
+    HWND meeting = OpenMeeting(5, MeetRoles::kMaster);
+    if (!meeting) return nullptr;
+    Gallery::AnswerForMeeting(kMeeting, meeting);
+    HWND side = open(meeting);
+    if (side) Gallery::Settle();
+    if (side) SetPropW(side, L"gallery.meeting", meeting);
+    return side;
+  });
 }
 
 // A picture of the lesson drawn for the gallery, saved where the class-information task keeps
@@ -501,6 +520,194 @@ const bool notice = Gallery::Register({"meeting-notice", {
       htmlayout::named_values values;
       dialog.DoModal(std::wstring(L"dlgnotification.htm"), values);
     }),
+// The chairman's vote: three options written; the same vote after four answers of three members.
+template <class View>
+View& SideView(HWND frame) {
+  return dynamic_cast<typename View::Frame*>(htmlayout::CHTMLSkinBase::FromWindow(frame))->GetView();
+}
+
+HWND ComposedVote(HWND meeting) {
+  Join(meeting, kSelf, MeetRoles::kNone, Class());
+  HWND frame = CMeetView_Vote::ShowFrame(meeting, kMeeting, &ViewOf(meeting), nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  CMeetView_Vote& view = SideView<CMeetView_Vote>(frame);
+  Platform::HtmlDriver::Click(view.GetRootElement().find_first("#BTN_APPEND"));
+  Gallery::Settle();
+  htmlayout::dom::element root = view.GetRootElement();
+  root.find_first("textarea[name='CTRL_SUBJECT']").set_value(json::value(L"Which proof do we work through first?"));
+  const wchar_t* options[] = {L"Euclid's parallel lines", L"Tearing off the corners", L"Walking around the triangle"};
+  for (int n = 1; n <= 3; ++n) root.find_first("input[name='%d']", n).set_value(json::value(options[n - 1]));
+  return frame;
+}
+
+HWND CountedVote(HWND meeting) {
+  HWND frame = ComposedVote(meeting);
+  if (!frame) return nullptr;
+  CMeetView_Vote& view = SideView<CMeetView_Vote>(frame);
+  {
+    Platform::ScopedDialogHook yes([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+    Platform::HtmlDriver::Click(view.GetRootElement().find_first("#BTN_SEND"));
+    Gallery::Settle();
+  }
+  const std::vector<std::pair<int, std::vector<int>>> answers = {{kAnn, {1}}, {kEva, {1}}, {kRaj, {1, 3}}};
+  for (const auto& answer : answers) {
+    CMeetView_Vote::AnswerMessage ret;
+    ret.voter = answer.first;
+    ret.vote = kMeeting;
+    for (int number : answer.second) {
+      MeetVoteItemT<SmartData::IData> item;
+      item.item = number;
+      item.selected = true;
+      ret.items.push_back(item);
+    }
+    FillMeetHeader(answer.first, kSelf, kMeeting, &ret);
+    int handled = 0;
+    Tessel::Instance()->PerformData(view.m_hWnd, &ret, &handled);
+  }
+  return frame;
+}
+
+HWND AnsweringVote(HWND meeting) {
+  Join(meeting, kAnn, MeetRoles::kNone, Class());
+  HWND frame = CMeetView_VoteRecv::ShowFrame(meeting, kMeeting, &ViewOf(meeting), nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  CMeetView_VoteRecv::VoteMessage vote;
+  vote.creator = kAnn;
+  vote.vote = kMeeting;
+  vote.title = L"Which proof do we work through first?";
+  const wchar_t* options[] = {L"Euclid's parallel lines", L"Tearing off the corners", L"Walking around the triangle"};
+  for (int n = 1; n <= 3; ++n) {
+    MeetVoteItemT<SmartData::IData> item;
+    item.item = n;
+    item.text = options[n - 1];
+    vote.items.push_back(item);
+  }
+  FillMeetHeader(kAnn, 0, kMeeting, &vote);
+  CMeetView_VoteRecv& view = SideView<CMeetView_VoteRecv>(frame);
+  int handled = 0;
+  Tessel::Instance()->PerformData(view.m_hWnd, &vote, &handled);
+  Gallery::Settle();
+  Platform::HtmlDriver::Click(view.GetRootElement().find_first("button[name='2']"));
+  return frame;
+}
+
+const bool votes = Gallery::Register({"vote", {
+    SideWindow("three-options", ComposedVote),
+    SideWindow("four-answers", CountedVote),
+}});
+
+const bool voteAnswer = Gallery::Register({"vote-answer", {
+    SideWindow("answering", AnsweringVote),
+}});
+
+// The questions page by itself, on a meeting client that hands the page what it sends, as the
+// meeting window does: empty; three questions of the class with their favourers; and the user's
+// own three asked, a fourth refused and its text kept in the input.
+class QuestionsClient : public CMeetClient {
+ public:
+  HWND GetNotifyWindow() override { return page ? page->m_hWnd : nullptr; }
+  CMeetPage_Question* page = nullptr;
+};
+
+MeetMember2T<SmartData::IData> Asker(int id, const wchar_t* name) {
+  MeetMember2T<SmartData::IData> member;
+  member.user_id = id;
+  member.name = name;
+  return member;
+}
+
+void Ask(CMeetPage_Question& page, const wchar_t* text) {
+  htmlayout::dom::element root = page.GetRootElement();
+  Platform::HtmlDriver::TypeText(root.find_first("#CTRL_MESSAGE"), text);
+  Platform::HtmlDriver::Click(root.find_first("#BTN_SEND"));
+  Gallery::Settle();
+}
+
+HWND QuestionsPage(int state) {
+  Gallery::ActAsMember42();
+  static QuestionsClient client;
+  MeetConnectInfo info;
+  info.meetId = kMeeting;
+  info.chairmanId = kAnn;
+  client.SetConnectInfo(info);
+  static std::unique_ptr<CMeetPage_Question> page;
+  page = std::make_unique<CMeetPage_Question>(client);
+  client.page = page.get();
+  HWND window = page->Create(nullptr, RECT{0, 0, 320, 460}, nullptr, WS_POPUP | WS_VISIBLE);
+  if (!window) return nullptr;
+  Gallery::Settle();
+  if (state == 1) {
+    const struct {
+      const wchar_t* uuid;
+      int asker;
+      const wchar_t* name;
+      const wchar_t* text;
+      std::vector<MeetMember2T<SmartData::IData>> favourers;
+    } questions[] = {
+        {L"0F8FAD5B-D9CB-469F-A165-70867728950E", kBo, L"Bo Chen", L"Why do the angles add up to exactly 180 degrees?",
+         {Asker(kEva, L"Eva Martins"), Asker(kRaj, L"Raj Patel")}},
+        {L"7C9E6679-7425-40DE-944B-E07FC1F90AE7", kEva, L"Eva Martins",
+         L"Does it still hold for a triangle drawn on a ball, like the countries on a globe?", {Asker(kMia, L"Mia Novak")}},
+        {L"A3BB189E-8BF9-3888-9912-ACE4E6543002", kRaj, L"Raj Patel", L"Can a triangle have two right angles?", {}},
+    };
+    double stamp = 46083.40625;
+    for (const auto& q : questions) {
+      MeetQuestionT<MeetData> record;
+      record.question = q.uuid;
+      record.asker = q.asker;
+      record.text = q.text;
+      record.stamp = stamp += 0.0015;
+      record.members.push_back(Asker(q.asker, q.name));
+      FillMeetHeader(q.asker, 0, kMeeting, &record);
+      int handled = 0;
+      Tessel::Instance()->PerformData(window, &record, &handled);
+      for (const auto& favourer : q.favourers) {
+        AppendTagT<MeetData> favour;
+        favour.question = q.uuid;
+        favour.member = favourer;
+        FillMeetHeader(favourer.user_id, 0, kMeeting, &favour);
+        Tessel::Instance()->PerformData(window, &favour, &handled);
+      }
+    }
+  } else if (state == 2) {
+    Platform::ScopedDialogHook yes([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+    for (const wchar_t* text : {L"Is a square also a rhombus?", L"What is the sum for a pentagon?",
+                                L"Why is the exterior angle the sum of the two far angles?"})
+      Ask(*page, text);
+    Ask(*page, L"And for a hexagon?");
+  }
+  Gallery::Settle();
+  return window;
+}
+
+const bool questions = Gallery::Register({"meeting-questions", {
+    Gallery::Shown("empty", [] { return QuestionsPage(0); }),
+    Gallery::Shown("three-with-favourers", [] { return QuestionsPage(1); }),
+    Gallery::Shown("fourth-refused", [] { return QuestionsPage(2); }),
+}});
+
+// An invitation received: to a class by its name, and one of another type, which says nothing.
+HWND InvitationReceived(int type) {
+  HWND frame = CInviteRecvFrame::OpenFrame(nullptr, kMeeting, 0, nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  CMeetView_InviteRecv& view = dynamic_cast<CInviteRecvFrame*>(htmlayout::CHTMLSkinBase::FromWindow(frame))->GetView();
+  CMeetView_InviteRecv::InviteRecord invite;
+  invite.sender = kAnn;
+  invite.type = type;
+  invite.id = kMeeting;
+  invite.svrid = 3;
+  invite.meeting_text = L"Geometry 8B: angles of a triangle";
+  int handled = 0;
+  Tessel::Instance()->PerformData(view.m_hWnd, &invite, &handled);
+  return frame;
+}
+
+const bool invitation = Gallery::Register({"meeting-invitation", {
+    Gallery::Shown("with-text", [] { return InvitationReceived(0); }),
+    Gallery::Shown("without-text", [] { return InvitationReceived(1); }),
 }});
 
 }  // namespace

@@ -1,10 +1,24 @@
 #include "MeetingUser.h"
 
+#include "Platform/user/User.h"
+#include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/meeting/MeetCore.h"
 
 namespace Gallery {
+
+namespace {
+
+int answeredMeeting = 0;
+HWND answeringFrame = nullptr;
+
+}  // namespace
+
+void AnswerForMeeting(int meetingId, HWND frame) {
+  answeredMeeting = meetingId;
+  answeringFrame = frame;
+}
 
 void ActAsMember42() {
   static const bool set = [] {
@@ -19,7 +33,11 @@ void ActAsMember42() {
       profile.account = L"lin";
       return profile;
     };
-    hooks.queryFrame = [core](int kind, int key) { return core->QueryFrame(kind, key, 0, nullptr); };
+    hooks.queryFrame = [core](int kind, int key) {
+      HWND frame = core->QueryFrame(kind, key, 0, nullptr);
+      if (!frame && kind == FrameKind::kMeeting && key == answeredMeeting && IsWindow(answeringFrame)) frame = answeringFrame;
+      return frame;
+    };
     hooks.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
       return CTools::MsgBox(owner, text, caption, flags);
     };

@@ -14,7 +14,11 @@ constexpr int kTrayIcon = 1008;
 constexpr int kSearch = 1009;
 constexpr int kWeb = 2001;
 constexpr int kCall = 2003;
+// The side windows of a meeting: inviting to it, an invitation received, a vote and its answer.
+constexpr int kInviteSend = 2004;
 constexpr int kInviteRecv = 2005;
+constexpr int kVote = 2006;
+constexpr int kVoteRecv = 2007;
 constexpr int kCfgAV = 3001;
 constexpr int kCfgInfo = 3002;
 constexpr int kFriendMgr = 3003;

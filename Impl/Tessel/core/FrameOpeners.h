@@ -24,6 +24,8 @@ enum class FrameType {
   kGroupSettings,
   kCfgSys,  // the system settings, on the panel the text names
   kCfgAV,   // the audio and video settings
+  kVote,      // keys: the vote id and the meeting id
+  kVoteRecv,  // the same
   kCount
 };
 

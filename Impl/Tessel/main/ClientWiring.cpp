@@ -27,6 +27,8 @@
 #include "Tessel/ui/main/WebView.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/NVSplashWindow.h"
+#include "Tessel/ui/meeting/VoteRecvView.h"
+#include "Tessel/ui/meeting/VoteView.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kGroupSettings, CCfgGroupFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kCfgSys, CCfgSysFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kCfgAV, CCfgAVFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kVote, CVoteFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kVoteRecv, CVoteRecvFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
 }
 

@@ -208,7 +208,8 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
 
  private:
   MsgrMgr() = default;
-  ~MsgrMgr() override = default;
+  // Waits for the tasks that still hold the manager before its members go, a bounded time.
+  ~MsgrMgr() override;
 
   static NoticeSender Self();
   // Whether a friend notice from that user may add the user: the own request to the user is

@@ -6,6 +6,8 @@
 #include "Tessel/managers/CommonMgrQuery.h"
 #include "Tessel/managers/MsgrMgr.h"
 
+MsgrMgr::~MsgrMgr() { WaitForUsers(L"MsgrMgr::~MsgrMgr()"); }
+
 void MsgrMgr::ClearNeighbors(const wchar_t* method) {
   CommonMgrQuery::Run(method, CommonMgrQuery::kWrite,
                       [](IBPP::Statement& st) { st->ExecuteImmediate("delete from tNeighbor"); });

@@ -21,6 +21,12 @@ CHTMLSkinBase::CHTMLSkinBase() : event_handler(HANDLE_BEHAVIOR_EVENT) {}
 
 CHTMLSkinBase::~CHTMLSkinBase() = default;
 
+// The window object ATL keeps with every window of ours.
+CHTMLSkinBase* CHTMLSkinBase::FromWindow(HWND window) {
+  if (!window) return nullptr;
+  return dynamic_cast<CHTMLSkinBase*>(static_cast<ATL::CWindowImplRoot*>(GetPropW(window, L"ATL.CWindowImpl")));
+}
+
 BOOL CHTMLSkinBase::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                          DWORD mapId) {
   if (mapId != 0) return FALSE;

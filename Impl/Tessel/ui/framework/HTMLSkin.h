@@ -65,6 +65,8 @@ class CHTMLSkinBase : public ATL::CWindowImplRoot, public WTL::CMessageFilter, p
   // The frame's kind and its view, for the core's frame queries and the loop's filter.
   virtual int GetFrameKind() const = 0;
   virtual CHTMLViewBase& GetFrameView() = 0;
+  // The frame object of one of the client's frame windows; null for any other window.
+  static CHTMLSkinBase* FromWindow(HWND window);
 
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;

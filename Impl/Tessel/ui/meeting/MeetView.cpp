@@ -25,8 +25,6 @@ using htmlayout::dom::element;
 
 namespace {
 
-// The invitation-sending window of a meeting, keyed by the meeting id.
-const int kInviteSendFrame = 2004;
 // The leave record gets this long on its way before the links close.
 const DWORD kLeaveGraceMs = 100;
 
@@ -35,7 +33,7 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 }  // namespace
 
 CMeetView::CMeetView()
-    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), pages_(MakePageTable()) {}
+    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), questionPage_(*this), pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -47,6 +45,7 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
       {"CTRL_CAST", &memberVideo_, kMemberVideoControl},
       {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
+      {"CTRL_QUESTION", &questionPage_, kQuestionControl},
   };
 }
 
@@ -150,7 +149,7 @@ LRESULT CMeetView::OnDestoryPage() {
   Sleep(kLeaveGraceMs);
   for (UINT_PTR timer : {kTickTimer, kCloseTimer, kPrivateChairTimer, kClockTimer}) KillTimer(m_hWnd, timer);
   Tessel* core = Tessel::Instance();
-  if (HWND invite = core->QueryFrame(kInviteSendFrame, static_cast<int>(GetConnectInfo().meetId), 0, nullptr)) {
+  if (HWND invite = core->QueryFrame(FrameKind::kInviteSend, static_cast<int>(GetConnectInfo().meetId), 0, nullptr)) {
     core->CloseFrame(invite);
   }
   CloseAudio();

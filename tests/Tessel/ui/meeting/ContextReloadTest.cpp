@@ -38,29 +38,37 @@ std::vector<uint8_t> Block(const std::string& text) {
 
 class ContextReload : public Fixture {
  protected:
-  // The chairman's window of a class with a whiteboard, a document and a question page.
+  // The chairman's window of a class with a whiteboard, a document and its question page.
   void OpenAsChairman() {
     ASSERT_TRUE(Open(5, MeetRoles::kMaster));
     Join(kSelf, 0, {{kSelf, 3}, {kAnn, 1}});
     board_ = std::make_unique<TestPage>(View(), 2);
     doc_ = std::make_unique<TestPage>(View(), 3);
-    questions_ = std::make_unique<TestPage>(View(), 10);
   }
   void TearDown() override {
     board_.reset();
     doc_.reset();
-    questions_.reset();
     Fixture::TearDown();
   }
   std::wstring Temp() const { return GetUserDataFolder(kSelf, L"Temp"); }
+  // A question of Ann's on the question page.
+  void AskAsAnn() {
+    MeetQuestionT<MeetData> question;
+    question.question = L"0F8FAD5B-D9CB-469F-A165-70867728950E";
+    question.text = L"Why?";
+    question.asker = kAnn;
+    Deliver(question, kAnn);
+  }
 
-  std::unique_ptr<TestPage> board_, doc_, questions_;
+  std::unique_ptr<TestPage> board_, doc_;
 };
 
 TEST_F(ContextReload, ALateJoinerGetsTheChairmansPagesAndTheStateComesBackWhole) {
   OpenAsChairman();
   board_->state = "<page id=\"1\"/>";
-  questions_->state = "<questions count=\"2\"/>";
+  AskAsAnn();
+  std::string questions;
+  ASSERT_GT(View().QuestionPage().SavePageState(questions), 0);
   MemberJoinT<MeetData> join;
   join.member.user_id = kBo;
   join.member.name = L"Bo";
@@ -71,10 +79,13 @@ TEST_F(ContextReload, ALateJoinerGetsTheChairmansPagesAndTheStateComesBackWhole)
   EXPECT_TRUE(content.doc_state.empty()) << "a page without state sends none";
   EXPECT_TRUE(content.spare_state.empty());
 
+  View().QuestionPage().LoadPageState("");  // as a newcomer's page starts
   Deliver(content, kSelf, kBo);
   EXPECT_EQ(board_->loaded, std::vector<std::string>{"<page id=\"1\"/>"});
-  EXPECT_EQ(questions_->loaded, std::vector<std::string>{"<questions count=\"2\"/>"});
   EXPECT_TRUE(doc_->loaded.empty());
+  std::string loaded;
+  View().QuestionPage().SavePageState(loaded);
+  EXPECT_EQ(loaded, questions) << "the question page read back what it wrote";
 }
 
 TEST_F(ContextReload, OnlyTheChairmansStateIsTakenAndOnlyWhatHoldsItsStatedLength) {
