@@ -2,6 +2,8 @@
 // FOLDER/<window>-<state>.png (screen media) and FOLDER/<window>-<state>-contrast.png (the
 // high-contrast setting on), and FOLDER/index.html showing them side by side. Headless, on the
 // manual clock; nothing leaves the machine. Exits 1 when a window cannot be made or written.
+#include <stdlib.h>
+
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -35,6 +37,9 @@ std::string Escape(const std::string& text) {
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "C.UTF-8");
+  // The windows show the generated microphone and camera, whatever this machine has.
+  setenv("TESSEL_WAVEIN", "tone", 0);
+  setenv("TESSEL_CAMERA", "generated", 0);
   const std::string folder = argc > 1 ? argv[1] : "gallery";
   if (!CreateDirectoryW(Platform::Utf8ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());

@@ -55,6 +55,15 @@ void PrepareEnvironment() {
   // Windows never reach the developer's screen; display tests start a virtual one of their own.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  // Tests ask for the generated microphone and camera, so they do not depend on the machine's
+  // devices (or their absence); one who sets a device on purpose keeps it.
+  setenv("TESSEL_WAVEIN", "tone", 0);
+  setenv("TESSEL_CAMERA", "generated", 0);
+}
+
+void UseGeneratedDevices() {
+  setenv("TESSEL_WAVEIN", "tone", 1);
+  setenv("TESSEL_CAMERA", "generated", 1);
 }
 
 void CleanupEnvironment() {
