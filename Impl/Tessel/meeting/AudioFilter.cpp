@@ -11,6 +11,8 @@ const DWORD kPassMs = 50;
 
 }  // namespace
 
+CAudioFilter::CAudioFilter(size_t mostPerSource, size_t mostHeld) : mostPerSource_(mostPerSource), pending_(mostHeld) {}
+
 bool CAudioFilter::Start(ICallback* sink, int delay, int divisor) {
   if (running_.load() || divisor <= 0) return false;
   sink_ = sink;
@@ -36,7 +38,7 @@ void CAudioFilter::Stop() {
 
 void CAudioFilter::FreeSources() {
   for (auto& entry : sources_) {
-    for (FilterPacket* packet : entry.second.packets) FilterPacket::Free(packet);
+    for (FilterPacket* packet : entry.second.packets) pending_.Free(packet);
   }
   sources_.clear();
 }
@@ -57,29 +59,55 @@ void CAudioFilter::AddPacket(FilterPacket* packet) {
   auto found = sources_.find(packet->sourceId);
   if (found == sources_.end()) {
     if (sources_.size() >= kMaxSources) {
-      FilterPacket::Free(packet);
+      pending_.Drop(packet);
       return;
     }
-    found = sources_.emplace(packet->sourceId, Source{now, packet->sequence, packet->sourceId, {}}).first;
+    found = sources_.emplace(packet->sourceId, Source{now, packet->sequence, packet->sourceId, {}, 0}).first;
   }
   Source& source = found->second;
   if (static_cast<int16_t>(static_cast<WORD>(packet->sequence - source.expected)) < 0) {
-    FilterPacket::Free(packet);  // its turn has passed
+    pending_.Free(packet);  // its turn has passed
     return;
   }
   source.lastArrival = now;
+  Insert(source, packet);
+  while (source.bytes > mostPerSource_) DropFirst(source);
+  while (pending_.OverBound()) {
+    Source& fullest = Fullest();
+    if (fullest.packets.empty()) break;  // what is over lies in the pending list, which keeps its own bound
+    DropFirst(fullest);
+  }
+  Release(source, now);
+}
+
+// In sequence order counted on from the expected number, so that 65535 comes before 0 and 1.
+void CAudioFilter::Insert(Source& source, FilterPacket* packet) {
+  const auto ahead = [&source](const FilterPacket* p) { return static_cast<WORD>(p->sequence - source.expected); };
   auto at = source.packets.begin();
-  while (at != source.packets.end() && (*at)->sequence < packet->sequence) ++at;
+  while (at != source.packets.end() && ahead(*at) < ahead(packet)) ++at;
   if (at != source.packets.end() && (*at)->sequence == packet->sequence) {
-    FilterPacket::Free(packet);
+    pending_.Free(packet);
     return;
   }
   source.packets.insert(at, packet);
-  if (source.packets.size() > kMaxQueuedPerSource) {
-    FilterPacket::Free(source.packets.front());
-    source.packets.pop_front();
+  source.bytes += packet->Cost();
+}
+
+void CAudioFilter::DropFirst(Source& source) {
+  if (source.packets.empty()) return;
+  FilterPacket* first = source.packets.front();
+  source.packets.pop_front();
+  source.bytes -= first->Cost();
+  pending_.Drop(first);
+}
+
+// The sender that holds most: beyond the whole bound it gives way, not a quiet one.
+CAudioFilter::Source& CAudioFilter::Fullest() {
+  auto fullest = sources_.begin();
+  for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+    if (it->second.bytes > fullest->second.bytes) fullest = it;
   }
-  Release(source, now);
+  return fullest->second;
 }
 
 void CAudioFilter::Release(Source& source, DWORD now) {
@@ -89,9 +117,10 @@ void CAudioFilter::Release(Source& source, DWORD now) {
                      now - oldest->arrival > static_cast<DWORD>(delay_);
     if (!due) return;
     source.packets.pop_front();
+    source.bytes -= oldest->Cost();
     source.expected = static_cast<WORD>(oldest->sequence + 1);
     sink_->OnFilteredAudio(source.sourceId, oldest->Bytes(), oldest->length);
-    FilterPacket::Free(oldest);
+    pending_.Free(oldest);
   }
 }
 
