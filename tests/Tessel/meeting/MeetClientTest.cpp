@@ -108,12 +108,21 @@ class Client : public MEET::CMeetClient {
   }
   bool HasMediaLinks() const { return audioRtp_ || audioRtp2_ || videoRtp_ || videoRtp2_; }
   void* McuLink() const { return mcuClient2_ ? dynamic_cast<void*>(mcuClient2_.get()) : nullptr; }
-  void Up(int mcu, int audio, int video) {
-    mcuUp_ = mcu;
-    audioUp_ = audio;
-    videoUp_ = video;
-  }
   void Holders(const std::vector<int>& holders) { micHolders_ = holders; }
+  // The connect state after each link state reported, on the links' threads.
+  void OnLinkState(int state, void* link) override {
+    CMeetClient::OnLinkState(state, link);
+    std::lock_guard<std::mutex> guard(statesLock_);
+    states_.push_back(GetConnectState());
+  }
+  std::vector<int> States() {
+    std::lock_guard<std::mutex> guard(statesLock_);
+    return states_;
+  }
+
+ private:
+  std::mutex statesLock_;
+  std::vector<int> states_;
 };
 
 // A page that takes every packet it is offered.
@@ -264,16 +273,23 @@ TEST_F(MeetClient, OtherKindsConnectTheMeetingServerAloneAndTheMediaLinksOnTheSe
   EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting).empty(); }));
 }
 
+// The state follows the links as they come up, are lost and come back by themselves.
 TEST_F(MeetClient, ConnectStateCountsTheLinksThatAreUp) {
-  struct Case {
-    int mcu, audio, video, state;
-  } cases[] = {{1, 1, 1, 4}, {1, 1, 0, 3}, {1, 0, 1, 2}, {1, 0, 0, 1}, {0, 1, 1, 0}};
-  Client client(1);
-  for (const Case& c : cases) {
-    client.Up(c.mcu, c.audio, c.video);
-    EXPECT_EQ(client.GetConnectState(), c.state) << c.mcu << c.audio << c.video;
-  }
-  client.Up(0, 0, 0);
+  Client client(1, server_.get());
+  ASSERT_EQ(client.Connect(), 1);
+  EXPECT_EQ(client.GetConnectState(), 1) << "the meeting server alone";
+  ASSERT_TRUE(client.Connect2MAUD(server_->AudioNetwireAddress(), Netlib::SocketAddress()));
+  EXPECT_EQ(client.GetConnectState(), 3) << "video down";
+  ASSERT_TRUE(client.Connect2MVID(server_->VideoNetwireAddress()));
+  EXPECT_EQ(client.GetConnectState(), 4);
+  ASSERT_TRUE(WaitFor([&] { return server_->MediaRegistrations() == 2; }));
+
+  server_->DropMedia(true, kSelf);
+  EXPECT_TRUE(WaitFor([&] { return client.States() == std::vector<int>{2, 4}; })) << "audio lost, then back";
+  server_->DropMedia(false, kSelf);
+  EXPECT_TRUE(WaitFor([&] { return client.States() == (std::vector<int>{2, 4, 3, 4}); })) << "video lost, then back";
+  client.Disconnect();
+  EXPECT_EQ(client.GetConnectState(), 0);
 }
 
 // Packets copied into buffers of exactly their length, so a read past the end is a fault.

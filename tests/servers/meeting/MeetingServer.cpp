@@ -318,4 +318,6 @@ void MeetingServer::DropAll() {
   for (const auto& connection : connections_) shutdown(connection.first, SHUT_RDWR);
 }
 
+void MeetingServer::DropMedia(bool audio, int userId) { (audio ? audio_ : video_)->Drop(userId); }
+
 }  // namespace TestServers

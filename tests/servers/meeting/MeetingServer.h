@@ -60,6 +60,8 @@ class MeetingServer {
   // Closes the member's connection, or every connection.
   void Drop(int userId);
   void DropAll();
+  // Closes the member's connection to the audio or the video server.
+  void DropMedia(bool audio, int userId);
   // From now on every frame the server sends leaves one byte per send.
   void SplitByteByByte(bool on) { byteByByte_ = on; }
 
