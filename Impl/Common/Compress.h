@@ -15,3 +15,7 @@ constexpr uint32_t kMostUncompressedBytes = 64u << 20;
 // beyond what the stream can hold or above `maxLength`). A refused length is never allocated.
 int UncompressBuffer(const void* block, int blockLength, std::vector<BYTE>& data,
                      uint32_t maxLength = kMostUncompressedBytes);
+// The same for a block from outside that must hold what it says: a stored length above
+// `maxLength`, or a stream that inflates to less than it, gives 0 (nothing is allocated for a
+// length above the bound).
+int UncompressExact(const void* block, int blockLength, std::vector<BYTE>& data, uint32_t maxLength);

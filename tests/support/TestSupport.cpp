@@ -55,6 +55,8 @@ void PrepareEnvironment() {
   // Windows never reach the developer's screen; display tests start a virtual one of their own.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  // Nor do secrets reach the developer's keyring: the secret store tests start a bus of their own.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
   // Tests ask for the generated microphone and camera, so they do not depend on the machine's
   // devices (or their absence); one who sets a device on purpose keeps it.
   setenv("TESSEL_WAVEIN", "tone", 0);

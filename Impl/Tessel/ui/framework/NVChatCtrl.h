@@ -125,6 +125,8 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   // Opens the file of a message item; false when the click was not on one.
   bool OnItemClick(const htmlayout::dom::element& clicked);
   void ToggleHistory();
+  void TakeScreenshot();
+  HWND Frame() const;
   BOOL OnUiEvent(WPARAM event);
 
   NVRichEditCtrl sendBox_;

@@ -8,6 +8,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"
+#include "Tessel/core/ScreenTools.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -161,6 +162,8 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
         sendBox_.SetFonts();
       } else if (id == L"CMD_HISTORY") {
         ToggleHistory();
+      } else if (id == L"CMD_SNAPSHOT") {
+        TakeScreenshot();
       } else if (id == L"CMD_MATH") {
         SendText(EditMathFormula(m_hWnd));
       } else {
@@ -228,10 +231,22 @@ void NVChatCtrl::ToggleHistory() {
     core->CloseFrame(open);
     return;
   }
-  // The frame is the first ancestor that is no child window (further up are its owners).
+  FrameOpeners::Open(FrameType::kHistory, Frame(), conversationId_, historyMode, nullptr, SW_SHOW);
+}
+
+// The first ancestor that is no child window (further up are its owners).
+HWND NVChatCtrl::Frame() const {
   HWND frame = m_hWnd;
   while ((::GetWindowLongW(frame, GWL_STYLE) & WS_CHILD) && ::GetParent(frame)) frame = ::GetParent(frame);
-  FrameOpeners::Open(FrameType::kHistory, frame, conversationId_, historyMode, nullptr, SW_SHOW);
+  return frame;
+}
+
+// The cutter hides the frame that holds this control while the screen is frozen; the picture
+// comes back to that frame, whose view hands it on to this control to be sent.
+void NVChatCtrl::TakeScreenshot() {
+  const ScreenTools& tools = GetScreenTools();
+  HWND frame = Frame();
+  if (tools.shoot && frame && frame != m_hWnd) tools.shoot(frame);
 }
 
 bool NVChatCtrl::OnItemClick(const element& clicked) { return MessageAttachments::StartFetch(m_hWnd, clicked); }

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Platform/kernel/Shell.h"
 #include "Platform/user/DropFiles.h"
 #include "Platform/user/InputState.h"
@@ -12,16 +13,6 @@
 namespace {
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-// Only web and mail addresses open: a file or another scheme found in pasted text could start
-// a program or open a local document.
-bool IsOpenableAddress(const std::wstring& address) {
-  for (const wchar_t* scheme : {L"http://", L"https://", L"mailto:"}) {
-    const size_t n = std::wcslen(scheme);
-    if (address.size() > n && wcsncasecmp(address.c_str(), scheme, n) == 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
