@@ -79,6 +79,8 @@ void McuClient2::ON_ConnectClosed(void* /*context*/, LinkClient* /*client*/) {
   if (connectTime_ && TemplateBase::LinkSeconds() - connectTime_ < kQuickLossSeconds && ++g_quickFailures > kMostQuickLosses) {
     g_blockMode = !g_blockMode;
     CLogHelper::Log(2, L"McuClient2::ON_ConnectClosed", L"block mode changed, new mode = %d", g_blockMode ? 1 : 0);
+    // The link gives up its transport: it does not come back by itself and join again.
+    client_->GiveUp();
     callback_->OnLinkState(IClientCallback::kGaveUp, this);
     g_quickFailures = 0;
   }

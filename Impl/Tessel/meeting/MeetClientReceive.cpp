@@ -31,10 +31,11 @@ void CMeetClient::OnLinkState(int state, void* link) {
     } else if (state == kLost) {
       mcuUp_ = 0;
     } else if (state == kGaveUp) {
-      // The flag goes first, so the leave of the disconnect is not sent on a link that gave up.
+      // This is the link's worker: the links are the user-interface thread's to close, which the
+      // meeting window's answer to the event does (Connect, or Disconnect as it ends). The flag
+      // goes first, so no leave is sent on the link that gave up, and one event is posted.
       mcuUp_ = 0;
-      Disconnect();
-      PostNetError();
+      if (!gaveUp_.exchange(true)) PostNetError();
     }
     return;
   }

@@ -133,6 +133,10 @@ bool MeetingServer::Cut(int fd, Connection& connection) {
 
 bool MeetingServer::HandleFrame(int fd, Connection& connection, const char* frame, uint32_t total) {
   const int type = static_cast<int>(ReadLe(frame + 6, 2));
+  if (cutJoins_ && type == MEET::MemberJoinT<MEET::MeetData>::kType) {
+    ++joins_;
+    return false;
+  }
   if (silent_) return Listen(connection, type, frame, total);
   if (type == MEET::MemberJoinT<MEET::MeetData>::kType) {
     Join(fd, connection, frame, total);
