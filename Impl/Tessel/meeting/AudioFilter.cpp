@@ -71,12 +71,7 @@ void CAudioFilter::AddPacket(FilterPacket* packet) {
   }
   source.lastArrival = now;
   Insert(source, packet);
-  while (source.bytes > mostPerSource_) DropFirst(source);
-  while (pending_.OverBound()) {
-    Source& fullest = Fullest();
-    if (fullest.packets.empty()) break;  // what is over lies in the pending list, which keeps its own bound
-    DropFirst(fullest);
-  }
+  KeepBounds(pending_, sources_, source, mostPerSource_);
   Release(source, now);
 }
 
@@ -91,23 +86,6 @@ void CAudioFilter::Insert(Source& source, FilterPacket* packet) {
   }
   source.packets.insert(at, packet);
   source.bytes += packet->Cost();
-}
-
-void CAudioFilter::DropFirst(Source& source) {
-  if (source.packets.empty()) return;
-  FilterPacket* first = source.packets.front();
-  source.packets.pop_front();
-  source.bytes -= first->Cost();
-  pending_.Drop(first);
-}
-
-// The sender that holds most: beyond the whole bound it gives way, not a quiet one.
-CAudioFilter::Source& CAudioFilter::Fullest() {
-  auto fullest = sources_.begin();
-  for (auto it = sources_.begin(); it != sources_.end(); ++it) {
-    if (it->second.bytes > fullest->second.bytes) fullest = it;
-  }
-  return fullest->second;
 }
 
 void CAudioFilter::Release(Source& source, DWORD now) {

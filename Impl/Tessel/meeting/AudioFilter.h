@@ -55,8 +55,6 @@ class CAudioFilter {
   void Run();
   void AddPacket(MEET::FilterPacket* packet);
   void Insert(Source& source, MEET::FilterPacket* packet);
-  void DropFirst(Source& source);
-  Source& Fullest();
   void Release(Source& source, DWORD now);
   void ReleasePass();
   void FreeSources();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 
 #include "Platform/kernel/Sync.h"
 #include "Platform/kernel/WinTypes.h"
@@ -70,5 +71,29 @@ class FilterPending {
   std::atomic<size_t> held_{0};
   std::atomic<uint64_t> dropped_{0};
 };
+
+// After a packet came into `source`: its sender is held to `mostPerSource` bytes and the filter to
+// its whole bound, the oldest packets dropped first, beyond the whole bound those of the sender
+// that holds most, not a quiet one's. A Source keeps its packets in the order they are to go, the
+// first dropped first, and counts their bytes.
+template <class Source>
+void KeepBounds(FilterPending& pending, std::map<int, Source>& sources, Source& source, size_t mostPerSource) {
+  const auto dropOldest = [&pending](Source& from) {
+    FilterPacket* oldest = from.packets.front();
+    from.packets.pop_front();
+    from.bytes -= oldest->Cost();
+    pending.Drop(oldest);
+  };
+  while (source.bytes > mostPerSource && !source.packets.empty()) dropOldest(source);
+  while (pending.OverBound()) {
+    auto fullest = sources.begin();
+    for (auto it = sources.begin(); it != sources.end(); ++it) {
+      if (it->second.bytes > fullest->second.bytes) fullest = it;
+    }
+    // What is over lies in the pending list, which keeps its own bound.
+    if (fullest == sources.end() || fullest->second.packets.empty()) return;
+    dropOldest(fullest->second);
+  }
+}
 
 }  // namespace MEET

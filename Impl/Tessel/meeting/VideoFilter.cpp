@@ -70,29 +70,7 @@ void CVideoFilter::QueueFrame(FilterPacket* packet) {
   source.lastArrival = now;
   source.packets.push_back(packet);
   source.bytes += packet->Cost();
-  while (source.bytes > mostPerSource_) DropOldest(source);
-  while (pending_.OverBound()) {
-    Source& fullest = Fullest();
-    if (fullest.packets.empty()) return;  // what is over lies in the pending list, which keeps its own bound
-    DropOldest(fullest);
-  }
-}
-
-void CVideoFilter::DropOldest(Source& source) {
-  if (source.packets.empty()) return;
-  FilterPacket* oldest = source.packets.front();
-  source.packets.pop_front();
-  source.bytes -= oldest->Cost();
-  pending_.Drop(oldest);
-}
-
-// The sender that holds most: beyond the whole bound it gives way, not a quiet one.
-CVideoFilter::Source& CVideoFilter::Fullest() {
-  auto fullest = sources_.begin();
-  for (auto it = sources_.begin(); it != sources_.end(); ++it) {
-    if (it->second.bytes > fullest->second.bytes) fullest = it;
-  }
-  return fullest->second;
+  KeepBounds(pending_, sources_, source, mostPerSource_);
 }
 
 void CVideoFilter::ReleasePass() {

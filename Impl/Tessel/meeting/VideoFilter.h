@@ -55,8 +55,6 @@ class CVideoFilter {
 
   void Run();
   void QueueFrame(MEET::FilterPacket* packet);
-  void DropOldest(Source& source);
-  Source& Fullest();
   void ReleasePass();
   void FreeSources();
 
