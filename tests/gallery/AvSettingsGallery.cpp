@@ -1,6 +1,7 @@
 // The audio and video settings page with the devices of a typical desk, during the camera test
-// (the camera's pictures in the preview) and on a machine without a camera and a microphone; the member video tile
-// with its placeholder and with a wide picture; the wave graph with bars and with a line.
+// (the camera's pictures in the preview) and on a machine without a camera and a microphone; the
+// member video tile with its placeholder and with a wide picture; the wave graph with bars and
+// with a line.
 #include <stdlib.h>
 
 #include <chrono>

@@ -97,8 +97,9 @@ class CBaseClient : public ICom_Reciver {
     CSwapList queue;
     char* context = nullptr;
   } dsp_;
-  volatile uint8_t running_ = 0;
-  volatile uint8_t needsReconnect_ = 1;
+  // Read by the library's threads, the worker and the senders alike.
+  std::atomic<uint8_t> running_{0};
+  std::atomic<uint8_t> needsReconnect_{1};
   std::atomic<uint8_t> gaveUp_{0};
   volatile LONG queued_ = 0;
   int longestWait_ = 0;

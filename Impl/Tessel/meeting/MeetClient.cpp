@@ -44,7 +44,8 @@ bool IsStreamEndpoint(const Netlib::SocketAddress& endpoint) {
 }  // namespace
 
 CMeetClient::~CMeetClient() {
-  for (auto* link : {&mcuClient_, &mcuClient2_, &audioRtp_, &audioRtp2_, &videoRtp_, &videoRtp2_}) link->reset();
+  for (auto* link : {&mcuClient_, &audioRtp_, &videoRtp_}) link->reset();
+  for (auto* link : {&mcuClient2_, &audioRtp2_, &videoRtp2_}) link->reset();
   videoFilter_.Stop();
   audio_.Close();
 }

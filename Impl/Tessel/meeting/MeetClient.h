@@ -17,6 +17,7 @@
 #include "Tessel/meeting/ClientInterface.h"
 #include "Tessel/meeting/ConfMember.h"
 #include "Tessel/meeting/ConfProcessor.h"
+#include "Tessel/meeting/LinkSlot.h"
 #include "Tessel/meeting/MeetConnectInfo.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/meeting/VideoFilter.h"
@@ -180,9 +181,9 @@ class CMeetClient : public CAudioSender,
   std::unique_ptr<IClientInterface> mcuClient_;
   std::unique_ptr<IClientInterface> audioRtp_;
   std::unique_ptr<IClientInterface> videoRtp_;
-  std::unique_ptr<IClientInterface> mcuClient2_;
-  std::unique_ptr<IClientInterface> audioRtp2_;
-  std::unique_ptr<IClientInterface> videoRtp2_;
+  LinkSlot mcuClient2_;
+  LinkSlot audioRtp2_;
+  LinkSlot videoRtp2_;
   // Link flags and send switches, read without a lock on the link and capture threads.
   std::atomic<int> mcuUp_{0};
   std::atomic<int> audioUp_{0};

@@ -13,18 +13,13 @@ namespace {
 
 const int kMcuTypeOffset = 6;
 
-// The links report themselves as their own object, whichever base the client keeps.
-const void* Identity(const std::unique_ptr<IClientInterface>& link) {
-  return link ? dynamic_cast<const void*>(link.get()) : nullptr;
-}
-
 }  // namespace
 
 void CMeetClient::PostNetError() { PostData(EventPtr(new UI::MeetNetErrorT<SmartData::IData>)); }
 
 void CMeetClient::OnLinkState(int state, void* link) {
   if (!link) return;
-  if (link == Identity(mcuClient2_)) {
+  if (mcuClient2_.Is(link)) {
     if (state == kBack) {
       mcuUp_ = 1;
       Message_Joinconf();
@@ -40,20 +35,20 @@ void CMeetClient::OnLinkState(int state, void* link) {
     return;
   }
   if (state != kLost && state != kBack) return;
-  if (link == Identity(audioRtp2_)) {
+  if (audioRtp2_.Is(link)) {
     audioUp_ = state;
-  } else if (link == Identity(videoRtp2_)) {
+  } else if (videoRtp2_.Is(link)) {
     videoUp_ = state;
   }
 }
 
 void CMeetClient::OnLinkData(const char* data, int len, void* link) {
   if (!link) return;
-  if (link == Identity(mcuClient2_)) {
+  if (mcuClient2_.Is(link)) {
     if (mcuUp_) OnMcuFrame(data, len);
-  } else if (link == Identity(audioRtp2_)) {
+  } else if (audioRtp2_.Is(link)) {
     if (audioUp_) OnAudioPacket(data, len);
-  } else if (link == Identity(videoRtp2_)) {
+  } else if (videoRtp2_.Is(link)) {
     if (videoUp_) OnVideoPacket(data, len);
   }
 }

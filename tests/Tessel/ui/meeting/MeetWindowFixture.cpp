@@ -85,7 +85,6 @@ void Fixture::TearDown() {
   CCom_Manager::IO_ReleaseManager();
   MeetMgrFixture::TearDown();
   Platform::SetClock(nullptr);
-  clock_.reset();
 }
 
 int Fixture::AddMeeting(int kind, int role, const std::wstring& name, const TestServers::MeetingServer* at) {

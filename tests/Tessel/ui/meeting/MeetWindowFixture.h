@@ -127,8 +127,9 @@ class Fixture : public MeetMgrFixture {
   // Closes the frame as the core does, and pumps until its window is gone.
   void CloseWindow();
 
-  TestServers::MeetingServer meeting_;
+  // Goes after the meeting server, whose thread reads the installed clock until it is joined.
   std::unique_ptr<Platform::ManualClock> clock_;
+  TestServers::MeetingServer meeting_;
 
  private:
   HWND frame_ = nullptr;
