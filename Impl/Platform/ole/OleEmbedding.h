@@ -54,6 +54,11 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* bytes, DWORD mode, DWORD reserv
 // TYMED_GDI); E_INVALIDARG when it gives none.
 HRESULT OleCreateStaticFromData(IDataObject* data, REFIID iid, DWORD render, FORMATETC* format, IOleClientSite* site,
                                 IStorage* storage, void** object);
+// An embedded object for a file: a picture file (PNG, JPEG, BMP, GIF...) shows its picture, any
+// other file shows as a document with its name. `clsid` must be null (the kind follows the
+// file); E_INVALIDARG for a missing or empty file, or a path that is no file.
+HRESULT OleCreateFromFile(const CLSID* clsid, const wchar_t* file, REFIID iid, DWORD render, FORMATETC* format,
+                          IOleClientSite* site, IStorage* storage, void** object);
 HRESULT OleSetContainedObject(IUnknown* object, BOOL contained);
 
 #define REO_CP_SELECTION (-1L)

@@ -65,6 +65,10 @@ class CTools {
   // Opens the expanded address template in the default browser; nothing for an empty one, nor
   // for anything but a web or mail address.
   static void OpenUrl(const wchar_t* url);
+  // Opens an address from outside (a peer's message, pasted text) exactly as it stands, nothing
+  // expanded or changed, when it is one IsOpenableAddress lets through (http, https, mailto);
+  // false, and nothing opened, for any other.
+  static bool OpenAddress(const std::wstring& address);
   // A notification sound from the "sound" folder beside the program: 1 alert, 2 online, 4 message,
   // 16 meeting invitation and 32 call invitation when their bit is on in [config] sound; 8 invite,
   // 64 time-out and 128 shutter always.

@@ -11,3 +11,9 @@ void CTools::OpenUrl(const wchar_t* url) {
   if (!IsOpenableAddress(expanded)) return;
   ShellExecuteW(nullptr, L"open", expanded.c_str(), nullptr, nullptr, 1);
 }
+
+bool CTools::OpenAddress(const std::wstring& address) {
+  if (!IsOpenableAddress(address)) return false;
+  ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, 1);
+  return true;
+}

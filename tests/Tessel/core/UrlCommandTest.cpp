@@ -177,6 +177,11 @@ TEST_F(UrlCommandCore, TheFirstMatchingRowOfTheTableWins) {
 
 TEST_F(UrlCommandCore, FriendInfoAndJoinGroupOpenTheirWindowsOrSayTheParametersAreInvalid) {
   server_.Handle(7509, [](ROOT::RootData&) { return true; });  // any group may be joined
+  // The joined group is fetched and stored, so its window has a group to show.
+  ROOT::GroupInfoT<SmartData::IData> group;
+  group.group_id = 5;
+  group.group_name = L"Chess club";
+  server_.AddGroup(group);
   LogInAsLin();
   Send(L"friendinfo", {{L"email", L"ann"}});
   EXPECT_TRUE(Frame(3005, 88));  // the profile frame, a kind apart from the own settings' 3007

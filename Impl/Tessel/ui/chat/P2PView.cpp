@@ -16,6 +16,7 @@
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
 #include "Tessel/ui/framework/HTMLSkin.h"
 
@@ -95,7 +96,8 @@ bool CChat_P2PView::OnEvent(UINT message, SmartData::IData* data, int* answer) {
   int flag = 0;
   switch (message) {
     case P2PCancel::kType:
-      if (auto* cancel = As<P2PCancel>(data); cancel && cancel->sender == peer_.friend_id) {
+      // The peer's own cancel ends the call: the header's sender, not the id in the body.
+      if (auto* cancel = As<P2PCancel>(data); cancel && MSGR::HeaderOf(*cancel).sender == peer_.friend_id) {
         flag = 1;
         CloseFrame();
       }

@@ -90,6 +90,7 @@ BOOL NVChatCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
     case UI::SendMessageT<UI::UiData>::kType:
     case UI::AppendMessageT<UI::UiData>::kType:
     case UI::TaskProgressT<UI::UiData>::kType:
+    case UI::TaskCompleteT<UI::UiData>::kType:
     case UI::PlayFileT<UI::UiData>::kType:
       result = OnUiEvent(wParam);
       if (int* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
@@ -204,9 +205,11 @@ BOOL NVChatCtrl::OnMenuItemClick(HELEMENT item) {
   return SendHtmlCommandRecord(item, HTMLCMD_MENU_ITEM) != 0;
 }
 
+// A link in a message is the writer's text: it opens as it stands, never filled with the user's
+// own details, and only as a web or mail address.
 BOOL NVChatCtrl::OnHyperlinkClick(HELEMENT link) {
   const std::wstring href = element(link).attribute("href");
-  if (!href.empty()) CTools::OpenUrl(href.c_str());
+  if (!href.empty()) CTools::OpenAddress(href);
   return FALSE;
 }
 
@@ -270,6 +273,11 @@ BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
     if (!owner_) return TRUE;
     owner_->OnSendMessage(sent->target_id, sent->text.c_str());
     SetMessageAttr(sent->msg_id, "proc", L"100");
+  } else if (auto* ended = dynamic_cast<UI::TaskCompleteT<UI::UiData>*>(event)) {
+    // An upload that failed: its item says so, and the conversation tells why.
+    if (ended->result == 0) return TRUE;
+    SetMessageAttr(ended->text, "failed", L"true");
+    Notice(L"ERROR_SF_UPLOADFAILED");
   } else if (auto* ready = dynamic_cast<UI::PlayFileT<UI::UiData>*>(event)) {
     MessageAttachments::OpenFetched(ready->path);
     SetMessageAttr(ready->item_id, "proc", L"100");

@@ -1,13 +1,10 @@
 // The send box's message map: Enter, the mouse, the context menu, dropped files and links.
-#include <cwchar>
-
 #include "Common/LanguageTable.h"
-#include "Common/PageValues.h"
-#include "Platform/kernel/Shell.h"
 #include "Platform/user/DropFiles.h"
 #include "Platform/user/InputState.h"
 #include "Platform/user/Menus.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/framework/NVRichEditCtrl.h"
 
 namespace {
@@ -75,7 +72,9 @@ void NVRichEditCtrl::OnLink(const ENLINK& link) {
   ::SendMessageW(m_hWnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&link.chrg));
   std::wstring address(static_cast<size_t>(link.chrg.cpMax - link.chrg.cpMin) + 1, L'\0');
   address.resize(static_cast<size_t>(::SendMessageW(m_hWnd, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(&address[0]))));
-  if (IsOpenableAddress(address)) ShellExecuteW(m_hWnd, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Only web and mail addresses open: a file or another scheme in pasted text could start a
+  // program or open a local document.
+  CTools::OpenAddress(address);
 }
 
 BOOL NVRichEditCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
