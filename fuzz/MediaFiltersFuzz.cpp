@@ -2,8 +2,8 @@
 // audio packets (a sender and a sequence number), video packets, floods of either from one sender
 // or from many, and time. Promises: every packet handed on is one that was pushed, from its
 // sender, and none twice; a sender's audio comes out in sequence order and its video in arrival
-// order; a sender never has more packets held than its queue's bound, and the video filter never
-// keeps more senders than its own.
+// order; a sender never holds more bytes than its bound, nor all senders more than the whole
+// bound, and the video filter never keeps more senders than its own.
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,8 +19,11 @@ namespace {
 
 enum Op : uint8_t { kAudio, kVideo, kAudioFlood, kVideoFlood, kAudioSenders, kVideoSenders, kTime, kLongTime, kOps };
 
-// A flood goes a little beyond a sender's queue, the senders beyond the filters' count of them.
+// A flood goes beyond a sender's bound, a few of them beyond the whole bound, the senders beyond
+// the filters' count of them. The bounds are made small for it.
 const int kFlood = 640;
+const size_t kMostPerSource = 400 * MEET::FilterPacket::CostOf(6);
+const size_t kMostHeld = 1000 * MEET::FilterPacket::CostOf(6);
 const int kSenders = 260;
 const size_t kMostPushes = 1400;
 const int kMostSteps = 16;
@@ -60,6 +63,7 @@ std::string Packet(int source, uint32_t serial, size_t length) {
 struct Pushed {
   int source;
   WORD sequence;
+  size_t length;
   size_t op;  // the script step that pushed it
   uint64_t ms;
 };
@@ -113,8 +117,8 @@ class Run {
     while (at_ < end_ && pushes_ < kMostPushes) Step();
     audio_.Stop();
     video_.Stop();
-    Check(sink_.Audio(), audioPushed_, CAudioFilter::kMaxQueuedPerSource, true);
-    Check(sink_.Video(), videoPushed_, CVideoFilter::kMaxQueuedPerSource, false);
+    Check(sink_.Audio(), audioPushed_, true);
+    Check(sink_.Video(), videoPushed_, false);
   }
 
  private:
@@ -160,7 +164,7 @@ class Run {
   void PushAudio(int source, WORD sequence, size_t length) {
     if (pushes_++ >= kMostPushes) return;
     const std::string bytes = Packet(source, static_cast<uint32_t>(audioPushed_.size()), length);
-    audioPushed_.push_back(Pushed{source, sequence, op_, clock_.NowMs()});
+    audioPushed_.push_back(Pushed{source, sequence, bytes.size(), op_, clock_.NowMs()});
     const int before = clock_.Begun();
     audio_.Push(source, bytes.data(), static_cast<int>(bytes.size()), sequence);
     Settle(before, 1);
@@ -169,7 +173,7 @@ class Run {
   void PushVideo(int source, size_t length) {
     if (pushes_++ >= kMostPushes) return;
     const std::string bytes = Packet(source, static_cast<uint32_t>(videoPushed_.size()), length);
-    videoPushed_.push_back(Pushed{source, 0, op_, clock_.NowMs()});
+    videoPushed_.push_back(Pushed{source, 0, bytes.size(), op_, clock_.NowMs()});
     const int before = clock_.Begun();
     video_.Push(source, bytes.data(), static_cast<int>(bytes.size()));
     Settle(before, 1);
@@ -181,7 +185,7 @@ class Run {
     while (clock_.Begun() < before + waits || clock_.TimedWaiters() < 2) std::this_thread::yield();
   }
 
-  void Check(const std::vector<Handed>& handed, const std::vector<Pushed>& pushed, size_t bound, bool bySequence) {
+  void Check(const std::vector<Handed>& handed, const std::vector<Pushed>& pushed, bool bySequence) {
     std::vector<bool> seen(pushed.size(), false);
     std::map<int, const Handed*> last;
     for (const Handed& h : handed) {
@@ -203,8 +207,12 @@ class Run {
     // What a sender had pushed by the end of a step and came out later was held at that moment.
     for (size_t op = 1; op <= op_; ++op) {
       std::map<int, size_t> held;
+      size_t all = 0;
       for (const Handed& h : handed) {
-        if (h.op > op && pushed[h.serial].op <= op) FUZZ_CHECK(++held[h.source] <= bound);
+        if (h.op <= op || pushed[h.serial].op > op) continue;
+        const size_t cost = MEET::FilterPacket::CostOf(static_cast<int>(pushed[h.serial].length));
+        FUZZ_CHECK((held[h.source] += cost) <= kMostPerSource);
+        FUZZ_CHECK((all += cost) <= kMostHeld);
       }
     }
   }
@@ -214,8 +222,8 @@ class Run {
   CountingClock clock_;
   Platform::ScopedClock installed_{clock_};
   Sink sink_;
-  CAudioFilter audio_;
-  CVideoFilter video_;
+  CAudioFilter audio_{kMostPerSource, kMostHeld};
+  CVideoFilter video_{kMostPerSource, kMostHeld};
   std::vector<Pushed> audioPushed_, videoPushed_;
   size_t op_ = 0, pushes_ = 0;
   int steps_ = 0;

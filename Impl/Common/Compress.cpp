@@ -30,11 +30,13 @@ int CompressBuffer(const void* data, int length, std::vector<BYTE>& block) {
   return static_cast<int>(4 + compressed);
 }
 
-int UncompressBuffer(const void* block, int blockLength, std::vector<BYTE>& data) {
+int UncompressBuffer(const void* block, int blockLength, std::vector<BYTE>& data, uint32_t maxLength) {
   if (!block || blockLength <= 4) return 0;
   const BYTE* bytes = static_cast<const BYTE*>(block);
   const uint32_t stored = StoredLength(bytes);
-  if (stored == 0 || stored > static_cast<uint64_t>(blockLength - 4) * kLongestExpansion + 64) return 0;
+  // The ratio alone would let a block of a few megabytes claim gigabytes.
+  if (stored == 0 || stored > maxLength || stored > kMostUncompressedBytes) return 0;
+  if (stored > static_cast<uint64_t>(blockLength - 4) * kLongestExpansion + 64) return 0;
   data.assign(stored, 0);
   uLongf produced = stored;
   if (uncompress(data.data(), &produced, bytes + 4, static_cast<uLong>(blockLength - 4)) != Z_OK) return 0;
@@ -42,7 +44,6 @@ int UncompressBuffer(const void* block, int blockLength, std::vector<BYTE>& data
 }
 
 int UncompressExact(const void* block, int blockLength, std::vector<BYTE>& data, uint32_t maxLength) {
-  if (!block || blockLength <= 4 || StoredLength(block) > maxLength) return 0;
-  const int produced = UncompressBuffer(block, blockLength, data);
+  const int produced = UncompressBuffer(block, blockLength, data, maxLength);
   return produced > 0 && static_cast<uint32_t>(produced) == StoredLength(block) ? produced : 0;
 }

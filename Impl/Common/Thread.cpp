@@ -20,14 +20,24 @@ int Thread::Stop(DWORD timeoutMs) {
   if (!m_thread) return 1;
   SignalStop();
   if (WaitForSingleObject(m_thread, timeoutMs) == WAIT_TIMEOUT) {
-    CLogHelper::Log(1, L"Thread::Stop()", L"Thread %u did not end within %u ms and is left running", m_threadId,
-                    timeoutMs);
+    CLogHelper::Log(1, L"Thread::Stop()", L"Thread %u did not end within %u ms", m_threadId, timeoutMs);
     return 0;
   }
+  Forget();
+  return 1;
+}
+
+void Thread::StopAndJoin(DWORD timeoutMs) {
+  if (Stop(timeoutMs)) return;
+  WaitForSingleObject(m_thread, INFINITE);
+  CLogHelper::Log(1, L"Thread::StopAndJoin()", L"Thread %u ended late", m_threadId);
+  Forget();
+}
+
+void Thread::Forget() {
   CloseHandle(m_thread);
   m_thread = nullptr;
   m_threadId = 0;
-  return 1;
 }
 
 void Thread::SignalStop() { InterlockedExchange(&m_running, 0); }

@@ -1,7 +1,8 @@
 // Base of the objects that own one worker thread: the derived class gives the body (Run), the
 // base starts the thread and asks it to stop. A thread is never ended by force: Stop signals,
 // waits, and when the thread does not end in time logs it and leaves it running with the object
-// still its owner (Start keeps refusing, a later Stop waits again).
+// still its owner (Start keeps refusing, a later Stop waits again). An owner whose members the
+// thread uses stops it with StopAndJoin before they go, so no object outlives its thread's use.
 #pragma once
 
 #include "Platform/kernel/WinTypes.h"
@@ -18,6 +19,8 @@ class Thread {
   int Start();
   // 1 when no thread is left (also without one), 0 when the thread did not end within timeoutMs.
   int Stop(DWORD timeoutMs);
+  // Stop; a thread that overruns the time-out (logged) is then waited for as long as it takes.
+  void StopAndJoin(DWORD timeoutMs);
 
  protected:
   // The thread body; loops while m_running is 1. Its result is the thread's exit code.
@@ -30,4 +33,5 @@ class Thread {
 
  private:
   static DWORD ThreadProc(LPVOID object);
+  void Forget();
 };

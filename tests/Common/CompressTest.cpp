@@ -61,4 +61,36 @@ TEST(FilesCompress, AnExactBlockHoldsWhatItSaysWithinTheBound) {
   EXPECT_EQ(UncompressExact(longer.data(), size, out, 4096), 0);
 }
 
+// A block from outside says how long it inflates; what it may claim is bounded on its own, not
+// only by what zlib could make of its size, and a refused length is never allocated.
+TEST(UnpackLimits, ABlockClaimingMoreThanTheBoundIsRefusedBeforeAnythingIsAllocated) {
+  std::vector<BYTE> claims4GiB(1024, 0x5A);
+  claims4GiB[0] = claims4GiB[1] = claims4GiB[2] = claims4GiB[3] = 0xFF;
+  const std::string zeros(kMostUncompressedBytes + 1, '\0');
+  std::vector<BYTE> beyond;
+  const int beyondSize = CompressBuffer(zeros.data(), static_cast<int>(zeros.size()), beyond);
+  ASSERT_GT(beyondSize, 4);
+  ASSERT_LT(beyondSize, 1 << 20) << "small enough for zlib's ratio to allow what it claims";
+  const std::string text(1000, 't');
+  std::vector<BYTE> thousand;
+  const int thousandSize = CompressBuffer(text.data(), 1000, thousand);
+  const struct {
+    const char* what;
+    const BYTE* block;
+    int size;
+    uint32_t bound;
+  } refused[] = {
+      {"1 KiB claiming 4 GiB", claims4GiB.data(), 1024, kMostUncompressedBytes},
+      {"one byte beyond the absolute bound", beyond.data(), beyondSize, 0xFFFFFFFFu},
+      {"beyond the caller's bound", thousand.data(), thousandSize, 999},
+  };
+  for (const auto& c : refused) {
+    std::vector<BYTE> out;
+    EXPECT_EQ(UncompressBuffer(c.block, c.size, out, c.bound), 0) << c.what;
+    EXPECT_EQ(out.capacity(), 0u) << c.what;
+  }
+  std::vector<BYTE> out;
+  EXPECT_EQ(UncompressBuffer(thousand.data(), thousandSize, out, 1000), 1000);
+}
+
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Common/Thread.h"
 #include "Platform/kernel/Kernel.h"
+#include "Tessel/db/RecordedLog.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -87,6 +90,50 @@ TEST(WorkerThread, AnEscapingExceptionEndsTheThreadWithTheLastError) {
   EXPECT_EQ(code, 1234u);
   CloseHandle(handle);
   EXPECT_EQ(worker.Stop(0), 1);
+}
+
+// The owner of a thread that overruns its stop: its members are the thread's to use until the
+// thread ends, so the owner goes only after that, however late, and the lateness is logged.
+class Owner : public Thread {
+ public:
+  Owner(std::atomic<bool>& hold, std::atomic<bool>& filled) : hold_(hold), filled_(filled) {}
+  ~Owner() override { StopAndJoin(3000); }
+
+ protected:
+  DWORD Run() override {
+    while (m_running || hold_) std::this_thread::yield();
+    for (int& value : buffer_) value = 7;  // past the stop's time-out
+    filled_ = true;
+    return 0;
+  }
+
+ private:
+  std::atomic<bool>& hold_;
+  std::atomic<bool>& filled_;
+  std::vector<int> buffer_ = std::vector<int>(4096);
+};
+
+TEST(ThreadStops, AThreadThatOverrunsItsStopIsJoinedBeforeItsOwnerGoes) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  Platform::ManualClock clock;
+  Platform::ScopedClock scoped(clock);
+  std::atomic<bool> hold{true}, filled{false}, gone{false};
+  auto* owner = new Owner(hold, filled);
+  ASSERT_EQ(owner->Start(), 1);
+  std::thread deleter([&] {
+    delete owner;
+    gone = true;
+  });
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return clock.TimedWaiters() == 1; }));
+  clock.Advance(3000);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return !log.Find(L"Thread::Stop()", L"did not end within 3000 ms").empty(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(gone) << "the owner waits for its thread";
+  hold = false;
+  deleter.join();
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(log.Find(L"Thread::StopAndJoin()", L"ended late").size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The audio and video settings page with the devices of a typical desk, during the camera test
-// (the camera's pictures in the preview) and on a machine without a camera; the member video tile
-// with its placeholder and with a wide picture; the wave graph with bars and with a line.
+// (the camera's pictures in the preview) and on a machine without a camera and a microphone; the
+// member video tile with its placeholder and with a wide picture; the wave graph with bars and
+// with a line.
 #include <stdlib.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "Gallery.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/media/CameraSources.h"
+#include "Platform/media/WaveInSources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/ui/framework/CfgAV.h"
@@ -47,11 +49,16 @@ HWND CameraTest() {
   return frame;
 }
 
-HWND NoCamera() {
+// A machine without a camera and without a microphone, as the client finds it when nobody asked
+// for the generated devices.
+HWND NoDevices() {
   Platform::SetCameraSources({});
+  Platform::SetWaveInSources({});
   setenv("TESSEL_CAMERA", "none", 1);
+  setenv("TESSEL_WAVEIN", "none", 1);
   HWND frame = CCfgAVFrame::OpenFrame(nullptr, kLin, 0, nullptr, SW_SHOW);
-  unsetenv("TESSEL_CAMERA");
+  setenv("TESSEL_CAMERA", "generated", 1);
+  setenv("TESSEL_WAVEIN", "tone", 1);
   return frame;
 }
 
@@ -132,7 +139,7 @@ HWND Wave(bool bars) {
 const bool page = Gallery::Register({"cfgav", {
     Gallery::Shown("devices", [] { return Page(); }),
     Gallery::Shown("camera-test", [] { return CameraTest(); }),
-    Gallery::Shown("no-camera", [] { return NoCamera(); }),
+    Gallery::Shown("no-devices", [] { return NoDevices(); }),
 }});
 
 const bool tile = Gallery::Register({"usertile", {

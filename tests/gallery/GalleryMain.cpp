@@ -3,6 +3,8 @@
 // FOLDER/<window>-<state>.png (screen media) and FOLDER/<window>-<state>-contrast.png (the
 // high-contrast setting on), and FOLDER/index.html showing them side by side. Headless, on the
 // manual clock; nothing leaves the machine. Exits 1 when a window cannot be made or written.
+#include <stdlib.h>
+
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  // The windows show the generated microphone and camera, whatever this machine has.
+  setenv("TESSEL_WAVEIN", "tone", 0);
+  setenv("TESSEL_CAMERA", "generated", 0);
   const std::string folder = argc > 1 ? first : "gallery";
   const std::string only = argc > 2 ? argv[2] : "";
   if (!CreateDirectoryW(Platform::Utf8ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {

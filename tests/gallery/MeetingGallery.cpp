@@ -520,6 +520,8 @@ const bool notice = Gallery::Register({"meeting-notice", {
       htmlayout::named_values values;
       dialog.DoModal(std::wstring(L"dlgnotification.htm"), values);
     }),
+}});
+
 // The chairman's vote: three options written; the same vote after four answers of three members.
 template <class View>
 View& SideView(HWND frame) {

@@ -65,6 +65,15 @@ void PrepareEnvironment(const std::string& root) {
   unsetenv("WAYLAND_DISPLAY");
   // Nor do secrets reach the developer's keyring: the secret store tests start a bus of their own.
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  // Tests ask for the generated microphone and camera, so they do not depend on the machine's
+  // devices (or their absence); one who sets a device on purpose keeps it.
+  setenv("TESSEL_WAVEIN", "tone", 0);
+  setenv("TESSEL_CAMERA", "generated", 0);
+}
+
+void UseGeneratedDevices() {
+  setenv("TESSEL_WAVEIN", "tone", 1);
+  setenv("TESSEL_CAMERA", "generated", 1);
 }
 
 void CleanupEnvironment() {

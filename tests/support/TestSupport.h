@@ -9,12 +9,15 @@
 namespace TestEnv {
 
 // Makes the fresh folder of this program and points HOME, the XDG folders and TMPDIR at it (and
-// the desktop handler at the recording stand-in, with no display); the cleanup removes it.
+// the desktop handler at the recording stand-in, with no display, the generated microphone and
+// camera asked for unless the environment names devices); the cleanup removes it.
 void PrepareEnvironment();
 // The same in a folder the caller gives (made when missing), which CleanupEnvironment keeps: a
 // program started again with it finds its home as it left it.
 void PrepareEnvironment(const std::string& root);
 void CleanupEnvironment();
+// Asks for the generated microphone and camera again, after a test chose other devices.
+void UseGeneratedDevices();
 
 // The fresh temporary folder of this test program (no trailing '/').
 const std::string& Root();

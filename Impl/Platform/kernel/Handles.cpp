@@ -49,6 +49,22 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
   return it == shard.objects.end() ? nullptr : it->second;
 }
 
+}  // namespace Platform
+
+BOOL GetProcessHandleCount(HANDLE, DWORD* count) {
+  if (!count) return FALSE;
+  Platform::HandleTable& t = Platform::Table();
+  DWORD open = 0;
+  for (Platform::HandleShard& shard : t.shards) {
+    std::lock_guard<std::mutex> guard(shard.lock);
+    open += static_cast<DWORD>(shard.objects.size());
+  }
+  *count = open;
+  return TRUE;
+}
+
+namespace Platform {
+
 std::mutex& WaitLock() {
   static std::mutex* lock = new std::mutex;
   return *lock;

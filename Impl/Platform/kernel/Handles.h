@@ -17,6 +17,8 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, 
                      DWORD access, BOOL inherit, DWORD options);
 DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs);
+// The handles open in this process (the only process a handle table is kept for).
+BOOL GetProcessHandleCount(HANDLE process, DWORD* count);
 
 namespace Platform {
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "Platform/kernel/Folders.h"
 #include "Platform/media/CameraSources.h"
@@ -16,12 +17,15 @@ std::vector<CameraFormat> GeneratedFormats() {
           {352, 288, 30}, {960, 540, 30}, {1600, 1200, 15}, {2592, 1944, 10}};
 }
 
+// The machine's cameras are looked for once; a program that offers none says so.
 std::vector<std::shared_ptr<CameraSource>> MachineCameras() {
-  static const std::vector<std::shared_ptr<CameraSource>> cameras = [] {
-    std::vector<std::shared_ptr<CameraSource>> found = VideoDeviceCameras();
-    if (found.empty()) found.push_back(MakeGeneratedCamera(L"Tessel Camera", GeneratedFormats()));
-    return found;
-  }();
+  static const std::vector<std::shared_ptr<CameraSource>> cameras = VideoDeviceCameras();
+  return cameras;
+}
+
+std::vector<std::shared_ptr<CameraSource>> GeneratedCameras() {
+  static const std::vector<std::shared_ptr<CameraSource>> cameras = {
+      MakeGeneratedCamera(L"Tessel Camera", GeneratedFormats())};
   return cameras;
 }
 
@@ -36,7 +40,9 @@ std::vector<std::shared_ptr<CameraSource>> CameraSources() {
     std::lock_guard<std::mutex> guard(g_lock);
     if (!g_installed.empty()) return g_installed;
   }
-  if (GetEnv("TESSEL_CAMERA") == "none") return {};
+  const std::string choice = GetEnv("TESSEL_CAMERA");
+  if (choice == "none") return {};
+  if (choice == "generated") return GeneratedCameras();
   return MachineCameras();
 }
 

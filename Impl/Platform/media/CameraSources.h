@@ -1,7 +1,8 @@
-// What stands behind the cameras: the machine's video devices when it has them, otherwise
-// generated cameras that deliver real pictures (a bar moving over a gradient, the frame number
-// written into the first pixels) paced by the platform clock; TESSEL_CAMERA=none gives no camera
-// at all. A program (a test) can install cameras of its own: their names, formats and rates.
+// What stands behind the cameras: the machine's video devices, or none. Only when asked for
+// (TESSEL_CAMERA=generated: tests, the demo, the gallery) a generated camera stands in, which
+// delivers real pictures (a bar moving over a gradient, the frame number written into the first
+// pixels) paced by the platform clock; TESSEL_CAMERA=none gives no camera at all. A program (a
+// test) can install cameras of its own: their names, formats and rates.
 #pragma once
 
 #include <cstdint>

@@ -21,10 +21,10 @@ std::vector<std::shared_ptr<WaveInSource>> MachineSources() {
   if (choice == "tone") return {MakeGeneratedWaveInSource(GeneratedSignal::Tone)};
   if (choice == "silence") return {MakeGeneratedWaveInSource(GeneratedSignal::Silence)};
   if (choice == "none") return {};
+  // The machine's sound card, or no microphone at all: a made-up sound only when asked for.
   std::shared_ptr<WaveInSource> alsa = MakeAlsaWaveInSource();
   if (alsa) return {alsa};
-  if (choice == "alsa") return {};  // asked for the sound card, and there is none
-  return {MakeGeneratedWaveInSource(GeneratedSignal::Tone)};
+  return {};
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// What stands behind the wave-in devices: the machine's ALSA capture device when it has one,
-// otherwise a generated device that delivers real PCM (a tone or silence) in the requested format,
-// paced by the platform clock. TESSEL_WAVEIN=alsa|tone|silence|none chooses (none: no device); a program (a test) can
-// install sources of its own.
+// What stands behind the wave-in devices: the machine's ALSA capture device, or none. Only when
+// asked for (TESSEL_WAVEIN=tone or silence: tests, the demo, the gallery) a generated device
+// stands in, which delivers real PCM in the requested format paced by the platform clock.
+// TESSEL_WAVEIN=alsa (the default) or none chooses the machine's device or no device; a program
+// (a test) can install sources of its own.
 #pragma once
 
 #include <memory>

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "Platform/kernel/CodePages.h"
@@ -41,13 +43,53 @@ void InitCurl() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
+struct UrlParts {
+  std::string scheme;
+  std::string host;
+  long port = 0;
+};
+
+// The scheme and host in lower case and the port (the scheme's own when none is written).
+bool ParseUrl(const std::string& url, UrlParts* parts) {
+  CURLU* handle = curl_url();
+  if (!handle) return false;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  const bool parsed = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                      curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                      curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                      curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK;
+  if (parsed) {
+    parts->scheme = scheme;
+    parts->host = host;
+    for (char& c : parts->scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : parts->host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    parts->port = std::strtol(port, nullptr, 10);
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(handle);
+  return parsed;
+}
+
+bool IsFtpScheme(const std::string& scheme) { return scheme == "ftp" || scheme == "ftps"; }
+
 CURL* OpenTransfer(const std::wstring& url, const FtpLogin& login, const char* protocols) {
   InitCurl();
+  const std::string address = WideToUtf8(url);
+  UrlParts parts;
+  if (!ParseUrl(address, &parts)) return nullptr;
   CURL* curl = curl_easy_init();
   if (!curl) return nullptr;
-  curl_easy_setopt(curl, CURLOPT_URL, WideToUtf8(url).c_str());
-  curl_easy_setopt(curl, CURLOPT_USERNAME, login.user.c_str());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, login.password.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  // The login belongs to the file-transfer session: a web server is never handed it.
+  if (IsFtpScheme(parts.scheme)) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, login.user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, login.password.c_str());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  }
   curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -84,6 +126,13 @@ double FileSize(FILE* file) {
 }
 
 }  // namespace
+
+bool IsFtpUrlOfServer(const std::wstring& url, const std::wstring& server) {
+  UrlParts address, own;
+  if (server.empty() || !ParseUrl(WideToUtf8(url), &address) || !IsFtpScheme(address.scheme)) return false;
+  if (!ParseUrl("ftp://" + WideToUtf8(server) + "/", &own)) return false;
+  return address.host == own.host && address.port == own.port;
+}
 
 bool FtpPutFile(const std::wstring& url, const std::wstring& localPath, const FtpLogin& login,
                 const TransferProgress& progress) {
@@ -134,7 +183,8 @@ bool FtpGetFile(const std::wstring& url, const std::wstring& localPath, double t
   curl_easy_cleanup(curl);
   const bool written = item.file && fclose(item.file) == 0;
   item.file = nullptr;
-  return result == CURLE_OK && written && item.done > 0;
+  // A connection that ended early without the server saying so is no whole file.
+  return result == CURLE_OK && written && total > 0 && item.done == total;
 }
 
 }  // namespace Platform

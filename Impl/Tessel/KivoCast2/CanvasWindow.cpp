@@ -12,7 +12,10 @@ using KivoCast::kFramePrefix;
 
 CCanvasWindow::CCanvasWindow() = default;
 
-CCanvasWindow::~CCanvasWindow() { queue_.WaitIdle(); }
+CCanvasWindow::~CCanvasWindow() {
+  Stop();
+  queue_.WaitIdle();
+}
 
 int CCanvasWindow::Play(HWND window) {
   if (m_running) Stop();
@@ -23,13 +26,13 @@ int CCanvasWindow::Play(HWND window) {
 }
 
 void CCanvasWindow::Stop() {
-  if (!InterlockedExchange(&m_running, 0)) return;
-  if (semaphore_) ReleaseSemaphore(semaphore_, 1, nullptr);
-  // A thread that does not end in time keeps waiting on the semaphore, which then stays.
-  if (Thread::Stop(3000) && semaphore_) {
-    CloseHandle(semaphore_);
-    semaphore_ = nullptr;
-  }
+  if (!m_thread) return;
+  InterlockedExchange(&m_running, 0);
+  ReleaseSemaphore(semaphore_, 1, nullptr);
+  // The thread decodes into this object's picture: it is waited for even when it is late.
+  StopAndJoin(kStopMs);
+  CloseHandle(semaphore_);
+  semaphore_ = nullptr;
   UnsubclassWindow();
 }
 

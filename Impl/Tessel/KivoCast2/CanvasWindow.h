@@ -19,6 +19,8 @@ class CCanvasWindow : public ATL::CWindowImpl<CCanvasWindow>,
   static constexpr size_t kQueueBound = 64;
   // Wake-ups the frame semaphore counts at most.
   static constexpr LONG kMaxWaiting = 2000;
+  // How long a stop waits before it logs the decode thread as late.
+  static constexpr DWORD kStopMs = 3000;
 
   CCanvasWindow();
   ~CCanvasWindow() override;
@@ -26,7 +28,8 @@ class CCanvasWindow : public ATL::CWindowImpl<CCanvasWindow>,
   // Subclasses the window and starts the decode thread (stopping a running one first); 1 when the
   // thread started.
   int Play(HWND window);
-  // Ends the decode thread and gives the window its procedure back; frames still queued stay.
+  // Ends the decode thread, waiting for it however late it is, and gives the window its procedure
+  // back; frames still queued stay.
   void Stop();
   // A complete encoded frame (its 8-byte prefix first), from the session's receive threads; 0 when
   // it is not taken (not playing, no data).

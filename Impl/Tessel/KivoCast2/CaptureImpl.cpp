@@ -57,11 +57,10 @@ void CCaptureImpl::Stop() {
   }
   InterlockedExchange(&m_running, 0);
   ReleaseSemaphore(semaphore_, 1, nullptr);
-  // A thread that does not end in time keeps waiting on the semaphore, which then stays.
-  if (Thread::Stop(3000)) {
-    CloseHandle(semaphore_);
-    semaphore_ = nullptr;
-  }
+  // The thread encodes into the session: it is waited for even when it is late.
+  StopAndJoin(kStopMs);
+  CloseHandle(semaphore_);
+  semaphore_ = nullptr;
   queue_.Clear();
 }
 

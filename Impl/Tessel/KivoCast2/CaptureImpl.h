@@ -17,6 +17,8 @@ class CCaptureImpl : public Thread {
   // Raw pictures waiting beyond this many are dropped oldest first (a 1280 x 720 one is 2.7 MB).
   static constexpr size_t kQueueBound = 8;
   static constexpr LONG kMaxWaiting = 2000;
+  // How long a stop waits before it logs the encoder thread as late.
+  static constexpr DWORD kStopMs = 3000;
   static constexpr int kCameraWidth = 320;
   static constexpr int kCameraHeight = 240;
   static constexpr int kCameraRate = 20;

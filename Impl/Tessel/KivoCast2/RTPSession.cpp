@@ -31,7 +31,8 @@ void CRTPSession::Close() {
   if (!open_) return;
   canvas_.Stop();
   capture_.Stop();
-  Thread::Stop(3000);
+  // The session thread sends on the client that goes next.
+  StopAndJoin(3000);
   SendControl(kTypeLeave);
   open_ = false;
   client_->Close();

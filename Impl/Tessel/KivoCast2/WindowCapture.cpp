@@ -29,7 +29,8 @@ int CWindowCapture::Start(HWND window, const RECT* rect, int rate) {
 void CWindowCapture::Stop() {
   if (!m_thread) return;
   InterlockedExchange(&m_running, 0);
-  Thread::Stop(3000);
+  // The grab thread uses the window and the sink: it is waited for even when it is late.
+  StopAndJoin(3000);
   window_ = nullptr;
 }
 

@@ -84,11 +84,17 @@ void KivoShare_Draw::ParsePageInfo(const char* text) {
   if (page_) page_->QueuePageInfo(text);
 }
 
+void KivoShare_Draw::ParsePageInfo(const char* text, ULONG sender) {
+  if (page_ && sender != 0 && sender == page_->GetHost()) page_->QueuePageInfo(text);
+}
+
 void KivoShare_Draw::SetPen(bool pen_device, ULONG colour, ULONG width) {
   if (!page_) return;
   page_->SetInputSource(pen_device ? CWhiteboardPage::kSourcePen : CWhiteboardPage::kSourceMouse);
   page_->SetNewShapeColor(static_cast<COLORREF>(colour));
-  page_->SetNewShapePenSize(static_cast<BYTE>((width & 0xFF) * 1.5));
+  // One and a half times the low byte, in whole numbers and kept to a byte: a double beyond 255
+  // has no byte to become.
+  page_->SetNewShapePenSize(static_cast<BYTE>(((width & 0xFF) * 3 / 2) & 0xFF));
 }
 
 void KivoShare_Draw::Select(int tool) {

@@ -40,7 +40,12 @@ class KivoShare_Draw : public KivoCtrl {
   UINT AllocPageInfo(char** text) override;
   UINT AllocPageInfo(char** text, bool key, ULONG page, ULONG object_id);
   void FreePageInfo(char* text) override;
+  // A text the host holds itself (a stored page it restores).
   void ParsePageInfo(const char* text) override;
+  // A text that came from the meeting: applied only when `sender` (the member the meeting server
+  // names as its sender) presents the page; any other member's text changes nothing, on the
+  // presenter's page as on a viewer's.
+  void ParsePageInfo(const char* text, ULONG sender);
 
   void SetHandler(Handler* handler);
   void SetPen(bool pen_device, ULONG colour, ULONG width);

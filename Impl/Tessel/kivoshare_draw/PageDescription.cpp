@@ -111,7 +111,7 @@ void CWhiteboardPage::ApplyShapes(const TiXmlElement* page) {
   for (const TiXmlElement* objects = page->FirstChildElement("objects"); objects;
        objects = objects->NextSiblingElement("objects")) {
     ULONG index = 0;
-    if (!read_ulong(objects, "id", &index)) continue;
+    if (!read_ulong(objects, "id", &index) || index >= kMostDocumentPages) continue;
     std::lock_guard<std::recursive_mutex> guard(lock_);
     ShapeList& list = shapes_[static_cast<int>(index)];
     if (key) list.clear();
@@ -147,6 +147,7 @@ void CWhiteboardPage::ApplyShapes(const TiXmlElement* page) {
 void CWhiteboardPage::ApplyContent(const TiXmlElement* content) {
   int width = 0, height = 0;
   if (read_int(content, "width", &width) && read_int(content, "height", &height) && width > 0 && height > 0 &&
+      width <= kLargestPageSide && height <= kLargestPageSide &&
       (width != natural_.right - natural_.left || height != natural_.bottom - natural_.top)) {
     natural_ = RECT{0, 0, width, height};
     Relayout();

@@ -51,6 +51,10 @@ class CWhiteboardPage : public ATL::CWindowImpl<CWhiteboardPage>,
   enum : int { kToolPen = 1, kToolLine = 16, kToolDashed = 17, kToolText = 23, kToolMask = 33, kToolMath = 37 };
   // A cursor id of the pen picture from the resource library, beside the system ids.
   enum : int { kCursorArrow = 32512, kCursorCross = 32515, kCursorPen = -1 };
+  // What a page text may name: document pages below this index, and a natural page size up to
+  // this many pixels a side (a board is laid out at it).
+  static constexpr ULONG kMostDocumentPages = 2000;
+  static constexpr int kLargestPageSide = 16384;
 
   DECLARE_WND_CLASS_EX(L"Tessel.WhiteboardPage", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW + 1)
 

@@ -22,10 +22,14 @@ CSound_DxCapture::CSound_DxCapture(int sampleRate, int bitsPerSample, int channe
   format_.wBitsPerSample = static_cast<WORD>(bitsPerSample);
 }
 
-CSound_DxCapture::~CSound_DxCapture() { StopCapture(); }
+CSound_DxCapture::~CSound_DxCapture() {
+  StopCapture();
+  Reap();
+}
 
 int CSound_DxCapture::Open(DeliverFunction deliver, void* context) {
   StopCapture();
+  Reap();
   deliver_ = deliver;
   context_ = context;
   format_.nBlockAlign = static_cast<WORD>(format_.nChannels * format_.wBitsPerSample / 8);
@@ -124,13 +128,18 @@ void CSound_DxCapture::StopCapture() {
   buffer_->Stop();
   state_ = kIdle;
   SetEvent(event_);
-  if (GetCurrentThreadId() != threadId_) {
-    // Stopped by flag and waited for; the thread ends after the round it is in.
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    CloseHandle(event_);
-    thread_ = nullptr;
-    event_ = nullptr;
-  }
+  // Stopped by flag and waited for; the thread ends after the round it is in. Stopped from the
+  // thread itself (a listener), it cannot wait for itself: the next Open or the destructor does.
+  Reap();
   ReleaseDevice();
+}
+
+void CSound_DxCapture::Reap() {
+  if (!thread_ || GetCurrentThreadId() == threadId_) return;
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  CloseHandle(event_);
+  thread_ = nullptr;
+  event_ = nullptr;
+  threadId_ = 0;
 }

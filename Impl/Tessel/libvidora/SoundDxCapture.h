@@ -20,6 +20,8 @@ class CSound_DxCapture {
   // one thread delivers at a time. 1 when capturing runs, 0 otherwise.
   int Open(DeliverFunction deliver, void* context);
   // Stops capturing, waits for the capture thread and releases the device; nothing when idle.
+  // From the capture thread itself (a listener) it only stops: the thread is waited for by the
+  // next Open or the destructor.
   void StopCapture();
   bool Capturing() const { return state_ == kRunning; }
 
@@ -29,6 +31,8 @@ class CSound_DxCapture {
 
   int StartCapture();
   void ReleaseDevice();
+  // Waits for an ended capture thread and closes its handle and the event; not on that thread.
+  void Reap();
   static DWORD CaptureThread(LPVOID self);
   void Deliver();
   void DeliverRound(IDirectSoundCaptureBuffer8* buffer);

@@ -11,6 +11,8 @@ const DWORD kPassMs = 50;
 
 }  // namespace
 
+CAudioFilter::CAudioFilter(size_t mostPerSource, size_t mostHeld) : mostPerSource_(mostPerSource), pending_(mostHeld) {}
+
 bool CAudioFilter::Start(ICallback* sink, int delay, int divisor) {
   if (running_.load() || divisor <= 0) return false;
   sink_ = sink;
@@ -36,7 +38,7 @@ void CAudioFilter::Stop() {
 
 void CAudioFilter::FreeSources() {
   for (auto& entry : sources_) {
-    for (FilterPacket* packet : entry.second.packets) FilterPacket::Free(packet);
+    for (FilterPacket* packet : entry.second.packets) pending_.Free(packet);
   }
   sources_.clear();
 }
@@ -57,32 +59,33 @@ void CAudioFilter::AddPacket(FilterPacket* packet) {
   auto found = sources_.find(packet->sourceId);
   if (found == sources_.end()) {
     if (sources_.size() >= kMaxSources) {
-      FilterPacket::Free(packet);
+      pending_.Drop(packet);
       return;
     }
-    found = sources_.emplace(packet->sourceId, Source{now, packet->sequence, packet->sourceId, {}}).first;
+    found = sources_.emplace(packet->sourceId, Source{now, packet->sequence, packet->sourceId, {}, 0}).first;
   }
   Source& source = found->second;
   if (static_cast<int16_t>(static_cast<WORD>(packet->sequence - source.expected)) < 0) {
-    FilterPacket::Free(packet);  // its turn has passed
+    pending_.Free(packet);  // its turn has passed
     return;
   }
   source.lastArrival = now;
-  // Sorted by how far each lies ahead of the expected number, not by the number itself: the
-  // numbers wrap, and 0 comes after 65535.
-  const WORD ahead = static_cast<WORD>(packet->sequence - source.expected);
+  Insert(source, packet);
+  KeepBounds(pending_, sources_, source, mostPerSource_);
+  Release(source, now);
+}
+
+// In sequence order counted on from the expected number, so that 65535 comes before 0 and 1.
+void CAudioFilter::Insert(Source& source, FilterPacket* packet) {
+  const auto ahead = [&source](const FilterPacket* p) { return static_cast<WORD>(p->sequence - source.expected); };
   auto at = source.packets.begin();
-  while (at != source.packets.end() && static_cast<WORD>((*at)->sequence - source.expected) < ahead) ++at;
+  while (at != source.packets.end() && ahead(*at) < ahead(packet)) ++at;
   if (at != source.packets.end() && (*at)->sequence == packet->sequence) {
-    FilterPacket::Free(packet);
+    pending_.Free(packet);
     return;
   }
   source.packets.insert(at, packet);
-  if (source.packets.size() > kMaxQueuedPerSource) {
-    FilterPacket::Free(source.packets.front());
-    source.packets.pop_front();
-  }
-  Release(source, now);
+  source.bytes += packet->Cost();
 }
 
 void CAudioFilter::Release(Source& source, DWORD now) {
@@ -92,9 +95,10 @@ void CAudioFilter::Release(Source& source, DWORD now) {
                      now - oldest->arrival > static_cast<DWORD>(delay_);
     if (!due) return;
     source.packets.pop_front();
+    source.bytes -= oldest->Cost();
     source.expected = static_cast<WORD>(oldest->sequence + 1);
     sink_->OnFilteredAudio(source.sourceId, oldest->Bytes(), oldest->length);
-    FilterPacket::Free(oldest);
+    pending_.Free(oldest);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <thread>
@@ -20,11 +21,13 @@ class CAudioFilter {
     virtual void OnFilteredAudio(int sourceId, const char* packet, int len) = 0;
   };
 
-  // Far above the 50 frames a second of one speaker: beyond it a sender loses its oldest packets.
-  static constexpr size_t kMaxQueuedPerSource = 500;
+  // Senders beyond the count are not taken in. What the filter holds is bounded in bytes, per
+  // sender and in all (MEET::FilterPending): beyond them a sender loses its first packets in
+  // sequence, and beyond the whole the sender that holds most.
   static constexpr size_t kMaxSources = 256;
 
-  CAudioFilter() = default;
+  explicit CAudioFilter(size_t mostPerSource = MEET::FilterPending::kMostBytesPerSource,
+                        size_t mostHeld = MEET::FilterPending::kMostBytesHeld);
   // Stop must have run.
   ~CAudioFilter() = default;
   CAudioFilter(const CAudioFilter&) = delete;
@@ -36,21 +39,27 @@ class CAudioFilter {
   void Push(int sourceId, const char* data, int len, WORD sequence);
   // Joins the worker and frees every packet without handing it on.
   void Stop();
+  // Bytes held and packets dropped to keep the bounds (read from any thread).
+  size_t Held() const { return pending_.Held(); }
+  uint64_t Dropped() const { return pending_.Dropped(); }
 
  private:
   struct Source {
     DWORD lastArrival = 0;
     WORD expected = 0;
     int sourceId = 0;
-    std::list<MEET::FilterPacket*> packets;  // by sequence
+    std::list<MEET::FilterPacket*> packets;  // by sequence, counted on from the expected one
+    size_t bytes = 0;
   };
 
   void Run();
   void AddPacket(MEET::FilterPacket* packet);
+  void Insert(Source& source, MEET::FilterPacket* packet);
   void Release(Source& source, DWORD now);
   void ReleasePass();
   void FreeSources();
 
+  const size_t mostPerSource_;
   std::map<int, Source> sources_;
   MEET::FilterPending pending_;
   std::thread worker_;

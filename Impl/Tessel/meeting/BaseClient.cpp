@@ -42,6 +42,7 @@ bool CBaseClient<T>::Connect(uint32_t address, int port, ILogic* owner, int pool
   longestWait_ = 0;
   running_ = 1;
   needsReconnect_ = 1;
+  gaveUp_ = 0;
   pool_ = new CPub_BufferList(true, poolSize);
   if (!OpenSocket()) {
     delete pool_;
@@ -57,7 +58,7 @@ bool CBaseClient<T>::Connect(uint32_t address, int port, ILogic* owner, int pool
 
 template <class T>
 bool CBaseClient<T>::OpenSocket() {
-  if (!running_ || !needsReconnect_) return false;
+  if (!running_ || !needsReconnect_ || gaveUp_) return false;
   socket_->IO_SetParam(ICom_Base::kParamReceiver, reinterpret_cast<intptr_t>(static_cast<ICom_Reciver*>(this)));
   socket_->IO_SetParam(ICom_Base::kParamAddress, static_cast<intptr_t>(address_));
   socket_->IO_SetParam(ICom_Base::kParamPort, port_);

@@ -1,9 +1,10 @@
 // One socket object of the socket communication library with a worker thread of its own: the
 // library's threads only queue what arrives (blocks, and a lost connection), and the worker hands
 // it to the owner in arrival order and reconnects a lost connection by itself, at every wake-up
-// and at least every 3 seconds, for as long as the client runs.
+// and at least every 3 seconds, for as long as the client runs and its owner did not give up.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -45,6 +46,8 @@ class CBaseClient : public ICom_Reciver {
   bool Connect(uint32_t address, int port, ILogic* owner, int poolSize);
   // Never from the worker itself. Connect may follow.
   void Stop();
+  // From any thread, the worker too: a lost connection is tried no more until Stop.
+  void GiveUp() { gaveUp_ = 1; }
   // 0 unless running and connected; else the library's result.
   int TCPSend(const char* data, int len);
   int UDPSend(const char* data, int len);
@@ -94,8 +97,10 @@ class CBaseClient : public ICom_Reciver {
     CSwapList queue;
     char* context = nullptr;
   } dsp_;
-  volatile uint8_t running_ = 0;
-  volatile uint8_t needsReconnect_ = 1;
+  // Read by the library's threads, the worker and the senders alike.
+  std::atomic<uint8_t> running_{0};
+  std::atomic<uint8_t> needsReconnect_{1};
+  std::atomic<uint8_t> gaveUp_{0};
   volatile LONG queued_ = 0;
   int longestWait_ = 0;
   Stats stats_;

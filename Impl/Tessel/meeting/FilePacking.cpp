@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "Common/Compress.h"
 #include "Common/FileReader.h"
 #include "Common/Paths.h"
+#include "Common/ReceivedFiles.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
 
@@ -32,9 +34,15 @@ std::string StoredName(const std::wstring& path) {
   return name.substr(0, end);
 }
 
-// Folders of a stored name are dropped; a name that is absolute or climbs out is refused (empty).
+bool HasControlCharacter(const std::wstring& text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+// Folders of a stored name are dropped; a name that is absolute, climbs out or holds a control
+// character is refused (empty).
 std::wstring ReceivedName(const std::wstring& stored) {
-  if (stored.empty() || stored[0] == L'/' || stored[0] == L'\\' || stored.find(L':') != std::wstring::npos) {
+  if (stored.empty() || stored[0] == L'/' || stored[0] == L'\\' || stored.find(L':') != std::wstring::npos ||
+      HasControlCharacter(stored)) {
     return std::wstring();
   }
   size_t start = 0;
@@ -50,6 +58,27 @@ std::wstring ReceivedName(const std::wstring& stored) {
 
 uint32_t ReadU32(const uint8_t* bytes) {
   return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// Made afresh, never over a file that is there (not even one made meanwhile); nothing is left when
+// it cannot be written whole.
+bool WriteNewFile(const std::wstring& path, const uint8_t* data, size_t length) {
+  const std::string name = Platform::WideToUtf8(path);
+  FILE* file = std::fopen(name.c_str(), "wbx");
+  if (!file) return false;
+  const bool written = std::fwrite(data, 1, length, file) == length;
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(name.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The first free name of the output: the path itself, else its numbered forms.
+std::wstring FreeOutputPath(const std::wstring& path) {
+  const size_t separator = path.find_last_of(L"/\\");
+  const std::wstring folder = separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+  return UniqueFilePath(folder, path.substr(folder.size()));
 }
 
 bool WriteFileBytes(const std::wstring& path, const uint8_t* data, size_t length) {
@@ -85,6 +114,10 @@ int PackFileForSend(const std::wstring& source, std::wstring& target) {
 }
 
 int UnpackReceivedFile(const std::wstring& packed, std::wstring& out) {
+  // No pack whose content unpacks within the bound is longer: zlib adds 5 bytes to every 16 KiB
+  // it cannot compress, and a few bytes of its own.
+  const uint64_t mostPackBytes = 4 + kMaxName + 1 + 4 + kMostUncompressedBytes + kMostUncompressedBytes / 1024 + 64;
+  if (GetFileLength(packed.c_str()) > mostPackBytes) return -1;
   std::vector<uint8_t> pack;
   if (!ReadWholeFile(packed, pack) || pack.size() <= 5) return -1;
   const uint32_t nameLength = ReadU32(pack.data());
@@ -98,7 +131,7 @@ int UnpackReceivedFile(const std::wstring& packed, std::wstring& out) {
   if (name.empty()) return -1;
   const size_t separator = packed.find_last_of(L"/\\");
   const std::wstring folder = separator == std::wstring::npos ? std::wstring() : packed.substr(0, separator + 1);
-  const std::wstring output = out.empty() ? folder + name : out;
+  const std::wstring output = FreeOutputPath(out.empty() ? folder + name : out);
   const uint8_t flag = pack[4 + nameLength];
   const uint8_t* rest = pack.data() + 5 + nameLength;
   const size_t restLength = pack.size() - 5 - nameLength;
@@ -106,11 +139,11 @@ int UnpackReceivedFile(const std::wstring& packed, std::wstring& out) {
   if (flag == kCompressed) {
     std::vector<BYTE> contents;
     const int length = UncompressBuffer(rest, static_cast<int>(restLength), contents);
-    written = length > 0 && WriteFileBytes(output, contents.data(), static_cast<size_t>(length));
+    written = length > 0 && WriteNewFile(output, contents.data(), static_cast<size_t>(length));
   } else {
-    written = restLength > 0 && WriteFileBytes(output, rest, restLength);
+    written = restLength > 0 && restLength <= kMostUncompressedBytes && WriteNewFile(output, rest, restLength);
   }
-  if (!written || GetFileLength(output.c_str()) == 0) return -1;
+  if (!written) return -1;
   out = output;
   return 0;
 }

@@ -10,8 +10,10 @@
 // write failed.
 int PackFileForSend(const std::wstring& source, std::wstring& target);
 
-// Unpacks into `out`, or when it is empty beside the pack file under its stored base name; `out`
-// then names the file. -1 for a pack of 5 bytes or less, a stored name that is absolute, climbs
-// with "..", or runs past the file, content that does not inflate, or a file that could not be
-// written; nothing is left at the output path then.
+// Unpacks into `out`, or when it is empty beside the pack file under its stored base name; a file
+// already there is never replaced: the next free numbered name ("name (2).ext") is taken, and
+// `out` names the file written. -1 for a pack of 5 bytes or less, a stored name that is absolute,
+// climbs with "..", holds a control character or runs past the file, content that does not
+// inflate or would be larger than kMostUncompressedBytes, or a file that could not be written;
+// nothing is left then.
 int UnpackReceivedFile(const std::wstring& packed, std::wstring& out);

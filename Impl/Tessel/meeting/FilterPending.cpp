@@ -15,9 +15,8 @@ FilterPacket* FilterPacket::Make(int sourceId, WORD sequence, const char* data, 
   return packet;
 }
 
-void FilterPacket::Free(FilterPacket* packet) { ::operator delete(packet); }
-
-FilterPending::FilterPending() : event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+FilterPending::FilterPending(size_t mostHeld)
+    : mostHeld_(mostHeld), event_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
   InitializeCriticalSection(&lock_);
 }
 
@@ -29,17 +28,23 @@ FilterPending::~FilterPending() {
 
 void FilterPending::Clear() {
   EnterCriticalSection(&lock_);
-  for (FilterPacket* packet : packets_) FilterPacket::Free(packet);
-  packets_.clear();
+  std::deque<FilterPacket*> packets;
+  packets.swap(packets_);
   LeaveCriticalSection(&lock_);
+  for (FilterPacket* packet : packets) Free(packet);
 }
 
 void FilterPending::Push(FilterPacket* packet) {
+  held_ += packet->Cost();
+  std::deque<FilterPacket*> dropped;
   EnterCriticalSection(&lock_);
-  const bool room = packets_.size() < kMaxPending;
-  if (room) packets_.push_back(packet);
+  packets_.push_back(packet);
+  while (held_.load() > mostHeld_ && packets_.size() > 1) {
+    dropped.push_back(packets_.front());
+    packets_.pop_front();
+  }
   LeaveCriticalSection(&lock_);
-  if (!room) FilterPacket::Free(packet);
+  for (FilterPacket* old : dropped) Drop(old);
   Wake();
 }
 
@@ -57,5 +62,15 @@ FilterPacket* FilterPending::Take() {
 }
 
 void FilterPending::Wait(DWORD ms) { WaitForSingleObject(event_, ms); }
+
+void FilterPending::Free(FilterPacket* packet) {
+  held_ -= packet->Cost();
+  ::operator delete(packet);
+}
+
+void FilterPending::Drop(FilterPacket* packet) {
+  ++dropped_;
+  Free(packet);
+}
 
 }  // namespace MEET

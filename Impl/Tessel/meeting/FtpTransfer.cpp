@@ -12,9 +12,11 @@ namespace {
 
 const size_t kMaxUrl = 260;
 
-// The login of section [ftp]; a default stands also when no configuration is loaded.
-Platform::FtpLogin Login() {
+// The login of section [ftp] is the file server's: it goes only to the configured server ([domain]
+// file) over ftp or ftps. Any other address, one a peer named above all, gets the anonymous login.
+Platform::FtpLogin LoginFor(const std::wstring& url) {
   Platform::FtpLogin login;
+  if (!Platform::IsFtpUrlOfServer(url, GetAppConfig()->GetString(L"domain", L"file", L""))) return login;
   const auto setting = [](const wchar_t* key, std::string* value) {
     const std::wstring configured = GetAppConfig()->GetString(L"ftp", key, L"");
     if (!configured.empty()) *value = Platform::WideToUtf8(configured);
@@ -69,7 +71,9 @@ std::wstring FtpUploadFile(const wchar_t* server, const wchar_t* localPath, FtpP
   if (!date) GetLocalTime(&today);
   const std::wstring remoteUrl = RemoteUrl(server, localPath, date ? *date : today);
   if (remoteUrl.empty()) return std::wstring();
-  if (!Platform::FtpPutFile(remoteUrl, localPath, Login(), Reporter(progress, context))) return std::wstring();
+  if (!Platform::FtpPutFile(remoteUrl, localPath, LoginFor(remoteUrl), Reporter(progress, context))) {
+    return std::wstring();
+  }
   return remoteUrl;
 }
 
@@ -79,11 +83,12 @@ std::wstring FtpDownloadFile(const wchar_t* url, FtpProgress progress, void* con
   const std::wstring folder = GetTempFolder();
   if (!IsUsableFileName(name) || folder.empty()) return std::wstring();
   const std::wstring localPath = folder + name;
-  if (GetFileLength(localPath.c_str()) > 0) return localPath;
-
-  const Platform::FtpLogin login = Login();
+  const Platform::FtpLogin login = LoginFor(url);
   const double size = Platform::RemoteFileSize(url, login);
   if (size <= 0) return std::wstring();
+  // A copy there from before serves only while it is as long as the server's file: a file of the
+  // same name from elsewhere, or a stale one, is fetched again.
+  if (static_cast<double>(GetFileLength(localPath.c_str())) == size) return localPath;
   // Written under a staging name, so a broken transfer never passes for the cached file.
   const std::wstring staging = localPath + L".part";
   if (Platform::FtpGetFile(url, staging, size, login, Reporter(progress, context)) &&

@@ -1,6 +1,7 @@
 // Files between members travel through the meeting's file server: uploaded by FTP under a fresh
-// unique name into a folder per day, fetched into the temporary folder. The login is the
-// configuration's [ftp] user and password (an anonymous login by default); neither is ever logged.
+// unique name into a folder per day, fetched into the temporary folder. The configuration's [ftp]
+// user and password are sent only to the configured file server ([domain] file) over ftp or ftps;
+// every other server gets the anonymous login, a web server none. Neither is ever logged.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@ typedef void (*FtpProgress)(double done, double total, void* context);
 std::wstring FtpUploadFile(const wchar_t* server, const wchar_t* localPath, FtpProgress progress, void* context,
                            const SYSTEMTIME* date = nullptr);
 
-// The URL's file (ftp, ftps, http or https) as "<temp folder><file name of the URL>": a non-empty
-// file already there is returned without any request; otherwise it is downloaded there. Empty on
-// failure, and then nothing is left at that path.
+// The URL's file (ftp, ftps, http or https) as "<temp folder><file name of the URL>": a file
+// already there of the size the server reports is returned without a transfer; otherwise the file
+// is downloaded there, and only a transfer of that whole size counts. Empty on failure (also when
+// the server tells no size), and then nothing new is left at that path.
 std::wstring FtpDownloadFile(const wchar_t* url, FtpProgress progress, void* context);

@@ -9,9 +9,9 @@
 namespace MEET {
 namespace {
 
-// Plain values read without locks, as the links of a process share them.
-volatile bool g_blockMode = true;
-int g_quickFailures = 0;
+// Shared by the links of a process, each on its own worker.
+std::atomic<bool> g_blockMode{true};
+std::atomic<int> g_quickFailures{0};
 std::atomic<bool> g_statsOn{false};
 
 constexpr int kQuickLossSeconds = 10;
@@ -77,8 +77,11 @@ void McuClient2::ON_ConnectClosed(void* /*context*/, LinkClient* /*client*/) {
   if (!connected_) return;
   CLogHelper::Log(2, L"McuClient2::ON_ConnectClosed", L"");
   if (connectTime_ && TemplateBase::LinkSeconds() - connectTime_ < kQuickLossSeconds && ++g_quickFailures > kMostQuickLosses) {
-    g_blockMode = !g_blockMode;
-    CLogHelper::Log(2, L"McuClient2::ON_ConnectClosed", L"block mode changed, new mode = %d", g_blockMode ? 1 : 0);
+    const bool blockMode = !g_blockMode.load();
+    g_blockMode = blockMode;
+    CLogHelper::Log(2, L"McuClient2::ON_ConnectClosed", L"block mode changed, new mode = %d", blockMode ? 1 : 0);
+    // The link gives up its transport: it does not come back by itself and join again.
+    client_->GiveUp();
     callback_->OnLinkState(IClientCallback::kGaveUp, this);
     g_quickFailures = 0;
   }

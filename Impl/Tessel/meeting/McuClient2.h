@@ -3,6 +3,7 @@
 // type that later links use and report that the link gave up (state 2, then 0).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "Tessel/meeting/BaseClient.h"
@@ -42,9 +43,10 @@ class McuClient2 : public LinkClient::ILogic, public IClientInterface {
 
  private:
   LinkClient* client_;
-  uint8_t connected_ = 0;
+  // The worker's callbacks read and write them, as the owner's thread does.
+  std::atomic<uint8_t> connected_{0};
   IClientCallback* callback_;
-  int64_t connectTime_ = 0;
+  std::atomic<int64_t> connectTime_{0};
 };
 
 // Logs one statistics line of the client, when it gives one, under label.

@@ -44,7 +44,8 @@ bool IsStreamEndpoint(const Netlib::SocketAddress& endpoint) {
 }  // namespace
 
 CMeetClient::~CMeetClient() {
-  for (auto* link : {&mcuClient_, &mcuClient2_, &audioRtp_, &audioRtp2_, &videoRtp_, &videoRtp2_}) link->reset();
+  for (auto* link : {&mcuClient_, &audioRtp_, &videoRtp_}) link->reset();
+  for (auto* link : {&mcuClient2_, &audioRtp2_, &videoRtp2_}) link->reset();
   videoFilter_.Stop();
   audio_.Close();
 }
@@ -55,17 +56,13 @@ void CMeetClient::SetConnectInfo(const MeetConnectInfo& info) {
 }
 
 int CMeetClient::Connect() {
-  DWORD now = GetTickCount();
-  if (now - lastAttempt_ >= kAttemptWindowMs) {
-    attempts_ = 0;
-  } else {
-    ++attempts_;
-  }
-  if (attempts_ > kMostRepeats) return 0;
-  while (now - lastAttempt_ < kAttemptGapMs) {
-    Sleep(kAttemptSleepMs);
-    now = GetTickCount();
-  }
+  if (gaveUp_) Disconnect();
+  const DWORD now = GetTickCount();
+  const bool recent = now - lastAttempt_ < kAttemptWindowMs;
+  if (recent && attempts_ + 1 > kMostRepeats) return 0;
+  // The caller's thread is the window's: it never sleeps here, its timer brings the attempt back.
+  if (now - lastAttempt_ < kAttemptGapMs) return kConnectLater;
+  attempts_ = recent ? attempts_ + 1 : 0;
   lastAttempt_ = now;
   if (!Connect2MCU(connectInfo_.mcuEndpoint)) return 0;
   if (!IsKind17()) return 1;
@@ -175,7 +172,14 @@ bool CMeetClient::Connect2MVID(const Netlib::SocketAddress& video) {
   return true;
 }
 
+DWORD CMeetClient::ConnectDelay() const {
+  const DWORD since = GetTickCount() - lastAttempt_;
+  return since < kAttemptGapMs ? kAttemptGapMs - since : 0;
+}
+
 void CMeetClient::Disconnect() {
+  // A link that gave up was stopped by its worker; it goes here, on this thread.
+  if (gaveUp_.exchange(false)) mcuClient2_.reset();
   SendMemberLeave();
   if (mcuUp_.exchange(0)) {
     mcuClient_.reset();

@@ -17,6 +17,7 @@
 #include "Tessel/meeting/ClientInterface.h"
 #include "Tessel/meeting/ConfMember.h"
 #include "Tessel/meeting/ConfProcessor.h"
+#include "Tessel/meeting/LinkSlot.h"
 #include "Tessel/meeting/MeetConnectInfo.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/meeting/VideoFilter.h"
@@ -39,11 +40,13 @@ class CMeetClient : public CAudioSender,
   static constexpr unsigned kMaxAudioFrame = 2097152;
   // The meeting window's frame kind, keyed by the meeting id.
   static constexpr int kMeetingFrameKind = 1004;
-  // Connect: attempts within this window of one another are counted, more repeats refused.
+  // Connect: attempts within this window of one another are counted, more repeats refused, and
+  // attempts are this far apart at least.
   static constexpr DWORD kAttemptWindowMs = 180000;
   static constexpr int kMostRepeats = 3;
   static constexpr DWORD kAttemptGapMs = 5000;
-  static constexpr DWORD kAttemptSleepMs = 1000;
+  // What Connect answers when the last attempt is too recent: nothing was tried.
+  static constexpr int kConnectLater = -1;
 
   CMeetClient() = default;
   // Stops every link and the video filter before anything else goes, so nothing calls back.
@@ -72,15 +75,19 @@ class CMeetClient : public CAudioSender,
   // The largest video payload of one packet.
   int GetVideoFragmentSize() const { return videoFragmentSize_; }
 
-  // The join: the meeting-server link, then for meeting kind 17 the media links. 0 when refused
-  // (more than three repeats within 180 s of one another) or a link failed. May wait up to 5 s
-  // on the caller's thread so that attempts stay 5 s apart.
+  // The join: the meeting-server link, then for meeting kind 17 the media links. 1 when joined, 0
+  // when refused (more than three repeats within 180 s of one another) or a link failed, and
+  // kConnectLater, without an attempt, when the last one is less than 5 s ago: the caller tries
+  // again after ConnectDelay(), from a timer of its thread, which is never made to sleep. A
+  // meeting-server link that gave up is put away first, with everything else it leaves.
   int Connect();
+  // How long until an attempt may be made.
+  DWORD ConnectDelay() const;
   bool Connect2MCU(const Netlib::SocketAddress& mcu);
   // Also called whenever the meeting server names its media servers; closes the old link first.
   bool Connect2MAUD(const Netlib::SocketAddress& udp, const Netlib::SocketAddress& tcp);
   bool Connect2MVID(const Netlib::SocketAddress& video);
-  // Leaves the meeting and closes every link that is up.
+  // Leaves the meeting and closes every link that is up, and a meeting-server link that gave up.
   void Disconnect();
   void DisconnectAudio();
   void DisconnectVideo();
@@ -187,9 +194,9 @@ class CMeetClient : public CAudioSender,
   std::unique_ptr<IClientInterface> mcuClient_;
   std::unique_ptr<IClientInterface> audioRtp_;
   std::unique_ptr<IClientInterface> videoRtp_;
-  std::unique_ptr<IClientInterface> mcuClient2_;
-  std::unique_ptr<IClientInterface> audioRtp2_;
-  std::unique_ptr<IClientInterface> videoRtp2_;
+  LinkSlot mcuClient2_;
+  LinkSlot audioRtp2_;
+  LinkSlot videoRtp2_;
   // Link flags and send switches, read without a lock on the link and capture threads.
   std::atomic<int> mcuUp_{0};
   std::atomic<int> audioUp_{0};
@@ -222,6 +229,9 @@ class CMeetClient : public CAudioSender,
 
   mutable std::mutex processorsLock_;
   std::set<IConfProcessor*> processors_;
+  // Set by the link's worker when the meeting-server link gave up; the user-interface thread puts
+  // the link and the others away.
+  std::atomic<bool> gaveUp_{false};
   DWORD lastAttempt_ = 0;
   int attempts_ = 0;
   CAudioImpl audio_;

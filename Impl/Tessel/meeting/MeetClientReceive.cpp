@@ -13,46 +13,42 @@ namespace {
 
 const int kMcuTypeOffset = 6;
 
-// The links report themselves as their own object, whichever base the client keeps.
-const void* Identity(const std::unique_ptr<IClientInterface>& link) {
-  return link ? dynamic_cast<const void*>(link.get()) : nullptr;
-}
-
 }  // namespace
 
 void CMeetClient::PostNetError() { PostData(EventPtr(new UI::MeetNetErrorT<SmartData::IData>)); }
 
 void CMeetClient::OnLinkState(int state, void* link) {
   if (!link) return;
-  if (link == Identity(mcuClient2_)) {
+  if (mcuClient2_.Is(link)) {
     if (state == kBack) {
       mcuUp_ = 1;
       Message_Joinconf();
     } else if (state == kLost) {
       mcuUp_ = 0;
     } else if (state == kGaveUp) {
-      // The flag goes first, so the leave of the disconnect is not sent on a link that gave up.
+      // This is the link's worker: the links are the user-interface thread's to close, which the
+      // meeting window's answer to the event does (Connect, or Disconnect as it ends). The flag
+      // goes first, so no leave is sent on the link that gave up, and one event is posted.
       mcuUp_ = 0;
-      Disconnect();
-      PostNetError();
+      if (!gaveUp_.exchange(true)) PostNetError();
     }
     return;
   }
   if (state != kLost && state != kBack) return;
-  if (link == Identity(audioRtp2_)) {
+  if (audioRtp2_.Is(link)) {
     audioUp_ = state;
-  } else if (link == Identity(videoRtp2_)) {
+  } else if (videoRtp2_.Is(link)) {
     videoUp_ = state;
   }
 }
 
 void CMeetClient::OnLinkData(const char* data, int len, void* link) {
   if (!link) return;
-  if (link == Identity(mcuClient2_)) {
+  if (mcuClient2_.Is(link)) {
     if (mcuUp_) OnMcuFrame(data, len);
-  } else if (link == Identity(audioRtp2_)) {
+  } else if (audioRtp2_.Is(link)) {
     if (audioUp_) OnAudioPacket(data, len);
-  } else if (link == Identity(videoRtp2_)) {
+  } else if (videoRtp2_.Is(link)) {
     if (videoUp_) OnVideoPacket(data, len);
   }
 }

@@ -11,6 +11,8 @@ const DWORD kBaseRenewMs = 300000;
 
 }  // namespace
 
+CVideoFilter::CVideoFilter(size_t mostPerSource, size_t mostHeld) : mostPerSource_(mostPerSource), pending_(mostHeld) {}
+
 bool CVideoFilter::Start(ICallback* sink, int /*targetDelay*/, int rate) {
   if (running_.load() || rate <= 0) return false;
   rate_ = rate;
@@ -35,7 +37,7 @@ void CVideoFilter::Stop() {
 
 void CVideoFilter::FreeSources() {
   for (auto& entry : sources_) {
-    for (FilterPacket* packet : entry.second.packets) FilterPacket::Free(packet);
+    for (FilterPacket* packet : entry.second.packets) pending_.Free(packet);
   }
   sources_.clear();
   sourceCount_.store(0);
@@ -58,19 +60,17 @@ void CVideoFilter::QueueFrame(FilterPacket* packet) {
   auto found = sources_.find(packet->sourceId);
   if (found == sources_.end()) {
     if (sources_.size() >= kMaxSources) {
-      FilterPacket::Free(packet);
+      pending_.Drop(packet);
       return;
     }
-    found = sources_.emplace(packet->sourceId, Source{now, now, packet->sourceId, {}}).first;
+    found = sources_.emplace(packet->sourceId, Source{now, now, packet->sourceId, {}, 0}).first;
     sourceCount_.store(sources_.size());
   }
   Source& source = found->second;
   source.lastArrival = now;
-  if (source.packets.size() >= kMaxQueuedPerSource) {
-    FilterPacket::Free(source.packets.front());
-    source.packets.pop_front();
-  }
   source.packets.push_back(packet);
+  source.bytes += packet->Cost();
+  KeepBounds(pending_, sources_, source, mostPerSource_);
 }
 
 void CVideoFilter::ReleasePass() {
@@ -90,8 +90,9 @@ void CVideoFilter::ReleasePass() {
     if (allowed < 1) continue;
     FilterPacket* packet = source.packets.front();
     source.packets.pop_front();
+    source.bytes -= packet->Cost();
     sink_->OnFilteredVideo(source.sourceId, packet->Bytes(), packet->length);
-    FilterPacket::Free(packet);
+    pending_.Free(packet);
     if (now - source.baseTime > kBaseRenewMs) source.baseTime = now;
   }
 }

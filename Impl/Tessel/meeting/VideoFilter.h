@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
+#include <cstdint>
 #include <map>
 #include <thread>
 
@@ -19,12 +20,13 @@ class CVideoFilter {
     virtual void OnFilteredVideo(int sourceId, const char* packet, int len) = 0;
   };
 
-  // Bounds far above a meeting's traffic (20 packets a second per sender at the usual rate): a
-  // sender beyond them loses its oldest packets, senders beyond the count are not taken in.
-  static constexpr size_t kMaxQueuedPerSource = 600;
+  // Senders beyond the count are not taken in. What the filter holds is bounded in bytes, per
+  // sender and in all (MEET::FilterPending): beyond them a sender loses its oldest packets, and
+  // beyond the whole the sender that holds most.
   static constexpr size_t kMaxSources = 256;
 
-  CVideoFilter() = default;
+  explicit CVideoFilter(size_t mostPerSource = MEET::FilterPending::kMostBytesPerSource,
+                        size_t mostHeld = MEET::FilterPending::kMostBytesHeld);
   // Stop must have run.
   ~CVideoFilter() = default;
   CVideoFilter(const CVideoFilter&) = delete;
@@ -38,6 +40,9 @@ class CVideoFilter {
   void Stop();
   // Senders that have a queue (read from any thread).
   size_t Sources() const { return sourceCount_.load(); }
+  // Bytes held and packets dropped to keep the bounds (read from any thread).
+  size_t Held() const { return pending_.Held(); }
+  uint64_t Dropped() const { return pending_.Dropped(); }
 
  private:
   struct Source {
@@ -45,6 +50,7 @@ class CVideoFilter {
     DWORD lastArrival = 0;
     int sourceId = 0;
     std::deque<MEET::FilterPacket*> packets;
+    size_t bytes = 0;
   };
 
   void Run();
@@ -52,6 +58,7 @@ class CVideoFilter {
   void ReleasePass();
   void FreeSources();
 
+  const size_t mostPerSource_;
   int rate_ = 0;
   std::map<int, Source> sources_;
   MEET::FilterPending pending_;

@@ -2,6 +2,11 @@
 
 #include "CastFixture.h"
 #include "Platform/media/CameraSources.h"
+#include "Tessel/db/RecordedLog.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace CastTest;
 
@@ -66,6 +71,48 @@ TEST(CastCapture, AWebcamIsCast320By240At20FramesASecondUntilAnotherCaptureStops
   Platform::SetCameraSources({});
   DestroyWindow(other);
   DestroyWindow(window);
+}
+
+// A sink that holds the encoder thread in its first frame until the test lets it go.
+class HeldSender : public CVideoSender {
+ public:
+  void OnVideoFrame(const unsigned char*, int, int) override {
+    entered = true;
+    while (hold) std::this_thread::yield();
+  }
+  std::atomic<bool> entered{false};
+  std::atomic<bool> hold{true};
+};
+
+// The encoder thread hands frames to the session: a capture stopped while it is late waits for it.
+TEST(ThreadStops, ACaptureWhoseEncoderIsLateStopsOnlyOnceItEnded) {
+  RecordedLog log;
+  ASSERT_TRUE(log.Loaded());
+  Platform::ManualClock clock;
+  Platform::ScopedClock scoped(clock);
+  Platform::SetCameraSources({Platform::MakeGeneratedCamera(L"Cast camera", {{320, 240, 20}})});
+  HeldSender sink;
+  CCaptureImpl capture(&sink);
+  ASSERT_EQ(capture.CaptureWebcam(L"Cast camera"), 0);
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    clock.Advance(50);
+    return sink.entered.load();
+  }));
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    capture.Stop();
+    stopped = true;
+  });
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    clock.Advance(1000);
+    return !log.Find(L"Thread::Stop()", L"did not end within 3000 ms").empty();
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(stopped) << "the stop waits for the encoder thread";
+  sink.hold = false;
+  stopper.join();
+  EXPECT_EQ(log.Find(L"Thread::StopAndJoin()", L"ended late").size(), 1u);
+  Platform::SetCameraSources({});
 }
 
 }  // namespace

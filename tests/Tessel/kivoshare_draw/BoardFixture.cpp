@@ -7,7 +7,7 @@ namespace BoardTest {
 
 void RecordingHandler::OnPageAction(const char* text, int length) {
   actions.emplace_back(text, static_cast<size_t>(length));
-  if (forward_to) forward_to->ParsePageInfo(text);
+  if (forward_to) forward_to->ParsePageInfo(text, sender);
 }
 
 void RecordingHandler::OnPagesChanged(bool whole_page, int page, int object_id) {
@@ -24,6 +24,7 @@ Board::Board(ULONG host, ULONG user, int width, int height, const std::wstring& 
   parent_ = CreateWindowExW(0, L"BoardTestParent", L"", WS_OVERLAPPEDWINDOW, 0, 0, width, height, nullptr, nullptr,
                             nullptr, nullptr);
   ShowWindow(parent_, SW_SHOW);
+  handler.sender = user;
   draw_->SetHandler(&handler);
   draw_->SetHost(host);
   LONG_PTR handle = 0;

@@ -35,8 +35,10 @@ class RecordingHandler : public KivoShare_Draw::Handler {
   std::vector<Changed> changes;
   int closings = 0;
   int tool_resets = 0;
-  // Another page the published texts are handed to, as the meeting carries them.
+  // Another page the published texts are handed to, as the meeting carries them: under the id of
+  // this page's member, whom the meeting server names as their sender.
   KivoShare_Draw* forward_to = nullptr;
+  ULONG sender = 0;
 };
 
 // One member's page: the plug-in object, its handler and the parent window it lives in.

@@ -65,11 +65,14 @@ TEST_F(WhiteboardApi, GotoOutsideThePagesChangesNothing) {
   EXPECT_EQ(board.handler.changes.size(), 1u);
 }
 
-TEST_F(WhiteboardApi, ThePenWidthIsItsLowByteTimesOneAndAHalf) {
+class PenWidths : public BoardTestBase {};
+
+// The low byte times one and a half, truncated, and kept to 8 bits where it passes 255.
+TEST_F(PenWidths, ThePenSizeIsTheLowByteTimesOneAndAHalfInEightBits) {
   const struct {
     ULONG width;
     BYTE size;
-  } cases[] = {{10, 15}, {300, 66}, {1, 1}};
+  } cases[] = {{10, 15}, {300, 66}, {1, 1}, {3, 4}, {0, 0}, {170, 255}, {171, 0}, {255, 126}, {0xFFFFFFFFu, 126}};
   Board& board = Presenter();
   for (const auto& c : cases) {
     board.draw().SetPen(false, 0x0000FF, c.width);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,15 +25,61 @@
 
 namespace {
 
+// What the callbacks saw, started afresh by each test's fixture.
 std::atomic<int> frames{0};
 std::atomic<int> frameBytes{0};
 std::atomic<int> soundChunks{0};
+std::mutex lastLock;
+std::vector<uint8_t> lastFrame;
 
-void CountFrame(const void*, int32_t length, bool) {
+void CountFrame(const void* data, int32_t length, bool) {
+  {
+    std::lock_guard<std::mutex> guard(lastLock);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    lastFrame.assign(bytes, bytes + length);
+  }
   frameBytes = length;
   ++frames;
 }
 void CountSound(const void*, int32_t) { ++soundChunks; }
+
+std::vector<uint8_t> LastFrame() {
+  std::lock_guard<std::mutex> guard(lastLock);
+  return lastFrame;
+}
+
+class RecordingLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frames = 0;
+    frameBytes = 0;
+    soundChunks = 0;
+    std::lock_guard<std::mutex> guard(lastLock);
+    lastFrame.clear();
+  }
+};
+
+// A 32-bit frame's pixels as the 24-bit rows a generated camera draws, in either order of rows.
+std::vector<uint8_t> Rows24(const std::vector<uint8_t>& frame, int width, int height, bool flip) {
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = frame.data() + static_cast<size_t>(flip ? height - 1 - y : y) * width * 4;
+    uint8_t* to = rows.data() + static_cast<size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x) std::copy(from + x * 4, from + x * 4 + 3, to + x * 3);
+  }
+  return rows;
+}
+
+// The number a generated camera's picture carries in the frame, -1 when the frame shows none.
+int64_t CameraPictureNumber(const std::vector<uint8_t>& frame, int width, int height) {
+  if (frame.size() != static_cast<size_t>(width) * height * 4) return -1;
+  for (bool flip : {false, true}) {
+    const std::vector<uint8_t> rows = Rows24(frame, width, height, flip);
+    const int64_t number = Platform::ReadGeneratedFrameNumber(rows.data(), width, height);
+    if (number > 0) return number;
+  }
+  return -1;
+}
 
 // Moves the manual clock on by a frame interval every few real milliseconds while it lives, so
 // that a frame thread's sleep ends while a test waits for it to stop.
@@ -58,7 +107,7 @@ class NoSound {
   ~NoSound() { Platform::SetSoundCaptureScript(nullptr); }
 };
 
-TEST(RecordingLibrary, NullHandlesAreIgnored) {
+TEST_F(RecordingLibrary, NullHandlesAreIgnored) {
   Vidora_Delete(nullptr);
   Vidora_Startup(nullptr);
   Vidora_Shutdown(nullptr);
@@ -68,7 +117,7 @@ TEST(RecordingLibrary, NullHandlesAreIgnored) {
   EXPECT_EQ(0, frames.load());
 }
 
-TEST(RecordingLibrary, EnvironmentCallsInAnyOrder) {
+TEST_F(RecordingLibrary, EnvironmentCallsInAnyOrder) {
   Vidora_Enviroment_Free();
   Vidora_Enviroment_Init();
   Vidora_Enviroment_Init();
@@ -80,7 +129,7 @@ TEST(RecordingLibrary, EnvironmentCallsInAnyOrder) {
   Vidora_Delete(handle);
 }
 
-TEST(RecordingLibrary, CreationNeedsTheDesktopOrACamera) {
+TEST_F(RecordingLibrary, CreationNeedsTheDesktopOrACamera) {
   NoSound quiet;
   struct Case {
     int width, height, cameraWidth, cameraHeight;
@@ -93,7 +142,7 @@ TEST(RecordingLibrary, CreationNeedsTheDesktopOrACamera) {
   }
 }
 
-TEST(RecordingLibrary, BoundByOrdinalAsTheClientBindsIt) {
+TEST_F(RecordingLibrary, BoundByOrdinalAsTheClientBindsIt) {
   HMODULE module = LoadLibraryW(L"libvidora.dll");
   ASSERT_NE(nullptr, module);
   auto ordinal = [&](uintptr_t n) {
@@ -112,7 +161,7 @@ TEST(RecordingLibrary, BoundByOrdinalAsTheClientBindsIt) {
   FreeLibrary(module);
 }
 
-TEST(RecordingLibrary, ShutdownThenStartupResumesFrames) {
+TEST_F(RecordingLibrary, ShutdownThenStartupResumesFrames) {
   NoSound quiet;
   Platform::ManualClock clock;
   Platform::ScopedClock installed(clock);
@@ -139,7 +188,7 @@ TEST(RecordingLibrary, ShutdownThenStartupResumesFrames) {
   Vidora_Delete(handle);
 }
 
-TEST(RecordingLibrary, ACameraRecordingWhoseGraphFailsOpensNoFile) {
+TEST_F(RecordingLibrary, ACameraRecordingWhoseGraphFailsOpensNoFile) {
   NoSound quiet;
   WriterDouble writer;
   // A camera without a picture format cannot be connected: the graph is not built.
@@ -160,24 +209,68 @@ TEST(RecordingLibrary, ACameraRecordingWhoseGraphFailsOpensNoFile) {
   Platform::SetCameraSources({});
 }
 
-TEST(RecordingLibrary, CameraOnlyRecordingFramesAreTheFirstCamerasPicture) {
+TEST_F(RecordingLibrary, CameraOnlyRecordingFramesAreTheFirstCamerasPicture) {
   NoSound quiet;
-  Platform::SetCameraSources({Platform::MakeGeneratedCamera(L"dev-b", {{160, 120, 30}}),
-                              Platform::MakeGeneratedCamera(L"dev-a", {{320, 240, 30}})});
+  // dev-b shows a black picture, dev-a the generated one that carries its frame numbers.
+  struct Black : Platform::CameraSource {
+    std::wstring Name() const override { return L"dev-b"; }
+    std::vector<Platform::CameraFormat> Formats() const override { return {{320, 240, 30}}; }
+    std::unique_ptr<Platform::CameraStream> Open(const Platform::CameraFormat& format) override {
+      struct Stream : Platform::CameraStream {
+        explicit Stream(size_t size) : size(size) {}
+        bool Read(std::vector<uint8_t>& frame) override {
+          if (stopped) return false;
+          std::this_thread::sleep_for(std::chrono::milliseconds(33));
+          frame.assign(size, 0);
+          return !stopped;
+        }
+        void Stop() override { stopped = true; }
+        size_t size;
+        std::atomic<bool> stopped{false};
+      };
+      return std::make_unique<Stream>(static_cast<size_t>(format.width) * format.height * 3);
+    }
+  };
+  Platform::SetCameraSources({std::make_shared<Black>(), Platform::MakeGeneratedCamera(L"dev-a", {{320, 240, 30}})});
   VidoraHandle handle = Vidora_Create(32000, 2, 0, 0, 0, 0, 320, 240, 0, 0, 2048, 30);
   ASSERT_NE(nullptr, handle);
   Vidora_SetCallback(handle, nullptr, CountFrame);
   Vidora_Startup(handle);
-  ASSERT_TRUE(TestEnv::WaitFor([&] { return frames >= 3; }));
+  // Pictures that carry the generated camera's numbers, one after another.
+  std::set<int64_t> numbers;
+  EXPECT_TRUE(TestEnv::WaitFor([&] {
+    const int64_t number = CameraPictureNumber(LastFrame(), 320, 240);
+    if (number > 0) numbers.insert(number);
+    return numbers.size() >= 3;
+  })) << numbers.size();
   Vidora_Shutdown(handle);
   Vidora_Delete(handle);
   EXPECT_EQ(320 * 240 * 4, frameBytes.load()) << "dev-a, whose display name sorts first, at its size";
   Platform::SetCameraSources({});
 }
 
+class DeviceChoice : public RecordingLibrary {
+ protected:
+  void TearDown() override { TestEnv::UseGeneratedDevices(); }
+};
+
+// A machine without a microphone records the picture and no sound, rather than a made-up one.
+TEST_F(DeviceChoice, ARecordingWithoutAMicrophoneHasFramesAndNoSound) {
+  setenv("TESSEL_WAVEIN", "none", 1);
+  Platform::SetWaveInSources({});
+  VidoraHandle handle = Vidora_Create(32000, 2, 0, 0, 64, 48, 0, 0, 0, 0, 2048, 15);
+  ASSERT_NE(nullptr, handle);
+  Vidora_SetCallback(handle, CountSound, CountFrame);
+  Vidora_Startup(handle);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return frames >= 10; }));
+  Vidora_Shutdown(handle);
+  Vidora_Delete(handle);
+  EXPECT_EQ(soundChunks.load(), 0);
+}
+
 // About two seconds of the manual clock: the virtual screen's pattern and the generated tone into
 // a file, read back by ffprobe and ffmpeg.
-TEST(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
+TEST_F(RecordingLibrary, RecordsTheScreenAndTheToneIntoAnMp4File) {
   std::string why;
   ScreenSize screen;
   if (!ShowScreenPattern(&why, &screen)) GTEST_SKIP() << why;

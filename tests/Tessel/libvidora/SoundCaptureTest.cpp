@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "Platform/dsound/SoundCaptureScript.h"
+#include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Threads.h"
 #include "Platform/media/WaveInSources.h"
 #include "Tessel/libvidora/SoundDxCapture.h"
@@ -123,6 +126,48 @@ TEST(SoundCaptureDevice, OpeningAgainLeavesOneDeliveringThread) {
   capture.StopCapture();
   EXPECT_EQ(1u, delivered.threads.size());
   Platform::SetWaveInSources({});
+}
+
+// A listener that stops the capture from the capture thread itself: the thread cannot wait for
+// itself, so the capture's destructor does, and no handle is left behind.
+class ThreadStops : public SoundCapture {};
+
+struct StopsItself {
+  CSound_DxCapture* capture = nullptr;
+  std::atomic<bool> hold{true};
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> returned{false};
+  static void Take(void* context, const BYTE*, int32_t) {
+    auto* self = static_cast<StopsItself*>(context);
+    if (self->stopped.exchange(true)) return;
+    self->capture->StopCapture();
+    while (self->hold) std::this_thread::yield();
+    self->returned = true;
+  }
+};
+
+TEST_F(ThreadStops, AStopFromTheCaptureThreadLeaksNothingAndTheDestructorWaits) {
+  DWORD before = 0, after = 0;
+  ASSERT_TRUE(GetProcessHandleCount(nullptr, &before));
+  StopsItself listener;
+  auto* capture = new CSound_DxCapture(32000, 16, 2, kChunk);
+  listener.capture = capture;
+  ASSERT_EQ(1, capture->Open(&StopsItself::Take, &listener));
+  Capture(kChunk);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return listener.stopped.load(); }));
+  EXPECT_FALSE(capture->Capturing());
+  std::atomic<bool> gone{false};
+  std::thread deleter([&] {
+    delete capture;
+    gone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(gone) << "the destructor waits for the thread still in its listener";
+  listener.hold = false;
+  deleter.join();
+  EXPECT_TRUE(listener.returned);
+  ASSERT_TRUE(GetProcessHandleCount(nullptr, &after));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,29 @@ bool Contains(const std::vector<int>& stages, int stage) {
   return std::find(stages.begin(), stages.end(), stage) != stages.end();
 }
 
-class ShareFileTasks : public FileTaskTest {};
+class ShareFileTasks : public FileTaskTest {
+ protected:
+  // The get task drops the address's port, as the meeting's file servers use the standard one: a
+  // server of the test's own at port 21 of a loopback address of its own, which only a private
+  // network namespace lets a test bind.
+  bool StandardPortServer() {
+    const std::string folder = TestEnv::Root() + "/standard" + std::to_string(++servers_);
+    TestEnv::WriteFile(folder + "/.keep", "");
+    const unsigned pid = static_cast<unsigned>(getpid());
+    host_ = "127." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string(pid & 0xFF) + "." +
+            std::to_string(servers_);
+    standard_ = std::make_unique<TestFtp::Server>(folder, host_, 21);
+    return standard_->Running();
+  }
+  std::string StandardFile(const std::string& path, const std::string& contents) const {
+    TestEnv::WriteFile(standard_->Folder() + path, contents);
+    return standard_->Folder() + path;
+  }
+
+  std::unique_ptr<TestFtp::Server> standard_;
+  std::string host_;
+  int servers_ = 0;
+};
 
 TEST_F(ShareFileTasks, ATiffDocumentIsSharedWithoutPrinting) {
   const Seen page = Share(2, UserFile("scan.tif", "TIFF pages"));
@@ -133,18 +158,19 @@ TEST_F(ShareFileTasks, OverlappingSharesEachGetTheirOwnResult) {
 }
 
 TEST_F(ShareFileTasks, AFetchedPackIsUnpacked) {
-  // The member's copy already lies in the temporary folder, so no server is asked.
-  std::wstring pack = W(Temp("C0FFEE.zip"));
+  if (!StandardPortServer()) GTEST_SKIP() << "port 21 can be bound only in a private network namespace";
+  const std::string path = "/uploaddatadir/2014-05-09/C0FFEE.zip";
+  std::wstring pack = W(StandardFile(path, ""));
   ASSERT_EQ(PackFileForSend(W(UserFile("handout.pdf", "handout")), pack), 0);
   GetTask* task = new GetTask();
-  ASSERT_TRUE(task->Init(window_, 4, 5, 6, L"ftp://Files.Example.com:21/uploaddatadir/2014-05-09/C0FFEE.zip"));
+  ASSERT_TRUE(task->Init(window_, 4, 5, 6, W("ftp://" + host_ + ":21" + path)));
   task->Execute(0);
   ASSERT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
   const Seen page = Of(kSharePage)[0];
   EXPECT_EQ(page.code, 0);
   EXPECT_EQ(page.path, W(Temp("handout.pdf")));
   EXPECT_EQ(TestEnv::ReadFile(Temp("handout.pdf")), "handout");
-  EXPECT_EQ(page.url, L"http://files.example.com/uploaddatadir/2014-05-09/C0FFEE.zip");
+  EXPECT_EQ(page.url, W("http://" + host_ + path));
   EXPECT_EQ(Stages().front(), 4104);
   EXPECT_EQ(Stages().back(), 4099);
   EXPECT_EQ(Of(kStage).back().percent, 100);
@@ -155,9 +181,10 @@ TEST_F(ShareFileTasks, APackNamingAFileOutsideItsFolderIsRefusedAndDeleted) {
   std::string pack(4, '\0');
   pack[0] = static_cast<char>(name.size());
   pack += name + '\0' + "plain content";
-  TestEnv::WriteFile(Temp("BAD.zip"), pack);
+  if (!StandardPortServer()) GTEST_SKIP() << "port 21 can be bound only in a private network namespace";
+  StandardFile("/BAD.zip", pack);
   GetTask* task = new GetTask();
-  ASSERT_TRUE(task->Init(window_, 1, 2, 3, L"ftp://files.example.com/BAD.zip"));
+  ASSERT_TRUE(task->Init(window_, 1, 2, 3, W("ftp://" + host_ + "/BAD.zip")));
   task->Execute(0);
   ASSERT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
   EXPECT_EQ(Of(kSharePage)[0].code, 4100);

@@ -103,4 +103,45 @@ TEST_F(AudioFilter, StopFreesHeldPacketsUnseen) {
   EXPECT_FALSE(filter_.Start(&sink_, kDelayMs, 0)) << "no queue limit can be made of it";
 }
 
+class AudioFilterWrap : public AudioFilter {};
+
+// Sequence numbers run on from 65535 to 0: the order counts on from the one expected.
+TEST_F(AudioFilterWrap, PacketsAreOrderedAcrossTheWrapOfTheirSequence) {
+  Push({65534, 1, 0, 65535});
+  EXPECT_EQ(Sequences(), (Seqs{"65534", "65535", "0", "1"})) << "each handed on as soon as its turn came";
+  Push({65533, 3, 2});
+  EXPECT_EQ(Sequences(), (Seqs{"65534", "65535", "0", "1", "2", "3"})) << "65533 is late";
+}
+
+// A speaker whose packets pile up waiting for a missing one is held to its bytes, losing its first
+// packets in sequence, while another speaker is heard.
+class ReceiveFilterBytesOfAudio : public FilterTest::ClockedFixture {};
+
+TEST_F(ReceiveFilterBytesOfAudio, AFloodingSpeakerIsHeldUnderItsBoundWhileAnotherIsHeard) {
+  const int length = 500;
+  const size_t cost = MEET::FilterPacket::CostOf(length);
+  CAudioFilter filter(10 * cost, 1000 * cost);
+  Sink sink;
+  ASSERT_TRUE(filter.Start(&sink, kDelayMs, 1));  // a queue limit far above the bytes' bound
+  ASSERT_TRUE(Settled(0));
+  const auto push = [&](int sourceId, int sequence) {
+    std::string bytes = std::to_string(sequence);
+    bytes.resize(static_cast<size_t>(length), '.');
+    return Settled([&] { filter.Push(sourceId, bytes.data(), length, static_cast<WORD>(sequence)); });
+  };
+  ASSERT_TRUE(push(4, 0));
+  for (int sequence = 2; sequence < 32; ++sequence) ASSERT_TRUE(push(4, sequence));  // 1 never comes
+  ASSERT_TRUE(push(9, 0));
+  ASSERT_TRUE(push(9, 1));
+  EXPECT_LE(filter.Held(), 10 * cost);
+  EXPECT_EQ(filter.Dropped(), 20u);
+  std::vector<std::pair<int, int>> handed;
+  for (const auto& seen : sink.Seen()) handed.emplace_back(seen.first, std::stoi(seen.second));
+  EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{4, 0}, {9, 0}, {9, 1}}));
+  ASSERT_TRUE(Step(kDelayMs + 1));
+  ASSERT_EQ(sink.Count(), 13u);
+  EXPECT_EQ(std::stoi(sink.Seen()[3].second), 22) << "the newest ten stayed";
+  filter.Stop();
+}
+
 }  // namespace

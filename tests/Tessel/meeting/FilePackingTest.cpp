@@ -132,4 +132,51 @@ TEST_F(FilePacking, MalformedAndEscapingPacksAreRefused) {
   EXPECT_FALSE(TestEnv::FileExists(Path("recv/in/evil.txt")));
 }
 
+// What a peer's pack may make of this computer's files: never a file in place of one that is
+// there, never a name with control characters, never more than the bound.
+class UnpackLimits : public FilePacking {
+ protected:
+  std::string Unpacked(const std::string& pack, std::wstring out = std::wstring()) {
+    TestEnv::WriteFile(Path("limits/p.zip"), pack);
+    return UnpackReceivedFile(W(Path("limits/p.zip")), out) == 0 ? Platform::WideToUtf8(out) : std::string();
+  }
+};
+
+TEST_F(UnpackLimits, AFileThatIsThereIsNeverReplaced) {
+  TestEnv::WriteFile(Path("limits/report.txt"), "the user's own");
+  TestEnv::WriteFile(Path("limits/given.txt"), "given before");
+  EXPECT_EQ(Unpacked(Pack("report.txt", 1, Compressed("first"))), Path("limits/report (2).txt"));
+  EXPECT_EQ(Unpacked(Pack("report.txt", 0, "second")), Path("limits/report (3).txt"));
+  EXPECT_EQ(Unpacked(Pack("x.txt", 1, Compressed("third")), W(Path("limits/given.txt"))), Path("limits/given (2).txt"));
+  EXPECT_EQ(TestEnv::ReadFile(Path("limits/report.txt")), "the user's own");
+  EXPECT_EQ(TestEnv::ReadFile(Path("limits/given.txt")), "given before");
+  EXPECT_EQ(TestEnv::ReadFile(Path("limits/report (2).txt")), "first");
+  EXPECT_EQ(TestEnv::ReadFile(Path("limits/report (3).txt")), "second");
+  EXPECT_EQ(TestEnv::ReadFile(Path("limits/given (2).txt")), "third");
+}
+
+TEST_F(UnpackLimits, NamesWithControlCharactersAndOversizedContentAreRefused) {
+  const std::string zeros(kMostUncompressedBytes + 1, '\0');
+  std::string claims4GiB = Le32(0xFFFFFFFFu) + Binary(1020);
+  const struct {
+    const char* what;
+    std::string pack;
+  } cases[] = {
+      {"a line break", Pack("two\nlines.txt", 1, Compressed("x"))},
+      {"a tab", Pack("tab\t.txt", 1, Compressed("x"))},
+      {"an escape", Pack("\x1b[31mred.txt", 1, Compressed("x"))},
+      {"a delete", Pack("del\x7f.txt", 1, Compressed("x"))},
+      {"1 KiB claiming 4 GiB", Pack("big.bin", 1, claims4GiB)},
+      {"one byte beyond the bound", Pack("zeros.bin", 1, Compressed(zeros))},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Unpacked(c.pack), "") << c.what;
+  }
+  std::vector<std::string> left;
+  for (const char* name : {"big.bin", "zeros.bin", "tab\t.txt", "two\nlines.txt"}) {
+    if (TestEnv::FileExists(Path(std::string("limits/") + name))) left.push_back(name);
+  }
+  EXPECT_TRUE(left.empty());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/SystemInfo.h"
+#include "Platform/wininet/FtpTransfer.h"
 #include "Tessel/meeting/FtpTransfer.h"
 #include "servers/ftp/FtpTestServer.h"
 #include "servers/http/HttpTestServer.h"
@@ -87,27 +89,6 @@ TEST_F(FtpTransfer, UploadOfAMissingFileReachesNoServer) {
   EXPECT_TRUE(server_.Commands().empty());
 }
 
-TEST_F(FtpTransfer, TheLoginComesFromTheSettings) {
-  const std::string folder = TestEnv::Root() + "/private";
-  TestEnv::WriteFile(folder + "/.keep", "");
-  TestFtp::Server privateServer(folder, "member", "s3cret-pass");
-  ASSERT_TRUE(privateServer.Running());
-  const std::string settings = TestEnv::Root() + "/config/Default.cfg";
-  TestEnv::WriteFile(settings, "<Root><Section value=\"ftp\"/></Root>");
-  ASSERT_TRUE(GetAppConfig()->AddFile(W(settings).c_str(), L"", 0));
-  TestEnv::WriteFile(Local("a.txt"), "a");
-
-  GetAppConfig()->SetString(L"ftp", L"user", L"member");
-  GetAppConfig()->SetString(L"ftp", L"password", L"wrong");
-  EXPECT_TRUE(FtpUploadFile(W(privateServer.Host()).c_str(), W(Local("a.txt")).c_str(), nullptr, nullptr).empty());
-  EXPECT_TRUE(Sent(privateServer, "USER member"));
-  EXPECT_FALSE(Sent(privateServer, "STOR"));
-
-  GetAppConfig()->SetString(L"ftp", L"password", L"s3cret-pass");
-  EXPECT_FALSE(FtpUploadFile(W(privateServer.Host()).c_str(), W(Local("a.txt")).c_str(), nullptr, nullptr).empty());
-  EXPECT_TRUE(Sent(privateServer, "STOR"));
-}
-
 TEST_F(FtpTransfer, DownloadGoesToTheTemporaryFolder) {
   const std::string contents(50000, 'D');
   TestEnv::WriteFile(server_.Folder() + "/uploaddatadir/2014-05-09/F00D.zip", contents);
@@ -117,20 +98,6 @@ TEST_F(FtpTransfer, DownloadGoesToTheTemporaryFolder) {
   EXPECT_EQ(TestEnv::ReadFile(Temp("F00D.zip")), contents);
   ASSERT_FALSE(progress.reports.empty());
   EXPECT_EQ(progress.reports.back(), std::make_pair(50000.0, 50000.0));
-}
-
-TEST_F(FtpTransfer, AFileAlreadyInTheTemporaryFolderTakesNoRequest) {
-  TestEnv::WriteFile(Temp("CACHED.zip"), "cached copy");
-  TestEnv::WriteFile(server_.Folder() + "/CACHED.zip", "server copy");
-  EXPECT_EQ(FtpDownloadFile(W(Url("/CACHED.zip")).c_str(), nullptr, nullptr), W(Temp("CACHED.zip")));
-  EXPECT_EQ(TestEnv::ReadFile(Temp("CACHED.zip")), "cached copy");
-  EXPECT_TRUE(server_.Commands().empty());
-
-  // An empty file there is no copy: it is fetched.
-  TestEnv::WriteFile(Temp("EMPTY.zip"), "");
-  TestEnv::WriteFile(server_.Folder() + "/EMPTY.zip", "content");
-  EXPECT_EQ(FtpDownloadFile(W(Url("/EMPTY.zip")).c_str(), nullptr, nullptr), W(Temp("EMPTY.zip")));
-  EXPECT_EQ(TestEnv::ReadFile(Temp("EMPTY.zip")), "content");
 }
 
 TEST_F(FtpTransfer, FailedDownloadsLeaveNothing) {
@@ -162,6 +129,138 @@ TEST_F(FtpTransfer, TheHttpViewOfTheFolderServesTheSameFile) {
   // An error page is not the file.
   EXPECT_TRUE(FtpDownloadFile(W(http.Url("/status/404")).c_str(), nullptr, nullptr).empty());
   EXPECT_FALSE(TestEnv::FileExists(Temp("404")));
+}
+
+// The file server of the settings takes the [ftp] login; every other server a peer's address names
+// is asked with the anonymous one, and a web server gets none.
+class FtpCredentials : public FtpTransfer {
+ protected:
+  void SetUp() override {
+    FtpTransfer::SetUp();
+    ASSERT_TRUE(own_.Running());
+    const std::string settings = TestEnv::Root() + "/config/Default.cfg";
+    TestEnv::WriteFile(settings, "<Root><Section value=\"ftp\"/><Section value=\"domain\"/></Root>");
+    ASSERT_TRUE(GetAppConfig()->AddFile(W(settings).c_str(), L"", 0));
+    GetAppConfig()->SetString(L"domain", L"file", W(own_.Host()).c_str());
+    GetAppConfig()->SetString(L"ftp", L"user", L"member");
+    GetAppConfig()->SetString(L"ftp", L"password", L"s3cret-pass");
+    TestEnv::WriteFile(Local("a.txt"), "a");
+  }
+  void TearDown() override {
+    for (const wchar_t* key : {L"user", L"password"}) GetAppConfig()->SetString(L"ftp", key, L"");
+    GetAppConfig()->SetString(L"domain", L"file", L"");
+  }
+  static std::vector<std::string> Users(const TestFtp::Server& server) {
+    std::vector<std::string> users;
+    for (const std::string& line : server.Commands())
+      if (line.compare(0, 5, "USER ") == 0) users.push_back(line);
+    return users;
+  }
+  static std::string OwnFolder() {
+    const std::string folder = TestEnv::Root() + "/own";
+    TestEnv::WriteFile(folder + "/.keep", "");
+    return folder;
+  }
+  TestFtp::Server own_{OwnFolder(), "member", "s3cret-pass"};
+};
+
+TEST_F(FtpCredentials, TheConfiguredFileServerGetsTheLoginOfTheSettings) {
+  EXPECT_FALSE(FtpUploadFile(W(own_.Host()).c_str(), W(Local("a.txt")).c_str(), nullptr, nullptr).empty());
+  TestEnv::WriteFile(own_.Folder() + "/shared/OWN.zip", "own file");
+  EXPECT_EQ(FtpDownloadFile(W("ftp://" + own_.Host() + "/shared/OWN.zip").c_str(), nullptr, nullptr), W(Temp("OWN.zip")));
+  EXPECT_TRUE(Sent(own_, "STOR"));
+  EXPECT_TRUE(Sent(own_, "RETR"));
+  EXPECT_EQ(Users(own_), std::vector<std::string>(Users(own_).size(), "USER member"));
+
+  // A wrong password is refused before anything is stored.
+  GetAppConfig()->SetString(L"ftp", L"password", L"wrong");
+  const size_t commands = own_.Commands().size();
+  EXPECT_TRUE(FtpUploadFile(W(own_.Host()).c_str(), W(Local("a.txt")).c_str(), nullptr, nullptr).empty());
+  const std::vector<std::string> after = own_.Commands();
+  EXPECT_TRUE(std::none_of(after.begin() + static_cast<long>(commands), after.end(),
+                           [](const std::string& line) { return line.compare(0, 4, "STOR") == 0; }));
+}
+
+TEST_F(FtpCredentials, APeersAddressOnAnotherServerIsFetchedWithoutTheLogin) {
+  TestEnv::WriteFile(server_.Folder() + "/uploaddatadir/PEER.zip", "peer file");
+  EXPECT_EQ(FtpDownloadFile(W(Url("/uploaddatadir/PEER.zip")).c_str(), nullptr, nullptr), W(Temp("PEER.zip")));
+  EXPECT_EQ(TestEnv::ReadFile(Temp("PEER.zip")), "peer file");
+  // A share to a server other than the configured one goes up anonymously too.
+  EXPECT_FALSE(FtpUploadFile(W(server_.Host()).c_str(), W(Local("a.txt")).c_str(), nullptr, nullptr).empty());
+  ASSERT_FALSE(Users(server_).empty());
+  EXPECT_EQ(Users(server_), std::vector<std::string>(Users(server_).size(), "USER anonymous"));
+  EXPECT_TRUE(Users(own_).empty());
+}
+
+TEST_F(FtpCredentials, AWebAddressIsFetchedWithoutAnyLogin) {
+  TestHttp::Server http;
+  http.ServeFolder(server_.Folder());
+  TestEnv::WriteFile(server_.Folder() + "/web.bin", "over http");
+  // Even a web address of the file server's own host and port is no file-transfer session.
+  GetAppConfig()->SetString(L"domain", L"file", (L"127.0.0.1:" + std::to_wstring(http.Port())).c_str());
+  EXPECT_EQ(FtpDownloadFile(W(http.Url("/web.bin")).c_str(), nullptr, nullptr), W(Temp("web.bin")));
+  ASSERT_FALSE(http.Requests().empty());
+  for (const TestHttp::RecordedRequest& request : http.Requests()) {
+    EXPECT_EQ(request.headers.count("authorization"), 0u) << request.method << " " << request.target;
+  }
+  EXPECT_EQ(TestEnv::ReadFile(Temp("web.bin")), "over http");
+}
+
+TEST(FtpCredentialsServer, TheFileServerIsKnownByItsHostAndPort) {
+  const struct {
+    const char* url;
+    const char* server;
+    bool same;
+  } cases[] = {
+      {"ftp://files.example/x/a.zip", "files.example", true},
+      {"ftp://FILES.example:21/x/a.zip", "files.example:21", true},
+      {"ftp://files.example:2121/a.zip", "files.example:2121", true},
+      {"ftp://files.example:2121/a.zip", "files.example", false},
+      {"ftp://other.example/a.zip", "files.example", false},
+      {"ftp://files.example.other.example/a.zip", "files.example", false},
+      {"ftp://user@other.example/a.zip", "files.example", false},
+      {"http://files.example/a.zip", "files.example", false},
+      {"https://files.example/a.zip", "files.example", false},
+      {"ftp://files.example/a.zip", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Platform::IsFtpUrlOfServer(W(c.url), W(c.server)), c.same) << c.url << " / " << c.server;
+  }
+}
+
+// A copy kept in the temporary folder serves only while it is the server's whole file.
+class DownloadCache : public FtpTransfer {};
+
+TEST_F(DownloadCache, ACopyOfTheServersSizeIsReusedAndAnyOtherFetchedAgain) {
+  TestEnv::WriteFile(Temp("CACHED.zip"), "cached copy");
+  TestEnv::WriteFile(server_.Folder() + "/CACHED.zip", "server copy");
+  EXPECT_EQ(FtpDownloadFile(W(Url("/CACHED.zip")).c_str(), nullptr, nullptr), W(Temp("CACHED.zip")));
+  EXPECT_EQ(TestEnv::ReadFile(Temp("CACHED.zip")), "cached copy");
+  EXPECT_FALSE(Sent(server_, "RETR"));
+
+  const struct {
+    const char* name;
+    const char* cached;
+  } cases[] = {{"EMPTY.zip", ""}, {"SHORT.zip", "cut"}, {"OTHER.zip", "a file of the same name from elsewhere"}};
+  for (const auto& c : cases) {
+    TestEnv::WriteFile(Temp(c.name), c.cached);
+    TestEnv::WriteFile(server_.Folder() + "/" + c.name, "the server's file");
+    EXPECT_EQ(FtpDownloadFile(W(Url(std::string("/") + c.name)).c_str(), nullptr, nullptr), W(Temp(c.name))) << c.name;
+    EXPECT_EQ(TestEnv::ReadFile(Temp(c.name)), "the server's file") << c.name;
+  }
+}
+
+// The server said how long the file is: a transfer that brings less is no download, even when
+// the connection ended without an error.
+TEST_F(DownloadCache, ATransferShorterThanTheServersSizeFails) {
+  const std::string url = Url("/uploaddatadir/CUT.bin");
+  TestEnv::WriteFile(server_.Folder() + "/uploaddatadir/CUT.bin", std::string(40000, 'c'));
+  const Platform::FtpLogin anonymous;
+  const double size = Platform::RemoteFileSize(W(url), anonymous);
+  ASSERT_EQ(size, 40000.0);
+  TestEnv::WriteFile(server_.Folder() + "/uploaddatadir/CUT.bin", std::string(25000, 'c'));
+  EXPECT_FALSE(Platform::FtpGetFile(W(url), W(Temp("CUT.bin")), size, anonymous, nullptr));
+  EXPECT_TRUE(Platform::FtpGetFile(W(url), W(Temp("CUT.bin")), 25000, anonymous, nullptr));
 }
 
 }  // namespace

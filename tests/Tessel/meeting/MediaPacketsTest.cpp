@@ -14,9 +14,9 @@ typedef std::vector<uint8_t> Bytes;
 // A client whose links are recorders and whose flags the test sets.
 class LinkedClient : public MEET::CMeetClient {
  public:
-  RecordingLink* AddAudio(bool second) { return Add(second ? audioRtp2_ : audioRtp_); }
-  RecordingLink* AddVideo(bool second) { return Add(second ? videoRtp2_ : videoRtp_); }
-  RecordingLink* AddMcu(bool second) { return Add(second ? mcuClient2_ : mcuClient_); }
+  RecordingLink* AddAudio(bool second) { return second ? Add(audioRtp2_) : Add(audioRtp_); }
+  RecordingLink* AddVideo(bool second) { return second ? Add(videoRtp2_) : Add(videoRtp_); }
+  RecordingLink* AddMcu(bool second) { return second ? Add(mcuClient2_) : Add(mcuClient_); }
   void Up(bool mcu, bool audio, bool video) {
     mcuUp_ = mcu;
     audioUp_ = audio;
@@ -24,7 +24,9 @@ class LinkedClient : public MEET::CMeetClient {
   }
 
  private:
-  RecordingLink* Add(std::unique_ptr<MEET::IClientInterface>& slot) {
+  // The kind 17 links' place, or the socket-library links'.
+  template <class Slot>
+  RecordingLink* Add(Slot& slot) {
     auto* link = new RecordingLink;
     slot.reset(link);
     return link;

@@ -17,6 +17,7 @@
 #include "Common/com/ComManager.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Kernel.h"
+#include "Tessel/meeting/McuClient2.h"
 #include "Tessel/meeting/MediaPackets.h"
 #include "Tessel/meeting/MeetNetError.h"
 #include "Tessel/meeting/RTPClient2.h"
@@ -29,39 +30,32 @@ using TestEnv::WaitFor;
 constexpr int kSelf = 7;
 constexpr uint32_t kMeeting = 42;
 
-// Real time, except that a one-second sleep of the test's own thread passes at once and moves the
-// clock on by its second: Connect's waits between attempts take no real time, while every other
-// wait (the engine's, a socket's close) runs as it would.
+// Real time moved on by the test at will: the links' own waits run as they would, while the gaps
+// between Connect's attempts pass at once.
 class JumpingClock : public Platform::Clock {
  public:
   ~JumpingClock() override {
     while (waiting_.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   uint64_t NowMs() const override { return start_ + jumped_.load() + RealMs(); }
-  void WaitSlice(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t ms) const override {
-    if (!Jump(ms)) cv.wait_for(lock, std::chrono::milliseconds(1));
+  void WaitSlice(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t) const override {
+    cv.wait_for(lock, std::chrono::milliseconds(1));
   }
-  void WaitSlice(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock, uint64_t ms) const override {
-    if (!Jump(ms)) cv.wait_for(lock, std::chrono::milliseconds(1));
+  void WaitSlice(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock, uint64_t) const override {
+    cv.wait_for(lock, std::chrono::milliseconds(1));
   }
   void WaitBegins() const override { ++waiting_; }
   void WaitEnds() const override { --waiting_; }
   void Advance(uint64_t ms) { jumped_ += ms; }
 
  private:
-  bool Jump(uint64_t ms) const {
-    if (ms != MEET::CMeetClient::kAttemptSleepMs || std::this_thread::get_id() != owner_) return false;
-    jumped_ += ms;
-    return true;
-  }
   uint64_t RealMs() const {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - realStart_).count());
   }
   const uint64_t start_ = 5000000;
   const std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
-  std::thread::id owner_ = std::this_thread::get_id();
-  mutable std::atomic<uint64_t> jumped_{0};
+  std::atomic<uint64_t> jumped_{0};
   mutable std::atomic<int> waiting_{0};
 };
 
@@ -108,12 +102,21 @@ class Client : public MEET::CMeetClient {
   }
   bool HasMediaLinks() const { return audioRtp_ || audioRtp2_ || videoRtp_ || videoRtp2_; }
   void* McuLink() const { return mcuClient2_ ? dynamic_cast<void*>(mcuClient2_.get()) : nullptr; }
-  void Up(int mcu, int audio, int video) {
-    mcuUp_ = mcu;
-    audioUp_ = audio;
-    videoUp_ = video;
-  }
   void Holders(const std::vector<int>& holders) { micHolders_ = holders; }
+  // The connect state after each link state reported, on the links' threads.
+  void OnLinkState(int state, void* link) override {
+    CMeetClient::OnLinkState(state, link);
+    std::lock_guard<std::mutex> guard(statesLock_);
+    states_.push_back(GetConnectState());
+  }
+  std::vector<int> States() {
+    std::lock_guard<std::mutex> guard(statesLock_);
+    return states_;
+  }
+
+ private:
+  std::mutex statesLock_;
+  std::vector<int> states_;
 };
 
 // A page that takes every packet it is offered.
@@ -178,30 +181,36 @@ std::string VideoPacket(uint32_t meeting, int total, int sender = 9) {
   return bytes;
 }
 
+// Attempts stay 5 s apart without the caller's thread sleeping: one too soon tries nothing and
+// says how long to wait. Four attempts within 180 s of one another; the fifth is refused until
+// 180 s passed.
 TEST_F(MeetClient, QuickConnectsAreFiveSecondsApartAndTheFifthIsRefusedUntil180SecondsPassed) {
   JumpingClock clock;
   Platform::ScopedClock installed(clock);
   Client client(MEET::CMeetClient::kPrivateMeeting, server_.get());
-  const uint64_t start = clock.NowMs();
   std::vector<int> results;
-  std::vector<uint64_t> at;
   for (int i = 0; i < 5; ++i) {
     results.push_back(client.Connect());
-    at.push_back(clock.NowMs() - start);
+    if (i >= 3) {
+      clock.Advance(MEET::CMeetClient::kAttemptGapMs);
+      continue;
+    }
+    const uint64_t before = clock.NowMs();
+    EXPECT_EQ(client.Connect(), MEET::CMeetClient::kConnectLater) << i;
+    EXPECT_LT(clock.NowMs() - before, 1000u) << "nothing waited";
+    const DWORD delay = client.ConnectDelay();
+    EXPECT_GT(delay, 3000u) << i;
+    EXPECT_LE(delay, MEET::CMeetClient::kAttemptGapMs) << i;
+    clock.Advance(delay);
+    EXPECT_EQ(client.ConnectDelay(), 0u) << i;
   }
   EXPECT_EQ(results, (std::vector<int>{1, 1, 1, 1, 0}));
-  for (int i = 1; i < 4; ++i) {
-    // Each wait ends in the first whole second past the gap; the connects take real time too.
-    EXPECT_GE(at[i] - at[i - 1], 5000u) << i;
-    EXPECT_LT(at[i] - at[i - 1], 6100u) << i;
-  }
-  EXPECT_LT(at[4] - at[3], 1000u) << "the refused call waits for nothing";
+  EXPECT_EQ(client.Connect(), 0) << "refused at once, also with time enough since the last attempt";
   EXPECT_EQ(server_->Members(kMeeting), std::vector<int>{kSelf});
 
   clock.Advance(MEET::CMeetClient::kAttemptWindowMs);
-  const uint64_t restart = clock.NowMs();
   EXPECT_EQ(client.Connect(), 1);
-  EXPECT_LT(clock.NowMs() - restart, 1000u) << "more than 5 s since the last attempt: no wait";
+  clock.Advance(MEET::CMeetClient::kAttemptGapMs);
   EXPECT_EQ(client.Connect(), 1) << "the count started again";
   client.Disconnect();
 }
@@ -264,16 +273,23 @@ TEST_F(MeetClient, OtherKindsConnectTheMeetingServerAloneAndTheMediaLinksOnTheSe
   EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting).empty(); }));
 }
 
+// The state follows the links as they come up, are lost and come back by themselves.
 TEST_F(MeetClient, ConnectStateCountsTheLinksThatAreUp) {
-  struct Case {
-    int mcu, audio, video, state;
-  } cases[] = {{1, 1, 1, 4}, {1, 1, 0, 3}, {1, 0, 1, 2}, {1, 0, 0, 1}, {0, 1, 1, 0}};
-  Client client(1);
-  for (const Case& c : cases) {
-    client.Up(c.mcu, c.audio, c.video);
-    EXPECT_EQ(client.GetConnectState(), c.state) << c.mcu << c.audio << c.video;
-  }
-  client.Up(0, 0, 0);
+  Client client(1, server_.get());
+  ASSERT_EQ(client.Connect(), 1);
+  EXPECT_EQ(client.GetConnectState(), 1) << "the meeting server alone";
+  ASSERT_TRUE(client.Connect2MAUD(server_->AudioNetwireAddress(), Netlib::SocketAddress()));
+  EXPECT_EQ(client.GetConnectState(), 3) << "video down";
+  ASSERT_TRUE(client.Connect2MVID(server_->VideoNetwireAddress()));
+  EXPECT_EQ(client.GetConnectState(), 4);
+  ASSERT_TRUE(WaitFor([&] { return server_->MediaRegistrations() == 2; }));
+
+  server_->DropMedia(true, kSelf);
+  EXPECT_TRUE(WaitFor([&] { return client.States() == std::vector<int>{2, 4}; })) << "audio lost, then back";
+  server_->DropMedia(false, kSelf);
+  EXPECT_TRUE(WaitFor([&] { return client.States() == (std::vector<int>{2, 4, 3, 4}); })) << "video lost, then back";
+  client.Disconnect();
+  EXPECT_EQ(client.GetConnectState(), 0);
 }
 
 // Packets copied into buffers of exactly their length, so a read past the end is a fault.
@@ -343,27 +359,64 @@ TEST_F(MeetClient, UnreadableOrUnknownMeetingFramesAreDroppedAndReadOnesPosted) 
   EXPECT_EQ(posted_.Count(UI::MeetNetErrorT<SmartData::IData>::kType), 0);
 }
 
-TEST_F(MeetClient, AMeetingServerLinkThatGaveUpClosesEverythingWithoutALeave) {
+class MeetLinkGiveUp : public MeetClient {};
+
+// A meeting server that fails whenever it is used: the link comes back and joins again each time
+// until its losses come too quickly; then it gives up once, stops and posts one event. What it
+// leaves open is the user-interface thread's to close, which the next Connect does before it joins.
+TEST_F(MeetLinkGiveUp, ALinkThatGaveUpStopsAndTheNextConnectPutsTheRestAwayOnItsThread) {
+  JumpingClock clock;
+  Platform::ScopedClock installed(clock);
   Client client(1, server_.get());
   ASSERT_EQ(client.Connect(), 1);
   ASSERT_TRUE(client.Connect2MAUD(server_->AudioNetwireAddress(), Netlib::SocketAddress()));
   ASSERT_TRUE(client.Connect2MVID(server_->VideoNetwireAddress()));
   ASSERT_TRUE(WaitFor([&] { return server_->Members(kMeeting) == std::vector<int>{kSelf}; }));
+  const int joins = server_->Joins();
+  const bool blockMode = MEET::McuClient2::BlockMode();
 
-  client.OnLinkState(MEET::IClientCallback::kGaveUp, client.McuLink());
-  EXPECT_EQ(client.GetConnectState(), 0);
-  EXPECT_FALSE(client.HasMediaLinks());
+  server_->CutJoins(true);
+  server_->Drop(kSelf);
+  ASSERT_TRUE(WaitFor([&] { return posted_.Count(UI::MeetNetErrorT<SmartData::IData>::kType) == 1; }));
+  EXPECT_EQ(server_->Joins(), joins + 5) << "five returns joined again, the sixth loss gave up";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(server_->Joins(), joins + 5) << "the link that gave up joins no more";
   EXPECT_EQ(posted_.Count(UI::MeetNetErrorT<SmartData::IData>::kType), 1);
-  // No leave went out: the server still counts the member on the link that is left.
-  Sleep(200);
-  EXPECT_EQ(server_->Members(kMeeting), std::vector<int>{kSelf});
+  EXPECT_EQ(client.GetConnectState(), 0);
+  EXPECT_TRUE(client.HasMediaLinks()) << "the link's worker closed nothing of the others";
+  EXPECT_NE(MEET::McuClient2::BlockMode(), blockMode);
 
-  // The next connect puts the old link away before the new one joins.
-  ASSERT_TRUE(client.Connect2MCU(server_->McuNetwireAddress()));
+  // The window's answer to the event, on its thread: the old links go, a new one joins.
+  server_->CutJoins(false);
+  clock.Advance(MEET::CMeetClient::kAttemptGapMs);
+  ASSERT_EQ(client.Connect(), 1);
+  EXPECT_FALSE(client.HasMediaLinks());
   EXPECT_EQ(client.GetConnectState(), 1);
+  EXPECT_TRUE(WaitFor([&] { return server_->Joins() == joins + 6; }));
   EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting) == std::vector<int>{kSelf}; }));
   client.Disconnect();
   EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting).empty(); }));
+}
+
+// Reported by the link, the give-up clears the meeting-server flag first: no leave goes out, and
+// Disconnect puts the link away with the rest.
+TEST_F(MeetLinkGiveUp, TheGiveUpSendsNoLeaveAndDisconnectPutsTheLinkAway) {
+  Client client(1, server_.get());
+  ASSERT_EQ(client.Connect(), 1);
+  ASSERT_TRUE(client.Connect2MAUD(server_->AudioNetwireAddress(), Netlib::SocketAddress()));
+  ASSERT_TRUE(WaitFor([&] { return server_->Members(kMeeting) == std::vector<int>{kSelf}; }));
+  client.OnLinkState(MEET::IClientCallback::kGaveUp, client.McuLink());
+  client.OnLinkState(MEET::IClientCallback::kGaveUp, client.McuLink());
+  EXPECT_EQ(client.GetConnectState(), 0);
+  EXPECT_EQ(posted_.Count(UI::MeetNetErrorT<SmartData::IData>::kType), 1);
+  client.Disconnect();
+  EXPECT_FALSE(client.McuLink());
+  EXPECT_FALSE(client.HasMediaLinks());
+  EXPECT_TRUE(WaitFor([&] { return server_->Members(kMeeting).empty(); })) << "the link's connection closed";
+  for (const std::string& frame : server_->FramesFrom(kSelf)) {
+    const int type = static_cast<unsigned char>(frame[6]) | static_cast<unsigned char>(frame[7]) << 8;
+    EXPECT_NE(type, MEET::MemberLeaveT<MEET::MeetData>::kType) << "no leave went out";
+  }
 }
 
 TEST_F(MeetClient, RemovingAMemberGivesUpItsMicrophoneAndAStrangerChangesNothing) {

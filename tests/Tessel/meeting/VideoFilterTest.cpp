@@ -92,14 +92,6 @@ TEST_F(VideoFilter, StopFreesQueuedPacketsUnseenAndTheFilterStartsAgain) {
   EXPECT_EQ(sink_.Seen(), (Handed{{4, "c"}}));
 }
 
-TEST_F(VideoFilter, AFloodingSenderLosesItsOldestPackets) {
-  const int sent = static_cast<int>(CVideoFilter::kMaxQueuedPerSource) + 10;
-  for (int i = 0; i < sent; ++i) Push(4, std::to_string(i));
-  ASSERT_TRUE(Step(kPeriodMs));
-  ASSERT_TRUE(Step(kPeriodMs));
-  EXPECT_EQ(sink_.Seen(), (Handed{{4, "10"}}));
-}
-
 TEST_F(VideoFilter, SendersBeyondTheCountAreNotTakenIn) {
   const int senders = static_cast<int>(CVideoFilter::kMaxSources) + 1;
   for (int id = 1; id <= senders; ++id) Push(id, "x");
@@ -109,6 +101,60 @@ TEST_F(VideoFilter, SendersBeyondTheCountAreNotTakenIn) {
   const Handed seen = sink_.Seen();
   ASSERT_EQ(seen.size(), CVideoFilter::kMaxSources);
   EXPECT_EQ(seen.back().first, senders - 1);
+}
+
+// The filter holds bytes, not packets, to a bound per sender and in all: a sender that floods the
+// meeting loses its oldest packets, counted, and the others' video goes on.
+class ReceiveFilterBytes : public FilterTest::ClockedFixture {
+ protected:
+  static constexpr int kLength = 1000;
+  static size_t Packets(int count) { return static_cast<size_t>(count) * MEET::FilterPacket::CostOf(kLength); }
+  static std::string Numbered(int n) {
+    std::string bytes = std::to_string(n);
+    bytes.resize(kLength, '.');
+    return bytes;
+  }
+  void Start(CVideoFilter& filter) {
+    ASSERT_TRUE(filter.Start(&sink_, 500, 20));
+    ASSERT_TRUE(Settled(0));
+  }
+  void Push(CVideoFilter& filter, int sourceId, int first, int count) {
+    for (int n = first; n < first + count; ++n) {
+      const std::string bytes = Numbered(n);
+      ASSERT_TRUE(Settled([&] { filter.Push(sourceId, bytes.data(), kLength); }));
+    }
+  }
+  Handed FirstRelease() {
+    EXPECT_TRUE(Step(kPeriodMs));
+    EXPECT_TRUE(Step(kPeriodMs));
+    return sink_.Seen();
+  }
+
+  Sink sink_;
+};
+
+TEST_F(ReceiveFilterBytes, AFloodingSenderIsHeldUnderItsBoundWhileAnotherSendersVideoPlays) {
+  CVideoFilter filter(Packets(10), Packets(1000));
+  Start(filter);
+  Push(filter, 4, 0, 100);
+  Push(filter, 9, 0, 1);
+  EXPECT_LE(filter.Held(), Packets(11));
+  EXPECT_EQ(filter.Dropped(), 90u);
+  EXPECT_EQ(FirstRelease(), (Handed{{4, Numbered(90)}, {9, Numbered(0)}})) << "the newest of the flood stayed";
+  filter.Stop();
+  EXPECT_EQ(filter.Held(), 0u);
+}
+
+TEST_F(ReceiveFilterBytes, BeyondTheWholeBoundTheSenderHoldingMostGivesWay) {
+  CVideoFilter filter(Packets(100), Packets(15));
+  Start(filter);
+  Push(filter, 1, 0, 20);
+  Push(filter, 2, 0, 3);
+  Push(filter, 3, 0, 2);
+  EXPECT_EQ(filter.Held(), Packets(15));
+  EXPECT_EQ(filter.Dropped(), 10u);
+  EXPECT_EQ(FirstRelease(), (Handed{{1, Numbered(10)}, {2, Numbered(0)}, {3, Numbered(0)}}));
+  filter.Stop();
 }
 
 }  // namespace

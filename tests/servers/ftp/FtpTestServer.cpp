@@ -16,6 +16,20 @@ namespace TestFtp {
 
 Server::Server(const std::string& folder, const std::string& user, const std::string& password)
     : folder_(folder), log_(folder + ".commands.log") {
+  std::vector<std::string> extra = {host_, "0"};
+  if (!user.empty()) {
+    extra.push_back(user);
+    extra.push_back(password);
+  }
+  Start(extra);
+}
+
+Server::Server(const std::string& folder, const std::string& host, unsigned short port)
+    : folder_(folder), log_(folder + ".commands.log"), host_(host) {
+  Start({host_, std::to_string(port)});
+}
+
+void Server::Start(const std::vector<std::string>& extra) {
   int toServer[2];
   int fromServer[2];
   if (pipe2(toServer, O_CLOEXEC) != 0) return;
@@ -30,11 +44,8 @@ Server::Server(const std::string& folder, const std::string& user, const std::st
   posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
   posix_spawn_file_actions_addclose(&actions, toServer[1]);
   posix_spawn_file_actions_addclose(&actions, fromServer[0]);
-  std::vector<std::string> args = {"/usr/bin/python3", FTP_SERVER_SCRIPT, folder, log_};
-  if (!user.empty()) {
-    args.push_back(user);
-    args.push_back(password);
-  }
+  std::vector<std::string> args = {"/usr/bin/python3", FTP_SERVER_SCRIPT, folder_, log_};
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(&arg[0]);
   argv.push_back(nullptr);
@@ -64,7 +75,7 @@ Server::~Server() {
   }
 }
 
-std::string Server::Host() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string Server::Host() const { return host_ + ":" + std::to_string(port_); }
 
 std::vector<std::string> Server::Commands() const {
   std::vector<std::string> commands;

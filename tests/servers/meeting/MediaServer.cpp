@@ -47,6 +47,10 @@ void MediaServer::AddFds(std::vector<pollfd>* fds) const {
 }
 
 void MediaServer::Serve(const std::vector<pollfd>& fds) {
+  if (const int dropped = dropping_.exchange(0)) {
+    auto member = members_.find(dropped);
+    if (member != members_.end() && member->second.fd >= 0) shutdown(member->second.fd, SHUT_RDWR);
+  }
   UdpStreamHost::Outputs due;
   streams_over_udp_.Tick(Platform::GetClock().NowMs(), &due);
   Handle(due);

@@ -32,6 +32,8 @@ class MediaServer {
   Netlib::SocketAddress StreamAddress() const { return streamAddress_; }
   int Relayed() const { return relayed_.load(); }
   int Registrations() const { return registrations_.load(); }
+  // From any thread: closes the member's connection at the next pass of the server's thread.
+  void Drop(int userId) { dropping_ = userId; }
 
   // The owner's poll loop: the descriptors to watch, then what they reported.
   void AddFds(std::vector<pollfd>* fds) const;
@@ -66,6 +68,7 @@ class MediaServer {
   std::map<int, Member> members_;       // by user id
   std::atomic<int> relayed_{0};
   std::atomic<int> registrations_{0};
+  std::atomic<int> dropping_{0};
 };
 
 }  // namespace TestServers

@@ -133,6 +133,10 @@ bool MeetingServer::Cut(int fd, Connection& connection) {
 
 bool MeetingServer::HandleFrame(int fd, Connection& connection, const char* frame, uint32_t total) {
   const int type = static_cast<int>(ReadLe(frame + 6, 2));
+  if (cutJoins_ && type == MEET::MemberJoinT<MEET::MeetData>::kType) {
+    ++joins_;
+    return false;
+  }
   if (silent_) return Listen(connection, type, frame, total);
   if (type == MEET::MemberJoinT<MEET::MeetData>::kType) {
     Join(fd, connection, frame, total);
@@ -365,5 +369,7 @@ void MeetingServer::DropAll() {
   std::lock_guard<std::mutex> hold(lock_);
   for (const auto& connection : connections_) shutdown(connection.first, SHUT_RDWR);
 }
+
+void MeetingServer::DropMedia(bool audio, int userId) { (audio ? audio_ : video_)->Drop(userId); }
 
 }  // namespace TestServers

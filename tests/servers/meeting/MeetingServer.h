@@ -62,6 +62,11 @@ class MeetingServer {
   // Closes the member's connection, or every connection.
   void Drop(int userId);
   void DropAll();
+  // Closes the member's connection to the audio or the video server.
+  void DropMedia(bool audio, int userId);
+  // From now on every join is counted and its connection closed at once, as by a server that
+  // fails whenever it is used.
+  void CutJoins(bool on) { cutJoins_ = on; }
   // From now on every frame the server sends leaves one byte per send.
   void SplitByteByByte(bool on) { byteByByte_ = on; }
   // From now on the MCU keeps and counts what it gets and answers or passes on nothing: a test
@@ -129,6 +134,7 @@ class MeetingServer {
   std::atomic<int> joins_{0};
   std::atomic<int> refused_{0};
   std::atomic<bool> silent_{false};
+  std::atomic<bool> cutJoins_{false};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -108,8 +108,11 @@ BOOL CCfgAV::Reload() {
   firstCamera_ = true;
   if (video_.EnumDevices() == 0) Enable(startCamera_, false);
   Enable(stopCamera_, false);
-  const bool devices = ReloadWaveIn() && ReloadWaveOut();
-  if (!devices) Enable(startMic_, false);
+  // Both lists are filled: a machine without a microphone still chooses its speaker, and Apply
+  // must not store an empty choice over it. The microphone test needs both.
+  const bool microphone = ReloadWaveIn();
+  const bool speaker = ReloadWaveOut();
+  if (!microphone || !speaker) Enable(startMic_, false);
   Enable(stopMic_, false);
   root.update();
   return TRUE;

@@ -125,29 +125,43 @@ LRESULT CMeetView::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
 
 LRESULT CMeetView::OnCreatePage() {
   CTools::ClearPrinterFolders();
-  OnConnectResult(Connect() != 0, true);
+  OnConnectResult(Connect(), true);
   return 0;
 }
 
-// The first connect shows the window; a reconnect only restarts the upkeep. Failing either, the
-// window says so and closes itself 10 s later.
-void CMeetView::OnConnectResult(bool connected, bool first) {
-  if (connected) {
+// The first connect shows the window; a reconnect only restarts the upkeep. An attempt too soon
+// after the last comes back from the connect timer. Failing either, the window says so once and
+// closes itself 10 s later, trying nothing more.
+void CMeetView::OnConnectResult(int result, bool first) {
+  if (result == kConnectLater) {
+    firstPending_ = first;
+    SetTimer(m_hWnd, kConnectTimer, ConnectDelay(), nullptr);
+    return;
+  }
+  if (result != 0) {
     if (first) OpenAudio();
     SetTimer(m_hWnd, kTickTimer, kTickMs, nullptr);
     if (first) ::PostMessageW(Frame(), htmlayout::WM_FRAME_TOFRONT, 1, 0);
     return;
   }
-  if (!first) KillTimer(m_hWnd, kTickTimer);
+  closing_ = true;
+  KillTimer(m_hWnd, kTickTimer);
   SetNetState(GetConnectState());
   MsgrMgr::Instance()->ShowNotify(Text(L"MSG_MEET_NETDOWN"), first ? 3 : 8);
   SetTimer(m_hWnd, kCloseTimer, kCloseMs, nullptr);
 }
 
+void CMeetView::OnConnectTimer() {
+  KillTimer(m_hWnd, kConnectTimer);
+  if (!closing_) OnConnectResult(Connect(), firstPending_);
+}
+
 LRESULT CMeetView::OnDestoryPage() {
   SendMemberLeave();
   Sleep(kLeaveGraceMs);
-  for (UINT_PTR timer : {kTickTimer, kCloseTimer, kPrivateChairTimer, kClockTimer}) KillTimer(m_hWnd, timer);
+  for (UINT_PTR timer : {kTickTimer, kCloseTimer, kConnectTimer, kPrivateChairTimer, kClockTimer}) {
+    KillTimer(m_hWnd, timer);
+  }
   Tessel* core = Tessel::Instance();
   if (HWND invite = core->QueryFrame(FrameKind::kInviteSend, static_cast<int>(GetConnectInfo().meetId), 0, nullptr)) {
     core->CloseFrame(invite);

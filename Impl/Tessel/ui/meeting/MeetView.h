@@ -57,7 +57,13 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   };
 
   // The window's timers.
-  enum : UINT_PTR { kTickTimer = 1500, kCloseTimer = 2100, kClockTimer = 2104, kPrivateChairTimer = 5001 };
+  enum : UINT_PTR {
+    kTickTimer = 1500,
+    kCloseTimer = 2100,
+    kConnectTimer = 2102,
+    kClockTimer = 2104,
+    kPrivateChairTimer = 5001
+  };
   static constexpr UINT kTickMs = 1000;
   static constexpr UINT kCloseMs = 10000;
   // Sent by the reload task from an engine thread: wParam the language key of an OK/Cancel
@@ -181,8 +187,9 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   bool IsChairman() const;
   bool IsStaff() const;
 
-  // Starting and ending (MeetView.cpp).
-  void OnConnectResult(bool connected, bool first);
+  // Starting and ending (MeetView.cpp). `result` is Connect's.
+  void OnConnectResult(int result, bool first);
+  void OnConnectTimer();
   void PostMeetClosed();
   LRESULT OnUiData_CloseQuery(UI::CloseQueryT<UI::UiData>& query, int& handled);
 
@@ -271,6 +278,10 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LONG closeQuestion_ = 0;
   int ticks_ = 0;
   LONG joined_ = 0;
+  // The attempt the connect timer brings back is the first one, which shows the window.
+  bool firstPending_ = false;
+  // The meeting could not be joined again: the window closes, and tries nothing more meanwhile.
+  bool closing_ = false;
 };
 
 typedef htmlayout::CHTMLFrameT<CMeetView, CMeetFramePolicy> CMeetFrame;

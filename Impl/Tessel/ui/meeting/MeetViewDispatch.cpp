@@ -220,7 +220,11 @@ void CMeetView::OnTimer(UINT_PTR id) {
       OnTickTimer();
       break;
     case kCloseTimer:
+      KillTimer(m_hWnd, kCloseTimer);
       if (HWND frame = Frame()) Tessel::Instance()->CloseFrame(frame);
+      break;
+    case kConnectTimer:
+      OnConnectTimer();
       break;
     case kClockTimer:
       OnClockTimer();
@@ -231,11 +235,12 @@ void CMeetView::OnTimer(UINT_PTR id) {
   }
 }
 
-// Joined, a private meeting keeps its links alive; not yet joined, the meeting server is asked
-// again every 5 s.
+// Joined, a private meeting keeps its links alive; not yet joined, or joined and the link to the
+// meeting server lost (a server that is gone, which the link itself would only keep calling),
+// the meeting server is asked again every 5 s.
 void CMeetView::OnTickTimer() {
   ++ticks_;
-  if (joined_) {
+  if (joined_ && GetConnectState() != 0) {
     if (GetConnectInfo().meetKind == MeetRoles::kPrivate && ticks_ % 45 == 1) {
       SendMcuHeartbeat();
       SendMediaHeartbeat();

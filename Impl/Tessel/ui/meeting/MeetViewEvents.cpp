@@ -140,8 +140,9 @@ LRESULT CMeetView::OnUiData_PersonInfoChanged(UI::PersonInfoChangedT<UI::UiData>
   return 0;
 }
 
+// A link failed or gave up: the meeting is joined again, once the window is not closing already.
 LRESULT CMeetView::OnUiData_MeetNetError(UI::MeetNetErrorT<SmartData::IData>&, int&) {
-  OnConnectResult(Connect() != 0, false);
+  if (!closing_) OnConnectResult(Connect(), false);
   return 0;
 }
 

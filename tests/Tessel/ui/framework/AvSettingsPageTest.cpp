@@ -11,6 +11,7 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/media/AudioEngine.h"
 #include "Platform/media/CameraSources.h"
+#include "Platform/media/WaveIn.h"
 #include "Platform/media/WaveInSources.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/meeting/AudioImpl.h"
@@ -92,8 +93,7 @@ class AvSettingsPage : public SettingsPageTest::Fixture {
     if (frame_ && IsWindow(frame_)) DestroyWindow(frame_);
     Platform::SetCameraSources({});
     Platform::SetWaveInSources({});
-    unsetenv("TESSEL_CAMERA");
-    unsetenv("TESSEL_WAVEIN");
+    TestEnv::UseGeneratedDevices();
     Fixture::TearDown();
   }
 
@@ -190,21 +190,32 @@ TEST_F(AvSettingsPage, ClosingTheFrameDuringBothTestsReleasesCameraAndAudio) {
   EXPECT_LT(AudioEngine_Play(5), 0) << "the audio engine is released";
 }
 
-TEST_F(AvSettingsPage, MissingDevicesDisableTheirTestsAndAreLogged) {
-  setenv("TESSEL_CAMERA", "none", 1);
-  setenv("TESSEL_WAVEIN", "none", 1);
+class DeviceChoice : public AvSettingsPage {};
+
+// Nobody asked for the generated devices: a machine without a sound card or a camera lists none,
+// the page says so and the speaker can still be chosen.
+TEST_F(DeviceChoice, AMachineWithoutDevicesListsNoneAndDisablesTheirTests) {
+  unsetenv("TESSEL_CAMERA");
+  unsetenv("TESSEL_WAVEIN");
   Platform::SetCameraSources({});
   Platform::SetWaveInSources({});
+  if (waveInGetNumDevs() > 0 || !Platform::CameraSources().empty()) GTEST_SKIP() << "this machine has devices";
   Open();
   EXPECT_FALSE(Enabled("BTN_STARTCAMERA"));
   EXPECT_TRUE(Options("CTRL_CAMERA").empty());
+  EXPECT_EQ(Caption("CTRL_CAMERA"), L"No camera");
+  EXPECT_TRUE(Options("CTRL_WAVEIN").empty());
+  EXPECT_EQ(Caption("CTRL_WAVEIN"), L"No microphone");
   EXPECT_FALSE(Enabled("BTN_STARTMIC"));
-  EXPECT_TRUE(Options("CTRL_WAVEOUT").empty()) << "the speakers are left alone";
   EXPECT_EQ(log_.Find(L"CCfgAV::ReloadWaveIn", L"None Wave In device found").size(), 1u);
   Click("BTN_STARTMIC");
   Click("BTN_STARTCAMERA");
   EXPECT_FALSE(AvPage::last->MicTestRunning());
   EXPECT_FALSE(AvPage::last->CameraTestRunning());
+  // The speaker is still listed, so applying keeps the one chosen instead of storing none.
+  ASSERT_FALSE(Options("CTRL_WAVEOUT").empty()) << "the speaker can be chosen without a microphone";
+  Click("BTN_APPLY");
+  EXPECT_EQ(Stored(L"waveout"), Options("CTRL_WAVEOUT").front());
 }
 
 TEST_F(AvSettingsPage, ApplyingStoresTheAutomaticVideoSwitchAndTheDevices) {

@@ -86,10 +86,10 @@ void Fixture::TearDown() {
   CCom_Manager::IO_ReleaseManager();
   MeetMgrFixture::TearDown();
   Platform::SetClock(nullptr);
-  clock_.reset();
 }
 
-int Fixture::AddMeeting(int kind, int role, const std::wstring& name) {
+int Fixture::AddMeeting(int kind, int role, const std::wstring& name, const TestServers::MeetingServer* at) {
+  const TestServers::MeetingServer& server = at ? *at : meeting_;
   TestServers::DirectoryMeeting meeting;
   meeting.info.name = name;
   meeting.info.kind = static_cast<int16_t>(kind);
@@ -100,9 +100,9 @@ int Fixture::AddMeeting(int kind, int role, const std::wstring& name) {
   if (role == MeetRoles::kMember) meeting.info.members = self;
   if (role != MeetRoles::kMaster && role != MeetRoles::kAssistant) meeting.info.masters = L"7";
   const bool own = kind == MeetRoles::kPrivate;
-  const Netlib::SocketAddress mcu = own ? meeting_.McuAddress() : meeting_.McuNetwireAddress();
-  const Netlib::SocketAddress audio = own ? meeting_.AudioAddress() : meeting_.AudioNetwireAddress();
-  const Netlib::SocketAddress video = own ? meeting_.VideoAddress() : meeting_.VideoNetwireAddress();
+  const Netlib::SocketAddress mcu = own ? server.McuAddress() : server.McuNetwireAddress();
+  const Netlib::SocketAddress audio = own ? server.AudioAddress() : server.AudioNetwireAddress();
+  const Netlib::SocketAddress video = own ? server.VideoAddress() : server.VideoNetwireAddress();
   meeting.info.server_entry = L"<R><Entry mcu_addr=\"" + Platform::Utf8ToWide(mcu.ToString()) + L"\" audio_addr=\"" +
                               Platform::Utf8ToWide(audio.ToString()) + L"\" video_addr=\"" +
                               Platform::Utf8ToWide(video.ToString()) + L"\"/></R>";

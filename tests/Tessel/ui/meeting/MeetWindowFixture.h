@@ -78,9 +78,10 @@ class Fixture : public MeetMgrFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // A meeting of that kind in the directory at the meeting server, whose lists give the user
-  // `role` (0 guest, 1 member, 2 assistant, 3 master); its id.
-  int AddMeeting(int kind, int role, const std::wstring& name = L"Physics");
+  // A meeting of that kind in the directory at the meeting server (or at `at`), whose lists give
+  // the user `role` (0 guest, 1 member, 2 assistant, 3 master); its id.
+  int AddMeeting(int kind, int role, const std::wstring& name = L"Physics",
+                 const TestServers::MeetingServer* at = nullptr);
   // Opens the meeting window as the meeting manager does (hidden) and pumps until it joined the
   // meeting server; null when no window was made.
   HWND Open(int kind, int role = MeetRoles::kMember);
@@ -127,8 +128,9 @@ class Fixture : public MeetMgrFixture {
   // Closes the frame as the core does, and pumps until its window is gone.
   void CloseWindow();
 
-  TestServers::MeetingServer meeting_;
+  // Goes after the meeting server, whose thread reads the installed clock until it is joined.
   std::unique_ptr<Platform::ManualClock> clock_;
+  TestServers::MeetingServer meeting_;
 
  private:
   HWND frame_ = nullptr;
