@@ -7,16 +7,9 @@
 #include "Common/Paths.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/db/LocalDBSettings.h"
-#include "Tessel/db/TableCatalogue.h"
-#include "Tessel/db/tVersion.h"
 
 namespace {
 
-// The file is opened by this process's own engine, not through a server.
-const char kServerName[] = "";
-const int kDialect = 3;
-const char kCreateCharSet[] = "UTF8";
-const char kCreateParams[] = "PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
 const int kTrace = 8;
 
 void LogError(const wchar_t* method, const IBPP::Exception& e) {
@@ -38,31 +31,24 @@ LocalDB::~LocalDB() {
 void LocalDB::Startup(int userId) {
   CLogHelper::Log(kTrace, L"LocalDB::Startup()", L"Begin!");
   userId_ = userId;
-  Open();
-  CheckTables();
+  if (!Open()) CheckTables();
   started_ = true;
   CLogHelper::Log(kTrace, L"LocalDB::Startup()", L"Sucess!");
 }
 
-void LocalDB::Open() {
+bool LocalDB::Open() {
   std::wstring folder = GetUserDataFolder(userId_, nullptr, L"Quarne");
   if (folder.empty()) folder = GetModuleDirectory();
   const std::wstring path = folder + std::to_wstring(userId_) + L".fdb";
   const std::string file = Platform::WideToUtf8(path);
   const DB::Credentials credentials = DB::ReadCredentials();
   if (FileExists(path.c_str())) {
-    database_ = IBPP::DatabaseFactory(kServerName, file, credentials.user, credentials.password, "", "", "");
+    database_ = IBPP::DatabaseFactory(DB::kServerName, file, credentials.user, credentials.password, "", "", "");
     database_->Connect();
-    return;
+    return false;
   }
-  database_ = IBPP::DatabaseFactory(kServerName, file, credentials.user, credentials.password, "", kCreateCharSet,
-                                    kCreateParams);
-  database_->Create(kDialect);
-  database_->Connect();
-  IBPP::Transaction tr = BeginTransaction(0);
-  IBPP::Statement st = CreateStatement(tr);
-  st->ExecuteImmediate(DB::tVersionTable.CreateText());
-  tr->Commit();
+  Create(file);
+  return true;
 }
 
 void LocalDB::Shutdown() {

@@ -5,6 +5,8 @@
 // exception. Each call makes its own transaction on the one shared attachment.
 #pragma once
 
+#include <string>
+
 #include "Platform/ibpp/Ibpp.h"
 #include "Tessel/db/ITable.h"
 
@@ -37,7 +39,10 @@ class LocalDB {
   LocalDB(const LocalDB&) = delete;
   LocalDB& operator=(const LocalDB&) = delete;
 
-  void Open();
+  // True when the file was made new, with its whole schema in place.
+  bool Open();
+  void Create(const std::string& file);
+  static void CreateSchema(IBPP::Database& db);
   void CheckTables();
   template <class Operation>
   void Write(const wchar_t* method, Operation operation);
