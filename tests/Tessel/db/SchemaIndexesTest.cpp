@@ -123,7 +123,7 @@ TEST_F(SchemaIndexes, TheClientsQueriesRunOnThem) {
     const char* index;
   } cases[] = {
       {"select * from tMessage where peer_id=? and msg_tp=? order by msg_time", "IXMESSAGECONVERSATION"},
-      {"update tMessage set is_read=? where peer_id=? and msg_tp=?", "IXMESSAGECONVERSATION"},
+      {"update tMessage set is_read=? where peer_id=? and msg_tp=? and is_read<>?", "IXMESSAGECONVERSATION"},
       {"delete from tMessage where peer_id=? and msg_tp=? ", "IXMESSAGECONVERSATION"},
       {"select first 1 * from tMessage order by msg_time desc", "IXMESSAGENEWEST"},
       {"select first 1 * from tMessage where peer_id=? order by msg_time desc", "IXMESSAGEPEERNEWEST"},
