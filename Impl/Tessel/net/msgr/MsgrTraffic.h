@@ -99,6 +99,8 @@ class MsgrTraffic : public Netlib::RefCounter {
   size_t Unacknowledged();
 
  private:
+  // SendData of a record whose body takes `body` bytes.
+  int SendSized(const Netlib::SocketAddress& to, MSGR::MsgrData& record, int body);
   void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
   void OnData(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
   void OnChunk(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
