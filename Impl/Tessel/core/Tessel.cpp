@@ -137,6 +137,9 @@ BOOL Tessel::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case kMsgShowMainWindow:
       OnShowMainWindow();
       return TRUE;
+    case kMsgDatabaseOpened:
+      OnDatabaseOpened(wParam != 0);
+      return TRUE;
     case WM_CREATE:
       result = OnCreate();
       return TRUE;

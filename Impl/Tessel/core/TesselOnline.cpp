@@ -1,6 +1,4 @@
 // Going online after a login, and the ways back offline.
-#include <exception>
-
 #include <boost/make_shared.hpp>
 
 #include "Common/CmdLine.h"
@@ -55,14 +53,6 @@ std::vector<DB::tEntry> EntriesOfType(const wchar_t* type) {
 BOOL Tessel::InitClient() {
   const wchar_t* method = L"Tessel::InitClient()";
   keepTimeouts_ = 0;
-  CLogHelper::Log(8, method, L"Start!!");
-  try {
-    LocalDB::Instance().Startup(userId_);
-  } catch (const std::exception& e) {
-    // An unreadable database ends the login like a transport that cannot start.
-    CLogHelper::Log(1, method, L"%s", e.what());
-    return FALSE;
-  }
   StartupManagers();
   localAddress_ = Netlib::SocketAddress(0, kMsgrPort);
   multicastJoined_ = false;
@@ -139,11 +129,12 @@ void Tessel::StopTransport() {
 
 void Tessel::TermClient(int reason) {
   CLogHelper::Log(8, L"Tessel::TermClient()", L"begin");
+  loginProgress_.store(0);
   SetState(kOffline, reason);
   CloseFrame(nullptr);
   StopTransport();
   ShutdownManagers();
-  LocalDB::Instance().Shutdown();
+  CloseDatabase();
   CLogHelper::Log(8, L"Tessel::TermClient()", L"end");
 }
 
@@ -200,6 +191,7 @@ BOOL Tessel::OnUiData_ReloadComplete(SmartData::IData* data) {
   }
   const DB::tEntry& server = servers.front();  // the lowest server id
   CLogHelper::Log(8, L"Tessel::InitClient()", L"MSGR:%s", server.entry_addr.ToString().c_str());
+  loginProgress_.store(kProgressAnnouncing);
   SetMsgrNet(GetMsgrNet(), server.entry_addr, server.server_id);
   loginSequence_ = SendOnline(0);
   return TRUE;
@@ -221,6 +213,7 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
     KeepOuterAddress(header);
     CLogHelper::Log(8, L"Tessel::OnMsgrData_SendAck()", L"outter address=%s", outerAddress_.ToString().c_str());
     SetState(kOnline, 0);
+    loginProgress_.store(0);
     if (multicastJoined_) AnnounceOnLan();
     UI::PersonInfoChangedT<UI::UiData> changed;
     PerformDataToSelf(&changed);

@@ -5,6 +5,7 @@
 // exception. Each call makes its own transaction on the one shared attachment.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "Platform/ibpp/Ibpp.h"
@@ -48,6 +49,8 @@ class LocalDB {
   void Write(const wchar_t* method, Operation operation);
 
   IBPP::Database database_;
-  int userId_ = 0;
-  bool started_ = false;
+  // Read on any thread; written by Startup and Shutdown, which the login runs on a worker while
+  // nothing else uses the database.
+  std::atomic<int> userId_{0};
+  std::atomic<bool> started_{false};
 };

@@ -28,7 +28,7 @@ bool OnlineFixture::InPrivateNet() {
 
 void OnlineFixture::SetUp() {
   NetHelper::InitWs2();
-  Netlib::TaskEngine::Instance().Start(2);
+  Netlib::TaskEngine::Instance().Start(kEngineWorkers);
   messenger_ = std::make_unique<TestServers::MessengerServer>();
   ASSERT_TRUE(directory_.Start());
   ROOT::GetUser3T<SmartData::IData> ann;

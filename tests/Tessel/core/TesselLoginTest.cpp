@@ -37,6 +37,8 @@ class LoginCore : public CoreTest::CoreFixture {
     Config().SetString(L"url", L"dadu_api", L"");
   }
   void TearDown() override {
+    // A login goes on after the user record (the database opens on a worker): it ends first.
+    EXPECT_TRUE(PumpUntil([&] { return core_->GetLoginProgress() == 0; }));
     server_.Stop();
     Netlib::TaskEngine::Instance().Stop();
     CoreFixture::TearDown();
@@ -65,6 +67,8 @@ TEST_F(LoginCore, CorrectPasswordStoresTheUserRecord) {
   EXPECT_EQ(core_->GetAccount(), L"lin");
   EXPECT_EQ(core_->GetRoles(), 2);
   EXPECT_EQ(core_->GetMoreInfo().size(), 1u);
+  // Stored once the user's database is open.
+  ASSERT_TRUE(PumpUntil([&] { return !Config().GetString(L"config", L"defaultuser").empty(); }));
   EXPECT_EQ(Config().GetString(L"config", L"defaultuser"), L"lin");
   EXPECT_EQ(Config().GetString(L"config", L"pwd"), Base64EncodeText(MD5HexString(L"s3cret")));
   EXPECT_EQ(server_.Requests(7404), 1);

@@ -14,8 +14,11 @@
 class CLoginView : public htmlayout::CHTMLView<CLoginView> {
  public:
   static constexpr int kFrameKind = FrameKind::kLogin;
-  // The retry timer and the view's own message that logs in.
+  // The retry timer, the timer that follows a login's progress, and the view's own message that
+  // logs in.
   static constexpr UINT_PTR kRetryTimer = 1605;
+  static constexpr UINT_PTR kProgressTimer = 1606;
+  static constexpr UINT kProgressPeriodMs = 100;
   static constexpr UINT kMsgAutoLogin = 1126;
 
   std::wstring GetHtmlFile() const override { return page_; }
@@ -51,6 +54,8 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   // Loads the page and tells its "form-bottom" which state it shows.
   bool ShowPage(const wchar_t* page, const wchar_t* view);
   void ScheduleRetry();
+  // The logging-in page's bar at the core's progress.
+  void ShowProgress();
   void SetAlert(const std::wstring& key);
   void OpenOutsideService(const wchar_t* key);
   // A pending command that would log in runs once the user confirmed it.
@@ -67,6 +72,7 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   std::wstring fileServer_;
   std::wstring institution_;
   int chosenStatus_ = -1;
+  int shownProgress_ = -1;
   std::wstring page_ = L"login.htm";
 };
 
