@@ -243,7 +243,7 @@ void RegisterMeasures() {
               [](benchmark::State& st) { Inserts(st, 6, OneTransaction); }, "/s", rowGoal, 1});
   Bench::Add({"db_history_10000_rows", HistoryOurs, HistoryRaw, "/s", {Bench::Goal::AtLeast, 0.8}, 3});
   Bench::Add({"db_open_at_login_vs_attach", OpenOurs, OpenBare, "ms", {}, 5});
-  Bench::Add({"db_create_at_first_login_vs_create", CreateOurs, CreateBare, "ms", {}, 2});
+  Bench::Add({"db_create_at_first_login_vs_create", CreateOurs, CreateBare, "ms", {Bench::Goal::AtMost, 3.0}, 2});
   RegisterScaleMeasures();
   Bench::Note("localdb: rows per second; the row API is LocalDB::Insert of a tMessage (a transaction and commit of its own), "
               "the rows in one transaction each row's Insert on one statement, the "
