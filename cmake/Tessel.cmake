@@ -57,11 +57,11 @@ function(tessel_test_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${rel})
 endfunction()
 
-# Writes every target below `dir` with the targets it links, a line "name: dep;dep;...", for the
-# layering test (scripts/check-layering).
-function(tessel_write_link_graph dir output)
+# Writes every target below the folders `dirs` (a list) with the targets it links, a line
+# "name: dep;dep;...", for the layering test (scripts/check-layering).
+function(tessel_write_link_graph dirs output)
   set(lines "")
-  set(pending ${dir})
+  set(pending ${dirs})
   while(pending)
     list(POP_FRONT pending current)
     get_property(subdirs DIRECTORY ${current} PROPERTY SUBDIRECTORIES)

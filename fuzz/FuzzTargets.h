@@ -20,7 +20,21 @@
   X(ChatRender)                    \
   X(InstitutionList)               \
   X(UdpStream)                     \
-  X(VideoFragments)
+  X(VideoFragments)                \
+  X(McuStream)                     \
+  X(MediaPackets)                  \
+  X(MediaFilters)                  \
+  X(CastDatagrams)                 \
+  X(ScreenImages)                  \
+  X(NetwireBlocks)                 \
+  X(UdpStreamHost)                 \
+  X(WhiteboardPages)               \
+  X(Pictures)                      \
+  X(FileLinks)                     \
+  X(AppList)                       \
+  X(HttpAnswers)                   \
+  X(OwnFiles)                      \
+  X(FtpAnswers)
 
 #define TESSEL_DECLARE_FUZZ_TARGET(name) \
   TESSEL_FUZZ_TARGET(name);              \
@@ -41,6 +55,14 @@ inline const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {TESSEL_FUZZ_TARGET_LIST(TESSEL_FUZZ_TARGET_ENTRY)};
 #undef TESSEL_FUZZ_TARGET_ENTRY
   return targets;
+}
+
+// The target of that name; null for none.
+inline const Target* FindTarget(const std::string& name) {
+  for (const Target& target : Targets()) {
+    if (name == target.name) return &target;
+  }
+  return nullptr;
 }
 
 }  // namespace Fuzz

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Common/SPItemList.h"
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 #include "servers/http/HttpTestServer.h"
@@ -18,12 +19,7 @@
 namespace {
 
 std::string Folder() {
-  static const std::string folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/institutions-fuzz-" + std::to_string(getpid());
-    mkdir(path.c_str(), 0700);
-    return path + "/";
-  }();
+  static const std::string folder = Fuzz::OwnFolder("institutions-fuzz");
   return folder;
 }
 
@@ -59,13 +55,6 @@ const std::string& GoodList() {
   return list;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file);
-  FUZZ_CHECK(std::fwrite(text.data(), 1, text.size(), file) == text.size());
-  std::fclose(file);
-}
-
 bool Same(const CSPItemList& a, const CSPItemList& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -82,7 +71,7 @@ bool Same(const CSPItemList& a, const CSPItemList& b) {
 TESSEL_FUZZ_TARGET(InstitutionList) {
   const std::string path = Folder() + "ins.xml";
   const std::wstring wide = Platform::Utf8ToWide(path);
-  WriteFile(path, GoodList());
+  Fuzz::WriteFile(path, GoodList());
   Server().SetRoute("/ins.xml", TestHttp::Response{200, {{"Content-Type", "text/xml"}}, Fuzz::Bytes(data, size)});
   CSPItemList list;
   FUZZ_CHECK(list.Load(Platform::Utf8ToWide(Server().Url("/ins.xml")).c_str(), wide.c_str()));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/meeting/FilePacking.h"
@@ -15,30 +16,14 @@
 
 namespace {
 
+// Removed and made again for every input: the check walks all of it.
 std::string Base() {
-  static const std::string base = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/unpack-fuzz-" + std::to_string(getpid()) + "/";
-  }();
+  static const std::string base = Fuzz::OwnFolder("unpack-fuzz");
   return base;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file);
-  FUZZ_CHECK(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-  std::fclose(file);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string text;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
+using Fuzz::ReadFile;
+using Fuzz::WriteFile;
 
 // Every path below the base must be one of the inputs or lie inside the target folder.
 std::string g_target;

@@ -11,41 +11,22 @@
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
 #include "Common/LanguageTable.h"
+#include "FuzzFiles.h"
 #include "FuzzTarget.h"
 #include "Platform/kernel/CodePages.h"
 
 namespace {
 
 std::string Folder() {
-  static const std::string folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/xmlfiles-fuzz-" + std::to_string(getpid());
-    mkdir(path.c_str(), 0700);
-    return path + "/";
-  }();
+  static const std::string folder = Fuzz::OwnFolder("xmlfiles-fuzz");
   return folder;
 }
 
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file);
-  FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, file) == size);
-  std::fclose(file);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string text;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
+using Fuzz::ReadFile;
 
 void CheckConfiguration(const uint8_t* data, size_t size) {
   const std::string path = Folder() + "Default.cfg";
-  WriteFile(path, data, size);
+  Fuzz::WriteFile(path, Fuzz::Bytes(data, size));
   const std::wstring wide = Platform::Utf8ToWide(path);
   const wchar_t value[] = L"a<b&c\"d'e";
   {

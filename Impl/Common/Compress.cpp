@@ -10,6 +10,11 @@ namespace {
 // true and is not allocated.
 const uint64_t kLongestExpansion = 1032;
 
+uint32_t StoredLength(const void* block) {
+  const BYTE* bytes = static_cast<const BYTE*>(block);
+  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
 }  // namespace
 
 int CompressBuffer(const void* data, int length, std::vector<BYTE>& block) {
@@ -28,10 +33,16 @@ int CompressBuffer(const void* data, int length, std::vector<BYTE>& block) {
 int UncompressBuffer(const void* block, int blockLength, std::vector<BYTE>& data) {
   if (!block || blockLength <= 4) return 0;
   const BYTE* bytes = static_cast<const BYTE*>(block);
-  const uint32_t stored = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  const uint32_t stored = StoredLength(bytes);
   if (stored == 0 || stored > static_cast<uint64_t>(blockLength - 4) * kLongestExpansion + 64) return 0;
   data.assign(stored, 0);
   uLongf produced = stored;
   if (uncompress(data.data(), &produced, bytes + 4, static_cast<uLong>(blockLength - 4)) != Z_OK) return 0;
   return static_cast<int>(produced);
+}
+
+int UncompressExact(const void* block, int blockLength, std::vector<BYTE>& data, uint32_t maxLength) {
+  if (!block || blockLength <= 4 || StoredLength(block) > maxLength) return 0;
+  const int produced = UncompressBuffer(block, blockLength, data);
+  return produced > 0 && static_cast<uint32_t>(produced) == StoredLength(block) ? produced : 0;
 }

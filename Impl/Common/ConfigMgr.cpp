@@ -1,10 +1,21 @@
 #include "Common/ConfigMgr.h"
 
 #include <algorithm>
-#include <climits>
 #include <cwchar>
 
+#include "Common/PageValues.h"
 #include "Common/XMLConfig.h"
+
+namespace {
+
+// What a settings document downloaded for the user may set: its application lists. Whom the
+// client trusts, where it connects and which programs it starts ("config", "url", "im", ...)
+// come only from the client's own files, beside the program and in the user's folder.
+bool DownloadMaySet(const wchar_t* section) {
+  return section && (wcscasecmp(section, L"apps") == 0 || wcscasecmp(section, L"tabs") == 0);
+}
+
+}  // namespace
 
 CConfigMgr::CConfigMgr() = default;
 
@@ -22,7 +33,7 @@ std::wstring CConfigMgr::Read(const wchar_t* section, const wchar_t* key, bool o
   std::wstring value;
   std::lock_guard<std::mutex> guard(lock_);
   for (const Source& source : sources_) {
-    if (!ownOnly || !source.downloaded) source.config->GetValue(section, key, value);
+    if (!source.downloaded || (!ownOnly && DownloadMaySet(section))) source.config->GetValue(section, key, value);
   }
   return value;
 }
@@ -31,7 +42,7 @@ std::vector<std::wstring> CConfigMgr::Keys(const wchar_t* section, bool ownOnly)
   std::vector<std::wstring> keys;
   std::lock_guard<std::mutex> guard(lock_);
   for (const Source& source : sources_) {
-    if (ownOnly && source.downloaded) continue;
+    if (source.downloaded && (ownOnly || !DownloadMaySet(section))) continue;
     for (std::wstring& key : source.config->GetKeys(section)) {
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
     }
@@ -58,10 +69,7 @@ std::vector<std::wstring> CConfigMgr::GetOwnKeys(const wchar_t* section) { retur
 int CConfigMgr::GetInt(const wchar_t* section, const wchar_t* key, int defaultValue) {
   const std::wstring text = GetString(section, key);
   if (text.empty()) return defaultValue;
-  const long long value = wcstoll(text.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  return TextToInt(text);
 }
 
 int CConfigMgr::SetString(const wchar_t* section, const wchar_t* key, const wchar_t* value) {

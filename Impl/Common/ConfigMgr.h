@@ -1,7 +1,8 @@
 // The configuration store: an ordered list of XML sources. A value is read from every source in
 // order and the last source holding the key wins (also with an empty value, after which the
-// caller's default fills in); writes go to the first writable source that takes them. Reads and
-// writes may come from any thread.
+// caller's default fills in); writes go to the first writable source that takes them. A source
+// added with a download address (the user's settings from the server) answers only for the
+// sections "apps" and "tabs". Reads and writes may come from any thread.
 #pragma once
 
 #include <memory>

@@ -51,17 +51,20 @@ int CFileWriter::Write(const void* data, int length, int offset) {
   std::lock_guard<std::mutex> guard(lock_);
   if (!file_ || !data || length <= 0) return 0;
   if (offset >= 0 && fseek(file_, offset, SEEK_SET) != 0) return 0;
-  return fwrite(data, 1, static_cast<size_t>(length), file_) == static_cast<size_t>(length) ? length : 0;
+  if (fwrite(data, 1, static_cast<size_t>(length), file_) != static_cast<size_t>(length)) return 0;
+  return fflush(file_) == 0 ? length : 0;
 }
 
-void CFileWriter::Close() {
+bool CFileWriter::Close() {
   std::lock_guard<std::mutex> guard(lock_);
-  CloseLocked();
+  return CloseLocked();
 }
 
-void CFileWriter::CloseLocked() {
-  if (file_) fclose(file_);
+bool CFileWriter::CloseLocked() {
+  if (!file_) return false;
+  const bool kept = fclose(file_) == 0;
   file_ = nullptr;
+  return kept;
 }
 
 }  // namespace Common

@@ -37,13 +37,15 @@ class CFileWriter {
   int Open(const wchar_t* path);
   // The same for a file that does not exist yet: -1 when it does (nothing else is touched).
   int OpenNew(const wchar_t* path);
-  // length when all bytes were written, else 0.
+  // length when all bytes reached the file, else 0: each write is handed on at once, so a disk
+  // that takes no more is seen at the write that failed.
   int Write(const void* data, int length, int offset);
-  void Close();
+  // False when what was written could not be kept (or nothing was open).
+  bool Close();
 
  private:
   int OpenMode(const wchar_t* path, const wchar_t* mode);
-  void CloseLocked();
+  bool CloseLocked();
 
   std::mutex lock_;
   FILE* file_ = nullptr;

@@ -212,6 +212,8 @@ const char* CInetHttpSocket::ReadBody(DWORD* length) {
       body_.resize(size + 8192, 0);
     }
   }
+  // A read cut off by a bound leaves its bytes behind the body.
+  body_[size] = 0;
   if (length) *length = size;
   return body_.data();
 }

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "Common/TextUtil.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Locale.h"
 
@@ -21,8 +22,7 @@ std::wstring UnescapeLineBreaks(std::wstring value) {
 template <class Add>
 bool ReadKeyValues(const std::string& utf8, Add add) {
   TiXmlDocument document;
-  document.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (document.Error()) return false;
+  if (!ParseUtf8Text(document, utf8)) return false;
   TiXmlElement* root = document.RootElement();
   if (!root) return false;
   for (TiXmlElement* item = root->FirstChildElement(); item; item = item->NextSiblingElement()) {

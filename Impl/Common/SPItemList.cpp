@@ -6,6 +6,7 @@
 
 #include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
@@ -69,7 +70,14 @@ bool CSPItemList::Parse(const TiXmlDocument& document) {
   if (!root) return false;
   clear();
   for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
-    push_back(ReadItem(*child));
+    std::shared_ptr<Common::SPItem> item = ReadItem(*child);
+    // The domain names the directory servers and fills "%domain%" of the service's addresses.
+    if (!item->domain.empty() && !IsHostName(item->domain)) {
+      CLogHelper::Log(1, L"CSPItemList::Parse()", L"institution %ls skipped: its domain is no host name",
+                      item->id.c_str());
+      continue;
+    }
+    push_back(item);
   }
   return true;
 }

@@ -6,7 +6,9 @@
 #include <cwchar>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Download.h"
 #include "Common/InetHttpSocket.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 
 void CVersion::Parse(const std::wstring& text) {
@@ -45,12 +47,13 @@ bool CVersionInfo::LoadFromUrl(const wchar_t* url) {
   CInetHttpSocket http;
   // An error page is no version file, even one that happens to be XML.
   if (!http.OpenUrl(url) || http.GetStatusCode() != 200) return false;
+  // A small document like the other downloads: the start-up waits for it.
+  http.LimitBody(kMaxDownloadBytes, kDownloadTimeLimitMs);
   DWORD length = 0;
   const char* body = http.ReadBody(&length);
-  if (length == 0) return false;
+  if (length == 0 || !http.BodyComplete()) return false;
   TiXmlDocument document;
-  document.Parse(body, nullptr, TIXML_DEFAULT_ENCODING);
-  const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+  const TiXmlElement* root = ParseUtf8Text(document, std::string(body, length)) ? document.RootElement() : nullptr;
   if (!root) return false;
   if (const TiXmlElement* version = root->FirstChildElement("Version"))
     current_.Parse(Platform::Utf8ToWide(version->GetText() ? version->GetText() : ""));

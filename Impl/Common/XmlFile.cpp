@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,10 +30,28 @@ std::string NormalizedLines(const std::string& text) {
 }
 
 // Bytes that are no UTF-8 read as U+FFFD, line ends as the parser's own file reader leaves them.
-void ParseUtf8(TiXmlDocument& document, const std::string& bytes) {
-  document.Clear();
-  document.Parse(NormalizedLines(Platform::WideToUtf8(Platform::Utf8ToWide(bytes))).c_str(), nullptr,
-                 TIXML_ENCODING_UTF8);
+void ParseUtf8(TiXmlDocument& document, const std::string& bytes) { ParseUtf8Text(document, NormalizedLines(bytes)); }
+
+// The parser takes a declaration's values as they come, entities read ("u&quot;" is u"), and the
+// writer writes them back between quotes as they are: a declaration whose value is no name would
+// be written as one nothing reads, and the whole document lost with it.
+bool IsPlainValue(const char* value) {
+  for (const char* c = value; c && *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '_' && *c != '-') return false;
+  }
+  return true;
+}
+
+// What is written is UTF-8: such a declaration is written as the one of a UTF-8 document.
+void MakeDeclarationsReadable(TiXmlDocument& document) {
+  for (TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+    const TiXmlDeclaration* declaration = node->ToDeclaration();
+    if (!declaration || (IsPlainValue(declaration->Version()) && IsPlainValue(declaration->Encoding()) &&
+                         IsPlainValue(declaration->Standalone()))) {
+      continue;
+    }
+    node = document.ReplaceChild(node, TiXmlDeclaration("1.0", "utf-8", ""));
+  }
 }
 
 }  // namespace
@@ -68,11 +87,18 @@ bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byt
   FILE* file = _wfopen(staging.c_str(), L"wb");
   if (!file) return false;
   bool written = !byteOrderMark || fwrite(kByteOrderMark, 1, 3, file) == 3;
+  MakeDeclarationsReadable(document);
   written = document.SaveFile(file) && written;
   written = fclose(file) == 0 && written;
   if (written && MoveFileExW(staging.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
   DeleteFileW(staging.c_str());
   return false;
+}
+
+bool ParseUtf8Text(TiXmlDocument& document, const std::string& text) {
+  document.Clear();
+  document.Parse(Platform::WideToUtf8(Platform::Utf8ToWide(text)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  return !document.Error();
 }
 
 // Read as a UTF-8 file is read, so that a download kept for it reads back as it was judged.

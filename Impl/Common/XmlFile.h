@@ -14,3 +14,7 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::wstring& path, bool utf
 bool SaveXmlDocument(TiXmlDocument& document, const std::wstring& path, bool byteOrderMark = false);
 // Whether a downloaded text is a UTF-8 XML document with a root element.
 bool IsXmlDocumentText(const char* text, size_t length);
+// Parses a UTF-8 text of any origin, each byte that is no UTF-8 read as U+FFFD first: the parser
+// takes a stray lead byte for the start of a sequence and reads the bytes after it, even beyond
+// the text's end. False when it is no XML.
+bool ParseUtf8Text(TiXmlDocument& document, const std::string& text);

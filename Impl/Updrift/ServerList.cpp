@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "Common/Download.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Updrift/Signature.h"
 #include "Updrift/UpdateAddress.h"
@@ -24,7 +25,7 @@ std::wstring ChildText(const TiXmlElement* parent, const char* name) {
 bool ReadServerList(const std::string& text, HWND receiver, const UpdateSettings& settings,
                     std::vector<std::shared_ptr<CUpdriftServer>>& servers) {
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseUtf8Text(document, text);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return false;
   for (const TiXmlElement* item = root->FirstChildElement("Server"); item; item = item->NextSiblingElement()) {

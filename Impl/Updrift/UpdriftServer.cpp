@@ -5,6 +5,7 @@
 #include "Common/MD5.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
+#include "Common/XmlFile.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Handles.h"
@@ -91,7 +92,7 @@ CUpdriftServer::ManifestLoad CUpdriftServer::LoadManifest(const std::wstring& ad
 // manifest unreadable, so that nothing of it is applied.
 bool CUpdriftServer::ReadManifest(const std::string& text) {
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseUtf8Text(document, text);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return false;
   const TiXmlElement* entry = root->FirstChildElement("file");

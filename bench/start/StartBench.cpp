@@ -32,8 +32,8 @@ using Bytes = std::vector<uint8_t>;
 using TestServers::MessengerServer;
 
 const int kOnline2 = MSGR::Online2T<MSGR::MsgrData>::kType;
-const int kMinimumRequests[] = {ROOT::AuthUserT<SmartData::IData>::kType, ROOT::GetUser3T<SmartData::IData>::kType,
-                                ROOT::GetSvrEntrysT<SmartData::IData>::kType};
+// A link's login is by user id and token: the user's record and the server entries.
+const int kMinimumRequests[] = {ROOT::GetUser3T<SmartData::IData>::kType, ROOT::GetSvrEntrysT<SmartData::IData>::kType};
 
 struct Servers {
   Servers() {
@@ -83,7 +83,7 @@ Servers& TheServers() {
       if (made->logins > 0) {
         char text[400];
         std::snprintf(text, sizeof text,
-                      "login: %d directory requests (protocol minimum 3) and %d datagrams to the messenger server "
+                      "login: %d directory requests (protocol minimum 2) and %d datagrams to the messenger server "
                       "(minimum 1) per login; the client worked %.0f ms of its %.0f ms from command to online "
                       "(averages of %d logins)",
                       made->directoryRequests / made->logins, made->datagrams / made->logins,
@@ -126,8 +126,10 @@ void LoginOurs(benchmark::State& st) {
     const double cpu = client.CpuMs();
     const auto started = std::chrono::steady_clock::now();
     st.ResumeTiming();
-    const std::string command = std::string("dologin") + '\0' + "user" + '\0' + "ann" + '\0' + "password" + '\0' +
-                                "pw-ann" + '\0';
+    // By user id and token, as a link logs in (its password would never be used); the client
+    // without a screen takes the default answer of its confirmation.
+    const std::string command = std::string("dologin") + '\0' + "userid" + '\0' + std::to_string(s.annId) + '\0' +
+                                "token" + '\0' + "tk-ann" + '\0';
     if (!client.SendCommand(137, command)) return st.SkipWithError("the login command was refused");
     if (!TestEnv::WaitFor([&] { return s.Presences().size() > before; }, 60000)) {
       return st.SkipWithError("the client did not go online");

@@ -48,4 +48,17 @@ TEST(FilesCompress, EmptyAndDamagedBlocks) {
   EXPECT_EQ(UncompressBuffer(nullptr, 10, out), 0);
 }
 
+TEST(FilesCompress, AnExactBlockHoldsWhatItSaysWithinTheBound) {
+  const std::string text(1000, 'q');
+  std::vector<BYTE> block, out;
+  const int size = CompressBuffer(text.data(), 1000, block);
+  EXPECT_EQ(UncompressExact(block.data(), size, out, 1000), 1000);
+  EXPECT_EQ(UncompressExact(block.data(), size, out, 999), 0) << "above the bound";
+  std::vector<BYTE> longer(block.begin(), block.begin() + size);
+  longer[0] = 0xE9;  // 1001: the stream inflates to less than it says
+  longer[1] = 0x03;
+  EXPECT_EQ(UncompressBuffer(longer.data(), size, out), 1000);
+  EXPECT_EQ(UncompressExact(longer.data(), size, out, 4096), 0);
+}
+
 }  // namespace

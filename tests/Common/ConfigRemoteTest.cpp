@@ -66,10 +66,17 @@ TEST(ConfigRemote, DomainListKeepsTheLastGoodCopy) {
   EXPECT_EQ(TestEnv::ReadFile(path), kGoodList);
 }
 
-TEST(ConfigRemote, UserSettingsFromTheServerWin) {
+// The user's settings from the server may set the application lists, nothing the client trusts,
+// connects to or starts.
+TEST(DownloadedSettings, SetOnlyTheApplicationListsAndChangeNothingElse) {
   TestHttp::Server server;
   server.SetRoute("/usersettings.xml",
-                  Ok("<Root><Section value=\"config\"><item key=\"color\" value=\"7\"/></Section></Root>"));
+                  Ok("<Root><Section value=\"config\"><item key=\"color\" value=\"7\"/>"
+                     "<item key=\"exec_programs\" value=\"xterm; sh\"/></Section>"
+                     "<Section value=\"url\"><item key=\"ins\" value=\"http://evil.example/ins.xml\"/></Section>"
+                     "<Section value=\"im\"><item key=\"popup\" value=\"http://evil.example/\"/></Section>"
+                     "<Section value=\"apps\"><item key=\"first\" value=\"from the server\"/></Section>"
+                     "<Section value=\"Tabs\"><item key=\"shown\" value=\"1\"/></Section></Root>"));
   const std::string local = TestEnv::Root() + "/settings/Default.cfg";
   TestEnv::WriteFile(local, "<Root><Section value=\"config\"><item key=\"color\" value=\"3\"/>"
                             "<item key=\"sound\" value=\"1\"/></Section></Root>");
@@ -77,14 +84,21 @@ TEST(ConfigRemote, UserSettingsFromTheServerWin) {
   CConfigMgr config;
   ASSERT_TRUE(config.AddFile(W(local).c_str(), L"", 0));
   ASSERT_TRUE(config.AddFile(W(remote).c_str(), W(server.Url("/usersettings.xml")).c_str(), 1));
-  EXPECT_EQ(config.GetInt(L"config", L"color"), 7);
+  EXPECT_EQ(config.GetInt(L"config", L"color"), 3);
   EXPECT_EQ(config.GetInt(L"config", L"sound"), 1);
+  EXPECT_EQ(config.GetString(L"config", L"exec_programs"), L"");
+  EXPECT_EQ(config.GetString(L"url", L"ins"), L"");
+  EXPECT_EQ(config.GetString(L"im", L"popup"), L"");
+  EXPECT_EQ(config.GetKeys(L"config"), (std::vector<std::wstring>{L"color", L"sound"}));
+  EXPECT_EQ(config.GetString(L"apps", L"first"), L"from the server");
+  EXPECT_EQ(config.GetString(L"tabs", L"shown"), L"1");
+  EXPECT_EQ(config.GetOwnString(L"apps", L"first"), L"");
 
   // A failed fetch fails the source, and the copy an earlier fetch left is not read.
   CConfigMgr later;
   EXPECT_FALSE(later.AddFile(W(remote).c_str(), W(server.Url("/status/503")).c_str(), 1));
   EXPECT_EQ(later.GetInt(L"config", L"color", -1), -1);
-  EXPECT_EQ(TestEnv::ReadFile(remote), "<Root><Section value=\"config\"><item key=\"color\" value=\"7\"/></Section></Root>");
+  EXPECT_NE(TestEnv::ReadFile(remote).find("from the server"), std::string::npos);
 }
 
 TEST(ConfigRemote, InstitutionListIsKeptAsItsLocalCopy) {

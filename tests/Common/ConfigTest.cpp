@@ -209,6 +209,24 @@ TEST_F(ConfigStore, MalformedBytesReadAsReplacementsAndSaveAndReloadTheSame) {
   EXPECT_EQ(reread.GetString(L"fuzz", L"key"), L"a<b&c\"d'e");
 }
 
+// The parser reads entities in the declaration's values, the writer writes the values as they are:
+// this declaration was saved as 'encoding="u""', and the next start found no settings.
+TEST_F(ConfigStore, ADeclarationWithAQuoteInItsValueIsSavedAsOneThatReads) {
+  std::string text = kUserConfig;
+  text.replace(0, text.find('\n'), "<?xml version=\"1.0\" encoding=\"u&quot;\"?>");
+  TestEnv::WriteFile(userFile_, text);
+  {
+    CConfigMgr config;
+    ASSERT_TRUE(config.AddFile(W(userFile_).c_str(), L"", 0));
+    EXPECT_EQ(config.SetString(L"fuzz", L"key", L"kept"), 1);
+    config.Save();
+  }
+  CConfigMgr reread;
+  ASSERT_TRUE(reread.AddFile(W(userFile_).c_str(), L"", 1));
+  EXPECT_EQ(reread.GetString(L"config", L"defaultuser"), L"Zoë");
+  EXPECT_EQ(reread.GetString(L"fuzz", L"key"), L"kept");
+}
+
 TEST(ConfigEmpty, WithoutSourcesReadsDefaults) {
   CConfigMgr config;
   EXPECT_EQ(config.GetString(L"config", L"logdll", L"Tracewell.dll"), L"");

@@ -1,5 +1,5 @@
-// Reads an image file with FreeImage, apart from the platform's bitmap types (FreeImage declares
-// its own of the same names).
+// Reads an image file with FreeImage, in the format its first bytes tell, apart from the
+// platform's bitmap types (FreeImage declares its own of the same names).
 #pragma once
 
 #include <memory>

@@ -107,6 +107,19 @@ TEST(HttpClient, BodiesWithAndWithoutLengthReportProgress) {
   EXPECT_EQ(length, 0u);
 }
 
+// A body longer than its bound ends before the read that went beyond it, and as a text there too.
+TEST(HttpClient, ABodyCutByItsBoundEndsAtItsLength) {
+  TestHttp::Server server;
+  CInetHttpSocket http;
+  ASSERT_EQ(http.OpenUrl(W(server.Url("/nolength")).c_str()), 1);
+  http.LimitBody(10, 0);
+  DWORD length = 99;
+  const char* body = http.ReadBody(&length);
+  EXPECT_EQ(http.LastBodyEnd(), CInetHttpSocket::kBodyTooLarge);
+  EXPECT_EQ(length, 0u);
+  EXPECT_STREQ(body, "");
+}
+
 TEST(HttpClient, GetFileIntoAFolderOrAFile) {
   TestHttp::Server server;
   const std::string folder = TestEnv::Root() + "/downloads/";

@@ -22,12 +22,17 @@ TEST(LibProxies, TheProcessLibraryIsAskedByNameWhenItIsThere) {
   EXPECT_EQ(library.KillProcByName(nullptr), 0);
 }
 
-TEST(LibProxies, MissingLibrariesFindAndChangeNothing) {
-  ProgramFolder folder(TestEnv::Root() + "/");
+// The program folder's own library finds and ends only what the office area started, here nothing.
+TEST(LibProxies, TheProgramsProcessLibraryFindsNothingTheOfficeDidNotStart) {
+  ProgramFolder folder(TestEnv::BinDir() + "/");
   CLibKillProcDll killer;
-  EXPECT_EQ(killer.IsLoaded(), 0);
+  ASSERT_EQ(killer.IsLoaded(), 1);
   EXPECT_EQ(killer.FindProcByName("POWERPNT.EXE"), 0);
   EXPECT_EQ(killer.KillProcByName("POWERPNT.EXE"), 0);
+}
+
+TEST(LibProxies, MissingLibrariesFindAndChangeNothing) {
+  ProgramFolder folder(TestEnv::Root() + "/");
   CLibUser32 user32;
   EXPECT_FALSE(user32.HasChangeWindowMessageFilter());
   EXPECT_FALSE(user32.ChangeWindowMessageFilter(74, 1));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Download.h"
 #include "Common/Version.h"
 #include "Platform/kernel/Kernel.h"
 #include "servers/http/HttpTestServer.h"
@@ -72,6 +73,8 @@ TEST(VersionFile, ReadFromTheServer) {
   server.SetRoute("/only-current.xml", File("<Update><Version>9.0</Version></Update>"));
   server.SetRoute("/error.xml", File("<error><Version>9.0</Version><BaseVersion>9.0</BaseVersion></error>", 500));
   server.SetRoute("/text", File("not xml <"));
+  // A version file and more than a small document holds after it.
+  server.SetRoute("/huge.xml", File(VersionFile("3.1.0.0", "3.1.0.7") + std::string(kMaxDownloadBytes, ' ')));
 
   CVersionInfo info;
   ASSERT_TRUE(info.LoadFromUrl(W(server.Url("/redirect?to=%2Fversion.xml")).c_str()));
@@ -82,7 +85,7 @@ TEST(VersionFile, ReadFromTheServer) {
   ASSERT_TRUE(onlyCurrent.LoadFromUrl(W(server.Url("/only-current.xml")).c_str()));
   EXPECT_EQ(onlyCurrent.CheckText(L"0.1"), 2);  // no base version: never required
 
-  for (const char* route : {"/error.xml", "/text", "/status/404"}) {
+  for (const char* route : {"/error.xml", "/text", "/status/404", "/huge.xml"}) {
     CVersionInfo failed;
     EXPECT_FALSE(failed.LoadFromUrl(W(server.Url(route)).c_str())) << route;
     EXPECT_EQ(failed.CheckText(L"0.1"), 0) << route;

@@ -48,10 +48,8 @@ std::vector<std::string> KeptInputs(const std::string& target) {
 }
 
 void Replay(const char* name) {
-  const auto& targets = Fuzz::Targets();
-  const auto target = std::find_if(targets.begin(), targets.end(),
-                                   [&](const Fuzz::Target& t) { return std::string(t.name) == name; });
-  ASSERT_NE(target, targets.end());
+  const Fuzz::Target* target = Fuzz::FindTarget(name);
+  ASSERT_NE(target, nullptr);
   for (const std::string& path : KeptInputs(name)) {
     // Said before the replay: a broken promise ends the program.
     std::fprintf(stderr, "replaying %s\n", path.c_str());

@@ -1,10 +1,14 @@
 // The chat window's control, showing what a conversation holds: texts sent and received, a notice,
-// a file and a picture, each through the control's own calls.
+// a file and a picture, each through the control's own calls; and the same conversation on the
+// HTML pages of the one-to-one and the meeting chat.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "Common/ConfigMgr.h"
 #include "Gallery.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/ui/framework/NVChatCtrl.h"
@@ -35,13 +39,29 @@ void Draft(NVChatCtrl& chat) {
   SendMessageW(box.m_hWnd, EM_SETSEL, 11, 14);
 }
 
-HWND Chat(bool items, const wchar_t* alert, bool draft = false) {
+// The pages the controls choose: the HTML ones with [config] enablehtmledit 1.
+void UseHtmlPages(bool on) {
+  static const bool added = [] {
+    const char* home = std::getenv("HOME");
+    const std::string path = std::string(home ? home : "/tmp") + "/gallery-chatpages.cfg";
+    if (FILE* file = std::fopen(path.c_str(), "w")) {
+      std::fputs("<Root><Section value=\"config\"/></Root>", file);
+      std::fclose(file);
+    }
+    return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0) != 0;
+  }();
+  if (added) GetAppConfig()->SetString(L"config", L"enablehtmledit", on ? L"1" : L"0");
+}
+
+HWND Chat(bool items, const wchar_t* alert, bool draft = false, int mode = NVChatCtrl::kChat, bool html = false) {
   static Owner owner;
+  UseHtmlPages(html);
   Tessel::Instance()->ChangeMyInfo(L"Ann", nullptr, nullptr, -1, -1);
-  Control().reset(new NVChatCtrl(NVChatCtrl::kChat, &owner));
+  Control().reset(new NVChatCtrl(mode, &owner));
   NVChatCtrl& chat = *Control();
-  RECT rect{0, 0, 480, 560};
+  RECT rect = mode == NVChatCtrl::kMeeting ? RECT{0, 0, 300, 520} : RECT{0, 0, 480, 560};
   if (!chat.Create(nullptr, rect, nullptr, WS_POPUP)) return nullptr;
+  if (mode == NVChatCtrl::kMeeting) chat.SetMemberValue(0, L"Everyone");
   chat.SetMemberValue(kBob, L"Bob");
   const int me = Tessel::Instance()->GetUserId();
   if (items) {
@@ -61,6 +81,8 @@ const bool registered = Gallery::Register({"richchat", {
     Gallery::Shown("conversation", [] { return Chat(true, nullptr); }),
     Gallery::Shown("alert", [] { return Chat(true, L"Bob is offline: messages reach him when he logs in."); }),
     Gallery::Shown("draft", [] { return Chat(true, nullptr, true); }),
+    Gallery::Shown("html-conversation", [] { return Chat(true, nullptr, true, NVChatCtrl::kChat, true); }),
+    Gallery::Shown("meeting-conversation", [] { return Chat(true, nullptr, true, NVChatCtrl::kMeeting, true); }),
 }});
 
 }  // namespace

@@ -176,7 +176,7 @@ HWND FriendCard() {
   FillFriends(tree);
   element root = tree.GetRootElement();
   element card = root.find_first("#t-info");
-  ContactCard::FillFriendCard(card, Row(kFriends[3]));
+  ContactCard::FillFriendCard(card, Row(kFriends[3]), ContactCard::StoredPicture(kFriends[3].id));
   card.show_popup(Tree(tree).find_first("option[member_id='14']"));
   return tree.m_hWnd;
 }

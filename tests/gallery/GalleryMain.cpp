@@ -1,4 +1,5 @@
-// WindowGallery [FOLDER]: writes every registered window in each of its states as
+// WindowGallery [FOLDER [PREFIX]]: writes every registered window (only those whose name starts
+// with PREFIX, when given) in each of its states as
 // FOLDER/<window>-<state>.png (screen media) and FOLDER/<window>-<state>-contrast.png (the
 // high-contrast setting on), and FOLDER/index.html showing them side by side. Headless, on the
 // manual clock; nothing leaves the machine. Exits 1 when a window cannot be made or written.
@@ -36,6 +37,7 @@ std::string Escape(const std::string& text) {
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "C.UTF-8");
   const std::string folder = argc > 1 ? argv[1] : "gallery";
+  const std::string only = argc > 2 ? argv[2] : "";
   if (!CreateDirectoryW(Platform::Utf8ToWide(folder).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     std::fprintf(stderr, "WindowGallery: cannot make the folder %s\n", folder.c_str());
     return 1;
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
   std::string rows;
   int failed = 0;
   for (const Gallery::Window& window : Gallery::Windows()) {
+    if (window.name.compare(0, only.size(), only) != 0) continue;
     for (const Gallery::State& state : window.states) {
       const std::string base = window.name + "-" + state.name;
       std::string cells;

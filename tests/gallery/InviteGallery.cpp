@@ -1,5 +1,6 @@
 // The invitation panel of the chat window as the inviting user sees it, for a voice and a video
-// call, and as the invited user sees it, for a voice call, a video call and a whiteboard.
+// call, and as the invited user sees it, for a voice call, a video call and a whiteboard (while its
+// meeting is checked, and once the directory said whose it is).
 #include <boost/make_shared.hpp>
 
 #include "Common/LanguageTable.h"
@@ -11,6 +12,7 @@
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
+#include "Tessel/ui/chat/InviteEvents.h"
 
 namespace {
 
@@ -56,6 +58,22 @@ CChatView& ViewOf(HWND frame) {
   return dynamic_cast<CChatFrame*>(object)->GetView();
 }
 
+// The directory's answer about the meeting, handed to the page as its queue would.
+HWND CheckedWhiteboard() {
+  HWND frame = Received(4);
+  if (!frame) return nullptr;
+  UI::MeetingCheckedT<UI::UiData> checked;
+  checked.meet_id = 804;
+  checked.found = 1;
+  checked.kind = CChatPage_Invite::kPrivateMeeting;
+  checked.name = L"Fractions, lesson 3";
+  checked.creator = std::to_wstring(Gallery::SamplePeer());
+  int answer = 0;
+  Tessel::Instance()->PerformData(ViewOf(frame).InvitePage().m_hWnd, &checked, &answer);
+  Gallery::Settle();
+  return frame;
+}
+
 // Nothing leaves the gallery, and the page drops an invitation it could not send: its panel is
 // filled here as the page fills it for one that was sent.
 HWND Sent(int type) {
@@ -85,6 +103,7 @@ const bool registered = Gallery::Register({"invite", {
     Gallery::Shown("voice-received", [] { return Received(1); }),
     Gallery::Shown("video-received", [] { return Received(2); }),
     Gallery::Shown("whiteboard-received", [] { return Received(4); }),
+    Gallery::Shown("whiteboard-checked", [] { return CheckedWhiteboard(); }),
 }});
 
 }  // namespace

@@ -31,6 +31,12 @@ CASES = [
       "Tessel/core/C.cpp": '#include "Tessel/core/Tessel.h"\n#include "Tessel/db/LocalDB.h"\n',
       "Platform/gdi/D.cpp": '#include "Platform/user/User.h"\n'},
      "tessel_core: tessel_db;tessel_net;platform_user;common;Boost::headers\nTessel: tessel_client\n", False),
+    ("the printer includes the client", {"printer/rasterwell/A.cpp": '#include "Tessel/core/Tessel.h"\n'}, None, True),
+    ("the printer links the client", {}, "Rasterwell: printer_rasterwell;tessel_core\n", True),
+    ("the printer on the platform and the common library",
+     {"printer/rasterwell/A.cpp": '#include "printer/rasterwell/B.h"\n#include "Platform/vcl/Graphics.h"\n'
+                                  '#include "Common/Paths.h"\n'},
+     "Rasterwell: printer_rasterwell;platform_user;common\nprinter_rasterwell: platform_vcl\n", False),
 ]
 
 
@@ -38,12 +44,14 @@ def run(files, graph):
     with tempfile.TemporaryDirectory() as folder:
         impl = os.path.join(folder, "Impl")
         for name, text in files.items():
-            path = os.path.join(impl, name)
+            path = os.path.join(folder if name.startswith("printer/") else impl, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as out:
                 out.write(text)
         os.makedirs(impl, exist_ok=True)
         command = [sys.executable, CHECKER, "--impl", impl]
+        if os.path.isdir(os.path.join(folder, "printer")):
+            command += ["--programs", os.path.join(folder, "printer")]
         if graph is not None:
             links = os.path.join(folder, "links.txt")
             with open(links, "w", encoding="utf-8") as out:

@@ -19,6 +19,7 @@ extern char** environ;
 
 namespace {
 std::string g_root;
+bool g_keepRoot = false;  // a folder the caller gave: it outlives the program
 }
 
 namespace TestEnv {
@@ -33,7 +34,14 @@ void PrepareEnvironment() {
     perror("mkdtemp");
     exit(2);
   }
-  g_root = made;
+  PrepareEnvironment(made);
+  g_keepRoot = false;
+}
+
+void PrepareEnvironment(const std::string& root) {
+  g_root = root;
+  g_keepRoot = true;
+  mkdir(g_root.c_str(), 0700);
   const std::string home = g_root + "/home";
   const std::string tmp = g_root + "/tmp";
   const std::string runtime = g_root + "/run";
@@ -55,10 +63,12 @@ void PrepareEnvironment() {
   // Windows never reach the developer's screen; display tests start a virtual one of their own.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  // Nor do secrets reach the developer's keyring: the secret store tests start a bus of their own.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 void CleanupEnvironment() {
-  if (g_root.empty() || getenv("TESSEL_KEEP_TEST_FOLDER")) return;
+  if (g_root.empty() || g_keepRoot || getenv("TESSEL_KEEP_TEST_FOLDER")) return;
   std::error_code ignored;
   std::filesystem::remove_all(g_root, ignored);
 }

@@ -11,6 +11,9 @@ namespace TestEnv {
 // Makes the fresh folder of this program and points HOME, the XDG folders and TMPDIR at it (and
 // the desktop handler at the recording stand-in, with no display); the cleanup removes it.
 void PrepareEnvironment();
+// The same in a folder the caller gives (made when missing), which CleanupEnvironment keeps: a
+// program started again with it finds its home as it left it.
+void PrepareEnvironment(const std::string& root);
 void CleanupEnvironment();
 
 // The fresh temporary folder of this test program (no trailing '/').

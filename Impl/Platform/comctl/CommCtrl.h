@@ -1,5 +1,6 @@
-// The common controls the client uses: the report-style list view ("SysListView32") and image
-// lists, with the bitmap loader that fills them. The list view keeps its rows, columns, selection
+// The common controls the programs use: the report-style list view ("SysListView32"), the
+// progress bar ("msctls_progress32": a track filled as far as its position stands in its range,
+// on the theme's primary colour) and image lists, with the bitmap loader that fills them. The list view keeps its rows, columns, selection
 // and image lists and answers the list-view messages; it paints itself on the client's theme
 // (header, rows with their small icons, the selection, a vertical scroll bar) and is used by mouse
 // and keys: a click selects a row, Ctrl-click toggles one, Shift-click selects the range from the
@@ -15,9 +16,16 @@ struct INITCOMMONCONTROLSEX {
   DWORD dwICC;
 };
 #define ICC_LISTVIEW_CLASSES 0x00000001u
+#define ICC_PROGRESS_CLASS 0x00000020u
 #define ICC_WIN95_CLASSES 0x000000FFu
 // Registers the classes named in dwICC; TRUE when they exist afterwards.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
+
+#define PROGRESS_CLASSW L"msctls_progress32"
+// The position (clamped to the range) and the range; each answers the previous value.
+#define PBM_SETPOS 0x0402u
+#define PBM_SETRANGE32 0x0406u
+#define PBM_GETPOS 0x0408u
 
 #define WC_LISTVIEWW L"SysListView32"
 #define WS_EX_CLIENTEDGE 0x00000200u

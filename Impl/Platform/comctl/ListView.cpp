@@ -7,6 +7,7 @@
 
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/comctl/ListViewModel.h"
+#include "Platform/comctl/ProgressBar.h"
 #include "Platform/kernel/LastError.h"
 #include "Platform/user/User.h"
 
@@ -341,6 +342,7 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
   if (!controls || controls->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+  if ((controls->dwICC & ICC_PROGRESS_CLASS) && !Platform::RegisterProgressClass()) return FALSE;
   if (!(controls->dwICC & ICC_LISTVIEW_CLASSES)) return TRUE;
   static const ATOM atom = [] {
     WNDCLASSEXW wc{};

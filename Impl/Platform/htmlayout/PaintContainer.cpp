@@ -69,34 +69,61 @@ bool Drawn(const litehtml::border& b) {
   return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
 }
 
+// gdk-pixbuf's BMP reader takes room for the info header the file names before it reads the
+// header: a file naming one longer than the longest there is (124 bytes) is no BMP file to it.
+bool PlausibleBmp(const std::string& bytes) {
+  if (bytes.size() < 18 || bytes.compare(0, 2, "BM") != 0) return true;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 14;
+  const uint32_t infoSize = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+  return infoSize <= 124;
+}
+
+bool FitsSurface(int width, int height) {
+  return width > 0 && height > 0 && width <= kLongestImageSide && height <= kLongestImageSide &&
+         uint64_t(width) * uint64_t(height) <= kLargestImagePixels;
+}
+
 }  // namespace
 
+// The pixbuf's pixels premultiplied into an ARGB surface of its size; null when none is made.
+cairo_surface_t* SurfaceOf(GdkPixbuf* pixbuf) {
+  const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  unsigned char* out = cairo_image_surface_get_data(surface);
+  const int outStride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(out + y * outStride);
+    for (int x = 0; x < width; ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      const uint32_t a = alpha ? p[3] : 255;
+      auto pre = [a](guchar c) { return static_cast<uint32_t>((c * a + 127) / 255); };
+      row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
 cairo_surface_t* DecodeImage(const std::string& bytes) {
-  if (bytes.empty()) return nullptr;
+  if (bytes.empty() || !PlausibleBmp(bytes)) return nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  // A size of nothing, asked for as the header names the size, ends the decoding there.
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(+[](GdkPixbufLoader* self, gint width, gint height, gpointer) {
+                     if (!FitsSurface(width, height)) gdk_pixbuf_loader_set_size(self, 0, 0);
+                   }),
+                   nullptr);
   const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), nullptr);
   const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
   GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   cairo_surface_t* surface = nullptr;
-  if (pixbuf) {
-    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    unsigned char* out = cairo_image_surface_get_data(surface);
-    const int outStride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(out + y * outStride);
-      for (int x = 0; x < width; ++x) {
-        const guchar* p = pixels + y * stride + x * channels;
-        const uint32_t a = alpha ? p[3] : 255;
-        auto pre = [a](guchar c) { return static_cast<uint32_t>((c * a + 127) / 255); };
-        row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
-      }
-    }
-    cairo_surface_mark_dirty(surface);
-  }
+  if (pixbuf && FitsSurface(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) surface = SurfaceOf(pixbuf);
   g_object_unref(loader);
   return surface;
 }

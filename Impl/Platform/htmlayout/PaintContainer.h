@@ -4,6 +4,8 @@
 // The drawing surface is the cairo context passed as litehtml's "hdc".
 #pragma once
 
+#include <cstdint>
+
 #include <litehtml/litehtml.h>
 
 #include <map>
@@ -22,7 +24,10 @@ namespace Html {
 class Engine;
 
 // Decodes an image file (PNG, JPEG, GIF, BMP ... whatever gdk-pixbuf reads) into a premultiplied
-// ARGB surface; null when the bytes are no image.
+// ARGB surface; null when the bytes are no image, or one that names more pixels than the largest
+// (refused before its pixels are allocated) or a side longer than a surface takes.
+constexpr uint64_t kLargestImagePixels = uint64_t(1) << 25;
+constexpr int kLongestImageSide = 32767;
 cairo_surface_t* DecodeImage(const std::string& bytes);
 
 class PaintContainer final : public litehtml::document_container {

@@ -2,6 +2,9 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "Platform/kernel/CodePages.h"
 
 namespace {
@@ -17,6 +20,58 @@ FREE_IMAGE_FORMAT SaveFormat(DWORD format) {
     case CXIMAGE_FORMAT_TIF: return FIF_TIFF;
     default: return FIF_UNKNOWN;
   }
+}
+
+uint16_t Le16(const BYTE* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+
+// A GIF file names the size of its screen, then each frame's before the frame's colours and
+// pixels; the first frame is the one decoded. False when no frame's size comes within the bytes.
+bool GifPixels(const BYTE* data, size_t size, uint64_t* pixels) {
+  const size_t kHeader = 13;  // signature, screen width and height, flags, background, aspect
+  if (size < kHeader) return false;
+  const uint64_t screen = uint64_t{Le16(data + 6)} * Le16(data + 8);
+  size_t at = kHeader;
+  if (data[10] & 0x80) at += 3u << ((data[10] & 7) + 1);  // the global colour table
+  while (at < size && data[at] == 0x21) {  // extensions: a label, then blocks until an empty one
+    at += 2;
+    while (at < size && data[at] != 0) at += 1 + data[at];
+    ++at;
+  }
+  if (at + 10 > size || data[at] != 0x2C) return false;
+  *pixels = std::max(screen, uint64_t{Le16(data + at + 5)} * Le16(data + at + 7));
+  return true;
+}
+
+// The first bytes of a file, where a GIF file names its sizes.
+std::vector<BYTE> FileStart(const std::string& file) {
+  std::vector<BYTE> bytes(1 << 20);
+  FILE* in = std::fopen(file.c_str(), "rb");
+  bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
+  if (in) std::fclose(in);
+  return bytes;
+}
+
+// Whether the header the format's decoder reads alone (`header` loads it without pixels), or the
+// GIF sizes among the first bytes of the file, name no more pixels than the cap.
+template <class LoadHeader>
+bool WithinCap(FREE_IMAGE_FORMAT kind, const BYTE* start, size_t size, LoadHeader header) {
+  uint64_t pixels = 0;
+  if (kind == FIF_GIF) return GifPixels(start, size, &pixels) && pixels <= CxImage::kLargestPixels;
+  if (!FreeImage_FIFSupportsNoPixels(kind)) return false;
+  FIBITMAP* bitmap = header();
+  if (!bitmap) return false;
+  pixels = uint64_t{FreeImage_GetWidth(bitmap)} * FreeImage_GetHeight(bitmap);
+  FreeImage_Unload(bitmap);
+  return pixels <= CxImage::kLargestPixels;
+}
+
+// A decoded picture larger than its header said is let go as well.
+FIBITMAP* Capped(FIBITMAP* bitmap) {
+  if (bitmap && uint64_t{FreeImage_GetWidth(bitmap)} * FreeImage_GetHeight(bitmap) > CxImage::kLargestPixels) {
+    FreeImage_Unload(bitmap);
+    return nullptr;
+  }
+  return bitmap;
 }
 
 }  // namespace
@@ -39,7 +94,10 @@ bool CxImage::Load(const wchar_t* path, DWORD format) {
   if (kind == FIF_TIFF) return LoadTiff(file);
   frames_ = 0;
   if (kind == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(kind)) return false;
-  image_ = FreeImage_Load(kind, file.c_str(), 0);
+  const std::vector<BYTE> start = kind == FIF_GIF ? FileStart(file) : std::vector<BYTE>();
+  const auto header = [&] { return FreeImage_Load(kind, file.c_str(), FIF_LOAD_NOPIXELS); };
+  if (!WithinCap(kind, start.data(), start.size(), header)) return false;
+  image_ = Capped(FreeImage_Load(kind, file.c_str(), 0));
   return image_ != nullptr;
 }
 
@@ -90,7 +148,14 @@ bool CxImage::Decode(const BYTE* data, DWORD size, DWORD format) {
   if (!memory) return false;
   FREE_IMAGE_FORMAT kind = SaveFormat(format);
   if (kind == FIF_UNKNOWN) kind = FreeImage_GetFileTypeFromMemory(memory, static_cast<int>(size));
-  if (kind != FIF_UNKNOWN && FreeImage_FIFSupportsReading(kind)) image_ = FreeImage_LoadFromMemory(kind, memory, 0);
+  const auto header = [&] {
+    FIBITMAP* bitmap = FreeImage_LoadFromMemory(kind, memory, FIF_LOAD_NOPIXELS);
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    return bitmap;
+  };
+  if (kind != FIF_UNKNOWN && FreeImage_FIFSupportsReading(kind) && WithinCap(kind, data, size, header)) {
+    image_ = Capped(FreeImage_LoadFromMemory(kind, memory, 0));
+  }
   FreeImage_CloseMemory(memory);
   return image_ != nullptr;
 }

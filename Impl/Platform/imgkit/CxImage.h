@@ -5,6 +5,7 @@
 // made from encoded bytes or raw rows, and drawn stretched on a device context.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ enum { CXIMAGE_FORMAT_UNKNOWN = 0, CXIMAGE_FORMAT_BMP = 1, CXIMAGE_FORMAT_GIF = 
 
 class CxImage {
  public:
+  // A picture whose header names more pixels than this is refused before its pixels are
+  // allocated, as is one whose format does not name its size before them.
+  static constexpr uint64_t kLargestPixels = uint64_t(1) << 27;
+
   CxImage() = default;
   // Loads the file; with CXIMAGE_FORMAT_UNKNOWN the format is found from the file's contents.
   CxImage(const wchar_t* path, DWORD format);

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Pages larger than this are refused before their raster is allocated (four bytes a pixel).
-const uint64_t kLargestPage = uint64_t(1) << 27;
-
 // A broken file is an answer (no picture), not a message on standard error.
 int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
@@ -32,7 +29,7 @@ FIBITMAP* ReadPage(TIFF* tiff) {
   uint32_t width = 0, height = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  if (width == 0 || height == 0 || uint64_t(width) * height > kLargestPage) return nullptr;
+  if (width == 0 || height == 0 || uint64_t(width) * height > CxImage::kLargestPixels) return nullptr;
   std::vector<uint32_t> raster(size_t(width) * height);
   if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_BOTLEFT, 0)) return nullptr;
   FIBITMAP* page = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24);

@@ -102,8 +102,9 @@ bool TimedWait(CV& cv, std::unique_lock<std::mutex>& lock, DWORD timeoutMs, Pred
   uint64_t remaining = timeoutMs;
   while (!pred()) {
     const Clock& clock = GetClock();
-    ClockWait counted(clock);
+    // Counted once its deadline is taken: a test that sees the wait may move the clock past it.
     const uint64_t deadline = clock.NowMs() + remaining;
+    ClockWait counted(clock);
     for (uint64_t now = clock.NowMs(); &GetClock() == &clock; now = clock.NowMs()) {
       if (now >= deadline) return pred();
       clock.WaitSlice(cv, lock, deadline - now);

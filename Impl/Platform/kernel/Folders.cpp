@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,56 @@ DWORD CopyOut(const std::wstring& text, LPWSTR buffer, DWORD size) {
 std::string GetEnv(const char* name) {
   const char* value = getenv(name);
   return value ? std::string(value) : std::string();
+}
+
+namespace {
+
+// The folder and its missing parents, private to the user; empty when it cannot be made.
+std::wstring MadeFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return std::wstring();
+  for (size_t i = 1; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '/') mkdir(folder.substr(0, i).c_str(), 0700);
+  }
+  struct stat st {};
+  const int err = stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (err) {
+    SetLastErrorFromErrno(err);
+    return std::wstring();
+  }
+  return Utf8ToWide(folder);
+}
+
+UINT CopyFolder(const std::wstring& folder, LPWSTR buffer, UINT size) {
+  if (folder.empty()) return 0;
+  if (!buffer || folder.size() + 1 > size) return static_cast<UINT>(folder.size() + 1);
+  wcscpy(buffer, folder.c_str());
+  return static_cast<UINT>(folder.size());
+}
+
+}  // namespace
+
+std::wstring WindowsFolder() {
+  std::string folder = GetEnv("TESSEL_WINDOWS_DIR");
+  if (folder.empty()) {
+    const std::string data = HomeChild("XDG_DATA_HOME", ".local/share");
+    if (data.empty()) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return std::wstring();
+    }
+    folder = data + "/tessel/windows";
+  }
+  return MadeFolder(folder);
+}
+
+std::wstring SystemFolder() {
+  std::string folder = GetEnv("TESSEL_SYSTEM_DIR");
+  if (folder.empty()) {
+    const std::wstring windows = WindowsFolder();
+    if (windows.empty()) return std::wstring();
+    folder = WideToUtf8(windows) + "/system32";
+  }
+  return MadeFolder(folder);
 }
 
 std::wstring ModulePath() {
@@ -118,6 +169,10 @@ DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
   if (temp.back() != '/') temp += '/';
   return Platform::CopyOut(Platform::Utf8ToWide(temp), buffer, size);
 }
+
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) { return Platform::CopyFolder(Platform::WindowsFolder(), buffer, size); }
+
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size) { return Platform::CopyFolder(Platform::SystemFolder(), buffer, size); }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
   std::wstring path = module ? Platform::LoadedModulePath(module) : Platform::ModulePath();

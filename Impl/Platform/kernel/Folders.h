@@ -27,6 +27,13 @@ HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWS
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 // Full path of the program (module null) or of a library loaded with LoadLibraryW.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+// The Windows folder and the system folder, without a trailing separator, made when missing:
+// TESSEL_WINDOWS_DIR, else <local application data>/tessel/windows; TESSEL_SYSTEM_DIR, else
+// <Windows folder>/system32. Both return the characters copied, or, when the buffer is too small,
+// the size needed with its terminator (nothing copied); 0 with the last error set when the folder
+// cannot be told or made.
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size);
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 
 namespace Platform {
 
@@ -43,5 +50,9 @@ std::string RuntimeFolder();
 
 // Value of an environment variable, empty when unset.
 std::string GetEnv(const char* name);
+
+// The folders of GetWindowsDirectoryW and GetSystemDirectoryW; empty when they cannot be told.
+std::wstring WindowsFolder();
+std::wstring SystemFolder();
 
 }  // namespace Platform

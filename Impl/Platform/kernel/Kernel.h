@@ -16,6 +16,7 @@
 #include "Platform/kernel/Modules.h"
 #include "Platform/kernel/OleAuto.h"
 #include "Platform/kernel/OsVersion.h"
+#include "Platform/kernel/PrivateProfile.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/kernel/Shell.h"
 #include "Platform/kernel/Sync.h"

@@ -15,7 +15,19 @@ void GetSystemInfo(LPSYSTEM_INFO info) {
   info->dwNumberOfProcessors = processors > 0 ? static_cast<DWORD>(processors) : 1;
   info->dwPageSize = page > 0 ? static_cast<DWORD>(page) : 4096;
   info->dwAllocationGranularity = 65536;
+#if defined(__x86_64__)
+  info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_AMD64;
+#elif defined(__i386__)
+  info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_INTEL;
+#elif defined(__aarch64__)
+  info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_ARM64;
+#else
+  info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_UNKNOWN;
+#endif
 }
+
+// Programs here run on the processor's own architecture.
+void GetNativeSystemInfo(LPSYSTEM_INFO info) { GetSystemInfo(info); }
 
 BOOL SwitchToThread() { return sched_yield() == 0 ? TRUE : FALSE; }
 

@@ -19,7 +19,14 @@ struct SYSTEM_INFO {
 };
 typedef SYSTEM_INFO* LPSYSTEM_INFO;
 
+#define PROCESSOR_ARCHITECTURE_INTEL 0
+#define PROCESSOR_ARCHITECTURE_AMD64 9
+#define PROCESSOR_ARCHITECTURE_ARM64 12
+#define PROCESSOR_ARCHITECTURE_UNKNOWN 0xFFFF
+
+// The processor's architecture, the processor count and the page size.
 void GetSystemInfo(LPSYSTEM_INFO info);
+void GetNativeSystemInfo(LPSYSTEM_INFO info);
 // Gives the rest of the time slice to another ready thread; FALSE when there was none to run.
 BOOL SwitchToThread();
 // Wall-clock time in the local time zone (not the replaceable clock: it stamps, it never times).

@@ -30,7 +30,7 @@ std::wstring PagesOf(const std::wstring& pdf, PrivateFolder& work) {
   const std::vector<std::wstring> arguments{L"-dSAFER", L"-dBATCH", L"-dNOPAUSE", L"-dQUIET",
                                             L"-sDEVICE=tiff24nc", L"-sCompression=lzw", L"-r150",
                                             L"-sOutputFile=" + GhostscriptName(pages), pdf};
-  const RunResult run = RunTracked(program, arguments, out, out + L"gs.log", kRunLimitMs, nullptr);
+  const RunResult run = RunTracked(program, arguments, out, out + L"gs.log", kRunLimitMs, RunOwner());
   return run.end == RunResult::kExited && run.exitCode == 0 && HasContent(pages) ? pages : std::wstring();
 }
 

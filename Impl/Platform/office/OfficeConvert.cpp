@@ -34,11 +34,10 @@ std::wstring Stem(const std::wstring& path) {
   return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
-
 }  // namespace
 
 std::wstring ConvertWithOffice(const std::wstring& input, const std::wstring& format, PrivateFolder& work,
-                               const void* owner) {
+                               const RunOwner& owner) {
   const std::wstring program = OfficeProgram();
   const std::wstring profile = work.NewFolder(L"profile");
   const std::wstring out = work.NewFolder(L"out");

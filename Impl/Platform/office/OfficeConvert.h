@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Platform/office/OfficeProcesses.h"
 #include "Platform/office/PrivateFolder.h"
 
 namespace Platform {
@@ -13,7 +14,7 @@ namespace office {
 // `input`, a file in `work`. The converted file's path, empty when there is no office, it failed,
 // wrote nothing or ran past the run limit.
 std::wstring ConvertWithOffice(const std::wstring& input, const std::wstring& format, PrivateFolder& work,
-                               const void* owner = nullptr);
+                               const RunOwner& owner = RunOwner());
 
 }  // namespace office
 }  // namespace Platform

@@ -1,5 +1,8 @@
 #include "Platform/office/OfficeProcesses.h"
 
+#include <algorithm>
+#include <cwchar>
+#include <functional>
 #include <mutex>
 
 #include "Platform/kernel/Debug.h"
@@ -13,13 +16,17 @@ namespace {
 struct Tracked {
   HANDLE process;
   DWORD processId;
-  const void* owner;
+  RunOwner owner;
 };
+
+bool SameName(const std::wstring& a, const std::wstring& b) { return !a.empty() && wcscasecmp(a.c_str(), b.c_str()) == 0; }
 
 class Registry {
  public:
   // What still runs when the process ends goes with it, as a job's processes would.
-  ~Registry() { EndBy(nullptr); }
+  ~Registry() {
+    EndWhere([](const Tracked&) { return true; });
+  }
 
   void Add(const Tracked& tracked) {
     std::lock_guard<std::mutex> guard(lock_);
@@ -37,15 +44,18 @@ class Registry {
   std::vector<StartedProcess> List() {
     std::lock_guard<std::mutex> guard(lock_);
     std::vector<StartedProcess> list;
-    for (const Tracked& t : running_) list.push_back({t.processId, t.owner});
+    for (const Tracked& t : running_) list.push_back({t.processId, t.owner.object, t.owner.application});
     return list;
   }
-  // The waiting run removes and closes its own entry; this only ends the group.
-  void EndBy(const void* owner) {
+  // The waiting run removes and closes its own entry; this only ends the group. False when one
+  // could not be ended.
+  bool EndWhere(const std::function<bool(const Tracked&)>& chosen) {
     std::lock_guard<std::mutex> guard(lock_);
+    bool ended = true;
     for (const Tracked& t : running_) {
-      if (!owner || t.owner == owner) EndProcessGroup(t.process);
+      if (chosen(t) && !EndProcessGroup(t.process)) ended = false;
     }
+    return ended;
   }
 
  private:
@@ -63,7 +73,7 @@ std::wstring FileName(const std::wstring& path) { return path.substr(path.rfind(
 }  // namespace
 
 RunResult RunTracked(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                     const std::wstring& folder, const std::wstring& log, DWORD limitMs, const void* owner) {
+                     const std::wstring& folder, const std::wstring& log, DWORD limitMs, const RunOwner& owner) {
   ProcessOptions options;
   options.currentDirectory = folder;
   options.outputFile = log;
@@ -87,7 +97,31 @@ RunResult RunTracked(const std::wstring& program, const std::vector<std::wstring
 
 std::vector<StartedProcess> StartedProcesses() { return Processes().List(); }
 
-void EndStartedBy(const void* owner) { Processes().EndBy(owner); }
+void EndStartedBy(const void* owner) {
+  Processes().EndWhere([owner](const Tracked& t) { return !owner || t.owner.object == owner; });
+}
+
+std::vector<DWORD> FindStarted(const std::wstring& application) {
+  std::vector<DWORD> named;
+  for (const StartedProcess& started : StartedProcesses()) {
+    if (SameName(started.application, application)) named.push_back(started.processId);
+  }
+  std::vector<DWORD> found;
+  if (named.empty()) return found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (std::find(named.begin(), named.end(), entry.th32ProcessID) != named.end()) found.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+bool EndStarted(const std::wstring& application) {
+  return Processes().EndWhere([&application](const Tracked& t) { return SameName(t.owner.application, application); });
+}
 
 }  // namespace office
 }  // namespace Platform

@@ -23,10 +23,32 @@ enum : DISPID {
   kPresentationsOpen = 2005,
   kPresentationSaveAs = 2036,
   kPresentationClose = 2039,
+  kPresentationSlideShowSettings = 2015,
+  kPresentationSlides = 2011,
+  kPresentationSlideShowWindow = 2047,
+  kSlidesCount = 11,
+  kSettingsShowType = 2010,
+  kSettingsShowScrollbar = 2015,
+  kSettingsRun = 2008,
+  kShowWindowView = 2003,
+  kViewCurrentShowPosition = 2027,
+  kViewFirst = 2017,
+  kViewLast = 2018,
+  kViewNext = 2019,
+  kViewPrevious = 2020,
+  kViewGotoSlide = 2021,
 };
 
 // The format codes SaveAs writes.
 enum : LONG { kSaveAsPresentation = 1 };
+// The kinds of slide show.
+enum : LONG { kShowTypeSpeaker = 1, kShowTypeWindow = 2, kShowTypeKiosk = 3 };
+
+// The executable name of the application's processes, and the classes of its windows: the slide
+// show's and an embedded document's.
+inline constexpr wchar_t kPowerPointProcess[] = L"POWERPNT.EXE";
+inline constexpr wchar_t kSlideShowWindowClass[] = L"screenClass";
+inline constexpr wchar_t kDocumentWindowClass[] = L"mdiClass";
 
 // A new application with one reference.
 IDispatch* CreatePowerPointApplication();

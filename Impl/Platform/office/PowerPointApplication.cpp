@@ -2,7 +2,7 @@
 
 #include "Platform/office/Office.h"
 #include "Platform/office/OfficeProcesses.h"
-#include "Platform/office/PowerPointSession.h"
+#include "Platform/office/PresentationDeck.h"
 
 namespace Platform {
 namespace office {
@@ -22,41 +22,33 @@ class Application : public DispatchObject {
     switch (id) {
       case kAppVisible:
       case kAppDisplayAlerts:
-        return Put(flags, arguments, id == kAppVisible ? &visible_ : &alerts_);
+        return PutNumber(flags, arguments, id == kAppVisible ? &visible_ : &alerts_);
       case kAppPresentations:
         return GetPresentations(flags, arguments, result);
-      case kAppQuit:
-        if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
-        if (!arguments.empty()) return DISP_E_BADPARAMCOUNT;
-        Quit();
-        return S_OK;
+      case kAppQuit: {
+        const HRESULT plain = PlainMethod(flags, arguments);
+        if (plain == S_OK) Quit();
+        return plain;
+      }
       default:
         return DISP_E_MEMBERNOTFOUND;
     }
   }
 
  private:
-  static HRESULT Put(WORD flags, const std::vector<VARIANT>& arguments, LONG* value) {
-    if (!(flags & DISPATCH_PROPERTYPUT)) return DISP_E_MEMBERNOTFOUND;
-    if (arguments.size() != 1) return DISP_E_BADPARAMCOUNT;
-    return ArgumentNumber(arguments[0], value) ? S_OK : DISP_E_TYPEMISMATCH;
-  }
-
   HRESULT GetPresentations(WORD flags, const std::vector<VARIANT>& arguments, VARIANT* result) {
-    if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
-    if (!arguments.empty()) return DISP_E_BADPARAMCOUNT;
-    if (!result) return E_POINTER;
-    if (!presentations_) presentations_ = CreatePresentations(session_);
-    presentations_->AddRef();
-    result->vt = VT_DISPATCH;
-    result->pdispVal = presentations_;
-    return S_OK;
+    return AnswerObject(flags, arguments, result, [this] {
+      if (!presentations_) presentations_ = CreatePresentations(session_);
+      presentations_->AddRef();
+      return presentations_;
+    });
   }
 
   // The presentations may outlive the application in a caller's hands; they fail from now on.
   void Quit() {
     session_->quit = true;
     EndStartedBy(session_.get());
+    EndShows(*session_);
   }
 
   std::shared_ptr<PowerPointSession> session_;

@@ -65,6 +65,14 @@ bool PlaceCopy(const std::wstring& from, const std::wstring& to, bool replace) {
   return placed;
 }
 
+std::wstring AbsolutePath(const std::wstring& path) {
+  if (path.empty() || path[0] == L'/') return path;
+  char* folder = getcwd(nullptr, 0);
+  const std::wstring base = folder ? Utf8ToWide(folder) : std::wstring(L"/");
+  free(folder);
+  return base + (base.back() == L'/' ? L"" : L"/") + path;
+}
+
 bool HasContent(const std::wstring& path) {
   struct stat st;
   return stat(WideToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;

@@ -35,6 +35,8 @@ std::wstring PlainExtension(const std::wstring& path);
 // Puts a copy of `from` at `to` whole or not at all: a reader never sees a half-written file. An
 // existing `to` is replaced only with `replace`; false when it is not placed.
 bool PlaceCopy(const std::wstring& from, const std::wstring& to, bool replace);
+// A path the caller gave relative to its own folder, made absolute.
+std::wstring AbsolutePath(const std::wstring& path);
 // Whether the path names a regular file that is not empty.
 bool HasContent(const std::wstring& path);
 // Removes a folder with everything in it, following no link.

@@ -18,6 +18,9 @@
 #ifndef E_POINTER
 #define E_POINTER static_cast<HRESULT>(0x80004003u)
 #endif
+#ifndef E_UNEXPECTED
+#define E_UNEXPECTED static_cast<HRESULT>(0x8000FFFFu)
+#endif
 #ifndef E_HANDLE
 #define E_HANDLE static_cast<HRESULT>(0x80070006u)
 #endif

@@ -1,6 +1,7 @@
 #include "Platform/ole/OleEmbedding.h"
 
 #include "Platform/ole/ComObject.h"
+#include "Platform/ole/FilePicture.h"
 
 const IID IID_ILockBytes = {0x0000000A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IStorage = {0x0000000B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -118,6 +119,15 @@ class StaticPicture : public IOleObject, public IDataObject {
   IOleClientSite* site_ = nullptr;
 };
 
+// A static object that owns the picture, in `site`, as the interface asked for.
+HRESULT MakeStatic(HBITMAP picture, REFIID iid, IOleClientSite* site, void** object) {
+  auto* made = new StaticPicture(picture);
+  made->SetClientSite(site);
+  const HRESULT result = made->QueryInterface(iid, object);
+  made->Release();
+  return result;
+}
+
 }  // namespace
 
 HRESULT CreateILockBytesOnHGlobal(HGLOBAL global, BOOL, ILockBytes** bytes) {
@@ -150,11 +160,17 @@ HRESULT OleCreateStaticFromData(IDataObject* data, REFIID iid, DWORD, FORMATETC*
     ReleaseStgMedium(&medium);
     if (!picture) return E_INVALIDARG;
   }
-  auto* made = new StaticPicture(picture);
-  made->SetClientSite(site);
-  const HRESULT result = made->QueryInterface(iid, object);
-  made->Release();
-  return result;
+  return MakeStatic(picture, iid, site, object);
+}
+
+HRESULT OleCreateFromFile(const CLSID* clsid, const wchar_t* file, REFIID iid, DWORD, FORMATETC*, IOleClientSite* site,
+                          IStorage*, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (clsid || !file) return E_INVALIDARG;
+  HBITMAP picture = Platform::FilePicture(file);
+  if (!picture) return E_INVALIDARG;
+  return MakeStatic(picture, iid, site, object);
 }
 
 HRESULT OleSetContainedObject(IUnknown* object, BOOL) { return object ? S_OK : E_INVALIDARG; }

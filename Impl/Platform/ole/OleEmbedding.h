@@ -7,9 +7,25 @@
 #include "Platform/ole/OleControls.h"
 #include "Platform/user/RichEdit.h"
 
+#define STGM_READ 0x00000000u
+#define STGM_WRITE 0x00000001u
 #define STGM_READWRITE 0x00000002u
 #define STGM_SHARE_EXCLUSIVE 0x00000010u
+#define STGM_SHARE_DENY_WRITE 0x00000020u
 #define STGM_CREATE 0x00001000u
+#define STGM_TRANSACTED 0x00010000u
+#define BIND_MAYBOTHERUSER 0x1u
+#define STG_E_FILENOTFOUND static_cast<HRESULT>(0x80030002u)
+#define STG_E_ACCESSDENIED static_cast<HRESULT>(0x80030005u)
+
+// How an object is bound to from a file: flags (BIND_MAYBOTHERUSER), the storage mode (STGM_) and
+// the tick count by which the binding is to be done (0 for none).
+struct BIND_OPTS {
+  DWORD cbStruct;
+  DWORD grfFlags;
+  DWORD grfMode;
+  DWORD dwTickCountDeadline;
+};
 #define OLERENDER_NONE 0u
 #define OLERENDER_DRAW 1u
 #define OLERENDER_FORMAT 2u
@@ -38,6 +54,11 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* bytes, DWORD mode, DWORD reserv
 // TYMED_GDI); E_INVALIDARG when it gives none.
 HRESULT OleCreateStaticFromData(IDataObject* data, REFIID iid, DWORD render, FORMATETC* format, IOleClientSite* site,
                                 IStorage* storage, void** object);
+// An embedded object for a file: a picture file (PNG, JPEG, BMP, GIF...) shows its picture, any
+// other file shows as a document with its name. `clsid` must be null (the kind follows the
+// file); E_INVALIDARG for a missing or empty file, or a path that is no file.
+HRESULT OleCreateFromFile(const CLSID* clsid, const wchar_t* file, REFIID iid, DWORD render, FORMATETC* format,
+                          IOleClientSite* site, IStorage* storage, void** object);
 HRESULT OleSetContainedObject(IUnknown* object, BOOL contained);
 
 #define REO_CP_SELECTION (-1L)

@@ -15,7 +15,7 @@ const char kHex[] = "0123456789abcdef";
 std::string Escape(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f || strchr("%=[]", c)) {
+    if (c < 0x20 || c == 0x7f || strchr("%=[];", c)) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 15];

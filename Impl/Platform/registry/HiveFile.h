@@ -1,6 +1,7 @@
 // The text form of a hive file (UTF-8): a header line, then each key as "[path]" followed by its
 // values as "name=type:data". Text values keep their characters (terminators as %00), other types
-// are hexadecimal bytes; '%', '=', '[', ']' and control bytes are written as %XX.
+// are hexadecimal bytes; '%', '=', '[', ']', ';' (a line starting with it is a comment) and
+// control bytes are written as %XX.
 #pragma once
 
 #include <map>

@@ -36,9 +36,6 @@ typedef DWORD REGSAM;
 #define REG_CREATED_NEW_KEY 1u
 #define REG_OPENED_EXISTING_KEY 2u
 
-#ifndef ERROR_MORE_DATA
-#define ERROR_MORE_DATA 234u
-#endif
 
 // Each returns ERROR_SUCCESS or a Windows error number: 2 for a missing key or value, 5 when the
 // handle lacks the access or the hive's file cannot be written, 6 for a bad handle, 234 when the

@@ -120,7 +120,17 @@ void PaintBackground(HWND window) {
   else cairo_set_source_rgb(cr, 0xf3 / 255.0, 0xf5 / 255.0, 0xf8 / 255.0);
   cairo_rectangle(cr, 0, 0, client.right, client.bottom);
   cairo_fill(cr);
-  if (HasCaption(window)) PaintCaption(window, cr, client.right);
+  if (HasCaption(window)) {
+    PaintCaption(window, cr, client.right);
+    return;
+  }
+  // A dialog without a caption bar still shows where it ends, when its style gives it a frame.
+  if (!(GetWindowLongW(window, GWL_STYLE) & (WS_BORDER | DS_MODALFRAME))) return;
+  if (Contrast()) cairo_set_source_rgb(cr, 1, 1, 1);
+  else cairo_set_source_rgb(cr, 0xc8 / 255.0, 0xcf / 255.0, 0xd9 / 255.0);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, 0.5, 0.5, client.right - 1, client.bottom - 1);
+  cairo_stroke(cr);
 }
 
 void ShowSystemMenu(HWND window, int x, int y) {

@@ -37,6 +37,9 @@ namespace Platform {
 namespace user {
 namespace {
 
+const guint kOffScreenBoundMs = 2000;
+
+
 // 0 while no thread tried, then the display's thread, or kNoDisplay once a try failed.
 const DWORD kNoDisplay = 0xFFFFFFFFu;
 std::atomic<DWORD> g_displayThread{0};
@@ -56,6 +59,7 @@ struct Native {
   GdkPixbuf* last = nullptr;  // a leaving window's last picture
   HICON icon = nullptr;        // as last applied
   bool urgent = false;
+  bool onScreen = false;  // the X server maps it: its last map or unmap event came back
 };
 
 // Touched on the display's thread only.
@@ -407,6 +411,12 @@ gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
+gboolean OnMapChange(GtkWidget* widget, GdkEvent* event, gpointer data) {
+  auto it = Natives().find(FromWidget(data));
+  if (it != Natives().end() && it->second.window == widget) it->second.onScreen = event->type == GDK_MAP;
+  return FALSE;
+}
+
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   PostMessageW(FromWidget(data), WM_SYSCOMMAND, SC_CLOSE, 0);
   return TRUE;
@@ -453,6 +463,8 @@ Native Create(HWND window, bool popup) {
   g_signal_connect(n.window, "delete-event", G_CALLBACK(OnDelete), window);
   if (!popup) g_signal_connect(n.window, "focus-out-event", G_CALLBACK(OnFocusOut), window);
   g_signal_connect(n.window, "configure-event", G_CALLBACK(OnConfigure), window);
+  g_signal_connect(n.window, "map-event", G_CALLBACK(OnMapChange), window);
+  g_signal_connect(n.window, "unmap-event", G_CALLBACK(OnMapChange), window);
   static GtkTargetEntry uriList{const_cast<gchar*>("text/uri-list"), 0, 0};
   gtk_drag_dest_set(n.area, GTK_DEST_DEFAULT_ALL, &uriList, 1, GDK_ACTION_COPY);
   g_signal_connect(n.area, "drag-data-received", G_CALLBACK(OnDropData), window);
@@ -688,6 +700,33 @@ void* NativeWindowOf(HWND window) {
   const Record r = Read(window);
   auto it = r.exists ? Natives().find(r.root) : Natives().end();
   return it == Natives().end() || !it->second.shown ? nullptr : it->second.window;
+}
+
+bool WaitUntilOffScreen(HWND window) {
+  if (!OnDisplayThread()) return true;
+  GdkDisplay* display = gdk_display_get_default();
+  const auto onScreen = [window] {
+    auto it = Natives().find(window);
+    return it != Natives().end() && it->second.onScreen;
+  };
+  // Whatever was asked of the server before has been done, and its events are in.
+  gdk_display_sync(display);
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  // The unmap comes back as an event; the bound only keeps a server that never answers from
+  // holding the thread.
+  bool late = false;
+  const guint bound = g_timeout_add(kOffScreenBoundMs, [](gpointer late) -> gboolean {
+    *static_cast<bool*>(late) = true;
+    return G_SOURCE_REMOVE;
+  }, &late);
+  while (onScreen() && !late) g_main_context_iteration(nullptr, TRUE);
+  if (!late) g_source_remove(bound);
+  // What the window uncovered of our own windows is drawn again before anyone reads the screen.
+  gdk_display_sync(display);
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  return !onScreen();
 }
 
 void DropDisplay(HWND window) {

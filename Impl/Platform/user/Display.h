@@ -61,6 +61,11 @@ void SyncDisplay(HWND window);
 void* NativeWindowOf(HWND window);
 // A window is destroyed: its native window goes with it.
 void DropDisplay(HWND window);
+// Display's thread: returns once the X server has taken the hidden top-level window off the
+// screen (its unmap came back) and our windows it uncovered have drawn again; false when it still
+// shows after a bound of two seconds. At once (true) headless, off the display's thread, and for a
+// window that shows on no screen.
+bool WaitUntilOffScreen(HWND window);
 // Display's thread only: the desktop moves (HTCAPTION) or sizes (a border code) the shown
 // top-level window while the main button stays down; false when it does not.
 bool BeginDisplayDrag(HWND window, int hit, POINT screen);

@@ -77,6 +77,16 @@ void Text(cairo_t* cr, const std::wstring& text, const RECT& box, bool centred, 
   g_object_unref(layout);
 }
 
+// A button's "&" marks its access key and is not shown; "&&" shows one "&".
+std::wstring WithoutMnemonic(const std::wstring& text) {
+  std::wstring shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
 LONG StyleOf(HWND window) { return GetWindowLongW(window, GWL_STYLE); }
 
 void PaintButton(HWND window, cairo_t* cr) {
@@ -100,7 +110,7 @@ void PaintButton(HWND window, cairo_t* cr) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   const COLORREF text = !IsWindowEnabled(window) ? p.muted : primary ? p.primaryText : p.text;
-  Text(cr, TextOf(window), client, true, false, text);
+  Text(cr, WithoutMnemonic(TextOf(window)), client, true, false, text);
 }
 
 void PaintStaticIcon(HWND window, cairo_t* cr) {
@@ -139,6 +149,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE || wParam == VK_RETURN) Click(window);
+      // In a dialog, Escape is its Cancel.
+      if (wParam == VK_ESCAPE && GetParent(window)) SendMessageW(GetParent(window), WM_COMMAND, IDCANCEL, 0);
       return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

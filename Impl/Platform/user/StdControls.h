@@ -1,7 +1,8 @@
 // The standard controls dialog templates hold: push buttons and group boxes ("Button"), static
 // text and icons ("Static") and edits ("Edit", the edit control of Edit.h), painted on the
 // client's theme. A button tells its parent WM_COMMAND with BN_CLICKED when clicked (or sent
-// BM_CLICK); an icon static shows the icon STM_SETICON gave it.
+// BM_CLICK), shows its text without the "&" of its access key, and takes Escape as its dialog's
+// Cancel; an icon static shows the icon STM_SETICON gave it.
 #pragma once
 
 #include "Platform/user/UserTypes.h"

@@ -8,12 +8,7 @@
 #include "Platform/user/WindowState.h"
 #include "Tessel/KivoCast2/CastPackets.h"
 
-namespace {
-
-constexpr int kPrefixBytes = 8;
-constexpr int kLargestSide = 4096;
-
-}  // namespace
+using KivoCast::kFramePrefix;
 
 CCanvasWindow::CCanvasWindow() = default;
 
@@ -58,28 +53,16 @@ void CCanvasWindow::DoPaint(HDC dc) {
   picture_.DoPaint(dc, client);
 }
 
-bool CCanvasWindow::ReadPrefix(const DataBlock& block, Prefix* prefix) {
-  if (block.Length() < kPrefixBytes) return false;
-  const unsigned char* p = block.Data();
-  prefix->bpp = static_cast<int>(KivoCast::ReadLe(p, 2));
-  prefix->codec = static_cast<int>(KivoCast::ReadLe(p + 2, 2));
-  prefix->width = static_cast<int>(KivoCast::ReadLe(p + 4, 2));
-  prefix->height = static_cast<int>(KivoCast::ReadLe(p + 6, 2));
-  // Only what this library's capture sends: the sizes come from the network and size the buffers.
-  return prefix->bpp == 24 && prefix->codec == CEncoder::kCodecH264 && prefix->width >= 1 &&
-         prefix->width <= kLargestSide && prefix->height >= 1 && prefix->height <= kLargestSide;
-}
-
 DWORD CCanvasWindow::Run() {
   CDecoder decoder;
-  Prefix previous;
+  KivoCast::FramePrefix previous;
   std::vector<unsigned char> output;
   while (m_running) {
     if (WaitForSingleObject(semaphore_, INFINITE) != WAIT_OBJECT_0) continue;
     DataBlockPtr block;
     if (!queue_.Pop(block)) continue;
-    Prefix prefix;
-    if (!ReadPrefix(*block, &prefix)) continue;
+    KivoCast::FramePrefix prefix;
+    if (!KivoCast::ReadFramePrefix(block->Data(), block->Length(), &prefix)) continue;
     if (prefix != previous) {
       previous = prefix;
       if (decoder.IsOpen()) decoder.Close();
@@ -92,10 +75,10 @@ DWORD CCanvasWindow::Run() {
       output.assign(static_cast<size_t>(prefix.bpp / 8 + 1) * prefix.width * prefix.height, 0);
     }
     int written = static_cast<int>(output.size());
-    const int result = decoder.Decode(const_cast<unsigned char*>(block->Data()) + kPrefixBytes,
-                                      block->Length() - kPrefixBytes, output.data(), written);
-    if (result > 0 && written > kPrefixBytes &&
-        picture_.SetFrame(output.data() + kPrefixBytes, written - kPrefixBytes, 0, 0, prefix.width, prefix.height,
+    const int result = decoder.Decode(const_cast<unsigned char*>(block->Data()) + kFramePrefix,
+                                      block->Length() - kFramePrefix, output.data(), written);
+    if (result > 0 && written > kFramePrefix &&
+        picture_.SetFrame(output.data() + kFramePrefix, written - kFramePrefix, 0, 0, prefix.width, prefix.height,
                           prefix.bpp)) {
       ++decoded_;
     }

@@ -46,14 +46,6 @@ class CCanvasWindow : public ATL::CWindowImpl<CCanvasWindow>,
   DWORD Run() override;
 
  private:
-  struct Prefix {
-    int bpp = 0, codec = 0, width = 0, height = 0;
-    bool operator!=(const Prefix& o) const {
-      return bpp != o.bpp || codec != o.codec || width != o.width || height != o.height;
-    }
-  };
-  static bool ReadPrefix(const DataBlock& block, Prefix* prefix);
-
   CBlockQueue queue_{kQueueBound};
   CDibFrame picture_;
   HANDLE semaphore_ = nullptr;

@@ -5,17 +5,9 @@
 #include "Common/LogHelper.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/media/VideoCodec.h"
+#include "Tessel/KivoCast2/CastPackets.h"
 
-namespace {
-
-constexpr int kPrefixBytes = 8;
-
-void WriteU16(unsigned char* at, int value) {
-  at[0] = static_cast<unsigned char>(value);
-  at[1] = static_cast<unsigned char>(value >> 8);
-}
-
-}  // namespace
+using KivoCast::kFramePrefix;
 
 CCaptureImpl::CCaptureImpl(CVideoSender* sink)
     : camera_(this, &CCaptureImpl::CameraFrame),
@@ -111,13 +103,10 @@ DWORD CCaptureImpl::Run() {
       width = block->Width();
       height = block->Height();
     }
-    WriteU16(output.data(), 24);
-    WriteU16(output.data() + 2, CEncoder::kCodecH264);
-    WriteU16(output.data() + 4, width);
-    WriteU16(output.data() + 6, height);
-    int written = static_cast<int>(output.size()) - kPrefixBytes;
+    KivoCast::WriteFramePrefix(KivoCast::FramePrefix{24, CEncoder::kCodecH264, width, height}, output.data());
+    int written = static_cast<int>(output.size()) - kFramePrefix;
     int keyFrame = 0;
-    encoder.Encode(const_cast<unsigned char*>(block->Data()), block->Length(), output.data() + kPrefixBytes, written,
+    encoder.Encode(const_cast<unsigned char*>(block->Data()), block->Length(), output.data() + kFramePrefix, written,
                    keyFrame);
     if (written < 1) {
       DebugPrintf(L"Encode Video Data Failed[%d]\r\n", frames);
@@ -125,7 +114,7 @@ DWORD CCaptureImpl::Run() {
       continue;
     }
     DebugPrintf(L"Encode Video Data Success[%d]\r\n", frames);
-    if (sink_) sink_->OnVideoFrame(output.data(), written + kPrefixBytes, keyFrame);
+    if (sink_) sink_->OnVideoFrame(output.data(), written + kFramePrefix, keyFrame);
   }
   if (encoder.IsOpen()) encoder.Close();
   return 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Platform/media/VideoCodec.h"
+
 namespace KivoCast {
 
 namespace {
@@ -32,6 +34,13 @@ void WriteFragmentHeader(const FragmentHeader& h, unsigned char* out) {
   WriteLe(out + 32, h.offset, 4);
 }
 
+void WriteFramePrefix(const FramePrefix& prefix, unsigned char* out) {
+  WriteLe(out + 0, static_cast<uint32_t>(prefix.bpp), 2);
+  WriteLe(out + 2, static_cast<uint32_t>(prefix.codec), 2);
+  WriteLe(out + 4, static_cast<uint32_t>(prefix.width), 2);
+  WriteLe(out + 6, static_cast<uint32_t>(prefix.height), 2);
+}
+
 void WriteControlPacket(uint16_t type, uint32_t user, uint32_t session, unsigned char* out) {
   std::memset(out, 0, kControlPacket);
   WriteLe(out + 0, kMagic, 2);
@@ -55,6 +64,16 @@ bool ReadFragment(const unsigned char* data, int length, uint32_t session, Fragm
   h->sinceKey = ReadLe(data + 28, 4);
   h->offset = ReadLe(data + 32, 4);
   return true;
+}
+
+bool ReadFramePrefix(const unsigned char* data, int length, FramePrefix* prefix) {
+  if (!data || length < kFramePrefix) return false;
+  prefix->bpp = static_cast<int>(ReadLe(data, 2));
+  prefix->codec = static_cast<int>(ReadLe(data + 2, 2));
+  prefix->width = static_cast<int>(ReadLe(data + 4, 2));
+  prefix->height = static_cast<int>(ReadLe(data + 6, 2));
+  return prefix->bpp == 24 && prefix->codec == CEncoder::kCodecH264 && prefix->width >= 1 &&
+         prefix->width <= kLargestSide && prefix->height >= 1 && prefix->height <= kLargestSide;
 }
 
 bool ReadControlPacket(const unsigned char* data, int length, uint16_t* type, uint32_t* user, uint32_t* session) {

@@ -48,14 +48,14 @@ void CDibFrame::ResetBmpInfo(int width, int height, int bpp) {
 }
 
 bool CDibFrame::SetFrame(const unsigned char* pixels, int length, int x, int y, int width, int height, int bpp) {
-  if (width <= 0 || height <= 0 || bpp <= 0) return false;
+  // The picture's header keeps 24 bits a pixel, as the decoder writes them.
+  if (!pixels || length <= 0 || width <= 0 || height <= 0 || bpp != 24 || x < 0 || y < 0) return false;
   const size_t bytesPerPixel = static_cast<size_t>(bpp) / 8;
   const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
   // The rows a frame of this size needs, counted from the first one copied.
   const size_t first = (static_cast<size_t>(x) + static_cast<size_t>(y) * width) * bytesPerPixel;
-  if (pixels && length > 0 && static_cast<size_t>(length) < first + rowBytes * height) return false;
+  if (static_cast<size_t>(length) < first + rowBytes * height) return false;
   ResetBmpInfo(width, height, bpp);
-  if (!pixels || length <= 0) return false;
   Lock guard(lock_);
   std::vector<unsigned char>& picture = *pixels_;
   std::fill(picture.begin(), picture.end(), 0);

@@ -18,9 +18,9 @@ class CDibFrame {
 
   // A new, white picture when the size or depth changes; nothing otherwise.
   void ResetBmpInfo(int width, int height, int bpp);
-  // Takes a decoded frame of width x height at bpp bits (rows packed, bottom-up); a frame that
-  // holds fewer bytes than its rows need is refused, and the picture stays as it was. True when
-  // pixels were taken.
+  // Takes a decoded frame of width x height at bpp bits (rows packed, bottom-up), from the pixel
+  // at (x, y) on; a frame that holds fewer bytes than its rows need, or of another depth than 24
+  // bits, is refused, and the picture stays as it was. True when pixels were taken.
   bool SetFrame(const unsigned char* pixels, int length, int x, int y, int width, int height, int bpp);
   // Draws the picture fitted into the client rectangle, never enlarged, centred, the rest in the
   // window colour.

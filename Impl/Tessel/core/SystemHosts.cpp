@@ -2,6 +2,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
+#include "Common/TextUtil.h"
 #include "Platform/webbrowser/WebBrowser.h"
 
 namespace {
@@ -11,6 +12,12 @@ std::wstring WithDomain(std::wstring url, const std::wstring& domain) {
     url.replace(at, 8, domain);
   }
   return url;
+}
+
+bool IsLoopbackHost(const std::wstring& origin, size_t hostAt) {
+  const size_t end = origin.find_first_of(L":", origin[hostAt] == L'[' ? origin.find(L']', hostAt) : hostAt);
+  const std::wstring host = origin.substr(hostAt, end == std::wstring::npos ? std::wstring::npos : end - hostAt);
+  return host == L"127.0.0.1" || host == L"localhost" || host == L"[::1]";
 }
 
 }  // namespace
@@ -32,3 +39,16 @@ bool IsSystemOrigin(const std::wstring& origin) {
 }
 
 bool IsSystemUrl(const std::wstring& url) { return IsSystemOrigin(Platform::WebOrigin(url)); }
+
+bool IsSecureOrigin(const std::wstring& origin) {
+  const std::wstring lower = LowerText(origin);
+  if (lower.rfind(L"https://", 0) == 0 && lower.size() > 8) return true;
+  if (lower.rfind(L"http://", 0) != 0 || lower.size() <= 7 || !IsLoopbackHost(lower, 7)) return false;
+  return LowerText(GetAppConfig()->GetOwnString(L"config", L"loopback_http")) == L"true";
+}
+
+bool IsSecureUrl(const std::wstring& url) { return IsSecureOrigin(Platform::WebOrigin(url)); }
+
+bool IsSecureSystemOrigin(const std::wstring& origin) { return IsSecureOrigin(origin) && IsSystemOrigin(origin); }
+
+bool IsSecureSystemUrl(const std::wstring& url) { return IsSecureSystemOrigin(Platform::WebOrigin(url)); }

@@ -10,3 +10,11 @@
 bool IsSystemOrigin(const std::wstring& origin);
 // The origin of the URL is one of the system's.
 bool IsSystemUrl(const std::wstring& url);
+
+// An origin that secrets may travel to: https; plain http only to a test server on loopback, and
+// only while the client's own files set [config] "loopback_http" to "true" (the tests do).
+bool IsSecureOrigin(const std::wstring& origin);
+bool IsSecureUrl(const std::wstring& url);
+// One of the system's origins over a secure link: where the user's password, token and login go.
+bool IsSecureSystemOrigin(const std::wstring& origin);
+bool IsSecureSystemUrl(const std::wstring& url);

@@ -5,6 +5,7 @@
 #include "Common/CmdLine.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/user/MessageQueue.h"
 #include "Tessel/core/FrameKinds.h"
@@ -33,16 +34,14 @@ struct CommandUser {
   explicit CommandUser(const UrlCommand& command)
       : account(GetCommandParam(command, L"user")),
         userId(TesselCommands::ParamInt(command, L"userid")),
-        password(GetCommandParam(command, L"password")),
         token(GetCommandParam(command, L"token")),
         domain(GetCommandParam(command, L"domain")) {}
 
   bool ByToken() const { return userId > 0 && !token.empty(); }
-  bool ByPassword() const { return !account.empty() && !password.empty(); }
+  bool ByAccount() const { return !account.empty(); }
 
   std::wstring account;
   int userId;
-  std::wstring password;
   std::wstring token;
   std::wstring domain;
 };
@@ -52,39 +51,46 @@ bool EndsSession(const std::wstring& text) {
   return text.find(L"kivoexit") != std::wstring::npos || text.find(L"logoff") != std::wstring::npos;
 }
 
+// A link's password is not kept: it is never used.
 void KeepPending(const UrlCommand& command) {
   CCmdLine::Params params;
-  for (const auto& param : command.params) params[param.name] = param.value;
+  for (const auto& param : command.params) {
+    if (!SameTextNoCase(param.name, L"password")) params[param.name] = param.value;
+  }
   ReplacePendingCommand(command.command, params);
 }
 
-// OK to log the current user off for the one the command names.
-bool ConfirmSwitch(const CommandUser& user) {
+// OK to log the current user off for the one the command names, or, offline, to log that one in.
+bool ConfirmLogin(const CommandUser& user, bool online) {
   const std::wstring name = user.account.empty() ? std::to_wstring(user.userId) : user.account;
-  const std::wstring text = GetFilledText(L"MSGBOX_SWITCHUSER", L"%USERNAME%", name);
+  std::wstring text = GetFilledText(L"MSGBOX_SWITCHUSER", L"%USERNAME%", name);
+  if (!online) text = Replaced(GetLanguageTable().GetText(L"LOGIN_CONFIRM_COMMAND"), L"%s", name);
   return CTools::MsgBox(nullptr, text.c_str(), nullptr, MB_OKCANCEL) == IDOK;
 }
 
 // The command stays pending through the login, unless it only asked for the login; a login that
-// fails leaves it for the next one.
+// fails leaves it for the next one. Anyone can write a link, so a password it carries is never
+// used: the command waits, and the login window, filled with the account, asks the person for it.
 void LoginForCommand(Tessel& core, const UrlCommand& command, const std::wstring& text) {
   const CommandUser user(command);
-  if (!user.ByToken() && !user.ByPassword()) {
+  if (!user.ByToken() && !user.ByAccount()) {
     TesselCommands::ShowText(L"ERROR_INVALID_PARAM");
     return;
   }
-  if (core.GetClientState() == Tessel::kOnline) {
-    if (!ConfirmSwitch(user)) {
-      CLogHelper::Log(8, kMethod, L"log-in as another user declined");
-      return;
-    }
-    core.TermClient(5);
+  const bool online = core.GetClientState() == Tessel::kOnline;
+  if (!user.ByToken()) {
+    if (online && !ConfirmLogin(user, true)) return;
+    KeepPending(command);
+    if (online) core.TermClient(5);
+    return;
   }
-  if (user.ByToken()) {
-    core.BindUser(user.userId, user.token.c_str());
-  } else {
-    core.Login(LoginCredential{user.account, user.password}, user.domain);
+  // Nobody is logged in unseen.
+  if (!ConfirmLogin(user, online)) {
+    CLogHelper::Log(8, kMethod, L"log-in as another user declined");
+    return;
   }
+  if (online) core.TermClient(5);
+  core.BindUser(user.userId, user.token.c_str());
   // Kept once the login has begun, so that a command task still running from before leaves it.
   if (text.find(L"dologin") == std::wstring::npos) KeepPending(command);
 }
@@ -94,7 +100,7 @@ void LoginForCommand(Tessel& core, const UrlCommand& command, const std::wstring
 namespace TesselCommands {
 
 int ParamInt(const UrlCommand& command, const wchar_t* name) {
-  return static_cast<int>(std::wcstol(GetCommandParam(command, name).c_str(), nullptr, 10));
+  return TextToInt(GetCommandParam(command, name));
 }
 
 void ShowText(const wchar_t* key) { CTools::ShowMessage(nullptr, GetLanguageTable().GetText(key).c_str()); }

@@ -2,7 +2,6 @@
 #include <boost/make_shared.hpp>
 
 #include "Common/CmdLine.h"
-#include "Common/Base64.h"
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
 #include "Common/LanguageTable.h"
@@ -15,6 +14,7 @@
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Manager.h"
 #include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/RememberedLogin.h"
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
@@ -259,12 +259,16 @@ bool Tessel::FromMsgrServer(const SmartData::IData* data) const {
   return Netlib::SocketAddress::FromNet(record->from_ip, record->from_port) == GetMsgrServer();
 }
 
-// The remembered credential (the core's own form) is kept only while the user asked for it.
+// The remembered credential (the core's own form) is kept only while the user asked for it, and
+// only in the desktop's secret store.
 void Tessel::RememberPassword() {
   CConfigMgr* config = GetAppConfig();
   const auto on = [config](const wchar_t* key) { return LowerAscii(config->GetString(L"config", key)) == L"true"; };
-  const bool keep = on(L"autopwd") || on(L"autologin");
-  config->SetString(L"config", L"pwd", keep ? Base64EncodeText(password_).c_str() : L"");
+  if (on(L"autopwd") || on(L"autologin")) {
+    RememberedLogin::Store(account_, password_);
+  } else {
+    RememberedLogin::Forget();
+  }
 }
 
 void Tessel::ClientOnline() {

@@ -52,9 +52,10 @@ void CTools::ExpandUrl(std::wstring& url, int userId, const wchar_t* email, bool
   if (spid.empty()) spid = L"0";
   ReplaceAll(query, L"%uid%", std::to_wstring(userId != 0 ? userId : core->GetUserId()));
   ReplaceAll(query, L"%email%", UrlEncode(mail));
-  // The user's secrets go only into the client's own addresses of the system's own pages, never
-  // into an address a message or a page of someone else made up.
-  const bool system = secrets && IsSystemUrl(url);
+  // The user's secrets go only into the client's own addresses of the system's own pages, and only
+  // over https: never into an address a message or a page of someone else made up, and never
+  // where anyone on the way could read them.
+  const bool system = secrets && IsSecureSystemUrl(url);
   ReplaceAll(query, L"%pwd%", system ? core->GetPassword() : std::wstring());
   ReplaceAll(query, L"%token%", system ? core->GetToken() : std::wstring());
   ReplaceAll(query, L"%languageid%", GetLanguageCode(0));

@@ -3,6 +3,7 @@
 // checks of addresses and names, zip archives, dialogs and window helpers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Platform/kernel/CrtTime.h"
@@ -58,11 +59,16 @@ class CTools {
   // case) "%uid%", "%email%", "%pwd%", "%token%", "%languageid%", "%ipaddr%" and "%spid%"; and
   // appends a "tid" tick count. A user id of 0 and an empty e-mail stand for the logged-in user.
   // "%pwd%" and "%token%" are filled in only with `secrets` (an address of the client's own
-  // configuration) and only for an address of the system's own hosts (SystemHosts.h); otherwise
-  // they become empty.
+  // configuration) and only for an https address of the system's own hosts (SystemHosts.h);
+  // otherwise they become empty.
   static void ExpandUrl(std::wstring& url, int userId = 0, const wchar_t* email = nullptr, bool secrets = true);
-  // Opens the expanded address template in the default browser; nothing for an empty one.
+  // Opens the expanded address template in the default browser; nothing for an empty one, nor
+  // for anything but a web or mail address.
   static void OpenUrl(const wchar_t* url);
+  // Opens an address from outside (a peer's message, pasted text) exactly as it stands, nothing
+  // expanded or changed, when it is one IsOpenableAddress lets through (http, https, mailto);
+  // false, and nothing opened, for any other.
+  static bool OpenAddress(const std::wstring& address);
   // A notification sound from the "sound" folder beside the program: 1 alert, 2 online, 4 message,
   // 16 meeting invitation and 32 call invitation when their bit is on in [config] sound; 8 invite,
   // 64 time-out and 128 shutter always.
@@ -75,9 +81,14 @@ class CTools {
   static bool ZipFolder(const wchar_t* folder, const wchar_t* archive);
   // Any thread. Extracts every entry of the zip archive (stored or deflated) into the folder
   // under its stored path, made as needed. An entry whose name would leave the folder (absolute,
-  // a drive, "..") is refused and not written. False when the archive cannot be read or any entry
-  // was refused or could not be extracted whole (a failed file is removed again).
+  // a drive, "..") is refused and not written, and so is one whose data comes out longer than
+  // its stated size. An archive of more than kMostZipEntries entries, or whose entries state
+  // more than kMostZipBytes in all, is not extracted at all. False when the archive cannot be
+  // read or any entry was refused or could not be extracted whole (a failed file is removed
+  // again).
   static bool UnzipFile(const wchar_t* archive, const wchar_t* folder);
+  static constexpr size_t kMostZipEntries = 4096;
+  static constexpr uint64_t kMostZipBytes = 512ull << 20;
   // The open or save dialog for the path, which it then holds (empty when cancelled). Its filters:
   // the path's own extension first, then one per flag (0x200 all files, 0x100 the supported
   // documents, 0x1 Word, 0x2 PowerPoint, 0x4 images, 0x8 video, 0x10 audio, 0x20 Flash, 0x40 BBF,

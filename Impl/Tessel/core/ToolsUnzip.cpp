@@ -106,6 +106,7 @@ bool ExtractData(FILE* archive, const Entry& e, FILE* out) {
     ok = n > 0;
     left -= static_cast<uint32_t>(n);
     if (e.method != 8) {
+      ok = ok && n <= e.size - written;
       crc = crc32(crc, in.data(), static_cast<uInt>(n));
       written += static_cast<uint32_t>(n);
       ok = ok && std::fwrite(in.data(), 1, n, out) == n;
@@ -120,6 +121,8 @@ bool ExtractData(FILE* archive, const Entry& e, FILE* out) {
       ok = result == Z_OK || result == Z_STREAM_END;
       finished = result == Z_STREAM_END;
       const size_t produced = plain.size() - z.avail_out;
+      // An entry inflating past its stated size is refused before the excess is written.
+      ok = ok && produced <= e.size - written;
       crc = crc32(crc, plain.data(), static_cast<uInt>(produced));
       written += static_cast<uint32_t>(produced);
       ok = ok && std::fwrite(plain.data(), 1, produced, out) == produced;
@@ -156,6 +159,9 @@ bool CTools::UnzipFile(const wchar_t* archive, const wchar_t* folder) {
   std::vector<Entry> entries;
   bool all = ReadDirectory(file.get(), entries);
   if (entries.empty()) return all;
+  uint64_t total = 0;
+  for (const Entry& e : entries) total += e.size;
+  if (entries.size() > kMostZipEntries || total > kMostZipBytes) return false;
   std::wstring base(folder);
   if (base.back() != L'/' && base.back() != L'\\') base += L'/';
   if (CreateFolderPath(base.c_str()) != 1) return false;

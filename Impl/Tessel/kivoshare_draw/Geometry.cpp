@@ -54,9 +54,13 @@ bool is_farther_than(POINT p, POINT q, int limit) {
   return std::sqrt(dx * dx + dy * dy) > limit;
 }
 
+LONG to_pixel(LONG from, LONG size, double fraction) {
+  const double offset = std::trunc(size * fraction);
+  return from + static_cast<LONG>(std::clamp(offset, double{-kFarthestPixel}, double{kFarthestPixel}));
+}
+
 POINT to_pixel(const RECT& area, double fx, double fy) {
-  return POINT{area.left + static_cast<LONG>(std::trunc((area.right - area.left) * fx)),
-               area.top + static_cast<LONG>(std::trunc((area.bottom - area.top) * fy))};
+  return POINT{to_pixel(area.left, area.right - area.left, fx), to_pixel(area.top, area.bottom - area.top, fy)};
 }
 
 PERCENT_SCREEN::PerPoint to_fraction(const RECT& area, int x, int y) {

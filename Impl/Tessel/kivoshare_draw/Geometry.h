@@ -17,6 +17,11 @@ POINT rotate_point(int x, int y, int cx, int cy, int degrees);
 double angle_about(int ax, int ay, int bx, int by, int cx, int cy);
 // Whether the distance from p to q exceeds the limit.
 bool is_farther_than(POINT p, POINT q, int limit);
+// The pixel a fraction of a length from `from` falls on, cut toward the start. A fraction read
+// from a page description may be of any size: the pixel is kept within kFarthestPixel of the
+// start, where sums and differences of pixels still fit.
+constexpr LONG kFarthestPixel = 1 << 20;
+LONG to_pixel(LONG from, LONG size, double fraction);
 POINT to_pixel(const RECT& area, double fx, double fy);
 // A page area narrower or lower than one pixel maps to fraction 0 on that axis.
 PERCENT_SCREEN::PerPoint to_fraction(const RECT& area, int x, int y);

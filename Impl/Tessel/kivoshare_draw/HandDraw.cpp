@@ -1,6 +1,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,14 +28,16 @@ std::vector<std::string> SplitCommas(const char* text) {
   }
 }
 
-// Digits from the start; reading stops at the first other character.
+// A sign and digits from the start, reading up to the first other character. A tick count is
+// written as the signed number it is kept as (negative past 2^31); a longer number wraps as the
+// ticks do.
 INT LeadingNumber(const std::string& text) {
-  INT value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
+  const bool negative = !text.empty() && text[0] == '-';
+  uint32_t value = 0;
+  for (size_t at = negative ? 1 : 0; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + static_cast<uint32_t>(text[at] - '0');
   }
-  return value;
+  return static_cast<INT>(negative ? 0u - value : value);
 }
 
 template <class Item>

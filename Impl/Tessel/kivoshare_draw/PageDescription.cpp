@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/kivoshare_draw/ShapeFactory.h"
 #include "Tessel/kivoshare_draw/ShapeXml.h"
@@ -89,8 +90,7 @@ std::unique_ptr<TiXmlDocument> CWhiteboardPage::BuildPageDocument(bool key, cons
 
 void CWhiteboardPage::ApplyPageInfo(const std::string& text) {
   TiXmlDocument document;
-  document.Parse(text.c_str());
-  if (document.Error()) return;
+  if (!ParseUtf8Text(document, text)) return;
   const TiXmlElement* page = document.FirstChildElement("page");
   if (!page || !page->Attribute("type") || !page->Attribute("id") || !page->Attribute("creator") ||
       !page->Attribute("status")) {

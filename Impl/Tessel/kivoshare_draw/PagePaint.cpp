@@ -6,6 +6,7 @@
 #include "Common/Paths.h"
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/kernel/Files.h"
+#include "Tessel/kivoshare_draw/Geometry.h"
 #include "Tessel/kivoshare_draw/WhiteboardPage.h"
 
 namespace {
@@ -81,13 +82,12 @@ void CWhiteboardPage::PaintGrid(HDC dc, POINT scroll, const RECT& area) {
   Gdiplus::Graphics g(dc);
   Gdiplus::Pen pen(Gdiplus::Color(255, 128, 128, 128), 1.0f);
   pen.SetDashStyle(Gdiplus::DashStyleDot);
-  const double w = area.right - area.left, h = area.bottom - area.top;
-  const int ox = static_cast<int>(area.left + w * origin_x_), oy = static_cast<int>(area.top + h * origin_y_);
+  const POINT origin = DRAW_SHAPE::to_pixel(area, origin_x_, origin_y_);
   constexpr int kStep = 30;
-  for (int x = FirstLine(ox, area.left, kStep); x <= area.right; x += kStep) {
+  for (int x = FirstLine(origin.x, area.left, kStep); x <= area.right; x += kStep) {
     g.DrawLine(&pen, x - scroll.x, area.top - scroll.y, x - scroll.x, area.bottom - scroll.y);
   }
-  for (int y = FirstLine(oy, area.top, kStep); y <= area.bottom; y += kStep) {
+  for (int y = FirstLine(origin.y, area.top, kStep); y <= area.bottom; y += kStep) {
     g.DrawLine(&pen, area.left - scroll.x, y - scroll.y, area.right - scroll.x, y - scroll.y);
   }
 }
@@ -98,9 +98,9 @@ void CWhiteboardPage::PaintAxes(HDC dc, POINT scroll, const RECT& area) {
   Gdiplus::Pen pen(Gdiplus::Color(255, 255, 0, 0), 1.0f);
   Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
   const RECT a = Shifted(area, scroll);
-  const double w = area.right - area.left, h = area.bottom - area.top;
-  const int x = static_cast<int>(area.left + w * origin_x_) - scroll.x;
-  const int y = static_cast<int>(area.top + h * origin_y_) - scroll.y;
+  const POINT origin = DRAW_SHAPE::to_pixel(area, origin_x_, origin_y_);
+  const int x = origin.x - scroll.x;
+  const int y = origin.y - scroll.y;
   if (x_axis_shown_) {
     g.DrawLine(&pen, a.left, y, a.right, y);
     const Gdiplus::Point head[3] = {{a.right, y}, {a.right - 10, y - 5}, {a.right - 10, y + 5}};

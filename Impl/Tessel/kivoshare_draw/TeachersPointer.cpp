@@ -1,12 +1,13 @@
 #include "Tessel/kivoshare_draw/TeachersPointer.h"
 
+#include "Tessel/kivoshare_draw/Geometry.h"
 #include "Tessel/kivoshare_draw/WhiteboardResources.h"
 
 namespace {
 
 double Fraction(LONG value, LONG from, LONG size) { return size > 0 ? double(value - from) / size : 0; }
 
-LONG Pixel(double fraction, LONG from, LONG size) { return from + static_cast<LONG>(fraction * size); }
+LONG Pixel(double fraction, LONG from, LONG size) { return DRAW_SHAPE::to_pixel(from, size, fraction); }
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -9,6 +9,7 @@
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Tessel/kivoshare_draw/Geometry.h"
 #include "Tessel/kivoshare_draw/Tif2Bmp.h"
 
 namespace {
@@ -358,10 +359,7 @@ void CWhiteboardPage::ShowFrames(bool show) {
   }
 }
 
-POINT CWhiteboardPage::OriginPoint() const {
-  const double w = page_area_.right - page_area_.left, h = page_area_.bottom - page_area_.top;
-  return POINT{static_cast<LONG>(page_area_.left + w * origin_x_), static_cast<LONG>(page_area_.top + h * origin_y_)};
-}
+POINT CWhiteboardPage::OriginPoint() const { return DRAW_SHAPE::to_pixel(page_area_, origin_x_, origin_y_); }
 
 void CWhiteboardPage::SetOrigin(POINT point, bool notify) {
   const double w = page_area_.right - page_area_.left, h = page_area_.bottom - page_area_.top;

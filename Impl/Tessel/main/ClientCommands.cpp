@@ -4,10 +4,10 @@
 #include "Common/ConfigMgr.h"
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
-#include "Common/TextUtil.h"
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/user/MessageQueue.h"
+#include "Tessel/core/CompanionPrograms.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/TesselCommands.h"
 #include "Tessel/core/Tools.h"
@@ -75,26 +75,11 @@ void Logoff(Tessel& core, const UrlCommand&) {
   PostMessageW(core.GetHwnd(), Tessel::kMsgExit, Tessel::kExitLogoff, 0);
 }
 
-// "config"/"exec_programs": the companion programs a command may start, names of files in the
-// program's folder separated by ";". The configured spelling of `name`, empty when it is none.
-std::wstring AllowedProgram(const std::wstring& name) {
-  std::vector<std::wstring> entries;
-  SplitString(GetAppConfig()->GetString(L"config", L"exec_programs"), L';', entries);
-  for (std::wstring& entry : entries) {
-    const size_t first = entry.find_first_not_of(L' ');
-    if (first == std::wstring::npos) continue;
-    entry = entry.substr(first, entry.find_last_not_of(L' ') - first + 1);
-    if (SameTextNoCase(entry, name)) return entry;
-  }
-  return std::wstring();
-}
-
 // A link on a web page must not run whatever it names: only an allowed companion program starts,
 // from the program's folder and without arguments.
 void Exec(Tessel&, const UrlCommand& command) {
   const std::wstring name = GetCommandParam(command, L"path");
-  const bool bare = name.find_first_of(L"/\\") == std::wstring::npos;
-  const std::wstring program = bare ? AllowedProgram(name) : std::wstring();
+  const std::wstring program = CompanionProgram(name);
   if (program.empty()) {
     CLogHelper::Log(1, kMethod, L"exec refused: %ls is not an allowed program", name.c_str());
     return;

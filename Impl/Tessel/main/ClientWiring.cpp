@@ -88,5 +88,6 @@ void WireClient() {
   RegisterFrames();
   RegisterCoreHooks();
   RegisterClientCommands();
+  RegisterScreenTools();
   ClientFrames::Register();
 }

@@ -8,3 +8,5 @@ void WireClient();
 
 // The URL-command table (ClientCommands.cpp).
 void RegisterClientCommands();
+// The screen tools the core hands to the windows that cannot name them (ClientScreenTools.cpp).
+void RegisterScreenTools();

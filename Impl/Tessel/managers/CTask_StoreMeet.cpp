@@ -7,6 +7,7 @@
 #include "Platform/kernel/Files.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/meeting/MeetClient.h"
 #include "Tessel/net/root/RootMessages.h"
 #include "Tessel/net/engine/TaskImpl.h"
 
@@ -35,8 +36,9 @@ void CTask_StoreMeet::Start(int meetingId, int delaySeconds) {
   (new StoreTask(nullptr, meetingId))->Execute(delaySeconds);
 }
 
-std::wstring CTask_StoreMeet::TempFolder() const {
-  return GetUserDataFolder(Tessel::Instance()->GetUserId(), L"Temp");
+std::wstring CTask_StoreMeet::ContextFolder(int meetingId) {
+  const std::wstring temp = GetUserDataFolder(Tessel::Instance()->GetUserId(), L"Temp");
+  return temp.empty() ? temp : temp + L"local_context/" + std::to_wstring(meetingId) + L"/";
 }
 
 void CTask_StoreMeet::DoComplete() {
@@ -45,14 +47,15 @@ void CTask_StoreMeet::DoComplete() {
 }
 
 void CTask_StoreMeet::ClearCache() {
-  const std::wstring cache = TempFolder() + L"cache/" + std::to_wstring(meetingId_) + L"/";
-  DeleteFolderContents(cache.c_str(), nullptr, 1);
+  const std::wstring cache = MEET::CMeetClient::CacheFolderOf(meetingId_);
+  if (!cache.empty()) DeleteFolderContents(cache.c_str(), nullptr, 1);
 }
 
 bool CTask_StoreMeet::SaveContext() {
-  const std::wstring contexts = TempFolder() + L"local_context/";
-  const std::wstring folder = contexts + std::to_wstring(meetingId_) + L"/";
-  const std::wstring archive = contexts + std::to_wstring(meetingId_) + L".zip";
+  const std::wstring folder = ContextFolder(meetingId_);
+  if (folder.empty()) return false;
+  // "local_context/<id>.zip" beside the folder.
+  const std::wstring archive = folder.substr(0, folder.size() - 1) + L".zip";
   if (!CTools::ZipFolder(folder.c_str(), archive.c_str())) return false;
   ROOT::StoreMeetContextT<ROOT::RootData> request;
   request.meeting = meetingId_;

@@ -20,9 +20,10 @@ class CTask_StoreMeet : public Netlib::SimpleTask {
 
   // Starts a task for the meeting after that many seconds; nobody keeps it.
   static void Start(int meetingId, int delaySeconds);
+  // "local_context/<meeting id>/" below the logged-in user's Temp folder, where the meeting's
+  // pages save their context when the chairman leaves; empty without a documents folder.
+  static std::wstring ContextFolder(int meetingId);
 
  private:
-  std::wstring TempFolder() const;
-
   int meetingId_;
 };

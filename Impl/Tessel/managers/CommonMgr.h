@@ -67,6 +67,9 @@ class CommonMgr : public Manager {
   BOOL funcDB_FindFriend(DB::tFriend& row, int scopeId);
   // Stores the friend (updating a stored row of its id, valid or not) and returns its id.
   int funcDB_AppendFriend(const DB::tFriend& row);
+  // The stored picture file of a contact (its tFriendPhoto path) when that file is there and not
+  // empty; empty otherwise, also before a login.
+  std::wstring funcDB_GetPhotoFile(int friendId);
   // Marks a valid friend as active now, for the recent contacts.
   void funcDB_ActiveFriend(int friendId);
   std::map<int, DB::tFriend> funcDB_GetFriendsMap();

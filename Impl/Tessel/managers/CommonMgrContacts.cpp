@@ -3,11 +3,13 @@
 #include <ctime>
 
 #include "Common/LanguageTable.h"
+#include "Common/Paths.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/db/RowBinding.h"
 #include "Tessel/db/tDepartmentMember.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tGroupMember.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/CommonMgrQuery.h"
@@ -111,6 +113,16 @@ int CommonMgr::funcDB_AppendFriend(const DB::tFriend& row) {
   UI::FriendInfoChangedT<UI::UiData> changed;  // friend id 0: every friend
   Tessel::Instance()->PerformDataToSelf(&changed);
   return given.friend_id;
+}
+
+std::wstring CommonMgr::funcDB_GetPhotoFile(int friendId) {
+  if (!LocalDB::Instance().Started()) return std::wstring();
+  DB::tFriendPhoto photo;
+  photo.friend_id = friendId;
+  Run(L"CommonMgr::funcDB_GetPhotoFile()", kRead, [&](IBPP::Statement& st) {
+    if (!photo.Find(st)) photo.path.clear();
+  });
+  return !photo.path.empty() && GetFileLength(photo.path.c_str()) > 0 ? photo.path : std::wstring();
 }
 
 void CommonMgr::funcDB_ActiveFriend(int friendId) {

@@ -1,5 +1,7 @@
 #include "Tessel/managers/FileUrls.h"
 
+#include <algorithm>
+
 #include "Common/TextUtil.h"
 
 namespace {
@@ -11,11 +13,15 @@ bool IsFetchedScheme(const std::wstring& scheme) { return scheme == L"http" || s
 }  // namespace
 
 bool ParseFileUrl(const std::wstring& text, FileUrl& url) {
+  // The authority is checked as the split reads the text: up to a NUL (a link holds none), and
+  // with its backslashes taken for slashes.
+  std::wstring slashed = text;
+  std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
   // Without a scheme of its own an address would be taken for a web host, "C:\..." for host "c".
-  const size_t mark = text.find(L"://");
-  if (mark == std::wstring::npos) return false;
+  const size_t mark = slashed.find(L"://");
+  if (mark == std::wstring::npos || text.find(L'\0') != std::wstring::npos) return false;
   if (!SplitUrl(text.c_str(), url.host, url.path, url.port, url.scheme)) return false;
-  const std::wstring authority = text.substr(mark + 3, text.find_first_of(L"/\\", mark + 3) - (mark + 3));
+  const std::wstring authority = slashed.substr(mark + 3, slashed.find(L'/', mark + 3) - (mark + 3));
   url.portWritten = authority.find(L':') != std::wstring::npos;
   if (url.portWritten && url.port == 0) return false;
   if (!url.portWritten) url.port = url.scheme == L"https" ? 443 : url.scheme == L"ftp" ? kFtpPort : 80;

@@ -39,6 +39,14 @@ class MeetMgr : public Manager {
 
   // Creates a meeting at the directory: its id, 0 when there is no meeting server or no answer.
   int funcRoot_NewMeeting(const wchar_t* name, int16_t kind, const wchar_t* creator, int number1, int number2);
+  // Who made the meeting (the first of its masters) and its name and kind, as the directory knows
+  // them; false when no server answered or it holds no such meeting. Any thread.
+  struct Made {
+    std::wstring name;
+    std::wstring creator;
+    int kind = 0;
+  };
+  static bool funcRoot_GetMeetingMade(int meetingId, Made& made);
   // Fills the record for its meeting id: name, kind, the own role, the servers and the pages;
   // records the meeting among the recent ones. False (after a notice when the directory said
   // no) when the meeting cannot be joined.

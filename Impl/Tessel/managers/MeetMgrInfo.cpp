@@ -187,6 +187,16 @@ int MeetMgr::funcRoot_NewMeeting(const wchar_t* name, int16_t kind, const wchar_
   return request.meet_id;
 }
 
+bool MeetMgr::funcRoot_GetMeetingMade(int meetingId, Made& made) {
+  GetMeeting meeting;
+  meeting.meet_id = meetingId;
+  if (!Tessel::Instance()->RootExecute(meeting) || meeting.result <= 0) return false;
+  made.name = meeting.name;
+  made.kind = meeting.kind;
+  made.creator = meeting.masters.empty() ? std::wstring() : SplitList(meeting.masters).front();
+  return true;
+}
+
 MeetMgr::Role MeetMgr::DecideRole(const std::wstring& masters, const std::wstring& members, int kind,
                                   const std::wstring& ownId, const std::wstring& ownAccount, int userType) {
   Role decided;

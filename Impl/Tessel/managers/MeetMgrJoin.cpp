@@ -18,6 +18,7 @@
 #include "Tessel/managers/CTask_StoreMeet.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/meeting/MeetClient.h"
 
 namespace {
 
@@ -82,9 +83,8 @@ void MeetMgr::JoinMeeting(int meetingId) {
 
 LRESULT MeetMgr::OnUiData_MeetClosed(const MeetClosed& closed) {
   Tessel* core = Tessel::Instance();
-  const std::wstring temp = GetUserDataFolder(core->GetUserId(), L"Temp");
-  const std::wstring cache = temp + L"cache/" + std::to_wstring(closed.meet_id) + L"/";
-  DeleteFolderContents(cache.c_str(), nullptr, 1);
+  const std::wstring cache = MEET::CMeetClient::CacheFolderOf(closed.meet_id);
+  if (!cache.empty()) DeleteFolderContents(cache.c_str(), nullptr, 1);
   const std::wstring evaluation = EvaluationUrl(closed.meet_id);
   if (!evaluation.empty()) CTools::OpenUrl(evaluation.c_str());
   if (IsTrue(GetAppConfig()->GetString(L"config", L"conference_mode"))) {

@@ -2,6 +2,7 @@
 
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/managers/MsgrMgrMap.h"
+#include "Tessel/managers/StrangerFound.h"
 #include "Tessel/net/root/RootMessages.h"
 
 namespace {
@@ -45,6 +46,7 @@ const MsgrMapEntry<MsgrMgr> kMessageMap[] = {
     {MSGR::ChatMessageT<M>::kType, &MsgrMgr::OnPeerMessage, nullptr},
     {MSGR::InviteReqT<M>::kType, &MsgrMgr::OnPeerMessage, nullptr},
     {MSGR::ScreenCapImageT<M>::kType, &MsgrMgr::OnPeerMessage, nullptr},
+    {UI::StrangerFoundT<UI::UiData>::kType, &MsgrMgr::OnUiData_StrangerFound, nullptr},
 };
 
 // Presence is stored before the frames see it, so that a window that shows a friend shows the

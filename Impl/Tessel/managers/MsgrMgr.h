@@ -4,7 +4,10 @@
 // user-interface thread.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,15 +15,13 @@
 #include "Common/SysSection.h"
 #include "Platform/kernel/CrtTime.h"
 #include "Tessel/core/Manager.h"
+#include "Tessel/db/tFriend.h"
 #include "Tessel/managers/HeardPresence.h"
 #include "Tessel/net/msgr/MsgrData.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/engine/RefCounter.h"
 #include "Tessel/net/root/RootMessagesItems.h"
 
-namespace DB {
-class tFriend;
-}
 namespace Netlib {
 class TaskBase;
 }
@@ -160,7 +161,17 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   LRESULT OnMsgrData_AddGroupMember(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_RemoveGroupMember(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_GroupInfoChange(SmartData::IData* data, BOOL& handled);
+  // A message of a stored friend goes to its chat window; one of a sender the contacts do not
+  // hold waits for the directory's look-up, which runs off this thread (MsgrMgrStrangers.cpp).
   LRESULT OnPeerMessage(SmartData::IData* data, BOOL& handled);
+  // A stranger's look-up ended: the sender is stored as a stranger and its messages handed on.
+  LRESULT OnUiData_StrangerFound(SmartData::IData* data, BOOL& handled);
+  // Within this time of a stranger's window, another stranger gets no window of its own: its
+  // messages are stored and it is listed among the recent contacts.
+  static constexpr DWORD kStrangerWindowMs = 60000;
+  // Bounds of what waits for look-ups: messages a stranger, and strangers at once.
+  static constexpr size_t kStrangerMessages = 50;
+  static constexpr size_t kStrangersWaiting = 200;
   LRESULT OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_FileTransReq(SmartData::IData* data, BOOL& handled);
   LRESULT OnMsgrData_InviteReq2(SmartData::IData* data, BOOL& handled);
@@ -204,6 +215,11 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   // pending (it is taken), or the own settings let anyone add the own user at once.
   bool MayAddBack(int userId);
   HWND OpenChat(DB::tFriend& row, HWND owner);
+  // The user as the directory knows it: the id (above 0), -2 when it answered no or not at all.
+  static int FetchDirectoryUser(DB::tFriend& row);
+  void WaitForStranger(int sender, const MSGR::MsgrData& message);
+  // Stored, counted unread and announced as a new message, for a stranger shown no window.
+  void KeepStrangerMessage(const DB::tFriend& stranger, const MSGR::MsgrData& message);
   int StoreMessage(int kind, int receiver, const std::wstring& body);
   // Sends the notice of that kind; shows the own side's text with the target's name when the
   // notice is one the user made ("msg", "del") and it was sent.
@@ -221,4 +237,16 @@ class MsgrMgr : public Manager, public Netlib::RefCounter {
   std::map<int, HeardPresence> heard_;
   // Users the own user asked to become friends, whose answer has not come yet.
   std::set<int> pendingRequests_;
+
+  // Senders being looked up, with their messages, and what the look-up found; shared with the
+  // look-up tasks under the lock.
+  struct Stranger {
+    std::vector<boost::shared_ptr<MSGR::MsgrData>> messages;
+    DB::tFriend row;
+    int found = 0;
+  };
+  std::mutex strangersLock_;
+  std::map<int, Stranger> strangers_;
+  DWORD lastStrangerWindow_ = 0;
+  bool strangerWindowShown_ = false;
 };

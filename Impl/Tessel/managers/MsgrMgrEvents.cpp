@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Tessel/core/Tessel.h"
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgr.h"
 
@@ -15,6 +16,14 @@ std::wstring MsgrEntryOf(int serverId) {
 
 void FillEntryAddress(std::wstring& entryAddr, int serverId) {
   if (entryAddr.empty() && serverId > 0) entryAddr = MsgrEntryOf(serverId);
+}
+
+LRESULT HandTo(HWND window, SmartData::IData* data, BOOL& handled) {
+  if (!window) return 0;
+  int answer = 1;
+  const LRESULT result = Tessel::Instance()->PerformData(window, data, &answer);
+  handled = answer;
+  return result;
 }
 
 }  // namespace MsgrEvents

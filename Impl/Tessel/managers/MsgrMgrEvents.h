@@ -9,6 +9,11 @@
 #include "Common/LogHelper.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/CrtTime.h"
+#include "Platform/user/UserTypes.h"
+
+namespace SmartData {
+class IData;
+}
 
 namespace MsgrEvents {
 
@@ -28,5 +33,8 @@ bool Guarded(const wchar_t* method, Work work) {
 std::wstring MsgrEntryOf(int serverId);
 // Fills an empty entry address from the stored entries of the user's messenger server.
 void FillEntryAddress(std::wstring& entryAddr, int serverId);
+// Hands the event to the window: its result, and in `handled` whether it took it. With no window
+// the event counts as taken and nothing is done with it.
+LRESULT HandTo(HWND window, SmartData::IData* data, BOOL& handled);
 
 }  // namespace MsgrEvents

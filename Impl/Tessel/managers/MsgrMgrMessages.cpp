@@ -31,6 +31,7 @@
 #include "Tessel/net/msgr/MsgrHeader.h"
 
 using MsgrEvents::Guarded;
+using MsgrEvents::HandTo;
 
 namespace {
 
@@ -55,14 +56,6 @@ void AnnounceOffer(const MSGR::FileTransReqT<MSGR::MsgrData>& offer) {
   ReplaceAll(text, L"%FILESIZE%", CTools::FormatFileSize(size, L"Bytes"));
   FrameOpeners::Popup(text.c_str(), nullptr, nullptr, kOfferSeconds);
   CTools::PlaySoundEx(kOfferSound);
-}
-
-LRESULT HandTo(HWND window, SmartData::IData* data, BOOL& handled) {
-  if (!window) return 0;
-  int answer = 1;
-  const LRESULT result = Tessel::Instance()->PerformData(window, data, &answer);
-  handled = answer;
-  return result;
 }
 
 bool FindMember(DB::tGroupMember& row) {
@@ -125,6 +118,7 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
     HWND window = core->QueryFrame(FrameKind::kGroup, record.to_id, 0, nullptr);
     if (!window) return;
     auto message = boost::make_shared<MSGR::GroupMessageT<MSGR::MsgrData>>();
+    FillMsgrHeader(MSGR::kMsgrReliable, record.from_id, record.to_id, message.get());
     message->sender = record.from_id;
     message->group = record.to_id;
     message->body = record.context;
@@ -142,28 +136,13 @@ void PostHistory(const MsgrMgr::HistoryRecord& record) {
 
 }  // namespace
 
-// A sender the contacts do not hold is asked for at the directory server and stored as a stranger
-// before the chat opens, so the conversation and its history have their contact; one the server
-// does not know gets no window and the message is dropped.
-LRESULT MsgrMgr::OnPeerMessage(SmartData::IData* data, BOOL& handled) {
-  const auto* message = dynamic_cast<const MSGR::MsgrData*>(data);
-  if (!message) return 0;
-  const int peer = MSGR::HeaderOf(*message).sender;
-  DB::tFriend row;
-  row.friend_id = peer;
-  HWND window = CommonMgr::Instance()->funcDB_FindFriend(row, 0)
-                    ? FrameOpeners::Open(FrameType::kChat, nullptr, peer, 0, nullptr, SW_SHOW)
-                    : OpenChatById(peer, nullptr);
-  HandTo(window, data, handled);
-  return 0;
-}
-
 LRESULT MsgrMgr::OnMsgrData_GroupMessage(SmartData::IData* data, BOOL& handled) {
   const auto* message = dynamic_cast<const MSGR::GroupMessageT<MSGR::MsgrData>*>(data);
   if (!message) return 0;
   DB::tGroupMember sender, self;
   sender.group_id = self.group_id = message->group;
-  sender.user_id = message->sender;
+  // Who spoke is the header's sender as the server relayed it, not the id the body names.
+  sender.user_id = MSGR::HeaderOf(*message).sender;
   self.user_id = Tessel::Instance()->GetUserId();
   // Only members may speak, and only in groups the user is in.
   if (!FindMember(sender) || !FindMember(self)) return 0;

@@ -74,10 +74,12 @@ int FetchUser(DB::tFriend& row) {
 
 }  // namespace
 
+int MsgrMgr::FetchDirectoryUser(DB::tFriend& row) { return FetchUser(row); }
+
 int MsgrMgr::FindUser(DB::tFriend& row) {
   if (row.friend_id == 0 && row.email.empty()) return -1;
   if (FindStoredFriend(row)) return 0;
-  const int found = FetchUser(row);
+  const int found = FetchDirectoryUser(row);
   // The presence the messenger server brought this login is newer than the directory's memory.
   const HeardPresence* heard = found > 0 ? HeardPresenceOf(found) : nullptr;
   if (heard) ApplyPresence(row, *heard);

@@ -68,8 +68,11 @@ void CAudioFilter::AddPacket(FilterPacket* packet) {
     return;
   }
   source.lastArrival = now;
+  // Sorted by how far each lies ahead of the expected number, not by the number itself: the
+  // numbers wrap, and 0 comes after 65535.
+  const WORD ahead = static_cast<WORD>(packet->sequence - source.expected);
   auto at = source.packets.begin();
-  while (at != source.packets.end() && (*at)->sequence < packet->sequence) ++at;
+  while (at != source.packets.end() && static_cast<WORD>((*at)->sequence - source.expected) < ahead) ++at;
   if (at != source.packets.end() && (*at)->sequence == packet->sequence) {
     FilterPacket::Free(packet);
     return;

@@ -29,11 +29,13 @@ std::wstring HexTicks() {
 
 }  // namespace
 
-std::wstring CMeetClient::GetCacheFolder() const {
+std::wstring CMeetClient::CacheFolderOf(int meetingId) {
   const std::wstring user = GetUserDataFolder(SelfUserId(), L"Temp");
   if (user.empty()) return user;
-  return user + L"cache/" + std::to_wstring(connectInfo_.meetId) + L"/";
+  return user + L"cache/" + std::to_wstring(meetingId) + L"/";
 }
+
+std::wstring CMeetClient::GetCacheFolder() const { return CacheFolderOf(static_cast<int>(connectInfo_.meetId)); }
 
 int CMeetClient::GetCacheFileSize(const std::wstring& folder, const wchar_t* name) const {
   const std::wstring path = CachePath(folder.empty() ? GetCacheFolder() : folder, name ? name : L"");

@@ -62,7 +62,9 @@ class CMeetClient : public CAudioSender,
   virtual void OnShareFile(const wchar_t* /*url*/) {}
   virtual void OnShareUrl(const wchar_t* /*url*/) {}
   virtual void OnSharePageXml(const wchar_t* /*xml*/) {}
-  virtual void OnNetState() {}
+  // The link state changed (0 the meeting server down, else 4 less 2 without audio, less 1
+  // without video).
+  virtual void OnNetState(int /*state*/) {}
 
   // The client keeps its own copy for the whole meeting.
   void SetConnectInfo(const MeetConnectInfo& info);
@@ -123,6 +125,8 @@ class CMeetClient : public CAudioSender,
   // The page registry: pages are offered packets in ascending address order, under the lock.
   void AddProcessor(IConfProcessor* page);
   void RemoveProcessor(IConfProcessor* page);
+  // The registered pages, in the order they are offered events and packets.
+  std::vector<IConfProcessor*> Processors() const;
   void DispatchAudio(const char* packet, int len, int* handled);
   void DispatchVideo(const char* packet, int len, int* handled);
   void OnFilteredVideo(int sourceId, const char* packet, int len) override;
@@ -157,6 +161,8 @@ class CMeetClient : public CAudioSender,
   // empty folder is the meeting's own under the user's data folder. A name that is not a plain
   // file name is refused (size 0, nothing read or written).
   std::wstring GetCacheFolder() const;
+  // The same folder of any meeting, for the logged-in user; empty without a documents folder.
+  static std::wstring CacheFolderOf(int meetingId);
   int GetCacheFileSize(const std::wstring& folder, const wchar_t* name) const;
   // Reads only a file of exactly len bytes; the count read, else 0 and the buffer untouched.
   int ReadCacheFile(const std::wstring& folder, const wchar_t* name, void* buffer, int len) const;
@@ -201,7 +207,7 @@ class CMeetClient : public CAudioSender,
   bool IsKind17() const { return connectInfo_.meetKind == static_cast<uint32_t>(kPrivateMeeting); }
   void PostNetError();
 
-  std::mutex processorsLock_;
+  mutable std::mutex processorsLock_;
   std::set<IConfProcessor*> processors_;
   DWORD lastAttempt_ = 0;
   int attempts_ = 0;

@@ -18,6 +18,11 @@ void CMeetClient::RemoveProcessor(IConfProcessor* page) {
   processors_.erase(page);
 }
 
+std::vector<IConfProcessor*> CMeetClient::Processors() const {
+  std::lock_guard<std::mutex> guard(processorsLock_);
+  return std::vector<IConfProcessor*>(processors_.begin(), processors_.end());
+}
+
 void CMeetClient::DispatchAudio(const char* packet, int len, int* handled) {
   std::lock_guard<std::mutex> guard(processorsLock_);
   for (IConfProcessor* page : processors_) {

@@ -185,8 +185,9 @@ void CMeetClient::SendNotification(int target, const wchar_t* text) {
   MeetNotificationT<MeetData> message;
   message.user_id = SelfUserId();
   message.text = text;
-  // The notice goes out under the server's name.
-  SendCommand(message, target, 0);
+  // Under the own name like every record: a receiver takes a notice only from the chairman or
+  // staff, whom it knows by the header's sender.
+  SendCommand(message, target, message.user_id);
 }
 
 }  // namespace MEET

@@ -8,6 +8,7 @@
 
 #include "HtmlTestHost.h"
 #include "Platform/htmlayout/Drivers.h"
+#include "Platform/htmlayout/PaintContainer.h"
 #include "Platform/htmlayout/Snapshot.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
@@ -304,6 +305,34 @@ TEST(TallPages, APageOfFortyThousandPixelsIsRenderedWhole) {
   } bands[] = {{50, {220, 0, 0}}, {10000, {255, 255, 255}}, {19990, {0, 160, 0}}, {32766, {255, 255, 255}},
                {32768, {255, 255, 255}}, {39950, {0, 0, 220}}};
   for (const Band& band : bands) EXPECT_TRUE(Near(at(60, band.y), band.color)) << "at y=" << band.y;
+}
+
+// A picture of a page is decoded only as large as a surface takes and the cap allows: a wider one
+// or a larger one is no picture, not a surface without pixels.
+TEST(HtmlPictures, APictureBeyondWhatASurfaceTakesIsNoPicture) {
+  const struct {
+    png_uint_32 width, height;
+    bool decoded;
+  } cases[] = {{100, 1, true}, {32767, 1, true}, {40000, 1, false}, {1, 40000, false}, {8193, 4096, false}};
+  for (const auto& c : cases) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = c.width;
+    image.height = c.height;
+    image.format = PNG_FORMAT_GRAY;
+    const std::vector<png_byte> pixels(static_cast<size_t>(c.width) * c.height, 0x80);
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&image, &bytes[0], &size, 0, pixels.data(), 0, nullptr));
+    bytes.resize(size);
+    cairo_surface_t* surface = Platform::Html::DecodeImage(bytes);
+    EXPECT_EQ(surface != nullptr, c.decoded) << c.width << " x " << c.height;
+    if (!surface) continue;
+    EXPECT_EQ(cairo_image_surface_get_width(surface), static_cast<int>(c.width));
+    EXPECT_EQ(cairo_image_surface_get_height(surface), static_cast<int>(c.height));
+    cairo_surface_destroy(surface);
+  }
 }
 
 }  // namespace

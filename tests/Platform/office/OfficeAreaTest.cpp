@@ -2,11 +2,11 @@
 
 #include <thread>
 
+#include "OpenedDeck.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/office/Office.h"
 #include "Platform/office/OfficeProcesses.h"
 #include "Platform/office/PowerPoint.h"
-#include "Platform/ole/DispatchDriver.h"
 #include "StandInOffice.h"
 #include "support/TestSupport.h"
 
@@ -16,36 +16,6 @@ using Platform::VariantOf;
 using namespace Platform::office;
 
 std::wstring W(const std::string& text) { return Platform::Utf8ToWide(text); }
-
-// A deck as far as opening goes: the zip package's signature.
-std::string FakeDeck(const std::string& name) {
-  const std::string path = TestEnv::Root() + "/decks/" + name;
-  TestEnv::WriteFile(path, std::string("PK\x03\x04", 4) + "slides");
-  return path;
-}
-
-// An application and one deck opened in it, through the dispatch driver as callers drive it.
-struct Opened {
-  COleDispatchDriver application, presentations, presentation;
-  HRESULT opened = E_FAIL;
-
-  explicit Opened(const std::string& deck) {
-    application.AttachDispatch(CreatePowerPointApplication());
-    VARIANT result;
-    VariantInit(&result);
-    if (application.GetProperty(kAppPresentations, &result) != S_OK) return;
-    presentations.AttachDispatch(result.pdispVal);
-    VariantInit(&result);
-    opened = presentations.InvokeHelper(kPresentationsOpen, DISPATCH_METHOD, &result,
-                                        {VariantOf(W(deck).c_str()), VariantOf(0), VariantOf(-1), VariantOf(-1)});
-    if (opened == S_OK) presentation.AttachDispatch(result.pdispVal);
-  }
-  HRESULT SaveAs(const std::string& target, LONG format = kSaveAsPresentation) {
-    return presentation.InvokeHelper(kPresentationSaveAs, DISPATCH_METHOD, nullptr,
-                                     {VariantOf(W(target).c_str()), VariantOf(format), VariantOf(1)});
-  }
-  HRESULT Quit() { return application.InvokeHelper(kAppQuit, DISPATCH_METHOD, nullptr); }
-};
 
 TEST(OfficeArea, ThePresentationApplicationIsAnInstalledServerThatNeedsAnOffice) {
   CLSID clsid{};

@@ -2,10 +2,13 @@
 
 #include <tiffio.h>
 
+#include <cstdio>
+
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/office/Office.h"
 #include "Platform/office/OfficeConvert.h"
+#include "Platform/office/SlidePictures.h"
 #include "support/TestSupport.h"
 
 namespace OfficeMaterial {
@@ -21,17 +24,40 @@ const char kHead[] =
     " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
     " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\"";
 
-std::string Slide(const char* name, const char* text) {
-  return std::string("<draw:page draw:name=\"") + name +
-         "\"><draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" svg:height=\"3cm\"><draw:text-box><text:p>" +
-         text + "</text:p></draw:text-box></draw:frame></draw:page>";
+const char kDeckType[] = " office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">";
+
+// A slide with its title, on the page style `background` when one is given.
+std::string Slide(const std::string& name, const std::string& text, const std::string& background = "") {
+  const std::string style = background.empty() ? "" : " draw:style-name=\"" + background + "\"";
+  return "<draw:page draw:name=\"" + name + "\"" + style +
+         "><draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" svg:height=\"3cm\"><draw:text-box><text:p>" + text +
+         "</text:p></draw:text-box></draw:frame></draw:page>";
 }
 
-const std::string kFlatDeck = std::string(kHead) +
-                              " office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-                              "<office:body><office:presentation>" +
-                              Slide("one", "Fractions") + Slide("two", "Decimals") +
-                              "</office:presentation></office:body></office:document>\n";
+std::string FlatDeck(const std::string& styles, const std::string& slides) {
+  return std::string(kHead) + kDeckType + "<office:automatic-styles>" + styles + "</office:automatic-styles>" +
+         "<office:body><office:presentation>" + slides + "</office:presentation></office:body></office:document>\n";
+}
+
+const std::string kFlatDeck = FlatDeck("", Slide("one", "Fractions") + Slide("two", "Decimals"));
+
+std::string Hex(unsigned long colour) {
+  char text[8];
+  snprintf(text, sizeof text, "#%06lx", colour);
+  return text;
+}
+
+std::string TwelveSlides() {
+  std::string styles, slides;
+  for (size_t i = 0; i < TwelveSlideColours().size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    styles += "<style:style style:name=\"page" + number +
+              "\" style:family=\"drawing-page\"><style:drawing-page-properties draw:fill=\"solid\" draw:fill-color=\"" +
+              Hex(TwelveSlideColours()[i]) + "\" presentation:background-visible=\"true\"/></style:style>";
+    slides += Slide("slide" + number, "Lesson step " + number, "page" + number);
+  }
+  return FlatDeck(styles, slides);
+}
 
 const std::string kFlatDocument =
     std::string(kHead) +
@@ -56,15 +82,28 @@ std::string Made(const std::string& name, const std::string& flat, const wchar_t
 
 }  // namespace
 
-bool Available() { return Platform::office::OfficeAvailable() && !Platform::office::GhostscriptProgram().empty(); }
+bool Available() { return WhyUnavailable().empty(); }
 
 std::string WhyUnavailable() {
   if (!Platform::office::OfficeAvailable()) return "LibreOffice (soffice) is not installed";
-  return "ghostscript (gs) is not installed";
+  if (Platform::office::GhostscriptProgram().empty()) return "ghostscript (gs) is not installed";
+  if (Platform::office::PictureProgram().empty()) return "poppler-utils (pdftoppm) is not installed";
+  return std::string();
 }
 
 const std::string& Deck() {
   static const std::string deck = Made("lesson.fodp", kFlatDeck, L"pptx");
+  return deck;
+}
+
+const std::vector<unsigned long>& TwelveSlideColours() {
+  static const std::vector<unsigned long> colours{0xc0392b, 0xe67e22, 0xf1c40f, 0x27ae60, 0x16a085, 0x2980b9,
+                                                  0x8e44ad, 0x2c3e50, 0xd35400, 0x7f8c8d, 0x1abc9c, 0x6d4c41};
+  return colours;
+}
+
+const std::string& TwelveSlideDeck() {
+  static const std::string deck = Made("steps.fodp", TwelveSlides(), L"pptx");
   return deck;
 }
 

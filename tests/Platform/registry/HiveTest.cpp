@@ -58,6 +58,10 @@ TEST(RegistryHives, ValuesKeepTypeAndBytesAndMatchWithoutCase) {
   ASSERT_EQ(RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4), ERROR_SUCCESS);
   const BYTE bytes[2] = {0x00, 0xff};
   ASSERT_EQ(RegSetValueExW(key, L"", 0, REG_BINARY, bytes, 2), ERROR_SUCCESS);
+  // A name that starts as a comment line of the file does.
+  const std::wstring kept(L"kept");
+  ASSERT_EQ(RegSetValueExW(key, L";Comment", 0, REG_SZ, reinterpret_cast<const BYTE*>(kept.c_str()),
+                           static_cast<DWORD>((kept.size() + 1) * sizeof(wchar_t))), ERROR_SUCCESS);
   RegCloseKey(key);
 
   Create(HKEY_CURRENT_USER, L"SOFTWARE\\hive test\\VALUES", &disposition);
@@ -86,6 +90,7 @@ TEST(RegistryHives, ValuesKeepTypeAndBytesAndMatchWithoutCase) {
   RegCloseKey(key);
   // Another process reads the same bytes from the file.
   EXPECT_EQ(RunProbe({L"expect", L"software\\hive test\\values", L"TEXT", L"a=b%[c]\n\u00e9\u4e2d"}), 0);
+  EXPECT_EQ(RunProbe({L"expect", L"software\\hive test\\values", L";comment", L"kept"}), 0);
 }
 
 TEST(RegistryHives, MissingKeysValuesAndRightsAreRefused) {

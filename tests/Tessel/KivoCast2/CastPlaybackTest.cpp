@@ -139,11 +139,17 @@ TEST_F(CastPlayback, EachPlayingWindowIsWokenForItsOwnFrames) {
   second.Stop();
 }
 
-TEST(CastPlaybackPicture, AFrameShorterThanItsRowsLeavesThePictureAsItWas) {
+TEST(CastPlaybackPicture, AFrameShorterThanItsRowsOrOfAnotherDepthLeavesThePictureAsItWas) {
   CDibFrame picture;
   const std::vector<unsigned char> pixels = Solid(64, 48, kBlue);
-  for (int length : {1, 64 * 48 * 3 - 1}) {
+  for (int length : {0, 1, 64 * 48 * 3 - 1}) {
     EXPECT_FALSE(picture.SetFrame(pixels.data(), length, 0, 0, 64, 48, 24));
+    EXPECT_EQ(picture.Width(), 320);
+  }
+  // The picture keeps 24 bits a pixel: 32-bit rows would not fit it, 8-bit ones have no colours.
+  const std::vector<unsigned char> wide(64 * 48 * 4, 0);
+  for (int bpp : {8, 16, 32}) {
+    EXPECT_FALSE(picture.SetFrame(wide.data(), static_cast<int>(wide.size()), 0, 0, 64, 48, bpp));
     EXPECT_EQ(picture.Width(), 320);
   }
   EXPECT_TRUE(picture.SetFrame(pixels.data(), 64 * 48 * 3, 0, 0, 64, 48, 24));

@@ -82,7 +82,7 @@ class UrlLoaderClient : public ::testing::Test {
     NetHelper::InitWs2();
     messenger_ = std::make_unique<TestServers::MessengerServer>();
     ASSERT_TRUE(directory_.Start());
-    directory_.AddUser(L"ann", MD5HexString(L"pw-ann"));
+    annId_ = directory_.AddUser(L"ann", MD5HexString(L"pw-ann"));
     directory_.AddEntry(L"MSGR", W(messenger_->UdpAddress().ToString()), messenger_->Id());
     TestEnv::WriteFile(Documents() + "/Quarne/0/config/Default.cfg",
                        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Root>\n  <Section value=\"config\">\n"
@@ -111,6 +111,7 @@ class UrlLoaderClient : public ::testing::Test {
   TestServers::DirectoryServer directory_;
   std::unique_ptr<TestServers::MessengerServer> messenger_;
   DWORD pid_ = 0;
+  int annId_ = 0;
 };
 
 // The first link starts the client with its command; the second finds it and hands it over by
@@ -121,10 +122,13 @@ TEST_F(UrlLoaderClient, ALinkStartsTheClientAndTheNextReachesIt) {
   ASSERT_TRUE(TestEnv::WaitFor([] { return Contains(ClientLog(), "InitClient() CommandLine:cmd=open#^#id=5\n"); }))
       << ClientLog();
 
-  EXPECT_EQ(Loader({L"kivo:dologin?user=ann&password=pw-ann"}), 0);
-  EXPECT_TRUE(TestEnv::WaitFor([] { return Contains(ClientLog(), "Online-ann("); })) << ClientLog();
+  // By user id and token (a link's password is never used); the client without a screen takes
+  // the default answer of its confirmation.
+  EXPECT_EQ(Loader({L"kivo:dologin?userid=" + std::to_wstring(annId_) + L"&token=tk-ann"}), 0);
+  const std::string online = "Online-(" + std::to_string(annId_) + ")";  // a login by user id names no account
+  EXPECT_TRUE(TestEnv::WaitFor([&] { return Contains(ClientLog(), online); })) << ClientLog();
   EXPECT_EQ(ClientProcess(), pid_);  // the same client: none was started for the second link
-  EXPECT_FALSE(Contains(LoaderLog(), "pw-ann")) << LoaderLog();
+  EXPECT_FALSE(Contains(LoaderLog(), "tk-ann")) << LoaderLog();
 }
 
 }  // namespace

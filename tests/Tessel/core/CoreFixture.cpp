@@ -1,5 +1,9 @@
 #include "CoreFixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "Platform/user/User.h"
 #include "Tessel/main/ClientWiring.h"
 #include "support/TestSupport.h"
@@ -41,6 +45,23 @@ bool PumpUntil(const std::function<bool()>& pred) {
     Pump();
     return pred();
   });
+}
+
+void WhileClockMoves(Platform::ManualClock* clock, const std::function<void()>& f, uint64_t stepMs) {
+  if (!clock) {
+    f();
+    return;
+  }
+  std::atomic<bool> stop{false};
+  std::thread mover([&] {
+    while (!stop) {
+      clock->Advance(stepMs);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  f();
+  stop = true;
+  mover.join();
 }
 
 bool CoreFixture::QuitPosted() { return g_quit; }

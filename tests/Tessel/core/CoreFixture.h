@@ -9,6 +9,7 @@
 
 #include "RecordingFrame.h"
 #include "RecordingManager.h"
+#include "Platform/kernel/Clock.h"
 #include "Tessel/core/Tessel.h"
 
 namespace CoreTest {
@@ -28,6 +29,9 @@ class TestRecord : public SmartData::IData {
 void Pump();
 // Pumps until `pred` holds (bounded in real time only against hangs).
 bool PumpUntil(const std::function<bool()>& pred);
+// Runs `f` while `clock`, when there is one, moves on by itself, `stepMs` every 100 us of real
+// time, on a thread of its own (waits on the clock, such as Sleep, then end).
+void WhileClockMoves(Platform::ManualClock* clock, const std::function<void()>& f, uint64_t stepMs = 20);
 
 class CoreFixture : public ::testing::Test {
  protected:

@@ -2,11 +2,8 @@
 
 #include <net/if.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "Common/MD5.h"
 #include "Platform/winsock/Winsock.h"
@@ -106,25 +103,9 @@ bool OnlineFixture::WentOfflineWith(int reason) const {
   return core_->GetClientState() == Tessel::kOffline && LastOfflineReason() == reason;
 }
 
-void OnlineFixture::WhileClockMoves(const std::function<void()>& f) {
-  if (!clock_) {
-    f();
-    return;
-  }
-  // The clock moves in small steps on its own thread while this one works: closing the transport
-  // waits for the engine's timer to let go of its re-sends, and polls with Sleep, both on this
-  // clock.
-  std::atomic<bool> stop{false};
-  std::thread mover([&] {
-    while (!stop) {
-      clock_->Advance(20);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-  });
-  f();
-  stop = true;
-  mover.join();
-}
+// Closing the transport waits for the engine's timer to let go of its re-sends, and polls with
+// Sleep, both on this clock.
+void OnlineFixture::WhileClockMoves(const std::function<void()>& f) { CoreTest::WhileClockMoves(clock_.get(), f); }
 
 bool OnlineFixture::AdvanceUntil(const std::function<bool()>& pred, uint64_t maxMs) {
   const uint64_t end = clock_->NowMs() + maxMs;

@@ -7,9 +7,12 @@
 #include "Common/MD5.h"
 #include "CoreFixture.h"
 #include "LoginSupport.h"
+#include "Platform/kernel/CodePages.h"
+#include "Tessel/core/RememberedLogin.h"
 #include "Tessel/net/engine/NetHelper.h"
 #include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
+#include "support/SecretService.h"
 
 namespace {
 
@@ -70,8 +73,78 @@ TEST_F(LoginCore, CorrectPasswordStoresTheUserRecord) {
   // Stored once the user's database is open.
   ASSERT_TRUE(PumpUntil([&] { return !Config().GetString(L"config", L"defaultuser").empty(); }));
   EXPECT_EQ(Config().GetString(L"config", L"defaultuser"), L"lin");
-  EXPECT_EQ(Config().GetString(L"config", L"pwd"), Base64EncodeText(MD5HexString(L"s3cret")));
+  EXPECT_EQ(Config().GetString(L"config", L"pwd"), L"");  // never in the settings (SecretStore below)
   EXPECT_EQ(server_.Requests(7404), 1);
+}
+
+// The remembered login on a secret service of the test's own: in the store, never in the
+// settings file, and a password an earlier version left there moved in once.
+class SecretStore : public LoginCore {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!TestEnv::UseSecretService(&why)) GTEST_SKIP() << "no secret service: " << why;
+    LoginCore::SetUp();
+  }
+  static std::string SettingsFile() { return TestEnv::ReadFile(TestEnv::Root() + "/config/Default.cfg"); }
+};
+
+TEST_F(SecretStore, TheRememberedLoginLivesInTheStoreAndTheSettingsHoldNone) {
+  const std::wstring remembered = MD5HexString(L"s3cret");
+  for (const wchar_t* asked : {L"true", L"false"}) {
+    Config().SetString(L"config", L"autopwd", asked);
+    ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
+    ASSERT_TRUE(PumpUntil([&] { return core_->GetUserId() == 77; }));
+    const RememberedLogin::Login login = RememberedLogin::Load();
+    if (std::wstring(asked) == L"true") {
+      EXPECT_EQ(login.account, L"lin");
+      EXPECT_EQ(login.password, remembered);
+    } else {
+      EXPECT_EQ(login.password, L"") << "forgotten once the user no longer asks";
+    }
+    const std::string file = SettingsFile();
+    EXPECT_EQ(file.find(Platform::WideToUtf8(remembered)), std::string::npos) << file;
+    EXPECT_EQ(file.find(Platform::WideToUtf8(Base64EncodeText(remembered))), std::string::npos) << file;
+    core_->TermClient(5);
+    ASSERT_TRUE(PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline; }));
+  }
+}
+
+TEST_F(SecretStore, APasswordLeftInTheSettingsMovesIntoTheStoreOnce) {
+  Config().SetString(L"config", L"defaultuser", L"ann");
+  Config().SetString(L"config", L"pwd", Base64EncodeText(L"0123456789abcdef").c_str());
+  Config().Save();
+  EXPECT_TRUE(RememberedLogin::Available());
+  const RememberedLogin::Login moved = RememberedLogin::Load();
+  EXPECT_EQ(moved.account, L"ann");
+  EXPECT_EQ(moved.password, L"0123456789abcdef");
+  EXPECT_EQ(Config().GetString(L"config", L"pwd"), L"");
+  EXPECT_EQ(SettingsFile().find(Platform::WideToUtf8(Base64EncodeText(L"0123456789abcdef"))), std::string::npos);
+  // A second read finds it in the store alone; forgetting it leaves nothing anywhere.
+  EXPECT_EQ(RememberedLogin::Load().password, L"0123456789abcdef");
+  RememberedLogin::Forget();
+  EXPECT_EQ(RememberedLogin::Load().password, L"");
+  EXPECT_TRUE(RememberedLogin::Available());
+}
+
+// No secret service answers (a bus, but nobody on it for secrets): nothing can be remembered,
+// and a password an earlier version left in the settings still leaves them.
+class SecretStoreAbsent : public LoginCore {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!TestEnv::UseSecretService(&why, false)) GTEST_SKIP() << "no session bus: " << why;
+    LoginCore::SetUp();
+  }
+};
+
+TEST_F(SecretStoreAbsent, NothingIsRememberedAndTheOldSettingStillGoes) {
+  EXPECT_FALSE(RememberedLogin::Available());
+  EXPECT_FALSE(RememberedLogin::Store(L"lin", L"x"));
+  Config().SetString(L"config", L"defaultuser", L"ann");
+  Config().SetString(L"config", L"pwd", Base64EncodeText(L"0123456789abcdef").c_str());
+  EXPECT_EQ(RememberedLogin::Load().password, L"");
+  EXPECT_EQ(Config().GetString(L"config", L"pwd"), L"");
 }
 
 TEST_F(LoginCore, WrongPasswordIsARefusedLogin) {

@@ -20,6 +20,7 @@
 #include "Tessel/net/engine/NetHelper.h"
 #include "Tessel/net/engine/TaskEngine.h"
 #include "servers/directory/DirectoryServer.h"
+#include "servers/http/HttpTestServer.h"
 #include "servers/messenger/MessengerServer.h"
 #include "support/TestSupport.h"
 
@@ -176,6 +177,11 @@ TEST_F(UrlCommandCore, TheFirstMatchingRowOfTheTableWins) {
 
 TEST_F(UrlCommandCore, FriendInfoAndJoinGroupOpenTheirWindowsOrSayTheParametersAreInvalid) {
   server_.Handle(7509, [](ROOT::RootData&) { return true; });  // any group may be joined
+  // The joined group is fetched and stored, so its window has a group to show.
+  ROOT::GroupInfoT<SmartData::IData> group;
+  group.group_id = 5;
+  group.group_name = L"Chess club";
+  server_.AddGroup(group);
   LogInAsLin();
   Send(L"friendinfo", {{L"email", L"ann"}});
   EXPECT_TRUE(Frame(3005, 88));  // the profile frame, a kind apart from the own settings' 3007
@@ -236,6 +242,32 @@ TEST_F(UrlCommandCore, ExecStartsOnlyAnAllowedCompanionProgramAndWithoutArgument
   EXPECT_EQ(TestEnv::ReadFile(log), "0\n");  // one start, no arguments
 }
 
+// The user's settings from the server name no program the client may start, and move none of its
+// addresses: only the client's own files do.
+class DownloadedSettings : public UrlCommandCore {};
+
+TEST_F(DownloadedSettings, ListingProgramsOrAddressesChangesNothing) {
+  TestHttp::Server http;
+  TestHttp::Response settings;
+  settings.body = "<Root><Section value=\"config\"><item key=\"exec_programs\" value=\"CommandProbe.exe\"/></Section>"
+                  "<Section value=\"url\"><item key=\"dadu_api\" value=\"http://127.0.0.1:1/api\"/></Section></Root>";
+  http.SetRoute("/usersettings.xml", settings);
+  Config().SetString(L"url", L"usersettings", Platform::Utf8ToWide(http.Url("/usersettings.xml")).c_str());
+  LogInAsLin();
+  ASSERT_TRUE(PumpUntil([&] { return !http.Requests().empty(); }));
+  EXPECT_EQ(Config().GetString(L"config", L"exec_programs"), L"");
+  EXPECT_EQ(Config().GetString(L"url", L"dadu_api"), L"");
+  Send(L"exec", {{L"path", L"CommandProbe.exe"}});
+  // The own list does start it: the one above was refused, not missed.
+  Config().SetString(L"config", L"exec_programs", L"CommandProbe.exe");
+  Send(L"exec", {{L"path", L"CommandProbe.exe"}});
+  const std::string log = TestEnv::Root() + "/home/probe.log";
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return TestEnv::FileExists(log) && !TestEnv::ReadFile(log).empty(); }));
+  CoreTest::Pump();
+  EXPECT_EQ(TestEnv::ReadFile(log), "0\n");  // one start
+  Config().SetString(L"url", L"usersettings", L"");
+}
+
 TEST_F(UrlCommandCore, PopupOfAnOutsideAddressCarriesNoSecrets) {
   LogInAsLin();
   ASSERT_FALSE(core_->GetPassword().empty());
@@ -275,12 +307,22 @@ TEST_P(UrlCommandSwitch, ACommandForAnotherUserLogsInAsThatUserAndRunsOnce) {
   EXPECT_EQ(asked_.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(UrlCommand, UrlCommandSwitch,
-                         ::testing::Values(Params{{L"user", L"Ann"}, {L"password", L"an0ther"}},
-                                           Params{{L"userid", L"88"}, {L"token", L"tk-1"}}),
-                         [](const ::testing::TestParamInfo<Params>& info) {
-                           return std::string(info.index == 0 ? "ByPassword" : "ByToken");
-                         });
+INSTANTIATE_TEST_SUITE_P(UrlCommand, UrlCommandSwitch, ::testing::Values(Params{{L"userid", L"88"}, {L"token", L"tk-1"}}),
+                         [](const ::testing::TestParamInfo<Params>&) { return std::string("ByToken"); });
+
+// Anyone can write a link: its password logs nobody in. Once the person agreed, the current user
+// is logged off and the command waits, without the password, for the login the window asks for.
+TEST_F(UrlCommandCore, ACommandForAnotherAccountLogsOffAndWaitsWithoutItsPassword) {
+  LogInAsLin();
+  Send(L"dopellamme", {{L"user", L"Ann"}, {L"password", L"an0ther"}, {L"receiver", L"lin"}});
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].flags, MB_OKCANCEL | MB_SYSTEMMODAL);
+  ASSERT_TRUE(PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline; }));
+  EXPECT_EQ(GetPendingCommand().GetValue(L"user"), L"Ann");
+  EXPECT_EQ(GetPendingCommand().GetValue(L"receiver"), L"lin");
+  EXPECT_EQ(GetPendingCommand().GetValue(L"password"), L"");
+  EXPECT_EQ(server_.Requests(kAuthUser), 1);  // the fixture's own login only
+}
 
 TEST_F(UrlCommandCore, AnotherUserStaysOutWhenDeclinedOrWithoutCredentials) {
   LogInAsLin();
@@ -291,7 +333,10 @@ TEST_F(UrlCommandCore, AnotherUserStaysOutWhenDeclinedOrWithoutCredentials) {
   EXPECT_EQ(asked_[0].flags, MB_OKCANCEL | MB_SYSTEMMODAL);
   Send(L"dopellamme", {{L"user", L"ann"}, {L"receiver", L"lin"}});
   ASSERT_EQ(asked_.size(), 2u);
-  EXPECT_EQ(asked_[1].text, Text(L"ERROR_INVALID_PARAM"));
+  EXPECT_EQ(asked_[1].flags, MB_OKCANCEL | MB_SYSTEMMODAL);
+  Send(L"dopellamme", {{L"userid", L"88"}, {L"receiver", L"lin"}});
+  ASSERT_EQ(asked_.size(), 3u);
+  EXPECT_EQ(asked_[2].text, Text(L"ERROR_INVALID_PARAM"));
   EXPECT_EQ(core_->GetClientState(), Tessel::kOnline);
   EXPECT_EQ(core_->GetUserId(), 77);
   EXPECT_EQ(server_.Requests(kAuthUser), 1);

@@ -84,6 +84,10 @@ TEST(ShapeGeometry, PixelsAndFractionsOfThePageArea) {
   const RECT flat{100, 50, 100, 250};
   EXPECT_EQ(to_fraction(flat, 300, 100).x, 0.0);
   EXPECT_EQ(to_pixel(flat, 0.7, 0).x, 100);
+  // A fraction a page description makes of any size lands no farther than the farthest pixel.
+  const POINT far = to_pixel(area, 1e12, -1e300);
+  EXPECT_EQ(far.x, 100 + kFarthestPixel);
+  EXPECT_EQ(far.y, 50 - kFarthestPixel);
 }
 
 }  // namespace

@@ -113,6 +113,17 @@ TEST_F(ShapeXml, AnUnreadableStrokeItemEndsThePointsThere) {
   auto timed = Parsed("<object type=\"1\" xs=\"0.1\" ys=\"0.1\" ts=\"12ab\"/>");
   read.from_xml(timed.get());
   EXPECT_EQ(read.points().percents()[0].t, 12);
+  // Ticks past 2^31 are written negative and read as written; a longer number wraps as ticks do.
+  const struct {
+    const char* written;
+    INT read;
+  } ticks[] = {{"-5", -5}, {"4294967291", -5}, {"10000003330", 1410068738}};
+  for (const auto& tick : ticks) {
+    const std::string text = std::string("<object type=\"1\" xs=\"0.1\" ys=\"0.1\" ts=\"") + tick.written + "\"/>";
+    auto element = Parsed(text.c_str());
+    read.from_xml(element.get());
+    EXPECT_EQ(read.points().percents()[0].t, tick.read) << tick.written;
+  }
 }
 
 TEST_F(ShapeXml, APointIsNeverWritten) {

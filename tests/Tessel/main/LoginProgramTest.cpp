@@ -130,12 +130,14 @@ TEST_F(LoginWindowProgram, ShowsItsLoginWindowOnTheScreen) {
 
 TEST_F(LoginWindowProgram, ACommandLineLogsInAndASecondStartHandsOverItsCommand) {
   if (access(kXdotool, X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
-  client_ = Start({L"cmd=dologin#^#user=ann#^#password=pw-ann"}, &pid_);
+  // A link logs in by user id and token (its password would never be used).
+  client_ = Start({L"cmd=dologin#^#userid=" + std::to_wstring(annId_) + L"#^#token=tk-ann"}, &pid_);
   ASSERT_TRUE(client_);
   // The client asks before a link logs anyone in; the person presses Enter on its OK.
   EXPECT_EQ(std::system((TestEnv::SourceDir() + "/tests/support/press-message-box Return").c_str()), 0);
-  ASSERT_TRUE(TestEnv::WaitFor([] { return LogHas("Online-ann("); })) << TestEnv::ReadFile(LogFile());
-  EXPECT_EQ(LogHas("pw-ann"), false);  // the password never reaches the log
+  const std::string online = "Online-(" + std::to_string(annId_) + ")";  // a login by user id names no account
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return LogHas(online); })) << TestEnv::ReadFile(LogFile());
+  EXPECT_EQ(LogHas("tk-ann"), false);  // the token never reaches the log
 
   // A second start, given a link as the URL-protocol loader passes it, finds the first, hands it
   // the command and ends; the first logs ann off.

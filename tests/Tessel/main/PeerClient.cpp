@@ -52,13 +52,18 @@ void LogOff() {
 
 int Main(int argc, char** argv, const Peer& peer) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  if (argc != 5) return 2;
-  TestEnv::PrepareEnvironment();
+  if (argc != 5 && argc != 6) return 2;
+  if (argc == 6) {
+    TestEnv::PrepareEnvironment(argv[5]);
+  } else {
+    TestEnv::PrepareEnvironment();
+  }
   Platform::SetModuleFolder(Platform::Utf8ToWide(std::string(argv[1]) + "/"));
   if (peer.prepare) peer.prepare();
   if (!InitClient(L"") || !AddTestSettings(argv[2], peer)) return 1;
   int exitCode = 1;
   WireClient();
+  if (peer.wired) peer.wired();
   HWND core = Tessel::Instance()->Create();
   if (core && LogIn(argv[3], argv[4])) {
     TestEnv::Answer("online " + std::to_string(Tessel::Instance()->GetUserId()));

@@ -64,14 +64,20 @@ class SignalExit : public ::testing::Test {
                            root + "\" />\n  </Section>\n<Section value=\"url\">\n  </Section>\n</Root>\n");
   }
 
-  // Starts build/bin/Tessel and logs in as ann, as the URL-protocol loader would hand it a link.
+  // Starts build/bin/Tessel and logs in as ann, as the URL-protocol loader would hand it a link
+  // (the client, without a screen, takes the default answer of its confirmation).
   void StartAndLogIn() {
     logStart_ = TestEnv::ReadFile(LogFile()).size();
     client_ = Platform::StartProcess(Platform::Utf8ToWide(TestEnv::BinDir() + "/Tessel"), {}, &pid_);
     ASSERT_TRUE(client_);
     ASSERT_TRUE(TestEnv::WaitFor([] { return FindWindowW(L"__Tessel__", L"__Tessel__") != nullptr; }));
+    // By user id and token: a link's password is never used.
     std::string payload;
-    for (const char* part : {"dologin", "user", "ann", "password", "pw-ann"}) payload.append(part).push_back('\0');
+    const std::string id = std::to_string(annId_);
+    for (const std::string& part : {std::string("dologin"), std::string("userid"), id, std::string("token"),
+                                    std::string("tk-ann")}) {
+      payload.append(part).push_back('\0');
+    }
     COPYDATASTRUCT copy{137, static_cast<DWORD>(payload.size()), payload.data()};
     SendMessageW(FindWindowW(L"__Tessel__", L"__Tessel__"), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
   }
@@ -85,7 +91,8 @@ class SignalExit : public ::testing::Test {
     return count;
   }
 
-  bool Online() const { return LogHas("Online-ann(", logStart_); }
+  // A login by user id names no account.
+  bool Online() const { return LogHas("Online-(" + std::to_string(annId_) + ")", logStart_); }
 
   int ExitCode() const {
     if (WaitForSingleObject(client_, kBound) != WAIT_OBJECT_0) return -1;

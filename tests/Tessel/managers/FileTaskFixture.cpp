@@ -48,6 +48,10 @@ Seen Record(UINT message, WPARAM wParam, LPARAM lParam) {
     RecordText(*reinterpret_cast<UI::AppendMessageT<UI::UiData>*>(wParam), seen);
   } else if (message == UI::SendMessageT<UI::UiData>::kType) {
     RecordText(*reinterpret_cast<UI::SendMessageT<UI::UiData>*>(wParam), seen);
+  } else if (message == UI::TaskCompleteT<UI::UiData>::kType) {
+    auto* event = reinterpret_cast<UI::TaskCompleteT<UI::UiData>*>(wParam);
+    seen.id = event->text;
+    seen.code = event->result;
   } else if (message == UI::SharePageT<UI::UiData>::kType) {
     auto* event = reinterpret_cast<UI::SharePageT<UI::UiData>*>(wParam);
     seen.values[0] = event->value1;
@@ -64,7 +68,8 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   const bool recorded = message == 2026 || message == UI::PlayFileT<UI::UiData>::kType ||
                         message == UI::TaskProgressT<UI::UiData>::kType ||
                         message == UI::AppendMessageT<UI::UiData>::kType ||
-                        message == UI::SendMessageT<UI::UiData>::kType || message == UI::SharePageT<UI::UiData>::kType;
+                        message == UI::SendMessageT<UI::UiData>::kType || message == UI::SharePageT<UI::UiData>::kType ||
+                        message == UI::TaskCompleteT<UI::UiData>::kType;
   if (!recorded || !g_seen) return DefWindowProcW(window, message, wParam, lParam);
   g_seen->push_back(Record(message, wParam, lParam));
   if (message != 2026 && lParam) *reinterpret_cast<int*>(lParam) = 1;

@@ -49,6 +49,7 @@ TEST_F(MeetMgrModule, ASecondJoinWhileAMeetingWindowIsOpenOnlyShowsTheNotice) {
   Meet().JoinMeeting(id);
   HWND window = core_->QueryFrame(CMeetView::kFrameKind, id, 0, nullptr);
   ASSERT_TRUE(window);
+  TakeNotices();  // the window's own: nothing answers at its meeting server's address
   const int asked = directory.Requests(ROOT::GetMeetingT<ROOT::RootData>::kType);
   Meet().JoinMeeting(id + 1);
   EXPECT_EQ(directory.Requests(ROOT::GetMeetingT<ROOT::RootData>::kType), asked);

@@ -10,6 +10,7 @@
 #include "Tessel/db/tGroupMember.h"
 #include "Platform/user/Window.h"
 #include "Platform/winsock/Winsock.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/net/root/RootMessagesContacts.h"
 #include "Tessel/net/engine/NetHelper.h"
@@ -214,9 +215,15 @@ TEST_F(MsgrEvents, AGroupMessageOfANonMemberIsDropped) {
   message.sender = 99;
   message.group = 5;
   message.body = body;
+  FillMsgrHeader(MSGR::kMsgrReliable, 99, kSelf, &message);
   EXPECT_EQ(1, Deliver(message));
   EXPECT_EQ(0, Count("select count(*) from tMessage"));
+  // A non-member writing a member's id into the body is still the non-member.
   StoreMember(5, 99);
+  MSGR::GroupMessageT<MSGR::MsgrData> forged = message;
+  FillMsgrHeader(MSGR::kMsgrReliable, 98, kSelf, &forged);
+  EXPECT_EQ(1, Deliver(forged));
+  EXPECT_EQ(0, Count("select count(*) from tMessage"));
   EXPECT_EQ(1, Deliver(message));
   EXPECT_EQ(1, Count("select count(*) from tMessage where peer_id=5 and msg_tp=4 and from_id=99"));
 }

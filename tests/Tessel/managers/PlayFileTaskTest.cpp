@@ -111,7 +111,7 @@ TEST_F(PlayFileTask, AWebPageItemStartsNoTask) {
 
 TEST_F(PlayFileTask, AddressesKeepTheirPathAndLoseOnlyTheFtpDefaults) {
   struct Case {
-    const wchar_t* url;
+    std::wstring url;
     const wchar_t* web;
   };
   const std::vector<Case> cases = {
@@ -127,6 +127,10 @@ TEST_F(PlayFileTask, AddressesKeepTheirPathAndLoseOnlyTheFtpDefaults) {
       {L"http://user:pw@files.example.com/a.doc", L""},
       {L"javascript:alert(1)//x", L""},
       {L"http://files.example.com:/a.doc", L""},
+      // Read up to its NUL this is "http://user@files.example.com/a.doc", whose login the whole text hides.
+      {std::wstring(L"user@files.example.com/a.doc\0://files.example.com/a.doc", 55), L""},
+      // Backslashes are slashes to the split: this authority is "user@files.example.com".
+      {L"ftp:/\\user@files.example.com/a.doc://x", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(WebFormOfUrl(c.url), c.web) << N(c.url);
 }

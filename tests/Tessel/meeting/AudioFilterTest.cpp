@@ -54,6 +54,7 @@ TEST_F(AudioFilter, PacketsAreHandedOnInSequenceOrder) {
       {"late", {4, 3, 5}, {"4", "5"}},
       {"duplicate of a queued one", {4, 6, 6, 5}, {"4", "5", "6"}},
       {"duplicate of a handed one", {4, 4, 5}, {"4", "5"}},
+      {"out of order across the wrap of the numbers", {65534, 0, 65535}, {"65534", "65535", "0"}},
   };
   int sourceId = 0;
   for (const Case& c : cases) {

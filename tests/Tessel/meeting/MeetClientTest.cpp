@@ -382,6 +382,7 @@ TEST_F(MeetClient, RemovingAMemberGivesUpItsMicrophoneAndAStrangerChangesNothing
   EXPECT_EQ(client.MicHolders(), (std::vector<int>{5, 6}));
   EXPECT_FALSE(client.Members().Find(6));
   EXPECT_TRUE(client.Members().Find(5));
+  EXPECT_EQ(client.Members().Ids(), std::vector<int>{5});
 }
 
 class Ignored : public MEET::IClientCallback {

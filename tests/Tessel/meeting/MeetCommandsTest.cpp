@@ -195,7 +195,7 @@ TEST_F(MeetCommands, EachCommandSendsOnlyWhenItsPreconditionHolds) {
          MeetNotificationT<MeetData> notice;
          notice.user_id = self;
          notice.text = L"exam at ten";
-         return std::vector<std::string>{Frame(notice, 0, 4)};
+         return std::vector<std::string>{Frame(notice, self, 4)};
        }},
       {"layout, camera and switches", 9, 0, {},
        [](CommandClient& c) {

@@ -1,5 +1,5 @@
-// The directory test server's meetings: creating them, answering what a join asks, and keeping
-// the contexts stored after a meeting.
+// The directory test server's meetings: creating them, answering what a join asks, denying them
+// to members forced out, and keeping the contexts stored after a meeting.
 #include "servers/directory/DirectoryServer.h"
 
 namespace TestServers {
@@ -18,6 +18,17 @@ int DirectoryServer::AddMeeting(DirectoryMeeting meeting) {
 std::vector<NewMeetingT<IData>> DirectoryServer::CreatedMeetings() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return created_;
+}
+
+DirectoryMeeting DirectoryServer::Meeting(int meeting) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = meetings_.find(meeting);
+  return found == meetings_.end() ? DirectoryMeeting() : found->second;
+}
+
+void DirectoryServer::StoreContext(int meeting, const std::vector<uint8_t>& context) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  contexts_[meeting] = context;
 }
 
 std::vector<uint8_t> DirectoryServer::StoredContext(int meeting) const {
@@ -70,6 +81,17 @@ void DirectoryServer::InstallMeetingHandlers() {
   });
   HandleLocked<StoreMeetContextT<RootData>>([this](StoreMeetContextT<RootData>& request) {
     contexts_[request.meeting] = request.context;
+  });
+  HandleLocked<LoadMeetContextT<RootData>>([this](LoadMeetContextT<RootData>& request) {
+    const auto stored = contexts_.find(request.meeting);
+    request.context = stored == contexts_.end() ? std::vector<uint8_t>() : stored->second;
+  });
+  // A member forced out of a meeting is denied it from then on.
+  HandleLocked<AddMeetingDenyT<RootData>>([this](AddMeetingDenyT<RootData>& request) {
+    const auto found = meetings_.find(request.value1);
+    if (found == meetings_.end()) return;
+    std::wstring& denied = found->second.info.denied;
+    denied += (denied.empty() ? L"" : L"|") + std::to_wstring(request.value2);
   });
 }
 

@@ -102,6 +102,10 @@ class DirectoryServer {
   // The meetings created by NewMeeting and the contexts stored, by meeting.
   std::vector<ROOT::NewMeetingT<SmartData::IData>> CreatedMeetings() const;
   std::vector<uint8_t> StoredContext(int meeting) const;
+  // The context LoadMeetContext answers for the meeting, as if a meeting had stored it.
+  void StoreContext(int meeting, const std::vector<uint8_t>& context);
+  // The meeting as GetMeeting answers it.
+  DirectoryMeeting Meeting(int meeting) const;
 
   // The tables as the replies show them.
   std::vector<ROOT::FriendT<SmartData::IData>> Friends(int owner) const;

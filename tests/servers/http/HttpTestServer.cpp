@@ -78,6 +78,8 @@ const char* Reason(int status) {
   }
 }
 
+}  // namespace
+
 std::string SerializeHead(const Response& response) {
   std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
   for (const auto& header : response.headers) text += header.first + ": " + header.second + "\r\n";
@@ -85,8 +87,6 @@ std::string SerializeHead(const Response& response) {
   text += "Connection: close\r\n\r\n";
   return text;
 }
-
-}  // namespace
 
 Response Answer(const std::map<std::string, Response>& routes, const RecordedRequest& request, bool& silent) {
   silent = false;
@@ -155,6 +155,7 @@ struct Server::Impl {
   int silent = 0;
   std::atomic<int> trickled{0};
   std::map<std::string, Response> routes;
+  std::map<std::string, Handler> handlers;
   std::string folder;
   std::vector<RecordedRequest> requests;
   std::list<std::shared_ptr<tcp::socket>> sockets;
@@ -232,7 +233,11 @@ void Server::Impl::Serve(Stream& stream) {
   {
     std::unique_lock<std::mutex> guard(lock);
     requests.push_back(request);
-    if (routes.count(request.target.substr(0, request.target.find('?'))) || !FolderAnswer(folder, request, response)) {
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    const auto handler = handlers.find(path);
+    if (handler != handlers.end()) {
+      response = handler->second(request);
+    } else if (routes.count(path) || !FolderAnswer(folder, request, response)) {
       response = Answer(routes, request, silent);
     }
     if (silent) {
@@ -300,6 +305,11 @@ std::string Server::Url(const std::string& path) const {
 void Server::SetRoute(const std::string& path, const Response& response) {
   std::lock_guard<std::mutex> guard(impl_->lock);
   impl_->routes[path] = response;
+}
+
+void Server::SetHandler(const std::string& path, Handler handler) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->handlers[path] = std::move(handler);
 }
 
 void Server::ServeFolder(const std::string& folder) {

@@ -11,11 +11,13 @@
 //   /loop                 302 to itself
 //   /echo                 200, "<method>\n<content-type>\n<body>"
 //   /silent               reads the request and never answers
-// Routes set with SetRoute take precedence (matched on the path without its query); a folder set
-// with ServeFolder answers before the built-in table with the files below it.
+// Handlers set with SetHandler answer first, then routes set with SetRoute (both matched on the
+// path without its query); a folder set with ServeFolder answers before the built-in table with
+// the files below it.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +45,9 @@ struct RecordedRequest {
 
 class Server {
  public:
+  // Answers a request on a server thread, with the server's lock held.
+  using Handler = std::function<Response(const RecordedRequest& request)>;
+
   // Plain HTTP.
   Server();
   // HTTPS with a PEM certificate (chain) and key.
@@ -55,6 +60,7 @@ class Server {
   // "http://127.0.0.1:<port><path>" (https for a TLS server).
   std::string Url(const std::string& path) const;
   void SetRoute(const std::string& path, const Response& response);
+  void SetHandler(const std::string& path, Handler handler);
   // Serves GET requests with the files of `folder` (paths that climb out are not found).
   void ServeFolder(const std::string& folder);
   std::vector<RecordedRequest> Requests() const;
@@ -69,6 +75,8 @@ class Server {
   unsigned short port_ = 0;
 };
 
+// The status line and headers the server writes before the body of a response.
+std::string SerializeHead(const Response& response);
 // The answer of a route for a request (the built-in table above, after the set routes).
 // `silent` is set for a request that must never be answered.
 Response Answer(const std::map<std::string, Response>& routes, const RecordedRequest& request, bool& silent);

@@ -133,6 +133,7 @@ bool MeetingServer::Cut(int fd, Connection& connection) {
 
 bool MeetingServer::HandleFrame(int fd, Connection& connection, const char* frame, uint32_t total) {
   const int type = static_cast<int>(ReadLe(frame + 6, 2));
+  if (silent_) return Listen(connection, type, frame, total);
   if (type == MEET::MemberJoinT<MEET::MeetData>::kType) {
     Join(fd, connection, frame, total);
     if (connection.userId) received_[connection.userId].emplace_back(frame, total);
@@ -160,9 +161,25 @@ bool MeetingServer::HandleFrame(int fd, Connection& connection, const char* fram
   return true;
 }
 
+// Silent: every frame is kept and counted, nothing is answered or passed on.
+bool MeetingServer::Listen(Connection& connection, int type, const char* frame, uint32_t total) {
+  if (type == MEET::MemberJoinT<MEET::MeetData>::kType) {
+    MEET::MemberJoinT<MEET::MeetData> join;
+    if (!Decode(join, frame, total)) return false;
+    ++joins_;
+    connection.userId = join.member.user_id;
+    connection.meetId = static_cast<int>(ReadLe(frame + 12, 4));
+  }
+  if (connection.userId == 0) return false;
+  if (type == MEET::HeartBeatT<MEET::MeetData>::kType) ++heartbeats_;
+  received_[connection.userId].emplace_back(frame, total);
+  return true;
+}
+
 void MeetingServer::Join(int fd, Connection& connection, const char* frame, uint32_t total) {
   MEET::MemberJoinT<MEET::MeetData> join;
   if (!Decode(join, frame, total)) return;
+  ++joins_;
   if (connection.userId) Leave(connection);
   connection.userId = join.member.user_id;
   connection.meetId = static_cast<int>(ReadLe(frame + 12, 4));
@@ -238,6 +255,10 @@ void MeetingServer::Changed(int meetId) {
 
 void MeetingServer::Leave(Connection& connection) {
   if (connection.userId == 0) return;
+  if (silent_) {
+    connection.userId = 0;
+    return;
+  }
   Meeting& meeting = meetings_[connection.meetId];
   auto& members = meeting.members;
   members.erase(std::remove_if(members.begin(), members.end(),

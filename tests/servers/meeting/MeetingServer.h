@@ -62,8 +62,13 @@ class MeetingServer {
   void DropAll();
   // From now on every frame the server sends leaves one byte per send.
   void SplitByteByByte(bool on) { byteByByte_ = on; }
+  // From now on the MCU keeps and counts what it gets and answers or passes on nothing: a test
+  // tells the client the meeting's records itself.
+  void Silence(bool on) { silent_ = on; }
 
   int Heartbeats() const { return heartbeats_.load(); }
+  // The members' joins taken (again after a reconnect).
+  int Joins() const { return joins_.load(); }
   // The frames a member sent, whole and in arrival order, from its join on.
   std::vector<std::string> FramesFrom(int userId) const;
   // Members of the meeting the server knows as joined, in joining order.
@@ -95,6 +100,7 @@ class MeetingServer {
   bool Read(int fd);
   bool HandleFrame(int fd, Connection& connection, const char* frame, uint32_t total);
   void Join(int fd, Connection& connection, const char* frame, uint32_t total);
+  bool Listen(Connection& connection, int type, const char* frame, uint32_t total);
   // False for a frame that is not the request it claims to be.
   bool Request(const Connection& connection, int type, const char* frame, uint32_t total);
   void Leave(Connection& connection);
@@ -114,6 +120,8 @@ class MeetingServer {
   std::map<int, std::vector<std::string>> received_;  // by sender
   std::atomic<bool> byteByByte_{false};
   std::atomic<int> heartbeats_{0};
+  std::atomic<int> joins_{0};
+  std::atomic<bool> silent_{false};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -316,8 +316,19 @@ void MessengerServer::SendAs(int target, Bytes bytes) {
   SendTo(it->second, bytes);
 }
 
+void MessengerServer::SetGroup(int group, const std::vector<int>& members) {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  groups_[group] = members;
+}
+
 void MessengerServer::Forward(const Bytes& bytes, const MSGR::MsgrHeader& header) {
   if (header.target == serverId_ || header.target == header.sender) return;
+  const auto group = groups_.find(header.target);
+  if (header.type == MSGR::GroupMessageT<MSGR::MsgrData>::kType && group != groups_.end()) {
+    for (int member : group->second)
+      if (member != header.sender) SendAs(member, bytes);
+    return;
+  }
   auto it = endpoints_.find(header.target);
   if (it == endpoints_.end()) return;
   Bytes copy = bytes;

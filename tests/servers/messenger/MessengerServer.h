@@ -57,6 +57,10 @@ class MessengerServer {
   // everybody counts as everybody's friend; a client shows only the rows it has.
   void SetRelayPresence(bool relay) { relayPresence_ = relay; }
 
+  // As a server that knows the group's members: a group message (7007) addressed to the group goes
+  // on to every other member it knows the endpoint of, each as its own datagram.
+  void SetGroup(int group, const std::vector<int>& members);
+
   // Whether Received, Sent and Acks keep what passes (they do by default); a long run such as a
   // benchmark's turns it off, since they grow with every datagram.
   void SetKeepTraffic(bool keep) { keepTraffic_ = keep; }
@@ -135,6 +139,7 @@ class MessengerServer {
   mutable std::recursive_mutex lock_;  // everything below
   std::vector<std::unique_ptr<Relay>> relays_;
   std::map<int, Netlib::SocketAddress> endpoints_;
+  std::map<int, std::vector<int>> groups_;
   // The last datagram of each (sender, sequence) among the latest kSeenKept ones: a re-send
   // repeats its bytes, a restarted client reuses its sequences with other bytes. A long run (by
   // hand, or a benchmark's) forgets the oldest, which no client re-sends any more.

@@ -10,7 +10,22 @@ void Put(uint8_t* header, size_t offset, T value) {
   std::memcpy(header + offset, &value, sizeof value);
 }
 
+template <class T>
+T Get(const uint8_t* header, size_t offset) {
+  T value;
+  std::memcpy(&value, header + offset, sizeof value);
+  return value;
+}
+
 }  // namespace
+
+namespace MEET {
+
+int HeaderSender(const MeetData& record) { return Get<int32_t>(record.header, 8); }
+int HeaderMeeting(const MeetData& record) { return Get<int32_t>(record.header, 12); }
+int HeaderExtra(const MeetData& record) { return Get<int32_t>(record.header, 16); }
+
+}  // namespace MEET
 
 void FillMeetHeader(int sender, int extra, int meeting, MEET::MeetData* record) {
   if (!record) return;

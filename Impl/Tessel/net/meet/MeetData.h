@@ -14,6 +14,12 @@ class MeetData : public SmartData::HeaderData<20> {};
 bool SaveData(const MeetData& record, void* buffer, size_t capacity);
 bool LoadData(MeetData& record, const void* data, size_t length);
 
+// The numbers of a record's header copy: who sent it, its meeting, and the member it is meant
+// for or about (0: the whole meeting).
+int HeaderSender(const MeetData& record);
+int HeaderMeeting(const MeetData& record);
+int HeaderExtra(const MeetData& record);
+
 }  // namespace MEET
 
 // Fills the header copy before the record is sent: magic, GetSize() + 20, GetType() and the three

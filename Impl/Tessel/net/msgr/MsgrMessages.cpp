@@ -17,8 +17,9 @@ std::wstring ScreenCapFileName(int sender, uint32_t tick, const std::wstring& im
   for (wchar_t& c : name) {
     if (!IsPlain(c)) c = L'_';
   }
-  name.erase(0, name.find_first_not_of(L'.'));  // no ".." and no hidden files
   if (name.size() > kLongestName) name.erase(0, name.size() - kLongestName);  // keeps the extension
+  // After the cut, which may leave a dot first: no ".." and no hidden files.
+  name.erase(0, name.find_first_not_of(L'.'));
   if (name.empty()) name = L"image";
   return std::to_wstring(sender) + L"_" + std::to_wstring(tick) + L"_" + name;
 }

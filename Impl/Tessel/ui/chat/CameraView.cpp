@@ -2,11 +2,10 @@
 
 #include <boost/make_shared.hpp>
 
-#include <cwchar>
-
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
@@ -116,7 +115,7 @@ void CCameraView::OpenChosen() {
   tile_.EnableVideo(FALSE);
   const std::wstring camera = ChosenCamera();
   if (camera.empty()) return;
-  int size = sizes_ ? static_cast<int>(std::wcstol(GetSelectValue(sizes_).c_str(), nullptr, 10)) : 0;
+  int size = sizes_ ? TextToInt(GetSelectValue(sizes_)) : 0;
   if (size == 0) size = kDefaultSize;
   if (video_.OpenEncoder(camera.c_str(), size) != 0) return;
   openedSize_ = size;

@@ -16,9 +16,13 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/managers/DirectoryQueue.h"
 #include "Tessel/managers/MeetMgr.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/ui/chat/InviteEvents.h"
 #include "Tessel/ui/chat/P2PView.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 
 using htmlayout::dom::element;
 
@@ -38,6 +42,10 @@ const UINT kFrameFlash = 4015, kFrameToFront = 4016;
 
 bool IsMeeting(int type) { return type == CChatPage_Invite::kMeeting || type == CChatPage_Invite::kWhiteboard; }
 bool IsCall(int type) { return type == CChatPage_Invite::kVoice || type == CChatPage_Invite::kVideo; }
+
+// Who sent a datagram is its header's sender as the server relayed it, never the id its body
+// names.
+int SenderOf(const MSGR::MsgrData& record) { return MSGR::HeaderOf(record).sender; }
 
 std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); }
 
@@ -96,6 +104,15 @@ bool CChatPage_Invite::OnEvent(UINT message, SmartData::IData* data) {
       return false;
     case UI::CloseQueryT<UI::UiData>::kType:
       return OnUiData_CloseQuery();
+    case UI::ClientStateChangedT<UI::UiData>::kType:
+      // Logging off still has the transport; once offline nothing can be sent any more.
+      if (auto* changed = As<UI::ClientStateChangedT<UI::UiData>>(data); changed && changed->state == Tessel::kLoggingOff)
+        CancelUnderWay();
+      return false;
+    case UI::MeetingCheckedT<UI::UiData>::kType:
+      if (auto* checked = As<UI::MeetingCheckedT<UI::UiData>>(data))
+        OnMeetingChecked(checked->meet_id, checked->found != 0, checked->kind, checked->name, checked->creator);
+      return true;
     case UI::CmdInviteT<UI::UiData>::kType:
       if (auto* command = As<UI::CmdInviteT<UI::UiData>>(data)) OnUiData_CmdInvite(command->id, command->type, command->svrid);
       return true;
@@ -127,6 +144,11 @@ LRESULT CChatPage_Invite::OnDocumentComplete() {
   return 0;
 }
 
+LRESULT CChatPage_Invite::OnDestoryPage() {
+  CancelUnderWay();
+  return CHTMLView<CChatPage_Invite>::OnDestoryPage();
+}
+
 void CChatPage_Invite::OnUiData_CmdInvite(int id, int type, int server) {
   if (record_.state != kIdle || record_.id > 0) return Notify(L"ERROR_INVITEEXIST");
   const int peer = client_.GetFriend().friend_id;
@@ -155,7 +177,7 @@ void CChatPage_Invite::OnUiData_CmdInvite(int id, int type, int server) {
 
 bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
   // Another user's request is not this window's business, busy or not.
-  if (request.sender != client_.GetFriend().friend_id) return false;
+  if (SenderOf(request) != client_.GetFriend().friend_id) return false;
   if (record_.state != kIdle || record_.id > 0) {
     Notify(L"ERROR_INVITEEXIST");
     return false;
@@ -176,8 +198,10 @@ bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
   ReplaceAll(notice, L"%USERNAME%", client_.GetShowName());
   ReplaceAll(notice, L"%DEVICE%", client_.GetDeviceName());
   MsgrMgr::Instance()->ShowNotify(notice, 3);
-  record_ = Record{request.sender, request.type, request.id, request.svrid, 2, kIdle, GetTickCount()};
+  record_ = Record{SenderOf(request), request.type, request.id, request.svrid, 2, kIdle, GetTickCount()};
+  meeting_ = Meeting();
   SetState(kReceived);
+  if (IsMeeting(request.type)) CheckMeeting(request.id);
   if (HWND frame = client_.GetFrameWnd(); frame && ::IsWindow(frame)) {
     ::SendMessageW(frame, kFrameFlash, 0, 0);
     ::SendMessageW(frame, kFrameToFront, 0, 0);
@@ -186,7 +210,7 @@ bool CChatPage_Invite::OnMsgrData_InviteReq(const InviteReq& request) {
 }
 
 bool CChatPage_Invite::OnMsgrData_InviteAck(const InviteAck& answer) {
-  if (record_.state != kSent || answer.sender != client_.GetFriend().friend_id || answer.id != record_.id) return false;
+  if (record_.state != kSent || SenderOf(answer) != client_.GetFriend().friend_id || answer.id != record_.id) return false;
   if (answer.answer == 1) {
     Post(kMsgAccepted, 0);
     Notify(L"MSG_CHAT_INVITEACCEPT");
@@ -206,7 +230,7 @@ bool CChatPage_Invite::OnMsgrData_InviteAck(const InviteAck& answer) {
 }
 
 bool CChatPage_Invite::OnMsgrData_InviteCancel(const InviteCancel& cancel) {
-  if (record_.state != kReceived || cancel.sender != client_.GetFriend().friend_id || cancel.id != record_.id)
+  if (record_.state != kReceived || SenderOf(cancel) != client_.GetFriend().friend_id || cancel.id != record_.id)
     return false;
   Notify(L"MSG_CHAT_INVITECANCEL");
   End(kCancelled);
@@ -216,6 +240,47 @@ bool CChatPage_Invite::OnMsgrData_InviteCancel(const InviteCancel& cancel) {
     ::SendMessageW(frame, kFrameToFront, 0, 0);
   }
   return true;
+}
+
+void CChatPage_Invite::CheckMeeting(int meetingId) {
+  HWND page = m_hWnd;
+  DirectoryQueue::Post([page, meetingId] {
+    MeetMgr::Made made;
+    auto checked = boost::make_shared<UI::MeetingCheckedT<UI::UiData>>();
+    checked->meet_id = meetingId;
+    checked->found = MeetMgr::funcRoot_GetMeetingMade(meetingId, made) ? 1 : 0;
+    checked->kind = made.kind;
+    checked->name = made.name;
+    checked->creator = made.creator;
+    Tessel::Instance()->PostData(page, checked);
+  });
+}
+
+// A meeting the directory does not hold, or one neither of the two made, is a third party's: the
+// invitation is declined and the user told, and nobody joins it.
+void CChatPage_Invite::OnMeetingChecked(int meetingId, bool found, int kind, const std::wstring& name,
+                                        const std::wstring& creator) {
+  // The first answer about the invitation's meeting decides.
+  if (record_.state != kReceived || record_.id != meetingId || !IsMeeting(record_.type) || meeting_.checked) return;
+  if (!found || kind != kPrivateMeeting || !IsOneOfUs(creator)) {
+    CLogHelper::Log(1, L"CChatPage_Invite::OnMeetingChecked()", L"Meeting %d (kind %d, made by %ls) refused", meetingId,
+                    kind, creator.c_str());
+    Notify(L"ERROR_INVITE_BADMEETING");
+    SendInviteAck(record_.id, 0);
+    return;
+  }
+  meeting_ = Meeting{true, name, creator};
+  UpdatePanel();
+}
+
+// The directory names the maker by user id or by account, in any case.
+bool CChatPage_Invite::IsOneOfUs(const std::wstring& creator) {
+  if (creator.empty()) return false;
+  const std::wstring made = LowerText(creator);
+  const DB::tFriend& peer = client_.GetFriend();
+  Tessel* core = Tessel::Instance();
+  return made == std::to_wstring(peer.friend_id) || (!peer.email.empty() && made == LowerText(peer.email)) ||
+         made == std::to_wstring(core->GetUserId()) || made == LowerText(core->GetAccount());
 }
 
 bool CChatPage_Invite::OnUiData_MsgrTimeout(int sequence) {
@@ -262,6 +327,8 @@ void CChatPage_Invite::OnTimer() {
 }
 
 void CChatPage_Invite::AcceptInvite() {
+  // A whiteboard's meeting is joined only once the directory said whose it is.
+  if (record_.state != kReceived || (IsMeeting(record_.type) && !meeting_.checked)) return;
   InviteAck answer;
   answer.sender = Tessel::Instance()->GetUserId();
   answer.id = record_.id;
@@ -356,6 +423,29 @@ void CChatPage_Invite::Post(UINT message, WPARAM wParam) {
 
 void CChatPage_Invite::Notify(const wchar_t* key) { MsgrMgr::Instance()->ShowNotify(Text(key), 3); }
 
+// A received whiteboard invitation says which meeting it is and who made it once the directory
+// told, and is not to be accepted before.
+void CChatPage_Invite::ShowMeeting(element& root) {
+  element meeting = root.find_first("[id='invite_meeting']");
+  element accept = root.find_first("[id='BTN_ACCEPT']");
+  const bool waiting = record_.direction == 2 && IsMeeting(record_.type) && !meeting_.checked;
+  const unsigned disabled = STATE_DISABLED;
+  if (accept) accept.set_state(waiting ? disabled : 0u, waiting ? 0u : disabled, false);
+  if (!meeting) return;
+  std::wstring line;
+  if (waiting) {
+    line = Text(L"TEXT_INVITE_CHECKING");
+  } else if (record_.direction == 2 && IsMeeting(record_.type)) {
+    const std::wstring made = LowerText(meeting_.creator);
+    const bool peers = made != std::to_wstring(Tessel::Instance()->GetUserId()) &&
+                       made != LowerText(Tessel::Instance()->GetAccount());
+    line = Text(L"TEXT_INVITE_MEETING");
+    ReplaceAll(line, L"%MEETNAME%", meeting_.name);
+    ReplaceAll(line, L"%CREATOR%", peers ? client_.GetShowName() : Tessel::Instance()->GetFullname());
+  }
+  meeting.set_text(line.c_str());
+}
+
 void CChatPage_Invite::UpdatePanel() {
   element root = GetRootElement();
   if (!root) return;
@@ -377,10 +467,11 @@ void CChatPage_Invite::UpdatePanel() {
     ReplaceAll(line, L"%NAME%", name);
     ReplaceAll(line, L"%TYPE%", typeText);
     text.set_text(line.c_str());
+    ShowMeeting(root);
     if (element avatar = root.find_first("[id='invite_avatar']")) {
       const std::wstring& path = client_.GetFriend().avatar;
       const std::wstring url = !path.empty() && GetFileLength(path.c_str()) > 0 ? L"file://" + path : L"user_logo.png";
-      avatar.set_style_attribute("background-image", (L"url(" + url + L")").c_str());
+      avatar.set_style_attribute("background-image", htmlayout::CssUrl(url).c_str());
     }
   }
   root.update();

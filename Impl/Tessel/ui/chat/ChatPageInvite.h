@@ -35,6 +35,14 @@ class CChatPage_Invite : public htmlayout::CHTMLView<CChatPage_Invite> {
     int state = kIdle;
     DWORD start = 0;
   };
+  // A received whiteboard invitation's meeting as the directory knows it, once checked.
+  struct Meeting {
+    bool checked = false;
+    std::wstring name;
+    std::wstring creator;
+  };
+  // The kind of meeting a whiteboard invitation is for: the two users' own.
+  static constexpr int kPrivateMeeting = 17;
 
   explicit CChatPage_Invite(MSGR::IChatClient& client) : client_(client) {}
   ~CChatPage_Invite() override;
@@ -45,12 +53,16 @@ class CChatPage_Invite : public htmlayout::CHTMLView<CChatPage_Invite> {
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   LRESULT OnDocumentComplete() override;
+  // The window going, however it is closed, withdraws what is under way.
+  LRESULT OnDestoryPage() override;
 
   const Record& Invitation() const { return record_; }
+  const Meeting& InvitedMeeting() const { return meeting_; }
   const std::vector<int>& SentList() const { return sent_; }
   // Whether an invitation is being sent or answered, whatever the panel shows.
   bool IsUnderWay() const { return record_.state == kSent || record_.state == kReceived; }
-  // Withdraws or declines the invitation under way without asking (the chat window closing).
+  // Withdraws or declines the invitation under way without asking (the chat window closing, the
+  // user logging off), so the peer's panel closes too.
   void CancelUnderWay();
 
  private:
@@ -65,6 +77,11 @@ class CChatPage_Invite : public htmlayout::CHTMLView<CChatPage_Invite> {
   bool OnMsgrData_InviteReq(const InviteReq& request);
   bool OnMsgrData_InviteAck(const InviteAck& answer);
   bool OnMsgrData_InviteCancel(const InviteCancel& cancel);
+  // A received whiteboard invitation is taken only for a meeting one of the two users made: the
+  // directory is asked off this thread, and Accept waits for its answer.
+  void CheckMeeting(int meetingId);
+  void OnMeetingChecked(int meetingId, bool found, int kind, const std::wstring& name, const std::wstring& creator);
+  bool IsOneOfUs(const std::wstring& creator);
   bool OnUiData_MsgrTimeout(int sequence);
   void OnUiData_MsgrNetError(int error);
   void OnUiData_FriendInfoChanged(int friendId);
@@ -87,9 +104,11 @@ class CChatPage_Invite : public htmlayout::CHTMLView<CChatPage_Invite> {
   void Post(UINT message, WPARAM wParam);
   void Notify(const wchar_t* key);
   void UpdatePanel();
+  void ShowMeeting(htmlayout::dom::element& root);
 
   MSGR::IChatClient& client_;
   Record record_;
+  Meeting meeting_;
   // What this page sent for the invitation under way: a time-out of one of these ends it.
   std::vector<int> sent_;
 };

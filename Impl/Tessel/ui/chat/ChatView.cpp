@@ -15,12 +15,9 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 
 using htmlayout::dom::element;
-
-namespace {
-
-}  // namespace
 
 CChatView::CChatView() : chat_(NVChatCtrl::kChat, this), info_(*this), invite_(*this) {}
 
@@ -102,13 +99,8 @@ LRESULT CChatView::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
     request->outControlHwnd = invite_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0);
     return 0;
   }
-  if (id != L"CTRL_CHAT") return 0;
-  if (!chat_.Create(request->inHwndParent, none, nullptr, kViewStyle, 0,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlId))))
-    return 0;
-  request->outControlHwnd = chat_.m_hWnd;
-  chat_.SetConversationId(friend_.friend_id);
-  chat_.SetMemberValue(friend_.friend_id, friend_.fullname);
+  if (id == L"CTRL_CHAT")
+    chat_.CreateInWidget(request, kControlId, friend_.friend_id, friend_.friend_id, friend_.fullname);
   return 0;
 }
 
@@ -161,19 +153,13 @@ void CChatView::RefreshFriendInfo() {
   if (HWND frame = GetFrameWnd()) ::SendMessageW(frame, htmlayout::WM_FRAME_CAPTION, reinterpret_cast<WPARAM>(caption.c_str()), 0);
 }
 
-// The path goes through the style engine's own URL quoting, so a quote or a parenthesis in it
-// cannot end the value.
+// The path is quoted, so a quote or a parenthesis in it cannot end the value.
 void CChatView::UpdateAvatar() {
   element avatar = GetRootElement().find_first("[id='CTRL_AVATAR']");
   if (!avatar) return;
   std::wstring url = L"user_logo.png";
   if (!friend_.avatar.empty() && GetFileLength(friend_.avatar.c_str()) > 0) url = L"file://" + friend_.avatar;
-  std::wstring quoted;
-  for (wchar_t c : url) {
-    if (c == L'"' || c == L'\\' || c == L'\n' || c == L'\r') quoted += L'\\';
-    quoted += c;
-  }
-  avatar.set_style_attribute("background-image", (L"url(\"" + quoted + L"\")").c_str());
+  avatar.set_style_attribute("background-image", htmlayout::CssUrl(url).c_str());
   avatar.update();
 }
 

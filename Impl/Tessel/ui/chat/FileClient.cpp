@@ -1,6 +1,8 @@
 #include "Tessel/ui/chat/FileClient.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
@@ -38,6 +40,24 @@ class StunFileLink : public FileLink {
 
 }  // namespace
 
+// Reports run under the owner's own mutex, so Close can cut them: once it returned none is under
+// way and none follows. Progress is reported under the client's lock too, so it arrives in order;
+// Close takes the two one after the other, never one inside the other. The owner's handler only
+// posts and queues, so holding them is brief.
+struct FileClient::Owner {
+  void Report(const Outcome& outcome) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (handler) handler(outcome.state, outcome.total, outcome.done, outcome.reason);
+  }
+  void Cut() {
+    std::lock_guard<std::mutex> hold(lock);
+    handler.clear();
+  }
+  std::mutex lock;
+  StateHandler handler;
+  std::wstring placed;  // where the received file ended up, under the lock
+};
+
 std::unique_ptr<FileLink> MakeStunFileLink(int ownId, int peerId, int role, const FileLinkHandlers& handlers) {
   return std::make_unique<StunFileLink>(ownId, peerId, role, handlers);
 }
@@ -49,8 +69,9 @@ FileClient::FileClient(int fileId, int ownId, int peerId, int role, const std::w
       ownId_(ownId),
       peerId_(peerId),
       role_(role == kSender ? kSender : kReceiver),
-      onState_(std::move(onState)),
+      owner_(std::make_shared<Owner>()),
       path_(path) {
+  owner_->handler = std::move(onState);
   stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   FileLinkHandlers handlers;
@@ -61,8 +82,11 @@ FileClient::FileClient(int fileId, int ownId, int peerId, int role, const std::w
   if (role_ == kReceiver) received_.assign(static_cast<size_t>(total_ / kBlockPayload + 1), 0);
 }
 
+// A client that lingered is destroyed only here, once its thread ended by itself.
 FileClient::~FileClient() {
   Close();
+  while (!Stop(kTurnMs)) {
+  }
   CloseHandle(wakeEvent_);
   CloseHandle(stopEvent_);
 }
@@ -71,18 +95,26 @@ bool FileClient::Connect(const Netlib::SocketAddress& server, int session, uint3
   return link_ && link_->Join(server, session, peerLanAddress);
 }
 
-void FileClient::Close() {
+bool FileClient::Close() {
+  owner_->Cut();
   {
     CAutoLock hold(&lock_);
     closing_ = true;
   }
-  // The thread only waits on its events and the lock, so it ends once asked; it is never killed.
-  while (!Stop(kTurnMs)) {
-  }
+  // The thread waits a turn at most and never for the owner, so it ends once asked; one that does
+  // not is left to end by itself, never killed.
+  const bool ended = Stop(kCloseWaitMs) != 0;
   if (link_) link_->Close();
   CAutoLock hold(&lock_);
-  reader_.Close();
+  if (ended) reader_.Close();  // else the thread still reads; it closes the source as it ends
   writer_.Close();
+  // A part of a file is nobody's; a whole one belongs to its move into place.
+  if (!placing_ && !tempPath_.empty()) DeleteFileW(tempPath_.c_str());
+  return ended;
+}
+
+void FileClient::Linger(boost::shared_ptr<FileClient> client) {
+  std::thread([client]() mutable { client.reset(); }).detach();
 }
 
 int FileClient::SendAcked(const void* data, int length) { return link_ ? link_->SendDataAcked(data, length) : 0; }
@@ -93,15 +125,21 @@ void FileClient::SignalStop() {
   SetEvent(wakeEvent_);
 }
 
-void FileClient::Report(int state, int total, int done, int reason) {
-  if (onState_) onState_(state, total, done, reason);
+void FileClient::Report(const Outcome& outcome) {
+  if (outcome.state != 0) owner_->Report(outcome);
+}
+
+FileClient::Outcome FileClient::Fail(int reason) {
+  ended_ = true;
+  SignalStop();
+  return Outcome{4, 0, 0, reason};
 }
 
 void FileClient::Pause(HANDLE event, DWORD ms) { WaitForSingleObject(event, ms); }
 
 std::wstring FileClient::Path() const {
-  CAutoLock hold(&lock_);
-  return path_;
+  std::lock_guard<std::mutex> hold(owner_->lock);
+  return owner_->placed.empty() ? path_ : owner_->placed;
 }
 
 int FileClient::BytesReceived() const {
@@ -119,27 +157,23 @@ void FileClient::OnStunState(int oldLevel, int newLevel, int reason) {
       CAutoLock hold(&lock_);
       if (ended_) return;
     }
-    if (reason > 0) {
-      Report(4, 0, 0, reason);
-    } else {
-      Report(3, 0, 0, 0);
-    }
+    Report(reason > 0 ? Outcome{4, 0, 0, reason} : Outcome{3, 0, 0, 0});
     SignalStop();
     return;
   }
   if (newLevel != STUN::STUN_HOLE) {
-    Report(1, 0, 0, 0);
+    Report(Outcome{1, 0, 0, 0});
     return;
   }
-  Report(2, 0, 0, 0);
+  Report(Outcome{2, 0, 0, 0});
   CAutoLock hold(&lock_);
   if (closing_ || ended_ || m_thread) return;
-  if (!Prepare()) {
-    CLogHelper::Log(1, L"FileClient::OnStunState()", L"Cannot open the file of session %d", fileId_);
-    Report(4, 0, 0, kReasonFile);
+  if (Prepare()) {
+    Start();
     return;
   }
-  Start();
+  CLogHelper::Log(1, L"FileClient::OnStunState()", L"Cannot open the file of session %d", fileId_);
+  Report(Fail(kReasonFile));
 }
 
 // Before the thread runs, so a block or request that arrives at once finds the file open.
@@ -167,7 +201,7 @@ void FileClient::OnDataReceived(const void* data, int length) {
     if (length != kBlockHeaderSize) return;
     CAutoLock hold(&lock_);
     if (header.total != total_) return;
-    OnFileRequest(header.offset);
+    Report(OnFileRequest(header.offset));
     return;
   }
   OnFileData(static_cast<const uint8_t*>(data), length);
@@ -216,19 +250,18 @@ int FileClient::SendNext(int serial) {
   return n;
 }
 
-void FileClient::OnFileRequest(int offset) {
+FileClient::Outcome FileClient::OnFileRequest(int offset) {
   lastActivity_ = GetTickCount();
   if (offset == kCompletionOffset) {
-    if (ended_) return;
+    if (ended_) return Outcome();
     ended_ = true;
     nextSerial_ = -1;
     SignalStop();
-    Report(3, 0, 0, 0);
-    return;
+    return Outcome{3, 0, 0, 0};
   }
-  if (offset < 0 || offset >= total_ || offset % kBlockPayload != 0) return;
+  if (offset < 0 || offset >= total_ || offset % kBlockPayload != 0) return Outcome();
   requested_ = offset;
-  Report(2, total_, offset, 0);
+  const Outcome progress{2, total_, offset, 0};
   const int serial = offset / kBlockPayload;
   DebugPrintf(L"FileClient::OnFileRequest() ---- Recv Request for [serial:%d]\r\n", serial);
   const int ahead = nextSerial_.load() - serial;
@@ -243,6 +276,7 @@ void FileClient::OnFileRequest(int offset) {
   }
   window_ = window > 0 ? window : kWindowTrim;
   SetEvent(wakeEvent_);
+  return progress;
 }
 
 DWORD FileClient::RunReceiver() {
@@ -295,46 +329,40 @@ void FileClient::OnFileData(const uint8_t* data, int length) {
   const size_t serial = static_cast<size_t>(header.offset / kBlockPayload);
   if (received_[serial] < 0) return;
   const int written = writer_.Write(data + kBlockHeaderSize, expected, header.offset);
-  if (written == 0) return;  // asked for again
+  if (written == 0) {
+    // The folder or the disk takes no more: asking again would fail again for ever.
+    CLogHelper::Log(1, L"FileClient::OnFileData()", L"Block %d of session %d cannot be written",
+                    static_cast<int>(serial), fileId_);
+    Report(Fail(kReasonFile));
+    return;
+  }
   bytesReceived_ += written;
   received_[serial] = -1;
   DebugPrintf(L"[ OnFileData-OK:%d(%d)]\n", static_cast<int>(serial), written);
-  if (bytesReceived_ == total_) {
-    OnFileComplete();
-    return;
-  }
-  Report(2, total_, bytesReceived_, 0);
+  Report(bytesReceived_ == total_ ? OnFileComplete() : Outcome{2, total_, bytesReceived_, 0});
 }
 
-void FileClient::OnFileComplete() {
+// The sender is told first, as it waits for nothing else; the file then goes into place on a
+// thread of its own, since a copy to another file system can take long and must hold up neither
+// the lock nor a network thread. Only a file that is there is reported finished.
+FileClient::Outcome FileClient::OnFileComplete() {
   ended_ = true;
-  writer_.Close();
+  const bool whole = writer_.Close();
   SignalStop();
+  if (!whole) return Outcome{4, 0, 0, kReasonFile};
   const std::vector<uint8_t> notice = FileRequest(total_, kCompletionOffset);
   SendAcked(notice.data(), static_cast<int>(notice.size()));
   DebugPrintf(L"CFileView::OnFileComplete() ---- Send Complete Info[%d] - FileName:%ls \r\n", total_, path_.c_str());
-  if (!MoveIntoPlace()) {
-    Report(4, 0, 0, kReasonFile);
-    return;
-  }
-  Report(3, 0, 0, 0);
-}
-
-// Never over an existing file: the received one goes beside it under a numbered name.
-bool FileClient::MoveIntoPlace() {
-  for (int k = 0; k <= kNumberedAttempts + 1; ++k) {
-    const std::wstring target = k <= kNumberedAttempts ? NumberedDestination(path_, k) : LastResortDestination(path_);
-    if (MoveFileExW(tempPath_.c_str(), target.c_str(), 0) ||
-        (GetLastError() != ERROR_ALREADY_EXISTS &&
-         CopyFileExW(tempPath_.c_str(), target.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS))) {
-      DeleteFileW(tempPath_.c_str());
-      path_ = target;
-      return true;
+  placing_ = true;
+  std::thread([owner = owner_, temporary = tempPath_, chosen = path_] {
+    const std::wstring placed = PlaceReceivedFile(temporary, chosen);
+    {
+      std::lock_guard<std::mutex> hold(owner->lock);
+      owner->placed = placed;
     }
-    CLogHelper::Log(kTrace, L"CFileView::OnFileComplete()", L"Move File Failed(%d)-Retry![%ls -> %ls]",
-                    static_cast<int>(GetLastError()), tempPath_.c_str(), target.c_str());
-  }
-  return false;
+    owner->Report(placed.empty() ? Outcome{4, 0, 0, kReasonFile} : Outcome{3, 0, 0, 0});
+  }).detach();
+  return Outcome();
 }
 
 void FileClient::CheckSilence() {
@@ -342,9 +370,7 @@ void FileClient::CheckSilence() {
   if (lastActivity_ == 0 || ended_) return;
   if (GetTickCount() - lastActivity_ <= kSilenceMs) return;
   // Once is enough: the transfer has failed and the thread ends.
-  ended_ = true;
-  SignalStop();
-  Report(4, 0, 0, kReasonTimeout);
+  Report(Fail(kReasonTimeout));
 }
 
 }  // namespace P2P

@@ -4,9 +4,10 @@
 // and when it holds every byte sends the completion notice and moves the file into place.
 //
 // Threads: the owner's (construction, Connect, Close, destruction), the client's own (Run, started
-// when the link is up) and the link's network threads (the three link handlers). The lock guards
-// the receive state, the writes, the last activity and the window; the thread is only ever asked
-// to stop (under the lock where need be) and joined by Close or the destructor, outside the lock.
+// when the link is up), the link's network threads (the three link handlers) and, once the file is
+// whole, one that moves it into place. The lock guards the receive state, the writes, the last
+// activity and the window, and is held only for that work: the owner is told outside it, and the
+// thread is only ever asked to stop under it. Close waits for the thread a bounded time.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include "Common/FileReader.h"
 #include "Common/SysSection.h"
@@ -55,6 +57,8 @@ class FileClient : public Thread {
   static constexpr int kStartWindow = 100;
   static constexpr DWORD kSilenceMs = 10000;
   static constexpr DWORD kTurnMs = 1000;
+  // How long Close waits for the thread; every wait of the thread is one turn at most.
+  static constexpr DWORD kCloseWaitMs = 3 * kTurnMs;
 
   // `size`: on the receiving side the size the user accepted; blocks of any other total are
   // dropped. `path`: the source, or the destination chosen by the user.
@@ -64,8 +68,12 @@ class FileClient : public Thread {
 
   // Joins the traversal session; true when the join started.
   virtual bool Connect(const Netlib::SocketAddress& server, int session, uint32_t peerLanAddress);
-  // Stops the thread, then the link; no handler call follows.
-  virtual void Close();
+  // Stops the thread, then the link; no report reaches the owner once it returned. False when the
+  // thread did not end within kCloseWaitMs: it ends by itself later, and the client must live
+  // until then (Linger), which its destructor waits for.
+  virtual bool Close();
+  // Keeps a closed client whose thread did not end in time until it has, away from the caller.
+  static void Linger(boost::shared_ptr<FileClient> client);
   virtual int SendAcked(const void* data, int length);
 
   // The link's handlers (network threads).
@@ -73,7 +81,8 @@ class FileClient : public Thread {
   void OnSent(int sendId, int error);
   void OnDataReceived(const void* data, int length);
 
-  // Where the received file ended up (the chosen path, or a numbered one beside it).
+  // Where the received file ended up (the chosen path, or a numbered one beside it), once it is
+  // there.
   std::wstring Path() const;
   int Window() const { return window_.load(); }
   int NextSerial() const { return nextSerial_.load(); }
@@ -86,10 +95,15 @@ class FileClient : public Thread {
 
   // Sending side: the block of that serial; its payload length (0 at or past the end).
   int SendNext(int serial);
-  void OnFileRequest(int offset);
+  // What the owner is to be told once the lock is let go; state 0 for nothing.
+  struct Outcome {
+    int state = 0, total = 0, done = 0, reason = 0;
+  };
+  Outcome OnFileRequest(int offset);
   // Receiving side.
   void SendFileReq();
   void OnFileData(const uint8_t* data, int length);
+  void Report(const Outcome& outcome);
 
   std::atomic<int> window_{kStartWindow};
   std::atomic<int> nextSerial_{0};
@@ -101,24 +115,28 @@ class FileClient : public Thread {
   DWORD RunReceiver();
   bool Prepare();
   bool OpenTemporaryFile();
-  void OnFileComplete();
-  bool MoveIntoPlace();
+  Outcome OnFileComplete();
   void CheckSilence();
-  void Report(int state, int total, int done, int reason);
   void Pause(HANDLE event, DWORD ms);
+  // Failed for good: nothing more is taken, the thread ends, the owner hears it once.
+  Outcome Fail(int reason);
+
+  // Where the owner hears of the transfer, shared with the file's move into place, which may end
+  // after the client; cut by Close.
+  struct Owner;
 
   const int fileId_;
   const int ownId_;
   const int peerId_;
   const int role_;
-  StateHandler onState_;
+  std::shared_ptr<Owner> owner_;
   std::unique_ptr<FileLink> link_;
   mutable CSysSection lock_;
   HANDLE stopEvent_ = nullptr;  // manual reset: set by a stop
   HANDLE wakeEvent_ = nullptr;  // auto reset: a request arrived, or a stop
   Common::CFileReader reader_;
   Common::CFileWriter writer_;
-  std::wstring path_;
+  std::wstring path_;  // the source, or the destination the user chose
   std::wstring tempPath_;
   std::vector<int16_t> received_;  // per serial: -1 received, else times requested
   int bytesReceived_ = 0;
@@ -127,6 +145,7 @@ class FileClient : public Thread {
   DWORD lastActivity_ = 0;
   bool closing_ = false;
   bool ended_ = false;  // finished or failed: nothing more is taken or reported
+  bool placing_ = false;  // the whole file was handed to its move into place
 };
 
 }  // namespace P2P

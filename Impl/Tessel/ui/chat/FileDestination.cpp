@@ -1,5 +1,8 @@
 #include "Tessel/ui/chat/FileDestination.h"
 
+#include "Common/LogHelper.h"
+#include "Platform/kernel/Files.h"
+#include "Platform/kernel/Kernel.h"
 #include "Tessel/core/Tools.h"
 
 namespace P2P {
@@ -28,5 +31,21 @@ std::wstring NumberedDestination(const std::wstring& path, int k) {
 }
 
 std::wstring LastResortDestination(const std::wstring& path) { return WithSuffix(path, CTools::CreateGuidString()); }
+
+std::wstring PlaceReceivedFile(const std::wstring& temporary, const std::wstring& chosen) {
+  for (int k = 0; k <= kNumberedAttempts + 1; ++k) {
+    const std::wstring target = k <= kNumberedAttempts ? NumberedDestination(chosen, k) : LastResortDestination(chosen);
+    if (MoveFileExW(temporary.c_str(), target.c_str(), 0) ||
+        (GetLastError() != ERROR_ALREADY_EXISTS &&
+         CopyFileExW(temporary.c_str(), target.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS))) {
+      DeleteFileW(temporary.c_str());
+      return target;
+    }
+    CLogHelper::Log(8, L"CFileView::OnFileComplete()", L"Move File Failed(%d)-Retry![%ls -> %ls]",
+                    static_cast<int>(GetLastError()), temporary.c_str(), target.c_str());
+  }
+  DeleteFileW(temporary.c_str());
+  return std::wstring();
+}
 
 }  // namespace P2P

@@ -201,7 +201,7 @@ bool CFileView::OnMsgrData_FileTransAck(SmartData::IData* data) {
   if (ack->answer != 0) {
     CLogHelper::Log(kTrace, L"OnMsgrData_FileTransAck", L"FileId:%d FileName:%ls Accepted", info_->file_id,
                     info_->file_name.c_str());
-    InitConnection();
+    Connect();
     return true;
   }
   CLogHelper::Log(kTrace, L"OnMsgrData_FileTransAck", L"FileId:%d FileName:%ls Reject", info_->file_id,
@@ -230,7 +230,7 @@ void CFileView::OnFileSaveas() {
   if (!CTools::FileDialog(m_hWnd, path, false, 0x200)) return;
   CLogHelper::Log(kTrace, L"CChatView::OnFileSaveas()", L"%ls", path.c_str());
   info_->path = path;
-  if (SendAck(true) > 0) InitConnection();
+  if (SendAck(true) > 0) Connect();
 }
 
 void CFileView::OnRejectFile() {
@@ -287,10 +287,22 @@ bool CFileView::InitConnection() {
   return true;
 }
 
+// Both sides agreed, so a link that cannot be made is the user's to know and the peer's to hear:
+// its window would wait on.
+void CFileView::Connect() {
+  if (InitConnection()) return;
+  Notice(L"MSG_FILECONNECTFAILED");
+  SendCancel();
+  CloseFrame();
+}
+
 void CFileView::Disconnect() {
   if (!client_) return;
   info_->connected = 0;
-  client_->Close();
+  boost::shared_ptr<P2P::FileClient> client;
+  client.swap(client_);
+  // A client whose thread is slow to end is kept apart until it did, never waited for here.
+  if (!client->Close()) P2P::FileClient::Linger(client);
 }
 
 void CFileView::OnClientState(int state, int total, int done, int reason) {

@@ -65,6 +65,8 @@ class CFileView : public htmlayout::CHTMLView<CFileView> {
   LRESULT OnDestoryPage() override;
 
   bool InitConnection();
+  // InitConnection, and when no link can be made the user told, the peer told and the window closed.
+  void Connect();
   void Disconnect();
   // The file client's reports (its own and the network's threads).
   void OnClientState(int state, int total, int done, int reason);

@@ -1,10 +1,9 @@
 #include "Tessel/ui/chat/P2PView.h"
 
-#include <cwchar>
-
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -17,6 +16,7 @@
 #include "Tessel/db/tEntry.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
 #include "Tessel/ui/framework/HTMLSkin.h"
 
@@ -96,7 +96,8 @@ bool CChat_P2PView::OnEvent(UINT message, SmartData::IData* data, int* answer) {
   int flag = 0;
   switch (message) {
     case P2PCancel::kType:
-      if (auto* cancel = As<P2PCancel>(data); cancel && cancel->sender == peer_.friend_id) {
+      // The peer's own cancel ends the call: the header's sender, not the id in the body.
+      if (auto* cancel = As<P2PCancel>(data); cancel && MSGR::HeaderOf(*cancel).sender == peer_.friend_id) {
         flag = 1;
         CloseFrame();
       }
@@ -313,7 +314,7 @@ void CChat_P2PView::OnLevelCommand(bool microphone) {
   element level = root ? root.find_first(microphone ? "[id='CMD_MIC_VOLUME']" : "[id='CMD_SPEAKER_VOLUME']") : element();
   element onOff = root ? root.find_first(microphone ? "[id='CMD_MIC_MUTE']" : "[id='CMD_SPEAKER_MUTE']") : element();
   if (!level || !onOff) return;
-  int next = static_cast<int>(std::wcstol(level.attribute("vl").c_str(), nullptr, 10)) + 1;
+  int next = TextToInt(level.attribute("vl")) + 1;
   if (next > 5 || next < 0) next = 0;
   level.set_attribute("vl", std::to_wstring(next).c_str());
   onOff.set_attribute("st", next != 0 ? L"open" : L"close");
@@ -326,7 +327,7 @@ void CChat_P2PView::ApplyShownVolume(bool microphone) {
   element root = GetRootElement();
   element level = root ? root.find_first(microphone ? "[id='CMD_MIC_VOLUME']" : "[id='CMD_SPEAKER_VOLUME']") : element();
   const int stored = microphone ? micLevel_ : speakerLevel_;
-  SetVolume(microphone, level ? static_cast<int>(std::wcstol(level.attribute("vl").c_str(), nullptr, 10)) : stored);
+  SetVolume(microphone, level ? TextToInt(level.attribute("vl")) : stored);
 }
 
 void CChat_P2PView::ApplyVolume(bool microphone, int volume) {
@@ -349,7 +350,7 @@ int CChat_P2PView::OnButtonStateChanged(HELEMENT target) {
   if (id != L"MIC_SLIDER" && id != L"SPEAKER_SLIDER") return CHTMLView<CChat_P2PView>::OnButtonStateChanged(target);
   std::wstring text = slider.get_value().to_string();
   if (text.empty()) text = slider.attribute("value");
-  ApplyVolume(id == L"MIC_SLIDER", static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)));
+  ApplyVolume(id == L"MIC_SLIDER", TextToInt(text));
   return 0;
 }
 

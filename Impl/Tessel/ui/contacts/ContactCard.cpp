@@ -5,6 +5,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
+#include "Tessel/managers/CommonMgr.h"
 #include "Tessel/ui/contacts/ContactItems.h"
 
 namespace ContactCard {
@@ -17,11 +18,16 @@ std::wstring CardName(const std::wstring& nickname, const std::wstring& fullname
 
 std::wstring LoginDay(double loginTime) { return loginTime > 0 ? OleDateDay(loginTime) : std::wstring(); }
 
-std::wstring FriendPicture(int friendId) {
+std::wstring RecentPicture(int friendId) {
   const std::wstring folder = GetUserDataFolder(Tessel::Instance()->GetUserId(), L"Users");
   const std::wstring path = folder + std::to_wstring(friendId) + L".jpg";
   if (folder.empty() || GetFileLength(path.c_str()) == 0) return ContactAvatarUrl(L"user_default.png");
   return ContactAvatarUrl(path);
+}
+
+std::wstring StoredPicture(int friendId) {
+  const std::wstring path = CommonMgr::Instance()->funcDB_GetPhotoFile(friendId);
+  return ContactAvatarUrl(path.empty() ? L"user_logo.png" : path);
 }
 
 bool HoveredFriend(const element& tree, DB::tFriend& row) {
@@ -36,9 +42,9 @@ void SetCardText(const element& card, const char* id, const std::wstring& text) 
   if (child.is_valid()) child.set_text(text);
 }
 
-void FillFriendCard(const element& card, const DB::tFriend& row) {
+void FillFriendCard(const element& card, const DB::tFriend& row, const std::wstring& picture) {
   element avatar = card.find_first("[id='CTRL_AVATAR']");
-  if (avatar.is_valid()) avatar.set_style_attribute("background-image", FriendPicture(row.friend_id).c_str());
+  if (avatar.is_valid()) avatar.set_style_attribute("background-image", picture.c_str());
   SetCardText(card, "info_name", CardName(row.nickname, row.fullname));
   SetCardText(card, "info_email", std::wstring());
   SetCardText(card, "info_descp", row.personmsg);

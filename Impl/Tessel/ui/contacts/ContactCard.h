@@ -15,14 +15,17 @@ namespace ContactCard {
 std::wstring CardName(const std::wstring& nickname, const std::wstring& fullname);
 // "%Y-%m-%d" of an OLE date; empty for 0 or less.
 std::wstring LoginDay(double loginTime);
-// The friend's picture file "<id>.jpg" in the own user's "Users" folder when it is not empty,
-// else the client's default picture, as a quoted CSS address.
-std::wstring FriendPicture(int friendId);
+// The pictures of the card, as quoted CSS addresses. The recent contacts show the friend's file
+// "<id>.jpg" in the own user's "Users" folder when it is not empty, else "user_default.png"; the
+// friend list the stored picture of the friend, else "user_logo.png".
+std::wstring RecentPicture(int friendId);
+std::wstring StoredPicture(int friendId);
 // The stored friend of the row under the mouse in that tree; false when there is none.
 bool HoveredFriend(const htmlayout::dom::element& tree, DB::tFriend& row);
-// Fills the card's "CTRL_AVATAR", "info_name", "info_email" (emptied), "info_descp" and
-// "info_logintime" (emptied for a friend who never logged in); missing children are skipped.
-void FillFriendCard(const htmlayout::dom::element& card, const DB::tFriend& row);
+// Fills the card's "CTRL_AVATAR" with `picture`, "info_name", "info_email" (emptied),
+// "info_descp" and "info_logintime" (emptied for a friend who never logged in); missing children
+// are skipped.
+void FillFriendCard(const htmlayout::dom::element& card, const DB::tFriend& row, const std::wstring& picture);
 // Sets the text of the card's child of that id, when there is one.
 void SetCardText(const htmlayout::dom::element& card, const char* id, const std::wstring& text);
 

@@ -1,10 +1,6 @@
 #include "Tessel/ui/contacts/FriendTreeCtrl.h"
 
-#include <chrono>
-#include <thread>
-
 #include "Common/LanguageTable.h"
-#include "Common/LogHelper.h"
 #include "Common/TextUtil.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
@@ -49,22 +45,11 @@ int MoveToNumber(const std::wstring& id) {
 
 CHTFriendTreeCtrl::CHTFriendTreeCtrl() : hold_(new FriendTreeHold) {}
 
-// The engine's timer lets cancelled reloads go within a second and a running one ends with its
-// requests; the wait is bounded in real time, since a request can hang and a stopped engine lets
-// nothing go. Reloads left then keep the hold, never the tree.
+// Nothing waits here for a reload: a cancelled one lets go of the hold at the engine's next pass,
+// a running one when its requests end, however long a hung request takes.
 CHTFriendTreeCtrl::~CHTFriendTreeCtrl() {
   CancelOwnedReloads();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReloadWaitMs);
-  while (hold_->RefCount() > 0 && Netlib::TaskEngine::Instance().IsRunning() &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (hold_->RefCount() > 0) {
-    CLogHelper::Log(1, L"CHTFriendTreeCtrl::~CHTFriendTreeCtrl()", L"%d reload task(s) still held after the wait",
-                    static_cast<int>(hold_->RefCount()));
-    return;
-  }
-  delete hold_;
+  hold_->Release();
 }
 
 void CHTFriendTreeCtrl::CancelOwnedReloads() {
@@ -299,7 +284,8 @@ void CHTFriendTreeCtrl::OnPopup(const std::wstring& id, const element& popup) {
     FillMoveTo(popup);
   } else if (id == L"t-info") {
     DB::tFriend row;
-    if (ContactCard::HoveredFriend(FindTree(), row)) ContactCard::FillFriendCard(popup, row);
+    if (ContactCard::HoveredFriend(FindTree(), row))
+      ContactCard::FillFriendCard(popup, row, ContactCard::StoredPicture(row.friend_id));
   }
 }
 

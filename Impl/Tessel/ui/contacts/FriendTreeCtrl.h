@@ -19,8 +19,6 @@ class FriendTreeHold;
 
 class CHTFriendTreeCtrl : public CHTBaseTreeCtrlImpl<CHTFriendTreeCtrl> {
  public:
-  // How long the destructor waits for its own reloads to end before it logs and goes.
-  static constexpr DWORD kReloadWaitMs = 30000;
   static constexpr int kReloadDelaySeconds = 3;
 
   CHTFriendTreeCtrl();

@@ -33,7 +33,8 @@ BOOL CHTRecentFriendTreeCtrl::ProcessWindowMessage(HWND window, UINT message, WP
   if (const HtmlCommandRecord* popup = Command(message, wParam, lParam, HTMLCMD_POPUP_REQUEST)) {
     if (std::wstring(popup->id) != L"t-info") return FALSE;
     DB::tFriend row;
-    if (ContactCard::HoveredFriend(FindTree(), row)) ContactCard::FillFriendCard(element(popup->element), row);
+    if (ContactCard::HoveredFriend(FindTree(), row))
+      ContactCard::FillFriendCard(element(popup->element), row, ContactCard::RecentPicture(row.friend_id));
     result = 0;
     return TRUE;
   }
@@ -94,8 +95,18 @@ bool CHTRecentFriendTreeCtrl::Rebuild(const wchar_t*) {
   body.set_attribute("cnt", std::to_wstring(recent.size()).c_str());
   for (const auto& entry : recent) InsertRow(cata, entry.second);
   UpdateAll(1);
+  ShowEmptyState();
   root.update();
   return true;
+}
+
+// "cnt" stays the count of the last rebuild; what the list shows now decides the empty text.
+void CHTRecentFriendTreeCtrl::ShowEmptyState() {
+  element empty = GetRootElement().find_first("[id='TEXT_EMPTY']");
+  if (!empty.is_valid()) return;
+  const bool listed = FindTree().find_first("option[member_id]").is_valid();
+  empty.set_style_attribute("display", listed ? L"none" : L"block");
+  empty.update();
 }
 
 void CHTRecentFriendTreeCtrl::UpdateFriend(int friendId) {
@@ -116,6 +127,7 @@ void CHTRecentFriendTreeCtrl::UpdateFriend(int friendId) {
     InsertRow(tree.find_first("options"), stored);
   }
   UpdateAll(1);
+  ShowEmptyState();
   tree.update();
 }
 

@@ -26,5 +26,7 @@ class CHTRecentFriendTreeCtrl : public CHTBaseTreeCtrlImpl<CHTRecentFriendTreeCt
 
  private:
   void OnActivity(int friendId);
+  // The empty-state text shows only while no friend is listed.
+  void ShowEmptyState();
   static void InsertRow(const htmlayout::dom::element& cata, const DB::tFriend& row);
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Common/PageValues.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameKinds.h"
@@ -32,7 +33,7 @@ int IdNumber(const std::wstring& id, const wchar_t* prefix) {
 
 int MemberId(const element& row) {
   if (!row.is_valid()) return 0;
-  return static_cast<int>(std::wcstol(row.attribute("member_id").c_str(), nullptr, 10));
+  return TextToInt(row.attribute("member_id"));
 }
 
 bool SendMessageTo(int memberId, int scope) {

@@ -64,6 +64,37 @@ IOleObject* CImageDataObject::GetOleObject(IOleClientSite* site, IStorage* stora
   return object;
 }
 
+namespace {
+
+// Fresh storage in memory for one object; false, releasing what was made, when it cannot be had.
+bool MakeStorage(ILockBytes*& bytes, IStorage*& storage) {
+  bytes = nullptr;
+  storage = nullptr;
+  if (SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
+      SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, &storage)))
+    return true;
+  if (bytes) bytes->Release();
+  bytes = nullptr;
+  return false;
+}
+
+// Marks the object contained and puts it at the selection with the user value.
+void InsertObject(IRichEditOle* richEdit, IOleObject* object, IOleClientSite* site, IStorage* storage, DWORD user) {
+  OleSetContainedObject(object, TRUE);
+  REOBJECT record{};
+  record.cbStruct = sizeof record;
+  record.cp = REO_CP_SELECTION;
+  if (FAILED(object->GetUserClassID(&record.clsid))) record.clsid = CLSID{};
+  record.poleobj = object;
+  record.pstg = storage;
+  record.polesite = site;
+  record.dvaspect = DVASPECT_CONTENT;
+  record.dwUser = user;
+  richEdit->InsertObject(&record);
+}
+
+}  // namespace
+
 void CImageDataObject::InsertBitmap(IRichEditOle* richEdit, HBITMAP bitmap, DWORD user) {
   if (!richEdit || !bitmap) return;
   auto* data = new CImageDataObject();
@@ -77,20 +108,9 @@ void CImageDataObject::InsertBitmap(IRichEditOle* richEdit, HBITMAP bitmap, DWOR
   richEdit->GetClientSite(&site);
   ILockBytes* bytes = nullptr;
   IStorage* storage = nullptr;
-  if (SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) &&
-      SUCCEEDED(StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, &storage))) {
+  if (MakeStorage(bytes, storage)) {
     if (IOleObject* object = data->GetOleObject(site, storage)) {
-      OleSetContainedObject(object, TRUE);
-      REOBJECT record{};
-      record.cbStruct = sizeof record;
-      record.cp = REO_CP_SELECTION;
-      object->GetUserClassID(&record.clsid);
-      record.poleobj = object;
-      record.pstg = storage;
-      record.polesite = site;
-      record.dvaspect = DVASPECT_CONTENT;
-      record.dwUser = user;
-      richEdit->InsertObject(&record);
+      InsertObject(richEdit, object, site, storage, user);
       object->Release();
     }
   }
@@ -98,4 +118,30 @@ void CImageDataObject::InsertBitmap(IRichEditOle* richEdit, HBITMAP bitmap, DWOR
   if (bytes) bytes->Release();
   if (site) site->Release();
   data->Release();
+}
+
+void CImageDataObject::InsertFile(IRichEditOle* richEdit, const wchar_t* path, DWORD user) {
+  if (!richEdit || !path || !*path) return;
+  IOleClientSite* site = nullptr;
+  richEdit->GetClientSite(&site);
+  ILockBytes* bytes = nullptr;
+  IStorage* storage = nullptr;
+  if (MakeStorage(bytes, storage)) {
+    if (IOleObject* object = CreateFromFile(path, storage)) {
+      InsertObject(richEdit, object, site, storage, user);
+      object->Release();
+    }
+  }
+  if (storage) storage->Release();
+  if (bytes) bytes->Release();
+  if (site) site->Release();
+}
+
+IOleObject* CImageDataObject::CreateFromFile(const wchar_t* path, IStorage* storage) {
+  FORMATETC format{0, nullptr, DVASPECT_CONTENT, -1, 0};
+  IOleObject* object = nullptr;
+  if (FAILED(OleCreateFromFile(nullptr, path, IID_IOleObject, OLERENDER_DRAW, &format, nullptr, storage,
+                               reinterpret_cast<void**>(&object))))
+    return nullptr;
+  return object;
 }

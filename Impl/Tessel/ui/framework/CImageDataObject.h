@@ -15,6 +15,11 @@ class CImageDataObject : public IDataObject {
   // Embeds the bitmap at the rich edit's selection (replacing it) as a static picture with the
   // user value. The bitmap stays the caller's.
   static void InsertBitmap(IRichEditOle* richEdit, HBITMAP bitmap, DWORD user);
+  // Embeds the file at the rich edit's selection with the user value: its picture, or the file as
+  // a document with its name. Nothing for a file that cannot be embedded.
+  static void InsertFile(IRichEditOle* richEdit, const wchar_t* path, DWORD user);
+  // The object of the file in `storage`, drawn as it shows; null when there is none.
+  static IOleObject* CreateFromFile(const wchar_t* path, IStorage* storage);
   // The static picture object of the stored bitmap, living in `site` and `storage`.
   IOleObject* GetOleObject(IOleClientSite* site, IStorage* storage);
 

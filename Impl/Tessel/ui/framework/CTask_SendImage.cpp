@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Common/Paths.h"
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/kernel/Files.h"
 #include "Tessel/QRMessageLib/Quarne_Message_API.h"
 #include "Tessel/core/TaskEvents.h"
 #include "Tessel/core/Tessel.h"
@@ -28,25 +31,31 @@ bool ReadWhole(const std::wstring& path, std::vector<unsigned char>& bytes) {
   return file.Read(bytes.data(), size, 0) == size;
 }
 
-// Re-encodes the picture as JPEG beside it (in place when its path already names a JPEG) and
-// gives the size it is announced at; false when it does not load. A failed save keeps `path`.
-bool Reencode(std::wstring& path, int& width, int& height) {
+// Re-encodes the picture as a JPEG of its own in the temporary folder, never over a file that is
+// there, and gives the size it is announced at; false when it does not load. `jpeg` is empty when
+// no JPEG could be written: the picture goes as it is.
+bool Reencode(const std::wstring& path, std::wstring& jpeg, int& width, int& height) {
   CxImage image(path.c_str(), CXIMAGE_FORMAT_UNKNOWN);
   if (!image.IsValid() || image.GetWidth() == 0) return false;
   const int pictureWidth = static_cast<int>(image.GetWidth());
   width = std::min(pictureWidth, CTask_SendImage::kMaxWidth);
   height = static_cast<int>(static_cast<long long>(image.GetHeight()) * width / pictureWidth);
-  const std::wstring jpeg = path.find(L".jpg") != std::wstring::npos ? path : path + L".jpg";
   if (!image.IsGrayScale()) image.IncreaseBpp(24);
   image.SetJpegQuality(CTask_SendImage::kJpegQuality);
-  if (image.Save(jpeg.c_str(), CXIMAGE_FORMAT_JPG)) path = jpeg;
+  jpeg = CTools::MakeTempFile(L"jpg");
+  if (!jpeg.empty() && !image.Save(jpeg.c_str(), CXIMAGE_FORMAT_JPG)) {
+    DeleteFileW(jpeg.c_str());
+    jpeg.clear();
+  }
   return true;
 }
 
 }  // namespace
 
-void CTask_SendImage::Init(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& path) {
+void CTask_SendImage::Init(HWND notify, int targetId, const std::wstring& messageId, const std::wstring& path,
+                           bool ownCopy) {
   notify_ = notify;
+  ownCopy_ = ownCopy;
   targetId_ = targetId;
   messageId_ = messageId;
   path_ = GetShortPath(path.c_str());
@@ -56,15 +65,26 @@ void CTask_SendImage::DoComplete() {
   const std::wstring shown = BuildImageXml(messageId_, path_, path_);
   if (!shown.empty()) PostMessageText<UI::AppendMessageT<UI::UiData>>(notify_, targetId_, messageId_, shown);
   std::wstring address;
-  if (!Upload(path_, address)) return;
+  const bool uploaded = Upload(path_, address);
   // A message without an address would show the receiver nothing: the upload failed after all.
-  if (address.empty()) {
+  if (uploaded && address.empty())
     CLogHelper::Log(1, L"CTask_SendImage::DoComplete()", L"No address for %ls: not sent", messageId_.c_str());
+  if (!uploaded || address.empty()) {
+    // The copy made for this upload goes, and the item is told so.
+    if (ownCopy_) DeleteFileW(path_.c_str());
+    if (!shown.empty()) PostFailed();
     return;
   }
   PostProgress(100, 100);
   const std::wstring sent = BuildImageXml(messageId_, path_, address);
   if (!sent.empty()) PostMessageText<UI::SendMessageT<UI::UiData>>(notify_, targetId_, messageId_, sent);
+}
+
+void CTask_SendImage::PostFailed() const {
+  auto ended = boost::make_shared<UI::TaskCompleteT<UI::UiData>>();
+  ended->text = messageId_;
+  ended->result = kFailed;
+  Tessel::Instance()->PostData(notify_, ended);
 }
 
 std::wstring CTask_SendImage::BuildImageXml(const std::wstring& messageId, const std::wstring& path,
@@ -84,13 +104,17 @@ std::wstring CTask_SendImage::BuildImageXml(const std::wstring& messageId, const
   return printed.empty() ? std::wstring() : Platform::Utf8ToWide(printed);
 }
 
+// The JPEG is made for the upload alone and goes once it was read.
 bool CTask_SendImage::Upload(const std::wstring& path, std::wstring& address) const {
-  std::wstring upload = path;
+  std::wstring jpeg;
   int width = 0;
   int height = 0;
-  if (!Reencode(upload, width, height)) return false;
+  if (!Reencode(path, jpeg, width, height)) return false;
+  const std::wstring upload = jpeg.empty() ? path : jpeg;
   std::vector<unsigned char> bytes;
-  if (!ReadWhole(upload, bytes)) return false;
+  const bool read = ReadWhole(upload, bytes);
+  if (!jpeg.empty()) DeleteFileW(jpeg.c_str());
+  if (!read) return false;
   const std::wstring service = GetAppConfig()->GetString(L"url", L"quarne_api");
   if (service.empty()) return false;
   Quarne_Message_API api(service.c_str());

@@ -1,9 +1,7 @@
 #include "Tessel/ui/framework/CfgPage.h"
 
-#include <climits>
-#include <cwchar>
-
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
@@ -12,10 +10,7 @@
 int CCfgPage::IntegerValue(const json::value& value) {
   if (value.is_int()) return value.get(0);
   if (!value.is_string()) return 0;
-  const std::wstring text = value.get(L"");
-  wchar_t* end = nullptr;
-  const long number = std::wcstol(text.c_str(), &end, 10);
-  return !text.empty() && end && *end == 0 && number >= INT_MIN && number <= INT_MAX ? static_cast<int>(number) : 0;
+  return TextToInt(value.get(L""));
 }
 
 BOOL CCfgPage::Init(int id, int param, const wchar_t* panelId) {

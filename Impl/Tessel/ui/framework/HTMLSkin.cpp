@@ -6,6 +6,7 @@
 #include "Common/LibResource.h"
 #include "Common/LogHelper.h"
 #include "Platform/htmlayout/Behavior.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/kernel/Sync.h"
 #include "Platform/user/Layered.h"
 #include "Platform/user/User.h"
@@ -119,7 +120,9 @@ void CHTMLSkinBase::OnCreate() {
   HTMLayoutSetCallback(m_hWnd, &NotifyCallback, this);
   attach_window(m_hWnd);
   const CLibResource::Data page = library ? library->LoadFileResource(GetSkinFile().c_str()) : CLibResource::Data();
-  if (page) HTMLayoutLoadHtml(m_hWnd, static_cast<LPCBYTE>(page.bytes), page.size);
+  // With the media of the system's contrast setting, as the view's page: title bar and borders
+  // take the contrast look too.
+  if (page) WTL::LoadPageHtml(m_hWnd, static_cast<const BYTE*>(page.bytes), page.size, nullptr);
   FindSkinElements();
   if (ownerFrame_ && ::IsWindow(ownerFrame_)) {
     PostMessageW(ownerFrame_, WM_FRAME_ADD_SATELLITE, reinterpret_cast<WPARAM>(m_hWnd), 0);
@@ -167,7 +170,17 @@ void CHTMLSkinBase::OnClose() {
   InterlockedExchange(&closing_, 0);
 }
 
-BOOL CHTMLSkinBase::PreTranslateMessage(MSG* msg) { return GetFrameView().PreTranslateMessage(msg); }
+// F11 and, while full screen, Escape are the frame's whichever window of it holds the focus: the
+// page's edits and controls would take them otherwise, and the frame would never see them.
+BOOL CHTMLSkinBase::PreTranslateMessage(MSG* msg) {
+  const bool fullScreenKey =
+      msg->message == WM_KEYDOWN && (msg->wParam == VK_F11 || (msg->wParam == VK_ESCAPE && fullScreen_.IsFullScreen()));
+  if (fullScreenKey && m_hWnd && msg->hwnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
+    OnKeyDown(msg->wParam);
+    return TRUE;
+  }
+  return GetFrameView().PreTranslateMessage(msg);
+}
 
 LRESULT CALLBACK CHTMLSkinBase::NotifyCallback(UINT message, WPARAM, LPARAM lParam, LPVOID param) {
   if (message != WM_NOTIFY || !lParam) return 0;

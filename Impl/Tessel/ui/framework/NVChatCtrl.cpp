@@ -36,6 +36,18 @@ std::wstring NVChatCtrl::GetHtmlFile() const {
   return mode_ == kGroup ? L"richchat.htm" : L"htmchat.htm";
 }
 
+bool NVChatCtrl::CreateInWidget(LPNMHL_CREATE_CONTROL request, UINT controlId, int conversationId, int addresseeId,
+                                const std::wstring& addressee) {
+  RECT none{0, 0, 0, 0};
+  const DWORD style = 0x56000000;  // child, visible, clipping siblings and children
+  if (!Create(request->inHwndParent, none, nullptr, style, 0, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId))))
+    return false;
+  request->outControlHwnd = m_hWnd;
+  SetConversationId(conversationId);
+  SetMemberValue(addresseeId, addressee);
+  return true;
+}
+
 bool NVChatCtrl::LoadPage() {
   return WTL::LoadPageResource(m_hWnd, GetHtmlFile());
 }
@@ -56,8 +68,22 @@ void NVChatCtrl::OnCreatePage() {
   static const wchar_t* const kClasses[] = {L"ctl_chat", L"ctl_group", L"ctl_meet"};
   if (mode_ >= kChat && mode_ <= kMeeting) body.set_attribute("class", kClasses[mode_]);
   body.set_attribute("switch", switchAttr_ ? L"true" : L"false");
+  FillFaces(root.find_first("[id='CHAT_MENU_ICON']"));
   // The addressee box is an engine control, so it is found rather than handed over as a widget.
   target_ = root.find_first("[id='SELECT_USER']");
+}
+
+// Every page offers the faces the message parser knows, from its one table.
+void NVChatCtrl::FillFaces(element menu) {
+  if (!menu.is_valid() || menu.children_count() != 0) return;
+  for (size_t k = 1; k <= NVMessageParser::FaceCodes().size(); ++k) {
+    element item = element::create("li");
+    menu.append(item);
+    item.set_attribute("id", (L"MENUITEM_ICON_" + std::to_wstring(k)).c_str());
+    element picture = element::create("img");
+    item.append(picture);
+    picture.set_attribute("src", (L"face_" + std::to_wstring(k) + L".png").c_str());
+  }
 }
 
 // The voice player is not part of this build, so a page leaving has nothing left playing.

@@ -55,6 +55,10 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
 
   std::wstring GetHtmlFile() const;
   void SetConversationId(int id) { conversationId_ = id; }
+  // Makes the control's window for the owner page's widget, as the widget's window, for the
+  // conversation with its one addressee; false when no window could be made.
+  bool CreateInWidget(LPNMHL_CREATE_CONTROL request, UINT controlId, int conversationId, int addresseeId,
+                      const std::wstring& addressee);
 
   // Shows a message (received ones too) and, when this mode saves, stores it first. False when
   // the page has no message list.
@@ -99,6 +103,7 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
  private:
   void OnCreatePage();
   void OnDestoryPage();
+  void FillFaces(htmlayout::dom::element menu);
   bool LoadPage();
   htmlayout::dom::element Root() const { return htmlayout::dom::element::root_element(m_hWnd); }
   htmlayout::dom::element MessageList() const;
@@ -125,6 +130,8 @@ class NVChatCtrl : public ATL::CWindowImpl<NVChatCtrl>,
   // Opens the file of a message item; false when the click was not on one.
   bool OnItemClick(const htmlayout::dom::element& clicked);
   void ToggleHistory();
+  void TakeScreenshot();
+  HWND Frame() const;
   BOOL OnUiEvent(WPARAM event);
 
   NVRichEditCtrl sendBox_;

@@ -8,6 +8,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"
+#include "Tessel/core/ScreenTools.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -89,6 +90,7 @@ BOOL NVChatCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
     case UI::SendMessageT<UI::UiData>::kType:
     case UI::AppendMessageT<UI::UiData>::kType:
     case UI::TaskProgressT<UI::UiData>::kType:
+    case UI::TaskCompleteT<UI::UiData>::kType:
     case UI::PlayFileT<UI::UiData>::kType:
       result = OnUiEvent(wParam);
       if (int* answer = reinterpret_cast<int*>(lParam)) *answer = 1;
@@ -161,6 +163,8 @@ BOOL NVChatCtrl::OnHtmlCommand(WPARAM kind, const HtmlCommandRecord& record) {
         sendBox_.SetFonts();
       } else if (id == L"CMD_HISTORY") {
         ToggleHistory();
+      } else if (id == L"CMD_SNAPSHOT") {
+        TakeScreenshot();
       } else if (id == L"CMD_MATH") {
         SendText(EditMathFormula(m_hWnd));
       } else {
@@ -201,9 +205,11 @@ BOOL NVChatCtrl::OnMenuItemClick(HELEMENT item) {
   return SendHtmlCommandRecord(item, HTMLCMD_MENU_ITEM) != 0;
 }
 
+// A link in a message is the writer's text: it opens as it stands, never filled with the user's
+// own details, and only as a web or mail address.
 BOOL NVChatCtrl::OnHyperlinkClick(HELEMENT link) {
   const std::wstring href = element(link).attribute("href");
-  if (!href.empty()) CTools::OpenUrl(href.c_str());
+  if (!href.empty()) CTools::OpenAddress(href);
   return FALSE;
 }
 
@@ -228,10 +234,22 @@ void NVChatCtrl::ToggleHistory() {
     core->CloseFrame(open);
     return;
   }
-  // The frame is the first ancestor that is no child window (further up are its owners).
+  FrameOpeners::Open(FrameType::kHistory, Frame(), conversationId_, historyMode, nullptr, SW_SHOW);
+}
+
+// The first ancestor that is no child window (further up are its owners).
+HWND NVChatCtrl::Frame() const {
   HWND frame = m_hWnd;
   while ((::GetWindowLongW(frame, GWL_STYLE) & WS_CHILD) && ::GetParent(frame)) frame = ::GetParent(frame);
-  FrameOpeners::Open(FrameType::kHistory, frame, conversationId_, historyMode, nullptr, SW_SHOW);
+  return frame;
+}
+
+// The cutter hides the frame that holds this control while the screen is frozen; the picture
+// comes back to that frame, whose view hands it on to this control to be sent.
+void NVChatCtrl::TakeScreenshot() {
+  const ScreenTools& tools = GetScreenTools();
+  HWND frame = Frame();
+  if (tools.shoot && frame && frame != m_hWnd) tools.shoot(frame);
 }
 
 bool NVChatCtrl::OnItemClick(const element& clicked) { return MessageAttachments::StartFetch(m_hWnd, clicked); }
@@ -255,6 +273,11 @@ BOOL NVChatCtrl::OnUiEvent(WPARAM data) {
     if (!owner_) return TRUE;
     owner_->OnSendMessage(sent->target_id, sent->text.c_str());
     SetMessageAttr(sent->msg_id, "proc", L"100");
+  } else if (auto* ended = dynamic_cast<UI::TaskCompleteT<UI::UiData>*>(event)) {
+    // An upload that failed: its item says so, and the conversation tells why.
+    if (ended->result == 0) return TRUE;
+    SetMessageAttr(ended->text, "failed", L"true");
+    Notice(L"ERROR_SF_UPLOADFAILED");
   } else if (auto* ready = dynamic_cast<UI::PlayFileT<UI::UiData>*>(event)) {
     MessageAttachments::OpenFetched(ready->path);
     SetMessageAttr(ready->item_id, "proc", L"100");

@@ -124,6 +124,7 @@ void NVChatCtrl::OnImageFile(const std::wstring& path) {
   const std::wstring copy = CTools::CopyToTempFile(path.c_str());
   if (GetFileLength(copy.c_str()) == 0) return;
   SendImageTask* task = new SendImageTask();
-  task->Init(m_hWnd, conversationId_, CTools::CreateGuidString(), copy);
+  // Where no copy could be made the user's own file is sent, and it stays the user's.
+  task->Init(m_hWnd, conversationId_, CTools::CreateGuidString(), copy, copy != path);
   task->Execute(0);
 }

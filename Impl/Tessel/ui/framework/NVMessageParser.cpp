@@ -11,6 +11,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Platform/ibpp/Ibpp.h"
@@ -112,10 +113,6 @@ std::wstring StoredFriendName(int friendId) {
   } catch (const IBPP::Exception&) {
   }
   return std::wstring();
-}
-
-bool IsWebAddress(const std::wstring& url) {
-  return StartsWithNoCase(url, L"http://") || StartsWithNoCase(url, L"https://");
 }
 
 // A picture file of the user's own data folder (links and ".." resolved first).

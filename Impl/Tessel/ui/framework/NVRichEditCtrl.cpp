@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "Common/ConfigMgr.h"
+#include "Common/PageValues.h"
 #include "Platform/comctl/CommCtrl.h"
 #include "Platform/kernel/Modules.h"
 #include "Platform/ole/OleEmbedding.h"
@@ -41,7 +42,7 @@ bool NVRichEditCtrl::ParseFontString(std::wstring value, CHARFORMATW& format, st
     if (bar == std::wstring::npos) return false;
     const std::wstring field = value.substr(0, bar);
     value.erase(0, bar + 1);
-    const int number = static_cast<int>(std::wcstol(field.c_str(), nullptr, 10));
+    const int number = TextToInt(field);
     switch (token) {
       case 2: format.dwMask = static_cast<DWORD>(number); break;
       case 3: format.dwEffects = static_cast<DWORD>(number); break;

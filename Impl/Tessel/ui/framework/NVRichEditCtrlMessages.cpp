@@ -1,27 +1,15 @@
 // The send box's message map: Enter, the mouse, the context menu, dropped files and links.
-#include <cwchar>
-
 #include "Common/LanguageTable.h"
-#include "Platform/kernel/Shell.h"
 #include "Platform/user/DropFiles.h"
 #include "Platform/user/InputState.h"
 #include "Platform/user/Menus.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/framework/NVRichEditCtrl.h"
 
 namespace {
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-// Only web and mail addresses open: a file or another scheme found in pasted text could start
-// a program or open a local document.
-bool IsOpenableAddress(const std::wstring& address) {
-  for (const wchar_t* scheme : {L"http://", L"https://", L"mailto:"}) {
-    const size_t n = std::wcslen(scheme);
-    if (address.size() > n && wcsncasecmp(address.c_str(), scheme, n) == 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -84,7 +72,9 @@ void NVRichEditCtrl::OnLink(const ENLINK& link) {
   ::SendMessageW(m_hWnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&link.chrg));
   std::wstring address(static_cast<size_t>(link.chrg.cpMax - link.chrg.cpMin) + 1, L'\0');
   address.resize(static_cast<size_t>(::SendMessageW(m_hWnd, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(&address[0]))));
-  if (IsOpenableAddress(address)) ShellExecuteW(m_hWnd, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Only web and mail addresses open: a file or another scheme in pasted text could start a
+  // program or open a local document.
+  CTools::OpenAddress(address);
 }
 
 BOOL NVRichEditCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

@@ -1,5 +1,6 @@
 #include "Tessel/ui/framework/NVWebCtrl.h"
 
+#include "Common/PageValues.h"
 #include "Platform/kernel/Debug.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/SystemHosts.h"
@@ -11,7 +12,8 @@ NVWebCtrl::~NVWebCtrl() {
 }
 
 HWND NVWebCtrl::Create(HWND parent, const RECT& rect, const wchar_t* url, int, DWORD style, DWORD exStyle) {
-  startUrl_ = url && *url ? url : L"about:blank";
+  // Addresses come from settings and downloads: a local file or a script does not open here.
+  startUrl_ = url && IsWebAddress(url) ? url : L"about:blank";
   CTools::ExpandUrl(startUrl_, 0, nullptr);
   return ATL::CWindowImpl<NVWebCtrl>::Create(parent, rect, startUrl_.c_str(), style ? style : 0x56000000u, exStyle);
 }
@@ -91,11 +93,11 @@ void NVWebCtrl::DocumentComplete(const std::wstring& url, bool) { HandOverLogin(
 
 void NVWebCtrl::SetSecureLockIcon(LONG state) { secure_ = state > 0; }
 
-// Pages of the system's web services see the user as logged in: with the login token when the
-// core has one, else with the account and password. Other pages get neither.
+// Pages of the system's web services, served over https, see the user as logged in: with the
+// login token when the core has one, else with the account and password. Other pages get neither.
 void NVWebCtrl::HandOverLogin(const std::wstring& url) {
   if (!loginPending_ || !browser_) return;
-  if (!IsSystemUrl(url) || !IsSystemUrl(browser_->LocationURL())) return;
+  if (!IsSecureSystemUrl(url) || !IsSecureSystemUrl(browser_->LocationURL())) return;
   // The call runs the display's loop until the page answers, so another document may complete
   // meanwhile: it must not log in a second time.
   loginPending_ = false;

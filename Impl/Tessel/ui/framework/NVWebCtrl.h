@@ -21,7 +21,8 @@ class NVWebCtrl : public ATL::CWindowImpl<NVWebCtrl>, public Platform::WebBrowse
   NVWebCtrl() = default;
   ~NVWebCtrl() override;
 
-  // Shows `url` (placeholders expanded; "about:blank" when empty). Style 0 is a visible child.
+  // Shows `url` (placeholders expanded; "about:blank" when empty or no web address). Style 0 is a
+  // visible child.
   HWND Create(HWND parent, const RECT& rect, const wchar_t* url, int unused = 0, DWORD style = 0, DWORD exStyle = 0);
   // Calls the page's global function with the texts in order; false when there is no page or
   // no such function, or the call failed.

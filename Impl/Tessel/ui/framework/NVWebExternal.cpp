@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tessel.h"
@@ -20,44 +21,62 @@ struct Param {
   Source from;
 };
 
+// Whose pages a method is taken from: the calling document's and the top document's both.
+enum Trust {
+  kAnyPage,
+  kSystemPage,        // starts a program or hands out a local file
+  kSecureSystemPage,  // logs a user in: the system's pages over https only
+};
+
 struct Method {
   const wchar_t* name;
   size_t needed;
   const wchar_t* command;
   std::vector<Param> params;
-  bool systemOnly;  // starts a program or hands out a local file
+  Trust trust;
 };
 
 const std::vector<Method>& Methods() {
   static const std::vector<Method> methods = {
-      {L"addfriend", 1, L"doaddfriend", {{L"frdemail", kLast}}, false},
-      {L"joinmeet", 1, L"dojoinconf", {{L"confid", kLast}}, false},
-      {L"sharefile", 1, L"sharefile", {{L"url", kLast}}, true},
-      {L"shareurl", 1, L"shareurl", {{L"url", kLast}}, false},
-      {L"sharelocal", 1, L"sharelocal", {{L"file", kLast}}, true},
-      {L"pagexml", 1, L"pagexml", {{L"xml", kLast}}, false},
-      {L"kivopopurl", 1, L"popurl", {{L"url", kLast}}, false},
-      {L"kivofriendinfo", 1, L"friendinfo", {{L"email", kLast}}, false},
-      {L"drawfile", 1, L"drawfile", {{L"file", kLast}}, false},
-      {L"drawweb", 1, L"drawweb", {{L"url", kLast}}, false},
-      {L"ShowSharedFile", 2, L"shareurl", {{L"url", kLast}}, false},
-      {L"kivoexit", 0, L"kivoexit", {}, false},
-      {L"kivologoff", 0, L"logoff", {}, false},
-      {L"exec", 1, L"exec", {{L"path", kLast}}, true},
-      {L"popup", 1, L"popup", {{L"url", kLast}}, false},
-      {L"showkivo", 0, L"showkivo", {}, false},
-      {L"newgroup", 0, L"newgroup", {}, false},
-      {L"uploadmicrocourse", 1, L"uploadcourse", {{L"param", kLast}}, false},
-      {L"closeframe", 1, L"closeframe", {{L"param", kLast}}, false},
-      {L"resize", 2, L"resize", {{L"width", kLast}, {L"height", kFirst}}, false},
-      {L"fullscreen", 0, L"fullscreen", {}, false},
-      {L"validate", 1, L"validate", {{L"param", kLast}}, false},
-      {L"publishmicrocourse", 2, L"publishcourse", {{L"soap", kFirst}, {L"param", kLast}}, false},
-      {L"validate_ex", 2, L"validate_ex", {{L"uid", kLast}, {L"token", kFirst}}, false},
+      {L"addfriend", 1, L"doaddfriend", {{L"frdemail", kLast}}, kAnyPage},
+      {L"joinmeet", 1, L"dojoinconf", {{L"confid", kLast}}, kAnyPage},
+      {L"sharefile", 1, L"sharefile", {{L"url", kLast}}, kSystemPage},
+      {L"shareurl", 1, L"shareurl", {{L"url", kLast}}, kAnyPage},
+      {L"sharelocal", 1, L"sharelocal", {{L"file", kLast}}, kSystemPage},
+      {L"pagexml", 1, L"pagexml", {{L"xml", kLast}}, kAnyPage},
+      {L"kivopopurl", 1, L"popurl", {{L"url", kLast}}, kAnyPage},
+      {L"kivofriendinfo", 1, L"friendinfo", {{L"email", kLast}}, kAnyPage},
+      {L"drawfile", 1, L"drawfile", {{L"file", kLast}}, kAnyPage},
+      {L"drawweb", 1, L"drawweb", {{L"url", kLast}}, kAnyPage},
+      {L"ShowSharedFile", 2, L"shareurl", {{L"url", kLast}}, kAnyPage},
+      {L"kivoexit", 0, L"kivoexit", {}, kAnyPage},
+      {L"kivologoff", 0, L"logoff", {}, kAnyPage},
+      {L"exec", 1, L"exec", {{L"path", kLast}}, kSystemPage},
+      {L"popup", 1, L"popup", {{L"url", kLast}}, kAnyPage},
+      {L"showkivo", 0, L"showkivo", {}, kAnyPage},
+      {L"newgroup", 0, L"newgroup", {}, kAnyPage},
+      {L"uploadmicrocourse", 1, L"uploadcourse", {{L"param", kLast}}, kAnyPage},
+      {L"closeframe", 1, L"closeframe", {{L"param", kLast}}, kAnyPage},
+      {L"resize", 2, L"resize", {{L"width", kLast}, {L"height", kFirst}}, kAnyPage},
+      {L"fullscreen", 0, L"fullscreen", {}, kAnyPage},
+      {L"validate", 1, L"validate", {{L"param", kLast}}, kSecureSystemPage},
+      {L"publishmicrocourse", 2, L"publishcourse", {{L"soap", kFirst}, {L"param", kLast}}, kAnyPage},
+      {L"validate_ex", 2, L"validate_ex", {{L"uid", kLast}, {L"token", kFirst}}, kSecureSystemPage},
   };
   return methods;
 }
 const DISPID kShowSharedFile = 10;
+
+bool Trusted(Trust trust, const Platform::WebCaller& caller) {
+  switch (trust) {
+    case kSystemPage:
+      return IsSystemOrigin(caller.origin) && IsSystemOrigin(caller.topOrigin);
+    case kSecureSystemPage:
+      return IsSecureSystemOrigin(caller.origin) && IsSecureSystemOrigin(caller.topOrigin);
+    default:
+      return true;
+  }
+}
 
 // Only strings are text; a number is written in decimal, anything else is empty.
 std::wstring TextOf(const Platform::WebValue& value) {
@@ -82,7 +101,7 @@ int IntOf(const Platform::WebValue& value) {
     case Platform::WebValue::kBool:
       return value.flag ? 1 : 0;
     case Platform::WebValue::kString:
-      return static_cast<int>(std::wcstol(value.text.c_str(), nullptr, 10));
+      return TextToInt(value.text);
     default:
       return 0;
   }
@@ -109,9 +128,9 @@ HRESULT NVWebExternal::Invoke(DISPID id, const std::vector<Platform::WebValue>& 
   if (args.size() < method.needed) return S_OK;
   std::wstring command = method.command;
   if (id == kShowSharedFile && IntOf(args[args.size() - 2]) == 0) command = L"sharefile";
-  const bool systemOnly = method.systemOnly || command == L"sharefile";
-  // A page of someone else's must not start programs or take the user's files.
-  if (systemOnly && !(IsSystemOrigin(caller.origin) && IsSystemOrigin(caller.topOrigin))) return S_OK;
+  const Trust trust = command == L"sharefile" && method.trust == kAnyPage ? kSystemPage : method.trust;
+  // A page of someone else's must not start programs, take the user's files or log anyone in.
+  if (!Trusted(trust, caller)) return S_OK;
   auto event = boost::make_shared<UI::UrlCommandT<UI::UiData>>();
   event->command = command;
   for (const Param& param : method.params) {

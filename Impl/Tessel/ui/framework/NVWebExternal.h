@@ -3,7 +3,8 @@
 // command carries, last, the origin of the document that asked for it ("origin") and, once the
 // bridge knows its browser's window, that window before it ("browser", decimal), so that a web window carries out
 // only what its own page asked; starting a program and sharing a local file are taken only from
-// the system's own pages.
+// the system's own pages, a login ("validate", "validate_ex") only from those served over https,
+// the top document's as well as the calling one's.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "Platform/kernel/Handles.h"
 #include "Platform/kernel/Processes.h"
 #include "Platform/registry/Registry.h"
+#include "Tessel/core/CompanionPrograms.h"
 #include "Tessel/core/Tools.h"
 
 namespace {
@@ -32,11 +33,6 @@ std::wstring PercentEncode(const std::wstring& text) {
     }
   }
   return out;
-}
-
-// A file name of the program folder, never a path that leads out of it.
-bool IsBareFileName(const std::wstring& name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\:") == std::wstring::npos;
 }
 
 bool IsProgramFile(const std::wstring& path) {
@@ -79,8 +75,11 @@ std::wstring CTask_LoadApp::LaunchText(const Command& command, bool withSecrets)
   return text;
 }
 
-std::wstring CTask_LoadApp::ProgramPath(const std::wstring& name) {
-  if (!IsBareFileName(name)) return std::wstring();
+// The entry comes from a downloaded list: it names one of the companion programs the client's own
+// settings list, never a path of its own.
+std::wstring CTask_LoadApp::ProgramPath(const std::wstring& entry) {
+  const std::wstring name = CompanionProgram(entry);
+  if (name.empty()) return std::wstring();
   const std::wstring local = GetModuleDirectory() + name;
   if (IsProgramFile(local)) return local;
   const std::wstring registered = RegisteredPath(name);

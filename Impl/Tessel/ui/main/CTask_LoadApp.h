@@ -27,7 +27,8 @@ class CTask_LoadApp : public Netlib::SimpleTask {
   // "kivo:<command>?<name>=<value>&..." with names and values percent-encoded; `withSecrets`
   // false leaves out the parameters named "password".
   static std::wstring LaunchText(const Command& command, bool withSecrets);
-  // The program's path: empty when it is neither in the program folder nor at the registry path.
+  // The program's path: empty when the name is no listed companion program (CompanionPrograms.h)
+  // or the program is neither in the program folder nor at the registry path.
   static std::wstring ProgramPath(const std::wstring& name);
 
  private:

@@ -4,15 +4,15 @@
 #include <tinyxml.h>
 
 #include "Common/ConfigMgr.h"
-#include "Common/InetHttpSocket.h"
+#include "Common/Download.h"
 #include "Common/LogHelper.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "Common/UrlEscape.h"
 #include "Common/XmlFile.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Files.h"
-#include "Platform/kernel/Threads.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
@@ -26,13 +26,6 @@ typedef UI::AppinfoT<SmartData::IData> Appinfo;
 std::wstring Attribute(const TiXmlElement* element, const char* name) {
   const char* value = element->Attribute(name);
   return value ? Platform::Utf8ToWide(value) : std::wstring();
-}
-
-bool IsWebAddress(const std::wstring& url) {
-  const size_t colon = url.find(L"://");
-  if (colon == std::wstring::npos) return false;
-  const std::wstring scheme = url.substr(0, colon);
-  return SameTextNoCase(scheme, L"http") || SameTextNoCase(scheme, L"https");
 }
 
 // An icon is a web address or the name of one of the client's own pictures; nothing that could
@@ -99,16 +92,12 @@ void CTask_LoadApps::DoComplete() {
   if (const TiXmlElement* root = document.RootElement()) PostSections(root);
 }
 
-// Written beside the copy and moved into place whole, so a second run that finds no copy at the
-// same time never reads half a document.
+// A small document like the other settings: only a whole answer of status 200 becomes the copy,
+// moved into place whole, so a second run that finds no copy at the same time never reads half
+// a document, and an error page is never taken for the list.
 bool CTask_LoadApps::FetchCopy(const std::wstring& path) const {
   CreateFolderPath(GetParentFolder(path.c_str()).c_str());
-  const std::wstring part = path + L"." + std::to_wstring(GetCurrentThreadId()) + L".part";
-  CInetHttpSocket http;
-  const bool fetched = http.GetFile(url_.c_str(), part.c_str(), false, nullptr, -1) && GetFileLength(part.c_str()) > 0;
-  if (fetched && MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  DeleteFileW(part.c_str());
-  return false;
+  return DownloadToFile(url_.c_str(), path.c_str());
 }
 
 // From the root's first child named "section", that element and every later sibling.

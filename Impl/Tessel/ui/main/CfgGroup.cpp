@@ -1,6 +1,7 @@
 #include "Tessel/ui/main/CfgGroup.h"
 
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -29,10 +30,7 @@ int IntOf(const htmlayout::named_values& values, const wchar_t* name) {
   auto found = values.find(name);
   if (found == values.end()) return 0;
   if (found->second.is_int()) return found->second.get(0);
-  const std::wstring text = found->second.get(L"");
-  wchar_t* end = nullptr;
-  const long number = wcstol(text.c_str(), &end, 10);
-  return !text.empty() && end && *end == L'\0' ? static_cast<int>(number) : 0;
+  return TextToInt(found->second.get(L""));
 }
 
 bool Stored(DB::ITable& row) {

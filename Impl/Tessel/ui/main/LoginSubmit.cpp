@@ -2,7 +2,10 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
+#include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Tessel/core/RememberedLogin.h"
+#include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/net/engine/NetHelper.h"
 #include "Platform/kernel/CodePages.h"
@@ -28,8 +31,13 @@ CSPItemList& GetInstitutionList() {
 
 std::wstring GetInstitutionListPath() { return GetUserDataFolder(0, L"config") + L"ins.xml"; }
 
+// The list decides where logins go: it comes only over https, else from the copy kept before.
 bool LoadInstitutionList() {
-  const std::wstring url = GetAppConfig()->GetString(L"url", L"ins");
+  std::wstring url = GetAppConfig()->GetString(L"url", L"ins");
+  if (!url.empty() && !IsSecureUrl(url)) {
+    CLogHelper::Log(1, L"LoadInstitutionList()", L"the institution list is not fetched over plain http");
+    url.clear();
+  }
   return GetInstitutionList().Load(url.c_str(), GetInstitutionListPath().c_str());
 }
 
@@ -87,7 +95,7 @@ LoginSubmission SubmitLogin(const LoginForm& form) {
   config->SetString(L"config", L"autopwd", form.autoPwd.c_str());
   config->SetString(L"config", L"autologin", form.autoLogin.c_str());
   // The remembered credential stays only while the user asks for it.
-  if (form.autoPwd != L"true" && form.autoLogin != L"true") config->SetString(L"config", L"pwd", L"");
+  if (form.autoPwd != L"true" && form.autoLogin != L"true") RememberedLogin::Forget();
   config->Save();
   LoginCredential credential;
   credential.account = out.loginName;

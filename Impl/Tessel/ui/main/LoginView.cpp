@@ -3,14 +3,16 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "Common/Base64.h"
 #include "Common/CmdLine.h"
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
+#include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/PendingCommand.h"
+#include "Tessel/core/RememberedLogin.h"
 #include "Tessel/core/Task_CommandLine.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/Tools.h"
@@ -43,6 +45,16 @@ bool IsAccountFileName(const std::wstring& account) {
 }
 
 std::wstring LanguageText(const wchar_t* key) { return GetLanguageTable().GetText(key); }
+
+// The secret store's login, when it is the account's; a login name may carry the institution's
+// suffix that the window does not show.
+std::wstring RememberedPasswordOf(const std::wstring& account) {
+  const RememberedLogin::Login remembered = RememberedLogin::Load();
+  if (account.empty() || remembered.account.empty()) return std::wstring();
+  const bool same = SameTextNoCase(remembered.account, account) ||
+                    SameTextNoCase(remembered.account.substr(0, remembered.account.find(L'@')), account);
+  return same ? remembered.password : std::wstring();
+}
 
 }  // namespace
 
@@ -103,6 +115,10 @@ BOOL CLoginView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
       if (changed) OnClientStateChanged(changed->state, changed->code);
       return FALSE;  // the broadcast goes on to the other frames
     }
+    case UI::UrlCommandT<UI::UiData>::kType:
+      // A link's command the core kept for a login: one that names an account shows it here.
+      if (Tessel::Instance()->GetClientState() == Tessel::kOffline) RunPendingLogin();
+      return FALSE;
     case UI::CloseQueryT<UI::UiData>::kType:
       PostMessageW(Tessel::Instance()->GetHwnd(), Tessel::kMsgExit, 0, 0);
       if (answer) *answer = 1;
@@ -136,9 +152,11 @@ BOOL CLoginView::OnCommand(const std::wstring& id, int code, HELEMENT element_) 
     if (autoLogin.get_value().to_string() == L"true") {
       element autoPwd = Find("CB_AUTOPWD");
       autoPwd.set_value(json::value(true));
+      TellWhenNotRemembered(true);
     }
   } else if (id == L"CB_AUTOPWD") {
     // the box keeps its own state; it is read at the login
+    TellWhenNotRemembered(Find("CB_AUTOPWD").get_value().to_string() == L"true");
   } else if (id == L"BTN_BAIDU") {
     OpenOutsideService(L"baidu");
   } else if (id == L"BTN_QQ") {
@@ -157,6 +175,10 @@ void CLoginView::OpenOutsideService(const wchar_t* key) {
   const std::wstring url = OutsideServiceUrl(key);
   if (url.empty()) return;
   CWebFrame::OpenFrame(GetParent(m_hWnd), 0, 0, url.c_str(), SW_SHOW);
+}
+
+void CLoginView::TellWhenNotRemembered(bool asked) {
+  if (asked && !RememberedLogin::Available()) SetAlert(L"LOGIN_NOT_REMEMBERED");
 }
 
 void CLoginView::SetAlert(const std::wstring& key) {
@@ -235,16 +257,14 @@ void CLoginView::LoadLoginSettings(int code) {
   values[L"CB_AUTOPWD"] = json::value(autoPwd == L"true");
   values[L"CB_AUTOLOGIN"] = json::value(config->GetString(L"config", L"autologin") == L"true");
   if (password_.empty()) {
-    // The core and the configuration keep the remembered form, which the core accepts back.
+    // The core and the secret store keep the remembered form, which the core accepts back.
     password_ = core->GetPassword();
-    if (password_.empty()) {
-      const std::wstring stored = config->GetString(L"config", L"pwd");
-      if (!stored.empty()) password_ = Base64DecodeText(stored);
-    }
+    if (password_.empty()) password_ = RememberedPasswordOf(account_);
     passwordRemembered_ = !password_.empty();
   }
   if (!password_.empty() && (code == 3 || autoPwd == L"true")) values[L"CTRL_USERPWD"] = json::value(password_);
   ShowStatusButton(config->GetInt(L"config", L"default_status", 0));
+  TellWhenNotRemembered(autoPwd == L"true" || config->GetString(L"config", L"autologin") == L"true");
   switch (code) {
     case 1:
       SetAlert(L"ERROR_AUTHFAILED");
@@ -283,20 +303,35 @@ void CLoginView::RunPendingLogin() {
     const auto it = params.find(key);
     return it == params.end() ? std::wstring() : it->second;
   };
-  const std::wstring user = get(L"user");
-  const bool byPassword = !user.empty() && !get(L"password").empty();
-  const bool byToken = std::wcstol(get(L"userid").c_str(), nullptr, 10) > 0 && !get(L"token").empty();
-  if (!byPassword && !byToken) return;
-  // A link on any page may carry such a command: nobody is logged in unseen.
-  std::wstring text = LanguageText(L"LOGIN_CONFIRM_COMMAND");
-  const std::wstring who = byPassword ? user : get(L"userid");
-  const size_t at = text.find(L"%s");
-  if (at != std::wstring::npos) text.replace(at, 2, who);
-  if (CTools::MsgBox(GetParent(m_hWnd), text.c_str(), GetCaption().c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-    TakePendingCommand();
-    return;
+  const bool byToken = TextToInt(get(L"userid")) > 0 && !get(L"token").empty();
+  if (byToken) {
+    CTask_CommandLine::Start();  // the core asks the person before it logs anyone in
+  } else if (!get(L"user").empty()) {
+    AskPasswordOf(get(L"user"));
   }
-  CTask_CommandLine::Start();
+}
+
+// Anyone can write a link, so a password it carries is never used: the window shows the account
+// it names and asks the person for the password. What else the command asks for waits for that
+// login, without the password; a command that only asked for the login is done.
+void CLoginView::AskPasswordOf(const std::wstring& account) {
+  CCmdLine::Params params = TakePendingCommand();
+  const std::wstring command = params[L"cmd"];
+  params.erase(L"cmd");
+  params.erase(L"password");
+  if (LowerText(command).find(L"dologin") == std::wstring::npos) ReplacePendingCommand(command, params);
+  account_ = account;
+  password_.clear();
+  passwordRemembered_ = false;
+  element user = Find("CTRL_USEREMAIL");
+  element password = Find("CTRL_USERPWD");
+  user.set_value(json::value(account_));
+  password.set_value(json::value(L""));
+  ShowAvatar(account_);
+  SetAlert(L"LOGIN_LINK_PASSWORD");
+  if (password.is_valid()) password.set_state(STATE_FOCUS, 0, true);
+  element root = GetRootElement();
+  if (root.is_valid()) root.update();
 }
 
 int CLoginView::FillInstitutions() {

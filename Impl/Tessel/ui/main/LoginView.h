@@ -58,8 +58,12 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   void ShowProgress();
   void SetAlert(const std::wstring& key);
   void OpenOutsideService(const wchar_t* key);
-  // A pending command that would log in runs once the user confirmed it.
+  // A pending command that would log in by token runs once the user confirmed it; one that names
+  // an account fills it in and asks for its password.
   void RunPendingLogin();
+  void AskPasswordOf(const std::wstring& account);
+  // The alert that this desktop cannot remember the password, when the user asked for it.
+  void TellWhenNotRemembered(bool asked);
   htmlayout::dom::element Find(const char* id) const;
 
   HWND frame_ = nullptr;

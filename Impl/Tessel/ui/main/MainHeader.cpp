@@ -7,10 +7,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
 #include "Common/LogHelper.h"
-#include "Common/Paths.h"
 #include "Tessel/core/UserInfoChange.h"
-#include "Tessel/db/LocalDB.h"
-#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/db/tInfo.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/net/engine/TaskImpl.h"
@@ -102,15 +99,9 @@ void CMainView::OnEditOk() {
 void CMainView::ShowAvatar() {
   element avatar = Find("CTRL_AVATAR");
   if (!avatar.is_valid()) return;
-  DB::tFriendPhoto photo;
-  photo.friend_id = Tessel::Instance()->GetUserId();
-  std::wstring picture = L"user_logo.png";
   // Without the user's database (nobody logged in) there is no stored picture.
-  LocalDB& db = LocalDB::Instance();
-  if (db.Started() && db.Find(photo) && !photo.path.empty() && GetFileLength(photo.path.c_str()) > 0) {
-    picture = L"file://" + photo.path;
-  }
-  avatar.set_style_attribute("background-image", CssUrl(picture).c_str());
+  const std::wstring stored = CommonMgr::Instance()->funcDB_GetPhotoFile(Tessel::Instance()->GetUserId());
+  avatar.set_style_attribute("background-image", CssUrl(stored.empty() ? L"user_logo.png" : L"file://" + stored).c_str());
   avatar.update();
 }
 

@@ -1,8 +1,9 @@
 // The main page's pop-up menus: which items show, are enabled or checked each time one pops up,
 // the recent meetings from the local database, and the items handled here (recent meeting,
 // status, theme, language).
-#include <cwchar>
+#include <cstring>
 #include <ctime>
+#include <cwchar>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
@@ -172,8 +173,20 @@ void CMainView::FillRecentMeetingsMenu(element menu) {
   menu.update();
 }
 
+// The options menu's "Meetings" and "Help" open those menus where the options menu was.
+void CMainView::OpenMenuAt(const char* id, HELEMENT anchor) {
+  element menu = Find(id);
+  if (!menu.is_valid()) return;
+  OnMenuPopup(std::wstring(id, id + std::strlen(id)), menu);
+  menu.show_popup(anchor);
+}
+
 int CMainView::OnMenuItemClick(HELEMENT source, HELEMENT item) {
   const std::wstring id = element(item).attribute("id");
+  if (id == L"MENUITEM_CONF" || id == L"MENUITEM_HELP") {
+    OpenMenuAt(id == L"MENUITEM_CONF" ? "MAIN_MENU_CONF" : "MAIN_MENU_HELP", source);
+    return 1;
+  }
   if (const int meeting = FamilyNumber(id, L"MENUITEM_RCONF_%d")) {
     MeetMgr::Instance()->JoinMeeting(meeting);
     return 1;

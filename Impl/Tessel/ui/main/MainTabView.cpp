@@ -6,6 +6,7 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/DomainList.h"
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameKinds.h"
@@ -37,7 +38,7 @@ bool IsPictureName(const std::wstring& name) {
 // An application's icon as one quoted CSS address: a web address or a picture of the client's
 // own; none for anything else (the list is a downloaded document).
 std::wstring IconStyle(const std::wstring& icon) {
-  if (!WebLinks::IsWebAddress(icon) && !IsPictureName(icon)) return std::wstring();
+  if (!IsWebAddress(icon) && !IsPictureName(icon)) return std::wstring();
   std::wstring out = L"url('";
   for (wchar_t c : icon) {
     if (c < 0x20) continue;
@@ -116,9 +117,9 @@ int CMainTabView::AddTab(const TabItem& item) {
   if (!tabs.is_valid() || !strip.is_valid()) return 0;
   strip.set_style_attribute("display", L"block");
   tabs.set_attribute("apps", L"true");  // the panels make room for the strip
+  // The item is made whole before it enters the strip: its behaviour (the command) is given to it
+  // by the page's style as it enters.
   element entry = Div();
-  const unsigned index = static_cast<unsigned>(item.position + 1);
-  strip.insert(entry, index);
   element icon = Div(L"icon");
   entry.append(icon);
   const std::wstring style = IconStyle(item.icon);
@@ -128,20 +129,24 @@ int CMainTabView::AddTab(const TabItem& item) {
   text.set_text(item.hint);
   entry.set_attribute("title", item.hint.c_str());
   const std::wstring panelId = Numbered(L"panel-id", n);
-  if (SameTextNoCase(item.command, L"addpage")) {
+  const bool page = SameTextNoCase(item.command, L"addpage");
+  if (page) {
     entry.set_attribute("panel", panelId.c_str());
-    element panel = Div();
-    tabs.append(panel);
-    panel.set_attribute("name", panelId.c_str());
-    element widget = element::create("widget");
-    widget.set_attribute("type", L"control");
-    widget.set_attribute("id", Numbered(L"webctrl_", n).c_str());
-    panel.append(widget);
   } else {
     entry.set_attribute("class", L"command");
     entry.set_attribute("id", panelId.c_str());
     entry.set_attribute("command", item.command.c_str());
     entry.set_attribute("url", item.url.c_str());
+  }
+  strip.insert(entry, static_cast<unsigned>(item.position + 1));
+  if (page) {
+    element panel = Div();
+    panel.set_attribute("name", panelId.c_str());
+    element widget = element::create("widget");
+    widget.set_attribute("type", L"control");
+    widget.set_attribute("id", Numbered(L"webctrl_", n).c_str());
+    panel.append(widget);
+    tabs.append(panel);
   }
   tabs.update();
   return n;

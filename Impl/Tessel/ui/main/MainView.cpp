@@ -181,6 +181,8 @@ BOOL CMainView::OnMenuCommand(const std::wstring& id) {
     ConfirmExit(L"MSGBOX_EXITKIVO", Tessel::kExitEnd);
   } else if (id == L"CHS" || id == L"CHT" || id == L"ENG" || id == L"JPN") {
     ChangeLanguage(id);
+  } else if (id == L"MENUITEM_CREATECATA") {
+    tabs_.Trees().Friends().EditCategory();  // a new friend category, as the friend tree's own menu makes
   } else if (!OnOpenCommand(id) && !OneOf(id, kOpenedElsewhere)) {
     return FALSE;
   }

@@ -84,6 +84,7 @@ class CMainView : public htmlayout::CHTMLView<CMainView> {
   BOOL OnUiEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   BOOL OnCommand(int code, const std::wstring& id, HELEMENT element, LRESULT& result);
   BOOL OnMenuPopup(const std::wstring& id, HELEMENT menu);
+  void OpenMenuAt(const char* id, HELEMENT anchor);
   BOOL OnMenuCommand(const std::wstring& id);
   BOOL OnClickCommand(const std::wstring& id);
   BOOL OnButtonCommand(const std::wstring& id, LRESULT& result);

@@ -1,12 +1,10 @@
 // What the main window's commands open: the settings frames and the search window (each with no
 // owner, the own user id and SW_SHOW, an open one returned as it is), pages in the default
 // browser or in the web window, and meetings.
-#include <algorithm>
-#include <climits>
-#include <cwchar>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/managers/MeetMgr.h"
@@ -52,13 +50,6 @@ std::wstring MoreInfo(const wchar_t* name) {
   const auto& info = Tessel::Instance()->GetMoreInfo();
   auto found = info.find(name);
   return found == info.end() ? std::wstring() : found->second;
-}
-
-// A decimal text-to-integer conversion: leading blanks and a sign, then the digits that follow (0
-// without any), held to the range of int.
-int LeadingNumber(const std::wstring& text) {
-  const long long number = std::wcstoll(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, number)));
 }
 
 }  // namespace
@@ -126,13 +117,13 @@ LRESULT CMainView::ShowJoinMeetingDialog() {
   htmlayout::CHTMLDialog dialog(m_hWnd);
   if (dialog.DoModal(L"dlgjoinmeet.htm", values) != 1) return 0;
   auto meetid = values.find(L"meetid");
-  const int meeting = meetid == values.end() ? 0 : LeadingNumber(meetid->second.to_string());
+  const int meeting = meetid == values.end() ? 0 : TextToInt(meetid->second.to_string());
   if (meeting > 0) MeetMgr::Instance()->JoinMeeting(meeting);
   return 0;
 }
 
 LRESULT CMainView::OnClassroom() {
-  const int room = LeadingNumber(MoreInfo(L"ROOM"));
+  const int room = TextToInt(MoreInfo(L"ROOM"));
   if (room < 1) return ShowJoinMeetingDialog();
   MeetMgr::Instance()->JoinMeeting(room);
   return 0;

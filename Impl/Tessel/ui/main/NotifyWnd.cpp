@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -20,10 +21,6 @@ const DWORD kAnimationMs = 200;
 
 // Touched on the user-interface thread only.
 int g_stackSlot = 0;
-
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
 
 }  // namespace
 

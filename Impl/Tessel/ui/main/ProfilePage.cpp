@@ -2,12 +2,9 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
-#include "Common/Paths.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/UserInfoChange.h"
-#include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
-#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/ui/framework/HTMLHelper.h"
 #include "Tessel/ui/framework/PageBrowsers.h"
@@ -83,12 +80,9 @@ BOOL CProfilePage::Reload() {
 void CProfilePage::ShowAvatar() {
   element avatar = GetRootElement().find_first("[id='CTRL_AVATAR']");
   if (!avatar.is_valid()) return;
-  DB::tFriendPhoto photo;
-  photo.friend_id = GetFrameKey1();
-  if (!LocalDB::Instance().Find(photo)) photo.path.clear();
-  const bool stored = !photo.path.empty() && GetFileLength(photo.path.c_str()) > 0;
+  const std::wstring stored = CommonMgr::Instance()->funcDB_GetPhotoFile(GetFrameKey1());
   avatar.set_style_attribute("background-image",
-                             stored ? htmlayout::CssUrl(L"file://" + photo.path).c_str() : L"url(user_logo.png)");
+                             !stored.empty() ? htmlayout::CssUrl(L"file://" + stored).c_str() : L"url(user_logo.png)");
   avatar.update();
 }
 

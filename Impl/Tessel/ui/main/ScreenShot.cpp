@@ -15,6 +15,7 @@
 #include "Platform/gdi/Fonts.h"
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/Files.h"
+#include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiMeetEvents.h"
@@ -90,7 +91,12 @@ CScreenShot::~CScreenShot() {
 
 HWND CScreenShot::Create(HWND frame) {
   frame_ = frame;
-  if (::IsWindow(frame)) SendMessageW(frame, htmlayout::WM_FRAME_HIDE, 0, 0);
+  // The frozen picture must not show the frame that asked: it is taken once the X server has
+  // taken the frame off the screen, not after a guess of how long that takes.
+  if (::IsWindow(frame)) {
+    SendMessageW(frame, htmlayout::WM_FRAME_HIDE, 0, 0);
+    Platform::user::WaitUntilOffScreen(frame);
+  }
   return CWindowImpl<CScreenShot>::Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW);
 }
 

@@ -1,5 +1,6 @@
 #include "Tessel/ui/main/WebLinks.h"
 
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Tessel/core/FrameKinds.h"
 #include "Tessel/core/FrameOpeners.h"
@@ -8,10 +9,6 @@
 #include "Platform/user/User.h"
 
 namespace WebLinks {
-
-bool IsWebAddress(const std::wstring& url) {
-  return SameTextNoCase(url.substr(0, 7), L"http://") || SameTextNoCase(url.substr(0, 8), L"https://");
-}
 
 void OpenInWebWindow(std::wstring url) {
   if (url.empty()) return;

@@ -7,7 +7,6 @@
 
 namespace WebLinks {
 
-bool IsWebAddress(const std::wstring& url);
 // The address expanded as a URL template for the logged-in user; an empty one opens nothing.
 void OpenInWebWindow(std::wstring url);
 // A page item's link: only an http or https address opens.

@@ -1,9 +1,8 @@
 #include "Tessel/ui/main/WebView.h"
 
-#include <cwchar>
-
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -20,14 +19,17 @@ namespace {
 typedef UI::UrlCommandT<UI::UiData> UrlCommand;
 
 int Number(const UrlCommand& command, const wchar_t* name) {
-  return static_cast<int>(std::wcstol(GetCommandParam(command, name).c_str(), nullptr, 10));
+  return TextToInt(GetCommandParam(command, name));
 }
 
-// A login by user id needs its token, and is taken only from the system's own pages: any page
-// may call the bridge.
-void LogInByToken(int userId, const std::wstring& token, const std::wstring& origin) {
-  if (userId < 1 || token.empty() || !IsSystemOrigin(origin)) return;
-  Tessel::Instance()->BindUser(userId, token.c_str());
+// A login by user id is taken only from the system's own pages over https (the bridge also
+// checked the top document), and only once the person agreed: any page may call the bridge, and
+// one of the system's may show what someone else put there.
+void LogInByUserId(HWND owner, int userId, const std::wstring& token, const std::wstring& origin) {
+  if (userId < 1 || !IsSecureSystemOrigin(origin)) return;
+  const std::wstring text = GetFilledText(L"WEB_CONFIRM_LOGIN", L"%USERNAME%", std::to_wstring(userId));
+  if (CTools::MsgBox(owner, text.c_str(), nullptr, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  Tessel::Instance()->BindUser(userId, token.empty() ? nullptr : token.c_str());
 }
 
 }  // namespace
@@ -175,9 +177,9 @@ BOOL CWebView::OnUrlCommand(const UrlCommand& command) {
   } else if (name == L"fullscreen") {
     ::SendMessageW(Frame(), htmlayout::WM_FRAME_FULLSCREEN, 0, 0);
   } else if (name == L"validate") {
-    LogInByToken(Number(command, L"param"), GetCommandParam(command, L"token"), origin);
-  } else {
-    LogInByToken(Number(command, L"uid"), GetCommandParam(command, L"token"), origin);
+    LogInByUserId(Frame(), Number(command, L"param"), std::wstring(), origin);
+  } else if (!GetCommandParam(command, L"token").empty()) {
+    LogInByUserId(Frame(), Number(command, L"uid"), GetCommandParam(command, L"token"), origin);
   }
   return TRUE;
 }

@@ -1,29 +1,272 @@
-// The meeting window (frame kind 1004): at most one is open, for the meeting it was opened for.
-// It is the meeting's client too, so it holds the meeting's connection record.
+// The meeting window (frame kind 1004): the classroom of one meeting, found again by its meeting
+// id. It is at the same time the HTML view of the meeting frame and the meeting's client, so it
+// holds the links, the roster and the meeting state, and every client operation that asks for
+// its notify window gets this window. It places its pages into the elements of its page file,
+// connects when its page is made, turns the meeting's records and the client's events into
+// changes of its own page and offers what it leaves to its pages, one at a time.
+//
+// The pages are members, declared in the order of the page table; a page joins by its member,
+// its row in the table (MakePageTable) and, where the window acts on its behalf, its handlers in
+// the dispatch tables (MeetViewDispatch.cpp). An element of the page file whose page is not
+// built stays empty.
+//
+// User-interface thread only, but for the reload task's questions (AskFromTask).
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/htmlayout/HtmlCommand.h"
 #include "Tessel/core/FrameKinds.h"
+#include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/meeting/MeetClient.h"
+#include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/meeting/MeetPage_StartPage.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
  public:
   static constexpr int kFrameKind = FrameKind::kMeeting;
 
-  // A meeting whose information cannot be loaded gets no window.
-  BOOL Init(int meetingId, int, const wchar_t*) {
-    meetingId_ = meetingId;
-    return LoadMeetInfo(meetingId) ? TRUE : FALSE;
-  }
-  int GetFrameKey1() const override { return meetingId_; }
+  // The control ids of the pages' windows; the start page and the question page are told apart.
+  enum PageControl : UINT {
+    kMemberVideoControl = 0,
+    kChatControl = 0,
+    kMemberListControl = 0,
+    kWaveControl = 1518,
+    kDocShareControl = 1515,
+    kWhiteboardControl = 1516,
+    kCameraControl = 1511,
+    kDesktopControl = 1510,
+    kPptControl = 1517,
+    kStartPageControl = 1519,
+    kQuestionControl = 1520,
+  };
+  // One row of the page table: the element of the page file, its page, the window's control id.
+  struct PageRow {
+    const char* element;
+    CMeetPage* page;
+    UINT controlId;
+  };
 
+  // The window's timers.
+  enum : UINT_PTR { kTickTimer = 1500, kCloseTimer = 2100, kClockTimer = 2104, kPrivateChairTimer = 5001 };
+  static constexpr UINT kTickMs = 1000;
+  static constexpr UINT kCloseMs = 10000;
+  // Sent by the reload task from an engine thread: wParam the language key of an OK/Cancel
+  // question, asked over the frame; the result is the button pressed.
+  static constexpr UINT kMsgAskFromTask = 4331;
+  // The microphone level before the user sets one.
+  static constexpr int kDefaultMicLevel = 204;
+
+  CMeetView();
+  ~CMeetView() override;
+
+  // A meeting whose information cannot be loaded gets no window.
+  BOOL Init(int meetingId, int, const wchar_t*);
+  int GetFrameKey1() const override { return static_cast<int>(GetConnectInfo().meetId); }
   // Asks the meeting manager for the meeting's connection record and hands it to the client;
   // false (the client left as it was) when the meeting cannot be joined.
   bool LoadMeetInfo(int meetingId);
 
+  std::wstring GetHtmlFile() const override;
+  std::wstring GetCaption() const override;
+  HWND GetNotifyWindow() override { return m_hWnd; }
+  void OnNetState(int state) override { SetNetState(state); }
+
+  // The body attributes "role" and "host", and the link state on "CTRL_NETSTATE" ("vl").
+  void SetRole(int role);
+  void SetHost(int userId);
+  void SetNetState(int state);
+  // Chairman or not, the layout shown; the chairman sends it to the meeting too.
+  void SetLayout(int layout);
+  // Level 0-255; the client's microphone (speaker) gets 0 while muted.
+  void SetMicVolume(int level, bool mute);
+  void SetSpeakerVolume(int level, bool mute);
+
+  // The meeting's clock: its start time in seconds plus the whole seconds since the class
+  // clock started, cut to 32 bits. The share pages number their pages with it.
+  uint32_t GetMeetClock() const;
+  // Seconds since the class clock started; 0 before it did.
+  int ClassSeconds() const;
+  bool Joined() const { return joined_ != 0; }
+  // Ticks of the one-second timer since the first connect.
+  int Ticks() const { return ticks_; }
+  int PartnerId() const { return partnerId_; }
+  int Layout() const { return layoutNumber_; }
+  const std::vector<int>& Applicants() const { return applicants_; }
+  CMeetPage_StartPage& StartPage() { return startPage_; }
+  // The registered page of that type whose window exists; null when there is none.
+  CMeetPage* FindPage(int type) const;
+
+  // Asks whether to close the meeting, one question at a time; OK closes the frame.
+  void QueryCloseMeeting();
+
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+  int OnButtonStateChanged(HELEMENT target) override;
+  int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
+  int OnElementExpanded(HELEMENT element, BOOL expanded) override;
+  LRESULT OnCreatePage() override;
+  LRESULT OnDestoryPage() override;
+  LRESULT OnCreateControl(LPNMHL_CREATE_CONTROL request) override;
+  LRESULT OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) override;
+  LRESULT OnDocumentComplete() override;
+
+  // A handler of the dispatch tables: the window's own part of an event. It runs with the
+  // handled flag set and clears it to let the pages see the event too.
+  typedef LRESULT (CMeetView::*EventHandler)(SmartData::IData* event, int& handled);
+  // Who may send a record that acts on the meeting; records of others are logged and dropped.
+  enum class Sender { kAnyone, kServer, kChairman, kChairmanOrStaff, kChairmanOrSubject };
+  struct EventRow {
+    EventHandler handler;  // null: nothing of the window's own
+    Sender from;
+  };
+  // An HTML command's handler, with the number of its row.
+  typedef LRESULT (CMeetView::*CommandHandler)(const HtmlCommandRecord& command, int arg);
+  struct CommandRow {
+    int code;
+    const wchar_t* id;
+    CommandHandler handler;
+    int arg;
+  };
+
  private:
-  int meetingId_ = 0;
+  template <class Record, LRESULT (CMeetView::*Handler)(Record&, int&)>
+  LRESULT Typed(SmartData::IData* event, int& handled);
+  // A row of the record and event tables: the type of the handler's record, its handler.
+  template <auto Handler>
+  static std::pair<const int, EventRow> On(Sender from = Sender::kAnyone);
+  // A row of a record the window leaves to its pages but only from entitled senders.
+  template <class Record>
+  static std::pair<const int, EventRow> Gate(Sender from) {
+    return {Record::kType, EventRow{nullptr, from}};
+  }
+  static const std::map<int, EventRow>& MeetRecords();
+  static const std::map<int, EventRow>& UiEvents();
+  static const std::vector<CommandRow>& Commands();
+
+  typedef MEET::MemberJoinT<MEET::MeetData> MemberJoin;
+  typedef MEET::MemberJoinAckT<MEET::MeetData> MemberJoinAck;
+  typedef MEET::MemberLeaveT<MEET::MeetData> MemberLeave;
+  typedef MEET::MeetChangedT<MEET::MeetData> MeetChanged;
+  typedef MEET::ApplyChairmanT<MEET::MeetData> ApplyChairmanRecord;
+  typedef MEET::ForceLeaveT<MEET::MeetData> ForceLeave;
+  typedef MEET::MeetMessageT<MEET::MeetData> MeetMessage;
+  typedef MEET::TimeStampT<MEET::MeetData> TimeStamp;
+  typedef MEET::LayoutT<MEET::MeetData> LayoutRecord;
+  typedef MEET::MeetQuestionT<MEET::MeetData> MeetQuestion;
+  typedef MEET::MeetQuestionsT<MEET::MeetData> MeetQuestions;
+  typedef MEET::MeetContentT<MEET::MeetData> MeetContent;
+  typedef MEET::MediaServerListT<MEET::MeetData> MediaServerList;
+
+  std::vector<PageRow> MakePageTable();
+  HWND Frame() const;
+
+  // Dispatch (MeetViewDispatch.cpp).
+  BOOL OnEvent(UINT message, SmartData::IData* event, int* answer, LRESULT& result);
+  bool Entitled(Sender from, const MEET::MeetData& record) const;
+  BOOL OnHtmlCommand(int code, const HtmlCommandRecord& command, LRESULT& result);
+  void OnTimer(UINT_PTR id);
+  void OnTickTimer();
+  void OnClockTimer();
+  void OnPrivateChairTimer();
+  // Rights of a member: the own role, the role of its roster entry, 0 for a stranger.
+  int RightsOf(int userId) const;
+  bool IsChairman() const;
+  bool IsStaff() const;
+
+  // Starting and ending (MeetView.cpp).
+  void OnConnectResult(bool connected, bool first);
+  void PostMeetClosed();
+  LRESULT OnUiData_CloseQuery(UI::CloseQueryT<UI::UiData>& query, int& handled);
+
+  // Roster, chair, microphones (MeetViewRoster.cpp).
+  LRESULT OnMeetData_MemberJoin(MemberJoin& join, int& handled);
+  LRESULT OnMeetData_MemberJoinAck(MemberJoinAck& ack, int& handled);
+  LRESULT OnMeetData_MemberLeave(MemberLeave& leave, int& handled);
+  LRESULT OnMeetData_MeetChanged(MeetChanged& changed, int& handled);
+  LRESULT OnMeetData_ApplyChairman(ApplyChairmanRecord& apply, int& handled);
+  LRESULT OnMeetData_Layout(LayoutRecord& layout, int& handled);
+  LRESULT OnUiData_MeetChanged(UI::MeetChangedT<UI::UiData>& changed, int& handled);
+  MEET::ConfMemberPtr NewMember(const MEET::MeetMemberT<SmartData::IData>& record, int micPosition) const;
+  void ApplyOwnMediaFlags();
+  int OwnMicPosition() const;
+  int SpeakerCount() const;
+  void PostChangeEvents();
+  void OnChairmanChanged();
+  void OnMeetModeChanged();
+  void SetMeetMode(const wchar_t* mode);
+  void OnMicCountChanged();
+  void ShowMemberCount();
+  void OnMicHolderChanged();
+  void ShowMicWait();
+  void ShowText(const char* id, const std::wstring& text);
+
+  // Other records and events (MeetViewEvents.cpp).
+  LRESULT OnMeetData_ForceLeave(ForceLeave& force, int& handled);
+  LRESULT OnMeetData_MeetMessage(MeetMessage& message, int& handled);
+  LRESULT OnMeetData_MeetQuestion(MeetQuestion& question, int& handled);
+  LRESULT OnMeetData_MeetQuestions(MeetQuestions& questions, int& handled);
+  LRESULT OnMeetData_TimeStamp(TimeStamp& stamp, int& handled);
+  LRESULT OnMeetData_MediaServerList(MediaServerList& list, int& handled);
+  LRESULT OnUiData_PersonInfoChanged(UI::PersonInfoChangedT<UI::UiData>& changed, int& handled);
+  LRESULT OnUiData_MeetNetError(UI::MeetNetErrorT<SmartData::IData>& error, int& handled);
+  LRESULT OnUiData_DesktopShare(UI::DesktopShareT<UI::UiData>& share, int& handled);
+  LRESULT OnUiData_StopShare(UI::StopShareT<UI::UiData>& stop, int& handled);
+  void MarkTab(const char* id);
+
+  // Class information, state transfer, context reload (MeetViewState.cpp).
+  LRESULT OnMeetData_MeetContent(MeetContent& content, int& handled);
+  void SendMeetState(int newcomer);
+  void StartClassInfo();
+  void StartReload();
+  LRESULT AskFromTask(const wchar_t* key);
+
+  // HTML commands (MeetViewCommands.cpp).
+  LRESULT OnCmd_Consumed(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_GiveUpChair(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_ApplyMic(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_GiveUpMic(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_Exit(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_Mode(const HtmlCommandRecord&, int mode);
+  LRESULT OnCmd_TakeChair(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_EndClass(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_PostShare(const HtmlCommandRecord&, int start);
+  LRESULT OnCmd_ChairMenu(const HtmlCommandRecord& command, int);
+  LRESULT OnCmd_VolumeMenu(const HtmlCommandRecord& command, int);
+  LRESULT OnOtherCommand(const std::wstring& id);
+  void ShowVolume(const char* levelId, const char* muteId, int level, bool open);
+
+  // The pages, in the order of the page table.
+  CMeetPage_StartPage startPage_;
+  const std::vector<PageRow> pages_;
+
+  // Users who applied for the chair, in order, each once.
+  std::vector<int> applicants_;
+  // What the window last showed; -1 until it showed anything.
+  int lastChairman_ = -1;
+  int lastMode_ = -1;
+  int lastMicCount_ = -1;
+  int lastMicPosition_ = -1;
+  int lastMemberCount_ = -1;
+  int lastSpeakerCount_ = -1;
+  int micLevel_ = kDefaultMicLevel;
+  // In a private meeting, the other member.
+  int partnerId_ = 0;
+  int layoutNumber_ = 1;
+  // The chairman confirmed leaving: the meeting's context is stored.
+  bool exitSaved_ = false;
+  // "BTN_STOP": the chairman's leaving ends the class.
+  bool endClass_ = false;
+  // At most one "close the meeting?" question at a time.
+  LONG closeQuestion_ = 0;
+  int ticks_ = 0;
+  LONG joined_ = 0;
 };
 
 typedef htmlayout::CHTMLFrameT<CMeetView, CMeetFramePolicy> CMeetFrame;

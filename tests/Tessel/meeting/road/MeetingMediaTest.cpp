@@ -1,8 +1,8 @@
 // Two members in one meeting through the meeting test servers: this process is the first (ann),
-// speaking with the generated tone and showing the generated camera; a second program (bob), with
-// a home, core and audio engine of its own, listens and watches through a page of its meeting
-// window. Both log in at the directory and messenger test servers first; a microphone request of
-// the first is answered to both.
+// speaking with the generated tone and showing the generated camera; a second program (bob), the
+// whole client with a home, core and audio engine of its own, joins the directory's meeting with
+// its meeting window and listens and watches through a page of it. Both log in at the directory
+// and messenger test servers first; a microphone request of the first is granted to both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,10 +66,19 @@ class MeetingMedia : public CoreTest::OnlineFixture {
     }
     return info;
   }
-  static std::string JoinCommand(const MeetConnectInfo& info, int speaker) {
-    return "join " + std::to_string(info.meetKind) + " " + std::to_string(info.meetId) + " " +
-           info.mcuEndpoint.ToString() + " " + info.audioEndpoint.ToString() + " " +
-           info.audioTcpEndpoint.ToString() + " " + info.videoEndpoint.ToString() + " " + std::to_string(speaker);
+  // The meeting in the directory, at the servers the record names.
+  void AddToDirectory(const MeetConnectInfo& info) {
+    const bool own = info.meetKind == MEET::CMeetClient::kPrivateMeeting;
+    TestServers::DirectoryMeeting meeting;
+    meeting.info.meet_id = static_cast<int32_t>(info.meetId);
+    meeting.info.name = L"Road";
+    meeting.info.kind = static_cast<int16_t>(info.meetKind);
+    const auto text = [](const Netlib::SocketAddress& a) { return Platform::Utf8ToWide(a.ToString()); };
+    const Netlib::SocketAddress audio = own ? info.audioEndpoint : server_.AudioNetwireAddress();
+    const Netlib::SocketAddress video = own ? info.videoEndpoint : server_.VideoNetwireAddress();
+    meeting.info.server_entry = L"<R><Entry mcu_addr=\"" + text(info.mcuEndpoint) + L"\" audio_addr=\"" + text(audio) +
+                                L"\" video_addr=\"" + text(video) + L"\"/></R>";
+    directory_.AddMeeting(meeting);
   }
 
   TestServers::MeetingServer server_;
@@ -79,7 +88,7 @@ class MeetingMedia : public CoreTest::OnlineFixture {
 TEST_F(MeetingMedia, TheSecondMemberHearsAndSeesTheFirstOnEveryRoad) {
   if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
   ASSERT_TRUE(LogIn());
-  TestEnv::LineProgram bob({TestEnv::TestBinDir() + "/Tessel/meeting/road/MeetingPeer", TestEnv::BinDir(),
+  TestEnv::LineProgram bob({TestEnv::TestBinDir() + "/Tessel/ui/meeting/MeetingPeer", TestEnv::BinDir(),
                             Platform::WideToUtf8(directory_.Address()), "bob", "pw-bob"},
                            &CoreTest::Pump, TestEnv::kQuitCommand);
   ASSERT_TRUE(bob.AskUntil("", [](const std::vector<std::string>& lines) {
@@ -99,22 +108,25 @@ TEST_F(MeetingMedia, TheSecondMemberHearsAndSeesTheFirstOnEveryRoad) {
     core_->SetTransportKind(road.relay ? 1 : 0);
     const int relayedBefore = relay_.Forwarded();
     const MeetConnectInfo info = Meeting(++meetId, road.kind);
+    AddToDirectory(info);
     MeetingMember ann(info);
     ASSERT_TRUE(ann.Join());
     ann.SetOwnState(MEET::ConfMember::kMicrophoneOn | MEET::ConfMember::kCameraOn);
     CameraTile camera(ann, annId_);
     ASSERT_TRUE(PumpUntil([&] { return ann.Acked(); }));
-    ASSERT_EQ(bob.Ask(JoinCommand(Meeting(meetId, road.kind), annId_)), std::vector<std::string>{"ok"});
+    ASSERT_EQ(bob.Ask("join " + std::to_string(meetId) + " " + std::to_string(annId_)), std::vector<std::string>{"ok"});
 
     // The join's answer names both, and ann hears of bob.
     const std::vector<std::string> both = {"1", std::to_string(annId_), std::to_string(bobId_)};
     EXPECT_TRUE(bob.AskUntil("members", [&](const std::vector<std::string>& lines) { return lines == both; }));
     EXPECT_TRUE(PumpUntil([&] { return ann.MemberIds() == std::vector<int>{annId_, bobId_}; }));
-    // A microphone request is answered with the meeting's change, to both.
+    // A microphone request is answered with the meeting's change, to both (in a private meeting
+    // bob's window has taken the chair a second after joining, a change of its own).
+    const int changes = ann.Changes();
     ann.DoTryforMic(annId_);
-    EXPECT_TRUE(PumpUntil([&] { return ann.Changes() == 1; }));
-    EXPECT_TRUE(bob.AskUntil("changes", [](const std::vector<std::string>& lines) {
-      return lines == std::vector<std::string>{"1"};
+    EXPECT_TRUE(PumpUntil([&] { return ann.Changes() > changes; }));
+    EXPECT_TRUE(bob.AskUntil("holders", [&](const std::vector<std::string>& lines) {
+      return lines == std::vector<std::string>{std::to_string(annId_)};
     }));
     if (road.kind != MEET::CMeetClient::kPrivateMeeting) {
       EXPECT_TRUE(PumpUntil([&] { return ann.GetConnectState() == 4; })) << "media links from the server list";

@@ -8,11 +8,7 @@
 
 namespace {
 
-// The sender in a meeting record's header copy.
-int SenderOf(const SmartData::IData* data) {
-  const uint8_t* header = static_cast<const MEET::MeetData*>(data)->header;
-  return static_cast<int>(header[8] | header[9] << 8 | header[10] << 16 | static_cast<uint32_t>(header[11]) << 24);
-}
+int SenderOf(const SmartData::IData* data) { return MEET::HeaderSender(*static_cast<const MEET::MeetData*>(data)); }
 
 }  // namespace
 
@@ -40,7 +36,7 @@ void MeetingMember::SetOwnState(int bits) {
     own->userId = MEET::SelfUserId();
     Members().Insert(own);
   }
-  own->state = bits;
+  own->mediaFlags = bits;
   EnableAudioSend((bits & MEET::ConfMember::kMicrophoneOn) != 0);
   EnableVideoSend((bits & MEET::ConfMember::kCameraOn) != 0);
 }

@@ -24,7 +24,7 @@ class MeetingMember : public ATL::CWindowImpl<MeetingMember, ATL::CWindow, ATL::
   bool Join();
   // As the window's destruction: the leave, the audio closed, then every link.
   void Leave();
-  // The own member's state bits (ConfMember::kMicrophoneOn, kCameraOn), as a change notice sets them.
+  // The own member's media flags (ConfMember::kMicrophoneOn, kCameraOn), as a change notice sets them.
   void SetOwnState(int bits);
 
   // Members the join's answer named and those announced since, in order; user-interface thread.

@@ -264,6 +264,16 @@ TEST(MeetRecords, TryforMicFrameHasHeaderFieldsInWireOrder) {
   EXPECT_EQ(leave.header[12], 9);
 }
 
+TEST(MeetRecords, AReceivedHeaderTellsSenderMeetingAndExtra) {
+  MEET::ForceLeaveT<MeetData> sent;
+  const Bytes wire = Frame(sent, 0x01020304, -1, 70000);
+  MEET::ForceLeaveT<MeetData> received;
+  ASSERT_TRUE(MEET::LoadData(received, wire.data(), wire.size()));
+  EXPECT_EQ(MEET::HeaderSender(received), 0x01020304);
+  EXPECT_EQ(MEET::HeaderMeeting(received), 70000);
+  EXPECT_EQ(MEET::HeaderExtra(received), -1);
+}
+
 TEST(MeetRecords, FillMeetHeaderIgnoresANullRecord) {
   // In a child process, so that a null record written to fails the test instead of ending it.
   EXPECT_EXIT(

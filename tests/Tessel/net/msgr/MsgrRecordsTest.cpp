@@ -188,6 +188,9 @@ TEST(MsgrRecords, AScreenshotIsSavedUnderALocalNameWithoutTheSendersFolders) {
       {L"..", L"7_99_image"},
       {L"", L"7_99_image"},
       {L"a b:c*?.bmp", L"7_99_a_b_c__.bmp"},
+      // Cut to its last 64 characters, the name would start with its dot.
+      {L"abc.012345678901234567890123456789012345678901234567890123456789012",
+       L"7_99_012345678901234567890123456789012345678901234567890123456789012"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MSGR::ScreenCapFileName(7, 99, c.sent), c.saved) << c.sent;

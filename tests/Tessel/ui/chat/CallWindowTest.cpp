@@ -13,6 +13,7 @@
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tEntry.h"
+#include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/chat/P2PView.h"
 #include "servers/stun/StunServer.h"
 
@@ -21,16 +22,6 @@ namespace {
 
 using htmlayout::dom::element;
 typedef MSGR::P2PCancelT<MSGR::MsgrData> P2PCancel;
-
-std::vector<std::wstring>& Notices() {
-  static std::vector<std::wstring> texts;
-  return texts;
-}
-
-HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-  Notices().push_back(content ? content : L"");
-  return nullptr;
-}
 
 std::vector<std::pair<WPARAM, LPARAM>>& Ended() {
   static std::vector<std::pair<WPARAM, LPARAM>> seen;
@@ -46,8 +37,7 @@ class CallWindow : public ChatFixture {
  protected:
   void SetUp() override {
     ChatFixture::SetUp();
-    FrameOpeners::RegisterPopup(&RecordNotice);
-    Notices().clear();
+    RecordNotices();
     Ended().clear();
     chat_ = Open();
     ASSERT_TRUE(chat_);
@@ -204,7 +194,7 @@ TEST_F(CallWindow, TwoMinutesOfSilenceAreKeptAndTheNextSecondEndsTheCall) {
   tick();
   CoreTest::Pump();
   EXPECT_TRUE(CallOpen());
-  EXPECT_EQ(Attr("TEXT_STATUS", "id"), L"TEXT_STATUS");
+  ASSERT_TRUE(Root().find_first("[id='TEXT_STATUS']"));
   EXPECT_EQ(Root().find_first("[id='TEXT_STATUS']").text(), L"00:02:00");
   clock.Advance(1000);
   tick();
@@ -214,13 +204,17 @@ TEST_F(CallWindow, TwoMinutesOfSilenceAreKeptAndTheNextSecondEndsTheCall) {
   EXPECT_EQ(Ended()[0], std::make_pair(WPARAM{0}, LPARAM{121}));
 }
 
-TEST_F(CallWindow, OnlyThePeersCancelClosesTheWindow) {
-  P2PCancel other;
-  other.sender = kBob;
-  EXPECT_EQ(Deliver(call_, other), 0);
+// A third user's cancel that names the peer in its body is still the third user's.
+TEST_F(CallWindow, ACancelWhoseHeaderIsNotThePeersLeavesTheCall) {
+  P2PCancel forged;
+  forged.sender = kAnn;
+  FillMsgrHeader(MSGR::kMsgrReliable, kBob, kLin, &forged);
+  EXPECT_EQ(Deliver(call_, forged), 0);
+  CoreTest::Pump();
   EXPECT_TRUE(CallOpen());
   P2PCancel cancel;
   cancel.sender = kAnn;
+  FillMsgrHeader(MSGR::kMsgrReliable, kAnn, kLin, &cancel);
   EXPECT_EQ(Deliver(call_, cancel), 1);
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(call_); }));
 }

@@ -30,23 +30,11 @@ class MeetingWindow : public ATL::CWindowImpl<MeetingWindow, ATL::CWindow, ATL::
   }
 };
 
-// The notices shown, in order: the pop-up opener the client registers, replaced.
-std::vector<std::wstring>& Notices() {
-  static std::vector<std::wstring> texts;
-  return texts;
-}
-
-HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-  Notices().push_back(content ? content : L"");
-  return nullptr;
-}
-
 class ChatCommands : public ChatFixture {
  protected:
   void SetUp() override {
     ChatFixture::SetUp();
-    FrameOpeners::RegisterPopup(&RecordNotice);
-    Notices().clear();
+    RecordNotices();
   }
   void AddEntry(const wchar_t* type, int16_t server) {
     DB::tEntry entry;

@@ -28,9 +28,17 @@
 //   heard                  the dominant frequency of the last 200 ms played -> "<hz>"
 //   seen <peer>            the call's remote tile: "<frame number> <mean error>" | "none"
 //   lines <peer>           the chat window's notices, one per line
+//   notices                the pop-up notices shown so far, one per line
+//   filejam <peer>         the receiving file of the peer's transfer takes no more bytes -> "ok" | "fail"
+//   history <peer>         the message-history window of the peer: its rows' texts, one per line
+//   reloadgroups           fetch the groups from the directory, as the main window does -> "ok"
+//   isgroup <group>        whether the group is stored with its members    -> "yes" | "no"
+//   groupopen <group>      open the group chat window                       -> "ok" | "fail"
+//   grouptype <group> <text>, groupsend <group>, groupshown <group>: as type, send and shown
+//   groupstored <group>    the group messages stored: "<sender>" per message
 //   quit                   log off and end
 //
-// Usage: ChatPeer <program folder> <directory address> <account> <password>
+// Usage: ChatPeer <program folder> <directory address> <account> <password> [<home>]
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -50,7 +58,11 @@
 #include "Tessel/main/PeerClient.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/ui/chat/FileView.h"
+#include "Tessel/ui/chat/GroupView.h"
+#include "Tessel/ui/chat/HistoryView.h"
+#include "FileFaults.h"
 #include "support/CommandLoop.h"
 #include "support/TestSupport.h"
 
@@ -65,6 +77,52 @@ std::shared_ptr<CallTest::PlayedSound> g_played;
 HWND ChatOf(int peer) { return Tessel::Instance()->QueryFrame(CChatView::kFrameKind, peer, 0, nullptr); }
 
 HWND FileOf(int peer) { return Tessel::Instance()->QueryFrame(CFileView::kFrameKind, peer, 0, nullptr); }
+
+HWND GroupOf(int group) { return Tessel::Instance()->QueryFrame(CGroupView::kFrameKind, group, 0, nullptr); }
+
+// The group window's verbs; false for a verb that is none of them.
+bool RunGroup(const std::string& verb, const std::string& rest, int group) {
+  if (verb == "reloadgroups") {
+    MsgrMgr::Instance()->StartReloadGroups(0);
+    Answer(L"ok");
+  } else if (verb == "isgroup") {
+    const bool stored = !CommonMgr::Instance()->funcDB_GetGroupMembers(group).empty();
+    Answer(stored && CommonMgr::Instance()->funcDB_GetGroups().count(group) ? L"yes" : L"no");
+  } else if (verb == "groupopen") {
+    Answer(CGroupFrame::OpenFrame(nullptr, group, 0, nullptr, SW_SHOW) ? L"ok" : L"fail");
+  } else if (verb == "grouptype") {
+    HWND frame = GroupOf(group);
+    const size_t text = rest.find(' ');
+    if (frame && text != std::string::npos) ChatTest::Type(frame, Platform::Utf8ToWide(rest.substr(text + 1)));
+    Answer(frame ? L"ok" : L"fail");
+  } else if (verb == "groupsend") {
+    HWND frame = GroupOf(group);
+    Answer(frame && ChatTest::Command(frame, "BTN_SEND", HTMLCMD_BUTTON_CLICK) ? L"ok" : L"fail");
+  } else if (verb == "groupshown") {
+    if (HWND frame = GroupOf(group))
+      for (const ChatTest::Item& item : ChatTest::Items(frame))
+        Answer(std::to_wstring(item.member) + L"\t" + item.name + L"\t" + item.text);
+  } else if (verb == "groupstored") {
+    for (int sender : ChatTest::StoredSenders(group, 4)) Answer(std::to_wstring(sender));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The texts of the history window's rows; it is opened for the peer when it is not open.
+void AnswerHistory(int peer) {
+  HWND frame = CHistoryFrame::OpenFrame(nullptr, peer, 3, nullptr, SW_SHOW);
+  if (!frame) return;
+  TestEnv::WaitFor([&] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    return htmlayout::dom::element::root_element(ChatTest::ViewWindow(frame)).find_first("[id='CTRL_MESSAGES']").is_valid();
+  });
+  htmlayout::dom::element list =
+      htmlayout::dom::element::root_element(ChatTest::ViewWindow(frame)).find_first("[id='CTRL_MESSAGES']");
+  for (unsigned i = 0; list && i < list.children_count(); ++i) Answer(list.child(i).find_first(".text").text());
+}
 
 CFileView* FileViewOf(int peer) {
   HWND frame = FileOf(peer);
@@ -155,7 +213,7 @@ bool Run(const std::string& line) {
   const std::string verb = line.substr(0, space);
   const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
   const int peer = std::atoi(rest.c_str());
-  if (RunCall(verb, rest, peer)) return true;
+  if (RunCall(verb, rest, peer) || RunGroup(verb, rest, peer)) return true;
   Tessel* core = Tessel::Instance();
   if (verb == "open") {
     // A user the contacts do not hold yet is looked up at the directory first, as a search row does.
@@ -203,6 +261,13 @@ bool Run(const std::string& line) {
   } else if (verb == "filestate") {
     CFileView* view = FileViewOf(peer);
     Answer(view ? std::to_wstring(view->Info().state) : L"none");
+  } else if (verb == "notices") {
+    for (const std::wstring& text : ChatTest::Notices()) Answer(text);
+  } else if (verb == "filejam") {
+    CFileView* view = FileViewOf(peer);
+    Answer(view && ChatTest::JamReceivedFile(view->Info().file_id) ? L"ok" : L"fail");
+  } else if (verb == "history") {
+    AnswerHistory(peer);
   } else if (verb == "filehistory") {
     for (const auto& row : ChatTest::FileHistory()) Answer(std::to_wstring(row.first) + L"\t" + row.second);
   } else if (verb == TestEnv::kQuitCommand) {
@@ -218,7 +283,8 @@ bool Run(const std::string& line) {
 
 int main(int argc, char** argv) {
   PeerClient::Peer peer;
-  peer.configItems = "<item key=\"savechatmsg\" value=\"true\"/>";
+  // The conversations are kept as the shipped settings keep them.
+  peer.wired = &ChatTest::RecordNotices;
   peer.sections = "<Section value=\"message\"><item key=\"interval\" value=\"0\"/></Section>";
   peer.release = &CallTest::RemoveMedia;
   peer.run = &Run;

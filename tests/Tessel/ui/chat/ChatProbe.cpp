@@ -5,6 +5,7 @@
 #include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
 
 using htmlayout::dom::element;
@@ -83,16 +84,21 @@ bool PageCommand(HWND page, const char* id, int kind) {
   return true;
 }
 
-void Type(HWND frame, const std::wstring& text) {
-  for (wchar_t c : text) SendMessageW(View(frame).ChatCtrl().SendBox().m_hWnd, WM_CHAR, c, 0);
+NVChatCtrl& Control(HWND frame) {
+  auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(ControlWindow(frame), L"ATL.CWindowImpl"));
+  return *dynamic_cast<NVChatCtrl*>(object);
 }
 
-std::vector<int> StoredSenders(int peer) {
+void Type(HWND frame, const std::wstring& text) {
+  for (wchar_t c : text) SendMessageW(Control(frame).SendBox().m_hWnd, WM_CHAR, c, 0);
+}
+
+std::vector<int> StoredSenders(int peer, int type) {
   std::vector<int> senders;
   IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(1);
   IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
-  st->Execute("select from_id from tMessage where msg_tp = 3 and peer_id = " + std::to_string(peer) +
-              " order by msg_time");
+  st->Execute("select from_id from tMessage where msg_tp = " + std::to_string(type) +
+              " and peer_id = " + std::to_string(peer) + " order by msg_time");
   while (st->Fetch()) {
     int32_t from = 0;
     st->Get(1, from);
@@ -104,6 +110,25 @@ std::vector<int> StoredSenders(int peer) {
 }  // namespace ChatTest
 
 namespace ChatTest {
+
+namespace {
+
+HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
+  Notices().push_back(content ? content : L"");
+  return nullptr;
+}
+
+}  // namespace
+
+void RecordNotices() {
+  Notices().clear();
+  FrameOpeners::RegisterPopup(&RecordNotice);
+}
+
+std::vector<std::wstring>& Notices() {
+  static std::vector<std::wstring> texts;
+  return texts;
+}
 
 std::vector<std::pair<int, std::wstring>> FileHistory() {
   std::vector<std::pair<int, std::wstring>> rows;

@@ -137,5 +137,69 @@ TEST_F(FileTransferRoad, AnAcceptedFileArrivesWholeARejectedOrCancelledOneCloses
   EXPECT_TRUE(bob.AwaitLine("filestate " + ann, "none"));
 }
 
+// A new user's first conversation, with nothing set but what the program ships: bob's side keeps
+// both messages, and they are in his history window after he starts again.
+class KeptConversations : public ChatRoad {};
+
+TEST_F(KeptConversations, AFreshHomesFirstChatIsInTheHistoryAfterARestart) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  ASSERT_TRUE(LogIn());
+  const std::string home = TestEnv::Root() + "/bob-home";
+  const std::string ann = std::to_string(annId_);
+  DB::tFriend row;
+  row.friend_id = bobId_;
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return LocalDB::Instance().Find(row); }));
+  HWND chat = OpenChat(bobId_);
+  ASSERT_TRUE(chat);
+  {
+    Peer bob(directory_.Address(), "bob", "pw-bob", home);
+    ASSERT_TRUE(bob.AwaitLine("", "online"));
+    ASSERT_TRUE(bob.AwaitLine("open " + ann, "ok"));
+    Type(chat, L"Welcome to the class");
+    ASSERT_TRUE(Command(chat, "BTN_SEND", HTMLCMD_BUTTON_CLICK));
+    ASSERT_TRUE(bob.AwaitLine("shown " + ann, "Welcome to the class"));
+    bob.Ask("type " + ann + " Thank you");
+    bob.Ask("send " + ann);
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return Shows(chat, bobId_, L"Thank you"); }));
+  }
+  Peer again(directory_.Address(), "bob", "pw-bob", home);
+  ASSERT_TRUE(again.AwaitLine("", "online"));
+  // Both within one second, so their order is not compared.
+  std::vector<std::string> rows = again.Ask("history " + ann);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"Thank you", "Welcome to the class"}));
+}
+
+// A receiver whose file stops taking bytes in the middle of the transfer shows the error, and the
+// sender is told: its window shows the cancel and closes.
+class FileReceiveFaults : public FileTransferRoad {};
+
+TEST_F(FileReceiveFaults, AReceiverThatCannotWriteShowsTheErrorAndTheSenderSeesTheCancel) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  ASSERT_TRUE(LogIn());
+  Peer bob(directory_.Address(), "bob", "pw-bob");
+  ASSERT_TRUE(bob.AwaitLine("", "online"));
+  const std::string ann = std::to_string(annId_);
+  ASSERT_TRUE(BefriendOnline(bob));
+  const std::string source = TestEnv::Root() + "/term paper.pdf";
+  TestEnv::WriteFile(source, std::string(4 * 1024 * 1024, 'p'));
+  HWND sending = Offer(source);
+  ASSERT_TRUE(sending);
+  ASSERT_TRUE(bob.AwaitLine("filestate " + ann, "0"));
+  ASSERT_EQ(bob.Ask("fileaccept " + ann).size(), 1u);
+  // Under way: the sender has been asked for blocks.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return ViewOf(sending)->Info().done > 0; }));
+  ASSERT_TRUE(bob.AwaitLine("filejam " + ann, "ok"));
+  EXPECT_TRUE(bob.AwaitLine("notices", "could not be read or written"));
+  // Told by bob's cancel, not by ten seconds of silence.
+  EXPECT_TRUE(CoreTest::PumpUntil([&] {
+    for (const auto& d : messenger_->Received())
+      if (d.Header().type == MSGR::FileTransCancelT<MSGR::MsgrData>::kType && d.Header().sender == bobId_) return true;
+    return false;
+  }));
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(sending); }));
+  EXPECT_TRUE(bob.AwaitLine("filestate " + ann, "none"));
+}
+
 }  // namespace
 }  // namespace ChatTest

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,7 @@
 #include "Tessel/ui/chat/FileBlock.h"
 #include "Tessel/ui/chat/FileClient.h"
 #include "Tessel/ui/chat/FileDestination.h"
+#include "FileFaults.h"
 #include "servers/stun/StunServer.h"
 #include "support/TestSupport.h"
 
@@ -142,10 +145,14 @@ TEST_F(FileClientLink, TheReceiverTakesEachBlockOfTheAcceptedFileOnceAndDropsThe
                            });
     client.OnStunState(3, 4, 0);
     for (const Bytes& packet : c.packets) client.OnDataReceived(packet.data(), static_cast<int>(packet.size()));
+    const bool complete = !c.reports.empty() && std::get<0>(c.reports.back()) == 3;
+    // The whole file is reported once it is in place, which it reaches on a thread of its own.
+    if (complete) {
+      EXPECT_TRUE(TestEnv::WaitFor([&] { return reports.Reached(3); }));
+    }
     std::vector<Report> expected{{2, 0, 0, 0}};
     expected.insert(expected.end(), c.reports.begin(), c.reports.end());
     EXPECT_EQ(reports.List(), expected) << reports.Text();
-    const bool complete = !c.reports.empty() && std::get<0>(c.reports.back()) == 3;
     EXPECT_EQ(TestEnv::FileExists(Platform::WideToUtf8(path)), complete);
     if (!complete) {
       client.Close();
@@ -157,6 +164,91 @@ TEST_F(FileClientLink, TheReceiverTakesEachBlockOfTheAcceptedFileOnceAndDropsThe
     EXPECT_EQ(link->sentAcked.back(), P2P::FileRequest(c.size, P2P::kCompletionOffset));
     client.Close();
   }
+}
+
+// A receiver over the in-process link, its link up and its thread running.
+class ReceivingClient {
+ public:
+  ReceivingClient(const std::wstring& path, int size, int fileId = 5)
+      : client(fileId, 2, 1, P2P::FileClient::kReceiver, path, size, reports.Handler(),
+               [this](int, int, int, const P2P::FileLinkHandlers&) {
+                 auto made = std::make_unique<RecordingLink>();
+                 link = made.get();
+                 return std::unique_ptr<P2P::FileLink>(std::move(made));
+               }) {
+    client.OnStunState(3, 4, 0);
+  }
+  void Take(const Bytes& packet) { client.OnDataReceived(packet.data(), static_cast<int>(packet.size())); }
+  size_t Requests() {
+    std::lock_guard<std::mutex> hold(link->lock);
+    return link->sentAcked.size();
+  }
+
+  Reports reports;
+  RecordingLink* link = nullptr;
+  P2P::FileClient client;
+};
+
+class FileReceiveFaults : public FileClientLink {};
+
+// A file that takes no more bytes ends the transfer at the block that failed: it is not asked
+// for again, and the owner hears of it once.
+TEST_F(FileReceiveFaults, ABlockThatCannotBeWrittenEndsTheTransfer) {
+  const std::string content = RandomContent(4096, 3);
+  ReceivingClient receiver(Platform::Utf8ToWide(Folder() + "jammed.bin"), 4096, 41);
+  receiver.Take(Block(4096, 0, 1024, content));
+  ASSERT_TRUE(ChatTest::JamReceivedFile(41));
+  receiver.Take(Block(4096, 1024, 1024, content));
+  receiver.Take(Block(4096, 2048, 1024, content));
+  EXPECT_EQ(receiver.reports.List(),
+            (std::vector<Report>{{2, 0, 0, 0}, {2, 4096, 1024, 0}, {4, 0, 0, P2P::FileClient::kReasonFile}}));
+  const size_t requests = receiver.Requests();
+  for (int turn = 0; turn < 3; ++turn) {
+    clock_.Advance(P2P::FileClient::kTurnMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(receiver.Requests(), requests);
+  EXPECT_TRUE(receiver.client.Close());
+  EXPECT_FALSE(TestEnv::FileExists(Folder() + "jammed.bin"));
+  // Nor is the part that came kept anywhere.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TestEnv::Root()))
+    EXPECT_EQ(entry.path().filename().string().find("recv-41-"), std::string::npos) << entry.path();
+}
+
+class UiThreadBounds : public FileClientLink {};
+
+// Nothing in Close waits on the other side or on the clock: with the peer silent and the clock
+// standing still it returns, and the owner hears nothing after it.
+TEST_F(UiThreadBounds, CloseReturnsWhileThePeerNeverAnswersAndCutsTheReports) {
+  const std::string content = RandomContent(4096, 4);
+  ReceivingClient receiver(Platform::Utf8ToWide(Folder() + "silent.bin"), 4096);
+  receiver.Take(Block(4096, 0, 1024, content));
+  EXPECT_TRUE(receiver.client.Close());
+  const std::vector<Report> before = receiver.reports.List();
+  receiver.Take(Block(4096, 1024, 1024, content));
+  receiver.client.OnStunState(4, 0, 1);
+  EXPECT_EQ(receiver.reports.List(), before);
+}
+
+// A file received into another file system is copied there by a thread of its own: a Close right
+// after the last block does not wait for the copy, which still ends with the whole file in place.
+TEST_F(UiThreadBounds, AFileForAnotherFileSystemArrivesAfterAnEarlyClose) {
+  struct stat temporary {}, other {};
+  const std::string shm = "/dev/shm";
+  if (stat(TestEnv::Root().c_str(), &temporary) != 0 || stat(shm.c_str(), &other) != 0 ||
+      temporary.st_dev == other.st_dev || access(shm.c_str(), W_OK) != 0)
+    GTEST_SKIP() << "no second writable file system here";
+  const std::string destination = shm + "/tessel-" + std::to_string(getpid()) + "-moved.bin";
+  const std::string content = RandomContent(3 * 1024 * 1024, 5);
+  ReceivingClient receiver(Platform::Utf8ToWide(destination), static_cast<int>(content.size()));
+  for (int offset = 0; offset < static_cast<int>(content.size()); offset += 1024)
+    receiver.Take(Block(static_cast<int>(content.size()), offset, 1024, content));
+  EXPECT_TRUE(receiver.client.Close());
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    return TestEnv::FileExists(destination) && TestEnv::ReadFile(destination).size() == content.size();
+  }));
+  EXPECT_EQ(TestEnv::ReadFile(destination), content);
+  std::filesystem::remove(destination);
 }
 
 // A sender whose order and window a test sets, as if it had sent that far.

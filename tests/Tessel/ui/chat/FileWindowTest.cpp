@@ -3,6 +3,12 @@
 // age on the manual clock, the texts of size and progress, and the close query.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +24,9 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tEntry.h"
 #include "Tessel/managers/ContactsFixture.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/ui/chat/FileView.h"
@@ -51,6 +59,7 @@ class FileTransferWindow : public ContactsTest::ContactsCore {
     core_->CloseFrame(nullptr);
     CoreTest::Pump();
     ContactsCore::TearDown();
+    if (silent_ >= 0) close(silent_);
   }
 
   HWND Open(int fileId, const std::wstring& path) {
@@ -103,8 +112,25 @@ class FileTransferWindow : public ContactsTest::ContactsCore {
     return frame;
   }
   bool Closes(HWND frame) { return CoreTest::PumpUntil([&] { return !IsWindow(frame); }); }
+  // A traversal server entry of that id, at a loopback port that takes datagrams and never
+  // answers: the link starts and waits.
+  void StoreTraversalServer(int serverId) {
+    silent_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(silent_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    DB::tEntry entry;
+    entry.entry_type = L"STUN";
+    entry.server_id = serverId;
+    entry.entry_addr = Netlib::SocketAddress(INADDR_LOOPBACK, ntohs(address.sin_port));
+    LocalDB::Instance().Insert(entry);
+  }
 
   std::string source_;
+  int silent_ = -1;
 };
 
 TEST_F(FileTransferWindow, AnOfferGoesOutWithNameSizeAndServerAndWaitsForItsPeer) {
@@ -147,6 +173,7 @@ TEST_F(FileTransferWindow, AnOfferIsTakenOnlyFromItsPeerForItsFileAndKeepsAPlain
   EXPECT_FALSE(View(frame).AutoClose());
 
   // Accepting proposes the name in the user's Files folder and writes nothing before the answer.
+  StoreTraversalServer(4);
   std::vector<std::wstring> proposed;
   const std::wstring chosen = Platform::Utf8ToWide(TestEnv::Root() + "/chosen.txt");
   {
@@ -290,6 +317,7 @@ TEST_F(FileTransferWindow, TheCloseQueryAsksOnlyBeforeTheEnd) {
 TEST_F(FileTransferWindow, OpenAsksFirstAndHandsOnlyAFinishedDownloadToTheDesktop) {
   const std::string log = TestEnv::Root() + "/home/xdg-open.log";
   auto opened = [&] { return TestEnv::FileExists(log) ? TestEnv::ReadFile(log) : std::string(); };
+  StoreTraversalServer(4);
   HWND frame = Open(6, L"notes.pdf");
   ASSERT_TRUE(frame);
   Offer offer = OfferFrom(kAnn, 6, L"notes.pdf", 5);
@@ -309,6 +337,8 @@ TEST_F(FileTransferWindow, OpenAsksFirstAndHandsOnlyAFinishedDownloadToTheDeskto
     return reply;
   });
   TestEnv::WriteFile(chosen, "notes");
+  // The link is being made: its report comes before the end this test stands in for.
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return View(frame).Info().state == 1; }));
   ASSERT_TRUE(ChatTest::Command(frame, "BTN_OPEN", HTMLCMD_BUTTON_CLICK));
   EXPECT_TRUE(asked.empty());  // not finished yet
   UI::FileStateChangedT<UI::UiData> finished;
@@ -320,6 +350,28 @@ TEST_F(FileTransferWindow, OpenAsksFirstAndHandsOnlyAFinishedDownloadToTheDeskto
   reply = IDOK;
   ASSERT_TRUE(ChatTest::Command(frame, "BTN_OPEN", HTMLCMD_BUTTON_CLICK));
   EXPECT_TRUE(CoreTest::PumpUntil([&] { return opened().find(chosen) != std::string::npos; })) << opened();
+}
+
+// What ends a receiving transfer that cannot go on: no link after the user accepted.
+using FileReceiveFaults = FileTransferWindow;
+
+TEST_F(FileReceiveFaults, AnAcceptedOfferWithoutALinkShowsTheFailureAndTellsThePeer) {
+  ChatTest::RecordNotices();
+  HWND frame = Open(8, L"plan.txt");
+  ASSERT_TRUE(frame);
+  Offer offer = OfferFrom(kAnn, 8, L"plan.txt", 5);
+  ASSERT_EQ(Deliver(frame, offer), 1);
+  Platform::ScopedFileDialogHook hook([&](const Platform::FileDialogRequest&, std::wstring& path) {
+    path = Platform::Utf8ToWide(TestEnv::Root() + "/plan.txt");
+    return true;
+  });
+  ASSERT_TRUE(ChatTest::Command(frame, "BTN_ACCEPT", HTMLCMD_BUTTON_CLICK));
+  EXPECT_TRUE(Closes(frame));
+  ASSERT_TRUE(AwaitSent(Cancel::kType, 1));
+  EXPECT_EQ(Sent<Cancel>()[0].file_id, 8);
+  std::wstring expected = Text(L"MSG_FILECONNECTFAILED");
+  expected.replace(expected.find(L"%FILENAME%"), 10, L"plan.txt");
+  EXPECT_NE(std::find(ChatTest::Notices().begin(), ChatTest::Notices().end(), expected), ChatTest::Notices().end());
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "Tessel/db/tEntry.h"
 #include "Tessel/ui/chat/P2PView.h"
 #include "servers/stun/StunServer.h"
+#include "support/TestSupport.h"
+#include "Platform/kernel/CodePages.h"
+#include "Tessel/ui/framework/HTMLHelper.h"
 
 namespace ChatTest {
 namespace {
@@ -21,16 +24,6 @@ namespace {
 typedef MSGR::InviteReqT<MSGR::MsgrData> InviteReq;
 typedef MSGR::InviteAckT<MSGR::MsgrData> InviteAck;
 typedef MSGR::InviteCancelT<MSGR::MsgrData> InviteCancel;
-
-std::vector<std::wstring>& Notices() {
-  static std::vector<std::wstring> texts;
-  return texts;
-}
-
-HWND RecordNotice(const wchar_t* content, const wchar_t*, const wchar_t*, int) {
-  Notices().push_back(content ? content : L"");
-  return nullptr;
-}
 
 // The chat view's outcome messages (4125-4136) with their wParam, in order of arrival.
 struct Outcome {
@@ -56,8 +49,7 @@ class InvitePage : public ChatFixture {
     core_->SendOnline(0);
     Netlib::SocketAddress endpoint;
     ASSERT_TRUE(CoreTest::PumpUntil([&] { return messenger_->Endpoint(kLin, endpoint); }));
-    FrameOpeners::RegisterPopup(&RecordNotice);
-    Notices().clear();
+    RecordNotices();
     hook_.reset(new Platform::ScopedDialogHook([this](const Platform::DialogRequest& request) -> INT_PTR {
       asked_.push_back(request.text);
       return answer_;
@@ -220,6 +212,18 @@ TEST_F(InvitePage, AReceivedInvitationNamesTheDeviceAndIsAcceptedWithItsNumber) 
   ASSERT_TRUE(call);
   EXPECT_EQ(call->Type(), 1);
   EXPECT_EQ(call->Direction(), 2);
+}
+
+// The peer's picture path is its own text: quoted and escaped, it stays one address in the style.
+TEST_F(InvitePage, ThePanelsPictureIsTheAvatarFileQuoted) {
+  const std::string path = TestEnv::Root() + "/ann\") red; x(\"b.png";
+  TestEnv::WriteFile(path, "picture");
+  View(frame_).GetFriend().avatar = Platform::Utf8ToWide(path);
+  Request(1, 650);
+  ASSERT_EQ(Page().Invitation().state, 2);
+  const htmlayout::dom::element root = htmlayout::dom::element::root_element(Page().m_hWnd);
+  EXPECT_EQ(root.find_first("[id='invite_avatar']").get_style_attribute("background-image"),
+            htmlayout::CssUrl(L"file://" + Platform::Utf8ToWide(path)));
 }
 
 // The invited side's refusals: a call window already open answers busy, an unknown kind is
@@ -392,14 +396,203 @@ TEST_F(InvitePage, ClosingTheChatWindowAsksWhileAnInvitationIsUnderWay) {
 TEST_F(InvitePage, ThePeerGoingOfflineEndsTheInvitationSilently) {
   Request(1, 1400);
   ASSERT_EQ(Page().Invitation().state, 2);
+  // The view reads the peer's row again on the change and the page sees the peer offline there.
   SetOnline(kAnn, false);
-  View(frame_).GetFriend().online = 0;
   UI::FriendInfoChangedT<UI::UiData> changed;
   changed.friend_id = kAnn;
   Deliver(frame_, changed);
   EXPECT_EQ(Page().Invitation().state, 0);
   EXPECT_TRUE(Sent<InviteAck>().empty());
   EXPECT_TRUE(Sent<InviteCancel>().empty());
+}
+
+// A whiteboard invitation names a meeting; it is taken only for one the two users made, which the
+// directory is asked about before Accept is possible, and the panel says which meeting it is.
+class WhiteboardInvite : public InvitePage {
+ protected:
+  void SetUp() override {
+    InvitePage::SetUp();
+    Joined().clear();
+    FrameOpeners::Register(FrameType::kMeeting, &RecordJoin);
+  }
+  int AddMeeting(const std::wstring& creator, int kind = CChatPage_Invite::kPrivateMeeting) {
+    TestServers::DirectoryMeeting meeting;
+    meeting.info.name = L"Geometry board";
+    meeting.info.kind = static_cast<int16_t>(kind);
+    meeting.info.masters = creator;
+    return directory_.AddMeeting(meeting);
+  }
+  static std::vector<int>& Joined() {
+    static std::vector<int> meetings;
+    return meetings;
+  }
+  static HWND RecordJoin(HWND, int meeting, int, const wchar_t*, int) {
+    Joined().push_back(meeting);
+    return nullptr;
+  }
+  std::wstring MeetingLine() {
+    return htmlayout::dom::element::root_element(Page().m_hWnd).find_first("[id='invite_meeting']").text();
+  }
+};
+
+TEST_F(WhiteboardInvite, TheMeetingIsShownAndJoinedOnceTheDirectorySaysThePeerMadeIt) {
+  const int meeting = AddMeeting(L"ANN");
+  Request(4, meeting);
+  ASSERT_EQ(Page().Invitation().state, 2);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return Page().InvitedMeeting().checked; }));
+  EXPECT_NE(MeetingLine().find(L"Geometry board"), std::wstring::npos) << MeetingLine();
+  EXPECT_NE(MeetingLine().find(View(frame_).GetShowName()), std::wstring::npos) << MeetingLine();
+  Press("BTN_ACCEPT");
+  ASSERT_TRUE(AwaitSent(InviteAck::kType, 1));
+  EXPECT_EQ(Sent<InviteAck>()[0].answer, 1);
+  EXPECT_EQ(Joined(), std::vector<int>{meeting});
+}
+
+TEST_F(WhiteboardInvite, AMeetingNeitherUserMadeIsDeclinedAndNeverJoined) {
+  const struct {
+    const wchar_t* creator;
+    int kind;
+  } cases[] = {{L"cid", CChatPage_Invite::kPrivateMeeting}, {L"ann", 1}, {nullptr, 0}};
+  int id = 900;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.creator ? Platform::WideToUtf8(c.creator) : std::string("no meeting"));
+    const int meeting = c.creator ? AddMeeting(c.creator, c.kind) : ++id;
+    const size_t acks = Sent<InviteAck>().size();
+    Request(4, meeting);
+    // Accept before the answer does nothing.
+    Press("BTN_ACCEPT");
+    ASSERT_TRUE(AwaitSent(InviteAck::kType, acks + 1));
+    EXPECT_EQ(Sent<InviteAck>().back().answer, 0);
+    EXPECT_EQ(Sent<InviteAck>().back().id, meeting);
+    EXPECT_TRUE(CoreTest::PumpUntil([&] { return Page().Invitation().state == 0; }));
+    EXPECT_NE(std::find(Notices().begin(), Notices().end(), Text(L"ERROR_INVITE_BADMEETING")), Notices().end());
+  }
+  EXPECT_TRUE(Joined().empty());
+}
+
+// Who sent an invitation's datagram is the header's sender as the server relays it: a third user
+// writing the peer's id into the body changes nothing.
+class InviteSender : public InvitePage {
+ protected:
+  // Relayed by the server from `sender` and taken in by the client (it acknowledged it).
+  template <class Record>
+  void Relayed(Record& record, int sender) {
+    const size_t acks = messenger_->Acks().size();
+    ASSERT_NE(messenger_->Inject(kLin, record, sender), 0);
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return messenger_->Acks().size() > acks; }));
+    CoreTest::Pump();
+  }
+};
+
+TEST_F(InviteSender, AnAnswerForgedByAThirdUserChangesNothingAndThePeersOwnIsTaken) {
+  StoreTraversalServer();
+  Invite(1, 1500);
+  ASSERT_TRUE(AwaitSent(InviteReq::kType, 1));
+  CoreTest::Pump();
+  InviteAck forged;
+  forged.sender = kAnn;
+  forged.id = 1500;
+  forged.answer = 1;
+  Relayed(forged, kBob);
+  EXPECT_EQ(Page().Invitation().state, 1);
+  EXPECT_EQ(Page().Invitation().id, 1500);
+  EXPECT_FALSE(CallWindowOpen());
+
+  Answer(1500, 1);
+  EXPECT_EQ(Page().Invitation().state, 0);
+  ASSERT_TRUE(ConnectedCall());
+}
+
+TEST_F(InviteSender, AForgedRequestOrCancelIsNotTheWindowsAndAForgedHangUpLeavesTheCall) {
+  StoreTraversalServer();
+  InviteReq request;
+  request.sender = kAnn;
+  request.type = 1;
+  request.id = 1600;
+  request.svrid = 4;
+  Relayed(request, kBob);
+  EXPECT_EQ(Page().Invitation().state, 0);
+
+  Request(1, 1601);
+  ASSERT_EQ(Page().Invitation().state, 2);
+  InviteCancel cancel;
+  cancel.sender = kAnn;
+  cancel.id = 1601;
+  Relayed(cancel, kBob);
+  EXPECT_EQ(Page().Invitation().state, 2);
+
+  Press("BTN_ACCEPT");
+  ASSERT_TRUE(ConnectedCall());
+  typedef MSGR::P2PCancelT<MSGR::MsgrData> P2PCancel;
+  P2PCancel hangUp;
+  hangUp.sender = kAnn;
+  Relayed(hangUp, kBob);
+  EXPECT_TRUE(CallWindowOpen());
+  Relayed(hangUp, kAnn);
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return !CallWindowOpen(); }));
+}
+
+// However the chat window goes while an invitation runs, the peer is told: the own invitation is
+// withdrawn, the peer's declined, so the panel on the other side closes too.
+class InviteWithdraw : public InvitePage {
+ protected:
+  enum Way { kCloseButton, kClosedByTheClient, kLoggingOff };
+  void End(Way way) {
+    if (way == kCloseButton) {
+      HtmlCommandRecord record{};
+      record.window = ViewWindow(frame_);
+      record.code = HTMLCMD_BUTTON_CLICK;
+      std::wcscpy(record.id, L"BTN_CLOSE2");
+      SendMessageW(record.window, WM_HTMLCOMMAND, HTMLCMD_BUTTON_CLICK, reinterpret_cast<LPARAM>(&record));
+    } else if (way == kClosedByTheClient) {
+      core_->CloseFrame(frame_);
+    } else {
+      UI::ClientStateChangedT<UI::UiData> changed;
+      changed.state = Tessel::kLoggingOff;
+      Deliver(frame_, changed);
+    }
+    CoreTest::Pump();
+  }
+};
+
+TEST_F(InviteWithdraw, TheInvitationUnderWayIsWithdrawnOrDeclinedWithoutAQuestion) {
+  const struct {
+    Way way;
+    bool own;
+  } cases[] = {{kCloseButton, true},  {kCloseButton, false}, {kClosedByTheClient, true},
+               {kClosedByTheClient, false}, {kLoggingOff, true}, {kLoggingOff, false}};
+  int id = 1700;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "way " << c.way << (c.own ? " own" : " peer's"));
+    if (!IsWindow(frame_)) {
+      frame_ = Open();
+      ASSERT_TRUE(CoreTest::PumpUntil([&] { return Page().m_hWnd != nullptr; }));
+    }
+    ++id;
+    const size_t cancels = Sent<InviteCancel>().size(), acks = Sent<InviteAck>().size();
+    if (c.own) {
+      const size_t requests = Sent<InviteReq>().size();
+      Invite(1, id);
+      ASSERT_TRUE(AwaitSent(InviteReq::kType, requests + 1));
+      CoreTest::Pump();
+    } else {
+      Request(1, id);
+    }
+    ASSERT_NE(Page().Invitation().state, 0);
+    End(c.way);
+    if (c.own) {
+      ASSERT_TRUE(AwaitSent(InviteCancel::kType, cancels + 1));
+      EXPECT_EQ(Sent<InviteCancel>().back().id, id);
+    } else {
+      ASSERT_TRUE(AwaitSent(InviteAck::kType, acks + 1));
+      EXPECT_EQ(Sent<InviteAck>().back().id, id);
+      EXPECT_EQ(Sent<InviteAck>().back().answer, 0);
+    }
+    EXPECT_TRUE(asked_.empty());
+    if (c.way != kLoggingOff) {
+      EXPECT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame_); }));
+    }
+  }
 }
 
 }  // namespace

@@ -12,10 +12,21 @@
 
 namespace ChatTest {
 
-Peer::Peer(const std::wstring& directory, const std::string& account, const std::string& password)
-    : LineProgram({TestEnv::TestBinDir() + "/Tessel/ui/chat/ChatPeer", TestEnv::BinDir(), Platform::WideToUtf8(directory),
-                   account, password},
-                  &CoreTest::Pump, TestEnv::kQuitCommand) {}
+namespace {
+
+std::vector<std::string> PeerLine(const std::wstring& directory, const std::string& account,
+                                  const std::string& password, const std::string& home) {
+  std::vector<std::string> line{TestEnv::TestBinDir() + "/Tessel/ui/chat/ChatPeer", TestEnv::BinDir(),
+                                Platform::WideToUtf8(directory), account, password};
+  if (!home.empty()) line.push_back(home);
+  return line;
+}
+
+}  // namespace
+
+Peer::Peer(const std::wstring& directory, const std::string& account, const std::string& password,
+           const std::string& home)
+    : LineProgram(PeerLine(directory, account, password, home), &CoreTest::Pump, TestEnv::kQuitCommand) {}
 
 bool Peer::AwaitLine(const std::string& command, const std::string& part) {
   return AskUntil(command, [&](const std::vector<std::string>& lines) {
@@ -34,6 +45,7 @@ void ChatRoad::SetUp() {
   GetLanguageTable().LoadXml(table.bytes, static_cast<int>(table.size));
   OnlineFixture::SetUp();
   LoginTest::Config().SetString(L"config", L"savechatmsg", L"true");
+  LoginTest::Config().SetString(L"config", L"savegroupmsg", L"true");
   LoginTest::Config().SetString(L"message", L"interval", L"0");
   AddServerEntries();
   directory_.AddFriend(annId_, bobId_, L"Bob Example");

@@ -15,7 +15,9 @@ namespace ChatTest {
 // while this client's own windows keep being served.
 class Peer : public TestEnv::LineProgram {
  public:
-  Peer(const std::wstring& directory, const std::string& account, const std::string& password);
+  // `home`, when given, is the folder the client keeps its home in across starts.
+  Peer(const std::wstring& directory, const std::string& account, const std::string& password,
+       const std::string& home = std::string());
 
   // Asks until the answer has a line holding `part`.
   bool AwaitLine(const std::string& command, const std::string& part);

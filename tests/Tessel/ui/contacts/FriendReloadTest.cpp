@@ -152,5 +152,37 @@ TEST_F(FriendReload, ATreeGoneBeforeItsDelayEndsCancelsItsReload) {
   EXPECT_EQ(directory_.Requests(kGetFriends), friendsBefore);
 }
 
+class UiThreadBounds : public FriendReload {};
+
+// The friend tree goes at once while a reload of its own hangs on a directory that never
+// answers; the reload ends later by itself and still has the tree redrawn from the database.
+TEST_F(UiThreadBounds, TheFriendTreeEndsWhileItsReloadHangs) {
+  directory_.AddFriend(kLin, kAnn, L"");
+  OpenPanel();
+  // The panel's own first reloads are over before this one starts, so it is the only request in
+  // flight: the friends' chain ends with the messages, the groups' (there are none) with the groups.
+  const int groups = 7505;
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    Tick();
+    return directory_.Requests(kMessages) > 0 && directory_.Requests(groups) > 0;
+  }));
+  for (int i = 0; i < 4; ++i) Tick();
+  const int friendsBefore = directory_.Requests(kGetFriends);
+  const size_t redraws = frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size();
+  directory_.QueueFaults({TestServers::Fault{TestServers::Fault::kSilent}});
+  Friends().StartOwnedReload(0);
+  ASSERT_TRUE(TestEnv::WaitFor([&] {
+    CoreTest::Pump();
+    return directory_.Requests(kGetFriends) > friendsBefore;
+  }));
+  host_.reset();
+  // The clock stood still all along: the request is still hung now that the tree is gone.
+  EXPECT_EQ(frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size(), redraws);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] {
+    clock_.Advance(500);
+    return frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size() > redraws;
+  }));
+}
+
 }  // namespace
 }  // namespace PanelTest

@@ -142,11 +142,13 @@ TEST_F(GroupTree, RowsInCodeUnitOrderFilteredByNameOrDescriptionAsTyped) {
   EXPECT_EQ(Groups().GetElementValue(L"TEXT_FILTER"), L"");
   EXPECT_EQ(RowIds(List()).size(), 3u);
 
-  // One row per group however often it is inserted.
+  // One row per group however often it is inserted: the row there is the one given back.
   element cata = List().find_first("options");
+  const element shown = cata.find_first("option[member_id='2']");
+  ASSERT_TRUE(shown.is_valid());
   element again;
   ASSERT_TRUE(InsertGroupItem(again, cata, 2, L"B", L"shared notes"));
-  EXPECT_TRUE(again == first || again.attribute("member_id") == L"2");
+  EXPECT_TRUE(again == shown);
   EXPECT_EQ(cata.find_all("option[member_id='2']").size(), 1u);
 }
 

@@ -43,8 +43,7 @@ void PanelFixture::SetUp() {
   ASSERT_TRUE(TestEnv::WaitFor([&] { return Netlib::TaskEngine::Instance().Ticks() > ticks; }));
 }
 
-// The system clock first: the friend tree's end waits for the engine's timer to let its cancelled
-// reload go.
+// The system clock first, so the engine's timer lets the cancelled reloads go as it would.
 void PanelFixture::TearDown() {
   scoped_.reset();
   host_.reset();

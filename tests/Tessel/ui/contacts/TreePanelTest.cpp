@@ -2,15 +2,18 @@
 // database, which tree sees which event, and what a row and the menus do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Paths.h"
 #include "PanelFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriendPhoto.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/chat/ChatView.h"
@@ -73,6 +76,8 @@ using ContactTree = Trees;
 using FriendTree = Trees;
 using DepartmentTree = Trees;
 using RecentContacts = Trees;
+using RecentTreeEmpty = Trees;
+using FriendCard = Trees;
 
 TEST_F(TreePanel, TheFriendTreeListsTheStoredFriendsAndTheRecentTreeTakesTheFocus) {
   StoreFriends();
@@ -362,6 +367,54 @@ TEST_F(RecentContacts, AMessageFromAStoredFriendAddsItsRowAndMarksItActive) {
   auto changed = FriendChanged(kBob);
   EXPECT_EQ(Offer(changed), 0);
   EXPECT_TRUE(RowIds(Tree(Recent())).empty());
+}
+
+// The text for an empty list shows while nobody is listed, whatever the last whole redraw counted.
+TEST_F(RecentTreeEmpty, TheEmptyTextGoesWithTheFirstContactAndComesBackWithTheLast) {
+  Store(Friend(kBob, L"Bob Ray"));  // active at 1970
+  OpenPanel();
+  auto emptyShown = [&] { return Recent().GetRootElement().find_first("[id='TEXT_EMPTY']").visible(); };
+  ASSERT_TRUE(Recent().GetRootElement().find_first("[id='TEXT_EMPTY']").is_valid());
+  EXPECT_TRUE(emptyShown());
+  UI::NewMessageT<UI::UiData> message;
+  message.user_id = kBob;
+  Offer(message);
+  ASSERT_EQ(RowIds(Tree(Recent())), std::vector<int>{kBob});
+  EXPECT_FALSE(emptyShown());
+  DB::tFriend bob = Friend(kBob, L"");
+  ASSERT_TRUE(LocalDB::Instance().Find(bob));
+  bob.active_time = 0;
+  LocalDB::Instance().Update(bob);
+  auto changed = FriendChanged(kBob);
+  Offer(changed);
+  ASSERT_TRUE(RowIds(Tree(Recent())).empty());
+  EXPECT_TRUE(emptyShown());
+}
+
+// The friend list's card shows the friend's stored picture, else the client's own default one;
+// the recent contacts' card keeps its "<id>.jpg" rule.
+TEST_F(FriendCard, TheCardShowsTheStoredPictureElseTheDefault) {
+  Store(Friend(kAnn, L"Ann Lee"));
+  Store(Friend(kBob, L"Bob Ray"));
+  const std::string picture = Platform::WideToUtf8(GetUserDataFolder(kLin, L"Users")) + "ann-face.png";
+  TestEnv::WriteFile(picture, "a picture");
+  DB::tFriendPhoto photo;
+  photo.friend_id = kAnn;
+  photo.path = Platform::Utf8ToWide(picture);
+  LocalDB::Instance().Insert(photo);
+  OpenPanel();
+  auto card = [&](int id) {
+    Row(Friends(), id).set_state(STATE_HOVER);
+    element popup = ById(Friends(), "t-info");
+    Command(Friends(), HTMLCMD_POPUP_REQUEST, popup);
+    Row(Friends(), id).set_state(0, STATE_HOVER);
+    return popup.find_first("[id='CTRL_AVATAR']").get_style_attribute("background-image");
+  };
+  EXPECT_NE(card(kAnn).find(L"file://" + Platform::Utf8ToWide(picture)), std::wstring::npos);
+  EXPECT_NE(card(kBob).find(L"user_logo.png"), std::wstring::npos);
+  // The file gone, the default again.
+  std::remove(picture.c_str());
+  EXPECT_NE(card(kAnn).find(L"user_logo.png"), std::wstring::npos);
 }
 
 }  // namespace

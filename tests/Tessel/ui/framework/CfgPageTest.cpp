@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Folders.h"
+#include "Platform/user/Paint.h"
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -24,6 +27,7 @@
 #include "Tessel/ui/framework/PageBrowsers.h"
 #include "Tessel/ui/main/CfgUser.h"
 #include "Tessel/ui/main/NotifyWnd.h"
+#include "../../res/ThemeFixture.h"
 #include "WebCoreFixture.h"
 #include "servers/directory/DirectoryServer.h"
 #include "support/TestSupport.h"
@@ -279,9 +283,10 @@ TEST_F(CfgPages, ApplyingSendsTheFriendAuthenticationValueAndKeepsItOnceTheServe
   const struct {
     const wchar_t* entered;
     bool accepted;
+    int requests;  // an unchanged value is not sent
     int sent;
     int kept;
-  } cases[] = {{L"2", true, 2, 2}, {L"x", true, 0, 0}, {L"1", false, 1, 0}};
+  } cases[] = {{L"2", true, 1, 2, 2}, {L"x", true, 0, 0, 0}, {L"1", false, 1, 1, 0}};
   for (const auto& c : cases) {
     web_.core->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
     TestServers::DirectoryServer directory;
@@ -298,9 +303,18 @@ TEST_F(CfgPages, ApplyingSendsTheFriendAuthenticationValueAndKeepsItOnceTheServe
     htmlayout::dom::element auth = htmlayout::dom::element::root_element(View(window)).find_first("[id='CTRL_FRIENDAUTH']");
     htmlayout::set_value(auth, json::value(c.entered));
     Click(window, HTMLCMD_BUTTON_CLICK, L"BTN_APPLY");
-    EXPECT_EQ(directory.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType), 1) << c.entered;
+    // The request runs on an engine worker; the page does not wait for it.
+    TestEnv::WaitFor([&] {
+      WebCoreTest::WebCore::Pump();
+      return directory.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType) >= c.requests &&
+             web_.core->GetFlags() == c.kept;
+    });
+    WebCoreTest::WebCore::Pump();
+    EXPECT_EQ(directory.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType), c.requests) << c.entered;
     EXPECT_EQ(received.value3, c.sent) << c.entered;
-    EXPECT_EQ(received.value4, web_.core->GetMyStatus()) << c.entered;
+    if (c.requests) {
+      EXPECT_EQ(received.value4, web_.core->GetMyStatus()) << c.entered;
+    }
     EXPECT_EQ(web_.core->GetFlags(), c.kept) << c.entered;
     DestroyWindow(window);
     directory.Stop();
@@ -383,7 +397,27 @@ class PageMediaType : public CfgPages {
   void TearDown() override { SetHighContrast(false); }
 };
 
-TEST_F(PageMediaType, EveryPageOfTheResourceLibraryLoadsForTheScreenOrContrastMedia) {
+// Each page of the library loaded as a frame loads its pages: the skin page into the frame, the
+// page into its view.
+const wchar_t* g_page = L"";
+class AnyPage : public CCfgPage {
+ public:
+  static constexpr int kFrameKind = 3990;
+  std::wstring GetHtmlFile() const override { return g_page; }
+};
+template <htmlayout::FrameSkin kSkin>
+struct SkinPolicy : htmlayout::CFramePolicyT<kSkin, 520, 380, false> {
+  static BOOL GetFrameRect(RECT& rect) {
+    rect = RECT{100, 100, 620, 480};
+    return TRUE;
+  }
+};
+template <htmlayout::FrameSkin kSkin>
+HWND OpenWithSkin() {
+  return htmlayout::CHTMLFrameT<AnyPage, SkinPolicy<kSkin>>::OpenFrame(nullptr, 7, 0, nullptr, SW_SHOW);
+}
+
+TEST_F(PageMediaType, EveryPageOfTheResourceLibraryLoadsInItsFrameForTheScreenOrContrastMedia) {
   std::vector<std::wstring> pages;
   for (const auto& entry : std::filesystem::directory_iterator(TestEnv::SourceDir() + "/Impl/Tessel/res")) {
     if (entry.path().extension() == ".htm") pages.push_back(Platform::Utf8ToWide(entry.path().filename().string()));
@@ -391,14 +425,68 @@ TEST_F(PageMediaType, EveryPageOfTheResourceLibraryLoadsForTheScreenOrContrastMe
   ASSERT_GE(pages.size(), 10u);
   for (bool contrast : {true, false}) {
     SetHighContrast(contrast);
+    const std::wstring media = contrast ? L"contrast-screen" : L"screen";
     for (const std::wstring& page : pages) {
-      HWND window = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr,
-                                    nullptr, nullptr);
-      EXPECT_TRUE(WTL::LoadPageResource(window, page)) << Platform::WideToUtf8(page);
-      EXPECT_EQ(MediaOf(window), contrast ? L"contrast-screen" : L"screen") << Platform::WideToUtf8(page);
-      DestroyWindow(window);
+      g_page = page.c_str();
+      for (HWND (*open)() : {&OpenWithSkin<htmlayout::kSkinEmpty>, &OpenWithSkin<htmlayout::kSkinDialog>,
+                             &OpenWithSkin<htmlayout::kSkinDialog2>}) {
+        HWND frame = open();
+        ASSERT_TRUE(frame) << Platform::WideToUtf8(page);
+        EXPECT_EQ(MediaOf(frame), media) << "the skin of " << Platform::WideToUtf8(page);
+        EXPECT_EQ(MediaOf(View(frame)), media) << Platform::WideToUtf8(page);
+        DestroyWindow(frame);
+      }
     }
   }
+  g_page = L"";
+}
+
+// A frame's title bar and borders are its skin page's: they take the contrast look with the page.
+class ContrastSkins : public PageMediaType {
+ protected:
+  // The pixels of the frame's caption bar, from a picture of the whole frame.
+  std::vector<uint32_t> CaptionPixels(HWND frame, RECT& box) {
+    const std::string path = TestEnv::Root() + "/frame.png";
+    EXPECT_TRUE(Platform::RenderWindowToPng(frame, Platform::Utf8ToWide(path)));
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(ThemeTest::ReadPng(path, pixels, width, height));
+    box = htmlayout::dom::element::root_element(frame).find_first("[id='window-caption']").get_location(ROOT_RELATIVE | BORDER_BOX);
+    std::vector<uint32_t> caption;
+    for (int y = std::max(0L, static_cast<long>(box.top)); y < std::min<long>(box.bottom, height); ++y) {
+      for (int x = std::max(0L, static_cast<long>(box.left)); x < std::min<long>(box.right, width); ++x) {
+        caption.push_back(pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]);
+      }
+    }
+    return caption;
+  }
+};
+
+TEST_F(ContrastSkins, AFramesTitleBarDiffersInTheContrastMediaAndMeetsSevenToOne) {
+  std::vector<uint32_t> shown[2];
+  for (bool contrast : {false, true}) {
+    SetHighContrast(contrast);
+    HWND frame = Open<CountingPage>();
+    ASSERT_TRUE(frame);
+    SendMessageW(frame, htmlayout::WM_FRAME_CAPTION, reinterpret_cast<WPARAM>(L"Settings Window"), 0);
+    RECT box{};
+    shown[contrast] = CaptionPixels(frame, box);
+    ASSERT_GT(box.right - box.left, 40);
+    ASSERT_FALSE(shown[contrast].empty());
+    DestroyWindow(frame);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  // The caption's text against its background: the most common colour and the one that differs
+  // most from it.
+  std::map<uint32_t, size_t> counts;
+  for (uint32_t pixel : shown[1]) ++counts[pixel & 0xFFFFFF];
+  uint32_t background = counts.begin()->first;
+  for (const auto& c : counts) {
+    if (c.second > counts[background]) background = c.first;
+  }
+  double best = 1;
+  for (const auto& c : counts) best = std::max(best, ThemeTest::ContrastRatio(c.first, background));
+  EXPECT_GE(best, 7.0);
 }
 
 TEST_F(PageMediaType, SettingsPagesAndNoticesTakeTheMediaOfTheirLoad) {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <boost/make_shared.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -12,6 +14,9 @@
 
 #include "Common/ConfigMgr.h"
 #include "Common/MD5.h"
+#include "Platform/kernel/CodePages.h"
+#include "Common/BitmapFiles.h"
+#include "Common/LanguageTable.h"
 #include "Common/Paths.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/Kernel.h"
@@ -19,6 +24,7 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tAutoText.h"
 #include "Tessel/db/tMessage.h"
@@ -72,7 +78,8 @@ class ChatCtrl : public ::testing::Test {
     AddSettings();
     for (const auto& key : {std::make_pair(L"config", L"savechatmsg"), std::make_pair(L"config", L"savegroupmsg"),
                             std::make_pair(L"message", L"interval"), std::make_pair(L"message", L"maxnum"),
-                            std::make_pair(L"config", L"automsg"), std::make_pair(L"im", L"search")})
+                            std::make_pair(L"config", L"automsg"), std::make_pair(L"im", L"search"),
+                            std::make_pair(L"config", L"enablehtmledit")})
       GetAppConfig()->SetString(key.first, key.second, L"");
     Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
   }
@@ -689,6 +696,103 @@ TEST_F(PeerMessageSafety, OnlyTheUsersOwnMessagesShowLocalPictures) {
     const std::wstring style = item.find_first(".tag .image").attribute("style");
     EXPECT_EQ(style.empty(), url.rfind(L"http", 0) != 0) << Platform::WideToUtf8(url);
   }
+}
+
+// With the HTML pages chosen, each mode gets its page, and the page holds a working conversation:
+// the faces, a message shown, a text sent from its send box.
+using HtmlChatPages = ChatCtrl;
+
+TEST_F(HtmlChatPages, EachModeHasItsPageAndThePageShowsAndSendsAConversation) {
+  GetAppConfig()->SetString(L"config", L"enablehtmledit", L"1");
+  const struct {
+    int mode;
+    const wchar_t* page;
+    const wchar_t* title;
+  } cases[] = {{NVChatCtrl::kChat, L"htmchat.htm", L"Chat"},
+               {NVChatCtrl::kGroup, L"richchat.htm", L"Chat"},
+               {NVChatCtrl::kMeeting, L"minichat.htm", L"Meeting chat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Platform::WideToUtf8(c.page));
+    NVChatCtrl& chat = Make(c.mode);
+    EXPECT_EQ(chat.GetHtmlFile(), c.page);
+    EXPECT_EQ(Root().find_first("title").text(), c.title);
+    EXPECT_EQ(Root().find_all("[id='CHAT_MENU_ICON'] > li").size(), NVMessageParser::FaceCodes().size());
+    chat.SetMemberValue(42, L"Bob");
+    ASSERT_TRUE(chat.AppendMessage(42, L"Bob", L"", 0, L"", L"<text id=\"h1\"><![CDATA[Are you there?]]></text>", 0));
+    EXPECT_EQ(Items(), 1u);
+    EXPECT_NE(List().child(0).text().find(L"Are you there?"), std::wstring::npos);
+    ASSERT_TRUE(chat.SendBox().IsWindow());
+    const size_t sent = owner_.sent.size();
+    Type(L"Yes");
+    Send();
+    ASSERT_EQ(owner_.sent.size(), sent + 1);
+    EXPECT_EQ(owner_.sent.back().target, 42);
+    EXPECT_EQ(Items(), 2u);
+  }
+}
+
+// A picture the service does not take ends its item marked failed with the reason in the
+// conversation, and leaves nothing in the temporary folder: neither the copy nor its JPEG.
+class PictureUploadFailure : public ChatCtrlTasks {
+ protected:
+  static std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TestEnv::Root() + "/tmp", error))
+      if (entry.is_regular_file()) files.push_back(entry.path().string());
+    return files;
+  }
+};
+
+TEST_F(PictureUploadFailure, AFailedUploadEndsItsItemAndLeavesNoFileInTheTemporaryFolder) {
+  NVChatCtrl& chat = Make();
+  chat.SetMemberValue(42, L"Bob");
+  const std::vector<std::string> before = TemporaryFiles();
+  // A real picture, outside the temporary folder, with no service set to take it.
+  const std::string picture = TestEnv::Root() + "/home/board.bmp";
+  const std::vector<BYTE> pixels(8 * 8 * 3, 0x80);
+  ASSERT_EQ(WriteRawBitmapFile(pixels.data(), 8, 8, 24, Platform::Utf8ToWide(picture).c_str()), 0);
+  auto chosen = boost::make_shared<UI::ImageFileT<UI::UiData>>();
+  chosen->path = Platform::Utf8ToWide(picture);
+  chosen->name = L"board.bmp";
+  Tessel::Instance()->PostData(chat.m_hWnd, chosen);
+  ASSERT_TRUE(PumpUntil([&] { return List().find_first("[failed='true']").is_valid(); }));
+  EXPECT_EQ(Notices(), std::vector<std::wstring>{GetLanguageTable().GetText(L"ERROR_SF_UPLOADFAILED")});
+  EXPECT_TRUE(owner_.sent.empty());
+  EXPECT_EQ(TemporaryFiles(), before);
+  EXPECT_TRUE(TestEnv::FileExists(picture));
+}
+
+// A link in another user's message opens exactly as it was written: none of the user's own details
+// go into it, nothing is lower-cased, and only web and mail addresses open at all.
+class PeerLinks : public ReceivedFileNames {
+ protected:
+  // Clicks the first link of a message of Bob's holding `text`.
+  void ClickLinkIn(const std::wstring& text) {
+    static int items = 0;
+    const std::wstring id = L"L" + std::to_wstring(++items);
+    control_->AppendMessage(7, L"Bob", L"", 0, L"", L"<text id=\"" + id + L"\" from=\"Bob\"><![CDATA[" + text + L"]]></text>", 0);
+    const std::vector<element> links = List().find_all("a");
+    ASSERT_FALSE(links.empty());
+    element link = links.back();
+    ASSERT_TRUE(link.is_valid());
+    ASSERT_TRUE(Driver::Click(link));
+  }
+};
+
+TEST_F(PeerLinks, APeersLinkReachesTheDesktopByteForByte) {
+  Tessel::Instance()->ChangeMyInfo(L"Lin", nullptr, nullptr, -1, -1);
+  Make();
+  std::remove(OpenLog().c_str());
+  const std::string link = "http://Example.ORG/Path/%email%?id=%id%&tid=%token%&q=Caf\xc3\xa9";
+  ClickLinkIn(L"look " + Platform::Utf8ToWide(link) + L" now");
+  ASSERT_TRUE(PumpUntil([] { return Opened() == 1; }));
+  EXPECT_EQ(TestEnv::ReadFile(OpenLog()), "[" + link + "]\n");
+
+  ClickLinkIn(L"get ftp://files.example.org/setup.sh");
+  ClickLinkIn(L"and http://Example.ORG/again");
+  ASSERT_TRUE(PumpUntil([] { return Opened() == 2; }));
+  EXPECT_EQ(TestEnv::ReadFile(OpenLog()), "[" + link + "]\n[http://Example.ORG/again]\n");
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "Platform/kernel/CodePages.h"
+#include "Platform/richedit/RichEditLibrary.h"
+#include "Platform/user/User.h"
 #include "Tessel/ui/framework/CImageDataObject.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -87,6 +93,68 @@ TEST_F(ImageDataObject, WithoutABitmapGetDataFailsAndTheRestIsNotImplemented) {
   EXPECT_EQ(object->DUnadvise(connection), E_NOTIMPL);
   EXPECT_EQ(object->EnumDAdvise(&advises), E_NOTIMPL);
   object->Release();
+}
+
+// A 24-bit BMP file of width x height pixels.
+std::string BmpFile(int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string file(54 + static_cast<size_t>(stride) * height, '\0');
+  auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<uint32_t>(file.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<uint32_t>(width), 4);
+  put(22, static_cast<uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  return file;
+}
+
+SIZE PictureSize(IOleObject* object) {
+  HBITMAP picture = Platform::ObjectPicture(object);
+  BITMAP shape{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(picture), sizeof shape, &shape);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+  return SIZE{shape.bmWidth, shape.bmHeight};
+}
+
+// A file embedded in the send box: a picture file shows its picture, any other file a sheet with
+// its name; a file that is not there embeds nothing.
+TEST_F(ImageDataObject, AFileIsEmbeddedAsItsPictureOrAsADocument) {
+  ASSERT_TRUE(Platform::LoadRichEditLibrary());
+  HWND box = CreateWindowExW(0, L"RichEdit20W", L"", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  ASSERT_TRUE(box);
+  IRichEditOle* ole = nullptr;
+  ASSERT_TRUE(SendMessageW(box, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)));
+  const std::string picture = TestEnv::Root() + "/drawing.bmp", notes = TestEnv::Root() + "/notes.txt";
+  TestEnv::WriteFile(picture, BmpFile(6, 4));
+  TestEnv::WriteFile(notes, "the notes");
+  const struct {
+    std::string path;
+    LONG objects;
+    SIZE size;
+  } cases[] = {{picture, 1, {6, 4}}, {notes, 2, {120, 92}}, {TestEnv::Root() + "/missing.txt", 2, {0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CImageDataObject::InsertFile(ole, Platform::Utf8ToWide(c.path).c_str(), 7);
+    ASSERT_EQ(ole->GetObjectCount(), c.objects);
+    if (c.size.cx == 0) continue;
+    REOBJECT object{};
+    object.cbStruct = sizeof object;
+    ASSERT_EQ(ole->GetObject(c.objects - 1, &object, REO_GETOBJ_POLEOBJ), S_OK);
+    EXPECT_EQ(object.dwUser, 7u);
+    const SIZE shown = PictureSize(object.poleobj);
+    EXPECT_EQ(shown.cx, c.size.cx);
+    EXPECT_EQ(shown.cy, c.size.cy);
+    object.poleobj->Release();
+  }
+  ole->Release();
+  DestroyWindow(box);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // UrlCommand events the core offers to its frames out.
 #include <gtest/gtest.h>
 
+#include "Common/ConfigMgr.h"
+#include "Tessel/core/LoginCredential.h"
 #include "Tessel/core/SystemHosts.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/ui/framework/NVWebExternal.h"
@@ -105,6 +107,50 @@ TEST_F(ScriptBridge, SecretsAreFilledOnlyIntoTheSystemsAddresses) {
   std::wstring foreign = kOther + L"/p?pwd=%pwd%&t=%token%";
   CTools::ExpandUrl(foreign);
   EXPECT_EQ(foreign.substr(0, foreign.find(L"&tid=")), kOther + L"/p?pwd=&t=");
+}
+
+}  // namespace
+
+namespace {
+
+// Logins and secrets go only to the system's own pages over https (plain http on loopback counts
+// here, by the tests' setting), the top document's as well as the calling frame's.
+class WebLoginTrust : public ScriptBridge {
+ protected:
+  void SetUp() override {
+    GetAppConfig()->SetString(L"url", L"plain_portal", L"http://portal.system.test/in");
+    GetAppConfig()->SetString(L"url", L"secure_portal", L"https://portal.system.test/in");
+    web.core->TakeCredential(LoginCredential{L"lin", L"s3cret"});
+  }
+  void TearDown() override {
+    GetAppConfig()->SetString(L"url", L"plain_portal", L"");
+    GetAppConfig()->SetString(L"url", L"secure_portal", L"");
+  }
+  static std::wstring Expanded(std::wstring url) {
+    CTools::ExpandUrl(url);
+    return url.substr(0, url.find(L"&tid="));
+  }
+};
+
+TEST_F(WebLoginTrust, PasswordAndTokenGoOnlyIntoHttpsAddressesOfTheSystem) {
+  const std::wstring password = web.core->GetPassword();
+  ASSERT_FALSE(password.empty());
+  EXPECT_TRUE(IsSystemUrl(L"http://portal.system.test/x"));
+  EXPECT_FALSE(IsSecureSystemUrl(L"http://portal.system.test/x"));
+  EXPECT_TRUE(IsSecureSystemUrl(L"https://portal.system.test/x"));
+  EXPECT_EQ(Expanded(L"http://portal.system.test/in?p=%pwd%"), L"http://portal.system.test/in?p=");
+  EXPECT_EQ(Expanded(L"https://portal.system.test/in?p=%pwd%"), L"https://portal.system.test/in?p=" + password);
+  EXPECT_EQ(Expanded(L"https://portal.other.test/in?p=%pwd%"), L"https://portal.other.test/in?p=");
+}
+
+TEST_F(WebLoginTrust, ALoginAskedForInsideAForeignTopDocumentIsIgnored) {
+  bridge.ExternalCall(L"validate_ex", {Text(L"t1"), Text(L"u2")}, Platform::WebCaller{kSystem, kOther});
+  bridge.ExternalCall(L"validate", {Text(L"77")}, Platform::WebCaller{kSystem, L"https://portal.other.test"});
+  bridge.ExternalCall(L"validate_ex", {Text(L"t1"), Text(L"u2")},
+                      Platform::WebCaller{L"http://portal.system.test", L"http://portal.system.test"});
+  Call(L"validate", {Text(L"77")});  // the system's own page, alone: taken
+  const std::vector<Command> expected = {{L"validate", {{L"param", L"77"}, {L"origin", kSystem}}}};
+  EXPECT_EQ(Delivered(expected.size()), expected);
 }
 
 }  // namespace

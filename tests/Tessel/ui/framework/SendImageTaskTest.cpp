@@ -110,25 +110,26 @@ TEST_F(SendImageTask, ShowsTheLocalPictureThenSendsTheServiceAddress) {
   }
 }
 
+// The service gets a JPEG of the picture made for the upload alone: a file of its own, gone once
+// sent, whatever the picture's name says; the picture stays as it was.
 TEST_F(SendImageTask, UploadsTheJpegFormAnnouncedAtMostFourHundredEightyWide) {
   struct Case {
     std::string name;
     int width, height;
     FREE_IMAGE_FORMAT format;
-    std::string uploaded;  // the file whose bytes the service receives
     std::string announced[2];
-    std::string ext;  // of the uploaded file
   };
   const std::vector<Case> cases = {
-      {"wide.png", 1000, 500, FIF_PNG, "wide.png.jpg", {"480", "240"}, "jpg"},
-      {"small.bmp", 300, 200, FIF_BMP, "small.bmp.jpg", {"300", "200"}, "jpg"},
-      // A path naming a JPEG anywhere is re-encoded in place.
-      {"old.jpg.bmp", 600, 300, FIF_BMP, "old.jpg.bmp", {"480", "240"}, "bmp"},
+      {"wide.png", 1000, 500, FIF_PNG, {"480", "240"}},
+      {"small.bmp", 300, 200, FIF_BMP, {"300", "200"}},
+      {"old.jpg.bmp", 600, 300, FIF_BMP, {"480", "240"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = http_.Requests().size();
-    RunHere(Picture(Temp(c.name), c.width, c.height, c.format));
+    const std::string picture = Picture(Temp(c.name), c.width, c.height, c.format);
+    const std::string original = TestEnv::ReadFile(picture);
+    RunHere(picture);
     const std::vector<TestHttp::RecordedRequest> requests = http_.Requests();
     ASSERT_EQ(requests.size(), before + 1);
     const TestHttp::RecordedRequest& call = requests.back();
@@ -137,14 +138,14 @@ TEST_F(SendImageTask, UploadsTheJpegFormAnnouncedAtMostFourHundredEightyWide) {
     EXPECT_EQ(Field(call.body, "width"), c.announced[0]);
     EXPECT_EQ(Field(call.body, "height"), c.announced[1]);
     EXPECT_EQ(Field(call.body, "userId"), "0");
-    const std::string jpeg = TestEnv::ReadFile(Temp(c.uploaded));
-    ASSERT_GT(jpeg.size(), 2u);
-    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
     std::string sent;
     Base64Decode(Field(call.body, "data"), sent);
-    EXPECT_EQ(sent, jpeg);
-    EXPECT_EQ(Field(call.body, "size"), std::to_string(jpeg.size()));
-    EXPECT_EQ(Field(call.body, "ext"), c.ext);
+    ASSERT_GT(sent.size(), 2u);
+    EXPECT_EQ(sent.substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(Field(call.body, "size"), std::to_string(sent.size()));
+    EXPECT_EQ(Field(call.body, "ext"), "jpg");
+    EXPECT_EQ(TestEnv::ReadFile(picture), original);
+    EXPECT_FALSE(TestEnv::FileExists(picture + ".jpg"));
   }
 }
 
@@ -185,9 +186,10 @@ TEST_F(SendImageTask, AFailedUploadLeavesOnlyTheShownMessage) {
     bool serviceSet;
     size_t events;
   };
+  // A shown message is ended by the failure.
   const Case cases[] = {
-      {"not a picture", kText, true, 1},
-      {"no service set", kPicture, false, 1},
+      {"not a picture", kText, true, 2},
+      {"no service set", kPicture, false, 2},
       {"empty file", kEmpty, true, 0},
   };
   for (const Case& c : cases) {
@@ -203,8 +205,11 @@ TEST_F(SendImageTask, AFailedUploadLeavesOnlyTheShownMessage) {
     EXPECT_EQ(seen_.size(), c.events);
     if (c.events) {
       EXPECT_EQ(seen_[0].type, kAppend);
+      EXPECT_EQ(seen_.back().type, static_cast<UINT>(UI::TaskCompleteT<UI::UiData>::kType));
     }
     EXPECT_EQ(http_.Requests().size(), before);
+    // The user's own file stays where it was.
+    EXPECT_TRUE(TestEnv::FileExists(path));
   }
 }
 

@@ -1,9 +1,13 @@
 // The skinned frame: opening by kind and keys, the frame messages, docking beside an owner, the
 // skin's hit test and the closing protocol with the view's answer.
+#include <functional>
 #include <string>
 
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/htmlayout/HTMLayoutCtrl.h"
 #include "Platform/user/Layered.h"
+#include "Platform/user/MessageLoop.h"
+#include "Platform/user/WindowAttention.h"
 #include "FrameFixture.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
@@ -265,6 +269,106 @@ TEST_F(SkinFrame, TheStatusLineShowsPageTextAsTextAndOnlyWebLinks) {
     EXPECT_FALSE(status.find_first("b").is_valid());
     EXPECT_FALSE(status.find_first("img").is_valid());
   }
+  DestroyWindow(frame);
+}
+
+}  // namespace
+
+namespace {
+
+// F11 and Escape are the frame's whatever element of its page holds the focus: an edit of the view
+// would take them otherwise. Messages of the loop, as the person's keys come.
+class FullScreenKeys : public SkinFrame {
+ protected:
+  void SetUp() override {
+    SkinFrame::SetUp();
+    ASSERT_TRUE(module_.AddMessageLoop(&loop_));
+  }
+  void TearDown() override {
+    module_.RemoveMessageLoop();
+    SkinFrame::TearDown();
+  }
+  static RECT ScreenRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+  }
+  static bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+  static void Key(HWND focused, UINT key, const std::function<bool()>& done) {
+    PostMessageW(focused, WM_KEYDOWN, key, 0);
+    Platform::RunModalLoop([&] {
+      MSG msg;
+      return done() || !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    });
+  }
+
+  WTL::CMessageLoop loop_;
+  WTL::CAppModule module_;
+};
+
+TEST_F(FullScreenKeys, F11InAFocusedEditEntersFullScreenAndEscapeLeavesIt) {
+  HWND frame = DialogFrame::OpenFrame(nullptr, 20, 0, nullptr, SW_SHOW);
+  ASSERT_TRUE(frame);
+  FrameView* view = FrameView::last;
+  HWND content = GetWindow(frame, GW_CHILD);
+  const char page[] = "<html><body><input type='text' id='EDIT' value='typed'></body></html>";
+  ASSERT_TRUE(WTL::LoadPageHtml(content, reinterpret_cast<const BYTE*>(page), sizeof page - 1, nullptr));
+  htmlayout::dom::element edit = htmlayout::dom::element::root_element(content).find_first("[id='EDIT']");
+  ASSERT_TRUE(edit.is_valid());
+  // The keys go where the focus is: the view's window, whose edit holds the page's focus.
+  SetFocus(content);
+  edit.set_state(STATE_FOCUS, 0, true);
+  const RECT before = ScreenRectOf(frame);
+
+  Key(content, VK_F11, [&] { return !Same(ScreenRectOf(frame), before); });
+  const RECT covered = ScreenRectOf(content);
+  EXPECT_EQ(covered.left, 0);
+  EXPECT_EQ(covered.top, 0);
+  EXPECT_EQ(covered.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(covered.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(edit.get_value().to_string(), L"typed");
+
+  Key(content, VK_ESCAPE, [&] { return Same(ScreenRectOf(frame), before); });
+  EXPECT_TRUE(Same(ScreenRectOf(frame), before));
+  // Not full screen, Escape is the page's own again.
+  Key(content, VK_ESCAPE, [] { return false; });
+  EXPECT_TRUE(Same(ScreenRectOf(frame), before));
+  EXPECT_EQ(view->keys, std::vector<UINT>{VK_ESCAPE});
+  DestroyWindow(frame);
+}
+
+TEST_F(FullScreenKeys, FrameMessagesFlashRenderAgainAndSetTheCaption) {
+  HWND frame = DialogFrame::OpenFrame(nullptr, 21, 0, nullptr, SW_SHOW);
+  ASSERT_TRUE(frame);
+  const auto asking = [frame] {
+    FLASHWINFO stop{sizeof(FLASHWINFO), frame, FLASHW_STOP, 0, 0};
+    return FlashWindowEx(&stop) != FALSE;
+  };
+  SetForegroundWindow(frame);
+  SendMessageW(frame, 4015, 0, 0);
+  EXPECT_FALSE(asking()) << "the frame in front does not flash";
+  RecordingWindow other;
+  SetForegroundWindow(other.hwnd());
+  SendMessageW(frame, 4015, 0, 0);
+  EXPECT_TRUE(asking());
+
+  SendMessageW(frame, 4023, reinterpret_cast<WPARAM>(L"Renamed"), 0);
+  wchar_t title[32] = {};
+  GetWindowTextW(frame, title, 32);
+  EXPECT_EQ(std::wstring(title), L"Renamed");
+  EXPECT_EQ(htmlayout::dom::element::root_element(frame).find_first("[id='window-caption']").text(), L"Renamed");
+
+  // A change the page was not told to show shows once the frame renders again.
+  HWND content = GetWindow(frame, GW_CHILD);
+  htmlayout::dom::element place = htmlayout::dom::element::root_element(frame).find_first("[id='window-content']");
+  const LONG wide = ScreenRectOf(content).right - ScreenRectOf(content).left;
+  place.set_style_attribute("right", L"300px");
+  SendMessageW(frame, 4022, 0, 0);
+  const RECT box = place.get_location(ROOT_RELATIVE | CONTENT_BOX);
+  EXPECT_EQ(ScreenRectOf(content).right - ScreenRectOf(content).left, box.right - box.left);
+  EXPECT_EQ(ScreenRectOf(content).right - ScreenRectOf(content).left, wide - 300);
   DestroyWindow(frame);
 }
 

@@ -14,9 +14,11 @@ namespace WebCoreTest {
 WebCore::WebCore(const std::wstring& systemOrigin) {
   static const bool added = [] {
     const std::string path = TestEnv::Root() + "/webhosts.cfg";
+    // The test servers are plain http on loopback, which the client takes for secure only here.
     TestEnv::WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Root><Section value=\"domain\"/>"
                              "<Section value=\"url\"><item key=\"web_home\" value=\"\" />"
-                             "<item key=\"note\" value=\"not a url\" /></Section></Root>");
+                             "<item key=\"note\" value=\"not a url\" /></Section>"
+                             "<Section value=\"config\"><item key=\"loopback_http\" value=\"true\" /></Section></Root>");
     return GetAppConfig()->AddFile(Platform::Utf8ToWide(path).c_str(), L"", 0);
   }();
   EXPECT_TRUE(added);

@@ -174,6 +174,15 @@ TEST_F(AppListTask, LogsWhatItCannotUseAndDeliversNothing) {
   EXPECT_EQ(log.Find(L"CTask_LoadApps::DoComplete()", L"Invalid DATA:" + W(url)).size(), 1u);
   EXPECT_FALSE(TestEnv::FileExists(N(CTask_LoadApps::LocalCopyPath())));
 
+  // An error page is no list, even one that reads as one.
+  TestHttp::Response missing;
+  missing.status = 404;
+  missing.body = kDocument;
+  http_.SetRoute("/usersettings.xml", missing);
+  LoadHere(url);
+  EXPECT_TRUE(lists_.empty());
+  EXPECT_FALSE(TestEnv::FileExists(N(CTask_LoadApps::LocalCopyPath())));
+
   // A broken copy is set aside, so the next run fetches the list again.
   const std::wstring path = CTask_LoadApps::LocalCopyPath();
   TestEnv::WriteFile(N(path), "<r><section value=\"apps\">");
@@ -200,8 +209,11 @@ class AppLaunchTask : public AppTaskTest {
     record_ = TestEnv::Root() + "/companion.log";
     setenv("TESSEL_COMPANION_LOG", record_.c_str(), 1);
     DeleteFileW(W(record_).c_str());
+    // The companion programs the client's own settings list.
+    GetAppConfig()->SetString(L"config", L"exec_programs", L"Companion; Elsewhere; Missing");
   }
   void TearDown() override {
+    GetAppConfig()->SetString(L"config", L"exec_programs", L"");
     Platform::SetModuleFolder(L"");
     AppTaskTest::TearDown();
   }
@@ -267,11 +279,14 @@ TEST_F(AppLaunchTask, TakesTheRegisteredPathWhenTheProgramIsNotInItsFolder) {
 
 TEST_F(AppLaunchTask, RefusesNamesOutsideTheProgramFolderAndOffersTheDownloadPage) {
   InstallCompanion(TestEnv::Root() + "/x");
-  for (const std::string& name : {std::string("../x"), TestEnv::Root() + "/x", std::string("..\\x")}) {
+  InstallCompanion(programs_ + "Unlisted");
+  for (const std::string& name : {std::string("../x"), TestEnv::Root() + "/x", std::string("..\\x"), std::string("Unlisted"),
+                                  std::string("/bin/sh")}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(CTask_LoadApp::ProgramPath(W(name)), L"");
   }
   Launch("../x");
+  Launch("Unlisted");
   Launch("Missing", "http://127.0.0.1:9/get?app=1");
   EXPECT_TRUE(TestEnv::WaitFor([&] {
     return TestEnv::FileExists(OpenLog()) &&

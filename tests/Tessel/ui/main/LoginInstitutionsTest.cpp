@@ -46,6 +46,25 @@ class LoginInstitutions : public Fixture {
   TestHttp::Server http_;
 };
 
+// The list decides where logins go: it is fetched only over https (the test server's loopback
+// http only by the tests' setting), else the copy kept before serves.
+class DownloadedSettingsInstitutions : public LoginInstitutions {};
+
+TEST_F(DownloadedSettingsInstitutions, TheListIsFetchedOnlyOverHttps) {
+  CConfigMgr& config = LoginTest::Config();
+  http_.SetRoute("/ins.xml", TestHttp::Response{200, {{"Content-Type", "text/xml"}}, kServedList});
+  WriteInstitutions();
+  config.SetString(L"config", L"loopback_http", L"");
+  config.SetString(L"url", L"ins", Platform::Utf8ToWide(http_.Url("/ins.xml")).c_str());
+  Reopen();
+  EXPECT_EQ(Options(), L"school*;nowhere;");
+  EXPECT_TRUE(http_.Requests().empty());
+  config.SetString(L"config", L"loopback_http", L"true");
+  Reopen();
+  EXPECT_EQ(Options(), L"uni*;odd;");
+  EXPECT_EQ(http_.Requests().size(), 1u);
+}
+
 TEST_F(LoginInstitutions, TheListComesFromTheServerElseFromTheLocalCopyElseTheSelectHides) {
   CConfigMgr& config = LoginTest::Config();
   http_.SetRoute("/ins.xml", TestHttp::Response{200, {{"Content-Type", "text/xml"}}, kServedList});

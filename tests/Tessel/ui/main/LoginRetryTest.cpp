@@ -3,10 +3,11 @@
 // reaching the core, so the test tells the window each result as the core would.
 #include <vector>
 
-#include "Common/Base64.h"
 #include "LoginWindowFixture.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/core/RememberedLogin.h"
 #include "Tessel/ui/main/LoginView.h"
+#include "support/SecretService.h"
 
 namespace LoginWindowTest {
 namespace {
@@ -35,11 +36,14 @@ typedef htmlayout::CHTMLFrameT<CountingLoginView, CLoginFramePolicy> CountingLog
 class LoginRetry : public Fixture {
  protected:
   void SetUp() override {
+    // The remembered password the retries send lives in the secret store.
+    std::string why;
+    if (!TestEnv::UseSecretService(&why)) GTEST_SKIP() << "no secret service: " << why;
     Fixture::SetUp();
     if (HasFatalFailure()) return;
     CConfigMgr& config = LoginTest::Config();
     config.SetString(L"config", L"defaultuser", L"ann");
-    config.SetString(L"config", L"pwd", Base64EncodeText(L"pw-ann").c_str());
+    RememberedLogin::Store(L"ann", L"pw-ann");
     config.SetString(L"config", L"autopwd", L"true");
     core_->CloseFrame(Frame());
     CoreTest::Pump();

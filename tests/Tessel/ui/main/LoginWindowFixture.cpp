@@ -33,6 +33,8 @@ void Fixture::SetUp() {
     config.SetString(L"config", key, L"");
   }
   config.SetString(L"config", L"default_status", L"0");
+  // The test servers are plain http on loopback, which the client takes for secure only here.
+  config.SetString(L"config", L"loopback_http", L"true");
   config.SetString(L"url", L"ins", L"");
   std::remove(Platform::WideToUtf8(GetInstitutionListPath()).c_str());
   GetInstitutionList().clear();

@@ -18,6 +18,8 @@
 #include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 #include "Tessel/ui/main/LoginView.h"
+#include "Tessel/core/RememberedLogin.h"
+#include "support/SecretService.h"
 #include "support/TestSupport.h"
 
 namespace LoginWindowTest {
@@ -197,6 +199,8 @@ TEST_F(LoginWindow, AWrongPasswordBringsTheFormBackWithTheReasonAndNoPassword) {
 }
 
 TEST_F(LoginWindow, TheRefillShowsTheBareAccountAndThePasswordOnlyWhenAsked) {
+  std::string why;
+  if (!TestEnv::UseSecretService(&why)) GTEST_SKIP() << "no secret service: " << why;
   WriteInstitutions();
   CConfigMgr& config = LoginTest::Config();
   config.SetString(L"config", L"defaultuser", L"bob@school.edu");
@@ -221,25 +225,29 @@ TEST_F(LoginWindow, TheRefillShowsTheBareAccountAndThePasswordOnlyWhenAsked) {
 }
 
 TEST_F(LoginWindow, TheRememberedCredentialStaysOnlyWhileTheUserAsksForIt) {
+  std::string why;
+  if (!TestEnv::UseSecretService(&why)) GTEST_SKIP() << "no secret service: " << why;
   const struct {
     bool autopwd;
     bool autologin;
     bool kept;
   } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
   for (const auto& c : cases) {
-    LoginTest::Config().SetString(L"config", L"pwd", L"c3RhbGU=");
+    RememberedLogin::Store(L"ann", L"stale");
     Fill("CTRL_USEREMAIL", L"ann");
     Fill("CTRL_USERPWD", L"pw-ann");
     Find("CB_AUTOPWD").set_value(json::value(c.autopwd));
     Find("CB_AUTOLOGIN").set_value(json::value(c.autologin));
     Click("BTN_LOGIN");
     ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline; }));
-    const std::wstring stored = LoginTest::Config().GetString(L"config", L"pwd");
-    // The core's remembered form, never the typed text.
+    const std::wstring stored = RememberedLogin::Load().password;
+    // The core's remembered form, never the typed text, and never in the settings.
     EXPECT_EQ(stored.empty(), !c.kept);
     if (c.kept) {
-      EXPECT_NE(Base64DecodeText(stored), L"pw-ann");
+      EXPECT_NE(stored, L"pw-ann");
+      EXPECT_NE(stored, L"stale");
     }
+    EXPECT_EQ(LoginTest::Config().GetString(L"config", L"pwd"), L"");
     core_->Logoff(true);
     ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOffline && Frame(); }));
     CoreTest::Pump();
@@ -288,28 +296,72 @@ TEST_F(LoginWindow, AnAccountThatIsNoFileNameShowsTheDefaultPicture) {
   }
 }
 
-TEST_F(LoginWindow, ALoginFromALinkRunsOnlyAfterTheUserConfirmed) {
+// A link's login: by token once the person agreed; by account and password never with that
+// password, the window showing the account and asking for it.
+class WebLoginTrust : public LoginWindow {};
+
+TEST_F(WebLoginTrust, ALinksTokenLoginRunsOnlyAfterThePersonAgreed) {
   for (const int reply : {IDCANCEL, IDOK}) {
-    ReplacePendingCommand(L"dologin", {{L"user", L"ann"}, {L"password", L"pw-ann"}});
+    ReplacePendingCommand(L"dologin", {{L"userid", std::to_wstring(annId_)}, {L"token", L"tk-ann"}});
     int asked = 0;
     {
       Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& r) -> INT_PTR {
         if (r.kind != L"MessageBox") return 0;
         ++asked;
-        EXPECT_NE(r.text.find(L"ann"), std::wstring::npos);
+        EXPECT_NE(r.text.find(std::to_wstring(annId_)), std::wstring::npos) << Platform::WideToUtf8(r.text);
         return reply;
       });
       Announce(Tessel::kOffline, 0);
+      ASSERT_TRUE(CoreTest::PumpUntil([&] { return asked == 1; }));
+      CoreTest::Pump();
     }
-    EXPECT_EQ(asked, 1);
     if (reply == IDCANCEL) {
       EXPECT_TRUE(IsPendingCommandEmpty());
-      CoreTest::Pump();
       EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
     } else {
       ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline; }));
     }
   }
+}
+
+TEST_F(WebLoginTrust, ALinksPasswordIsNeverUsedTheWindowAsksForIt) {
+  const struct {
+    const wchar_t* command;
+    bool stays;  // what else the command asks for waits for the login
+  } cases[] = {{L"dologin", false}, {L"dojoinconf", true}};
+  for (const auto& c : cases) {
+    ReplacePendingCommand(c.command, {{L"user", L"ann"}, {L"password", L"pw-ann"}, {L"confid", L"12"}});
+    int asked = 0;
+    Platform::ScopedDialogHook hook([&](const Platform::DialogRequest&) -> INT_PTR {
+      ++asked;
+      return IDOK;
+    });
+    Announce(Tessel::kOffline, 0);
+    CoreTest::Pump();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(core_->GetClientState(), Tessel::kOffline);
+    EXPECT_EQ(Value("CTRL_USEREMAIL"), L"ann");
+    EXPECT_EQ(Value("CTRL_USERPWD"), L"");
+    EXPECT_EQ(Alert(), Text(L"LOGIN_LINK_PASSWORD"));
+    EXPECT_EQ(GetPendingCommand().GetValue(L"password"), L"");
+    EXPECT_EQ(IsPendingCommandEmpty(), !c.stays) << Platform::WideToUtf8(c.command);
+    EXPECT_EQ(directory_.Requests(ROOT::AuthUserT<ROOT::RootData>::kType), 0);
+    TakePendingCommand();
+  }
+}
+
+// No secret service answers: the window tells the user who asks to keep the password that it
+// cannot be kept.
+TEST_F(LoginWindow, SecretStoreAbsentTheWindowSaysThePasswordCannotBeRemembered) {
+  std::string why;
+  if (!TestEnv::UseSecretService(&why, false)) GTEST_SKIP() << "no session bus: " << why;
+  EXPECT_EQ(Alert(), L"");
+  Find("CB_AUTOPWD").set_value(json::value(true));
+  Click("CB_AUTOPWD");
+  EXPECT_EQ(Alert(), Text(L"LOGIN_NOT_REMEMBERED"));
+  LoginTest::Config().SetString(L"config", L"autopwd", L"true");
+  Announce(Tessel::kOffline, 0);
+  EXPECT_EQ(Alert(), Text(L"LOGIN_NOT_REMEMBERED"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
 #include "Common/MD5.h"
+#include "../framework/DialogActor.h"
 #include "MainWindowFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
@@ -190,6 +191,44 @@ TEST_F(MainMenus, AThemeSetsBothPictures) {
   MenuItemClick("MAIN_MENU_OPTIONS", "MENUITEM_THEME_3");
   EXPECT_EQ(Root().find_first("div[name='main_top']").get_style_attribute("foreground-image"), L"url(bkg_top_3.png)");
   EXPECT_EQ(Root().find_first("div[name='main_bottom']").get_style_attribute("foreground-image"), L"url(bkg_bottom_3.png)");
+}
+
+}  // namespace
+}  // namespace MainWindowTest
+
+namespace MainWindowTest {
+namespace {
+
+// The options menu holds "Meetings" and "Help", which open those menus where it was, and help
+// leaves it when the configuration turns help off.
+TEST_F(MainMenus, TheOptionsMenuOpensMeetingsAndHelpAndLosesHelpWhenItIsOff) {
+  LogInWithMainWindow();
+  CConfigMgr& config = LoginTest::Config();
+  for (const wchar_t* help : {L"1", L"0"}) {
+    config.SetString(L"config", L"enablehelp", help);
+    PopUp("MAIN_MENU_OPTIONS");
+    EXPECT_FALSE(Disabled("MENUITEM_CONF"));
+    if (std::wstring(help) == L"1") {
+      EXPECT_NE(Display("MENUITEM_HELP"), L"none");
+      EXPECT_FALSE(Disabled("MENUITEM_HELP"));
+    } else {
+      EXPECT_EQ(Display("MENUITEM_HELP"), L"none");
+    }
+  }
+  config.SetString(L"config", L"enablehelp", L"");
+  config.SetString(L"config", L"enablemeetentry", L"0");
+  MenuItemClick("MAIN_MENU_OPTIONS", "MENUITEM_CONF");
+  EXPECT_TRUE(Find("MAIN_MENU_CONF").get_state(STATE_POPUP)) << "the meetings menu did not open";
+  EXPECT_EQ(Display("MENUITEM_JOINCONF"), L"none") << "it was refreshed as it opened";
+  MenuItemClick("MAIN_MENU_OPTIONS", "MENUITEM_HELP");
+  EXPECT_TRUE(Find("MAIN_MENU_HELP").get_state(STATE_POPUP)) << "the help menu did not open";
+}
+
+TEST_F(MainMenus, NewFriendCategoryOpensTheFriendTreesCategoryDialog) {
+  LogInWithMainWindow();
+  DialogActor actor(L"Friend category", [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); });
+  Command("MENUITEM_CREATECATA", HTMLCMD_MENU_ITEM);
+  EXPECT_TRUE(actor.Acted());
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 // items it makes from the application list, when it asks for that list, and what its commands
 // open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Common/ConfigMgr.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Kernel.h"
+#include "Platform/kernel/Folders.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "../contacts/PanelFixture.h"
+#include "Tessel/core/Tools.h"
 #include "Tessel/ui/main/CTask_LoadApps.h"
 #include "Tessel/ui/main/WebView.h"
 #include "servers/http/HttpTestServer.h"
@@ -146,6 +150,98 @@ TEST_F(TabStrip, CommandsOpenWebAddressesOnlyAndAMissingProgramItsDownloadPage) 
       << Opened();
   EXPECT_NE(Opened().find("[https://127.0.0.1:9/link"), std::string::npos);
   EXPECT_EQ(Opened().find("file:"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The strip as the person uses it: a press and release on the painted item, through the engine's
+// own mouse path, reaches the item's command.
+class MainTabStrip : public TabStrip {
+ protected:
+  void SetUp() override {
+    TabStrip::SetUp();
+    programs_ = TestEnv::Root() + "/programs/";
+    const std::string companion = programs_ + "Companion";
+    TestEnv::WriteFile(companion, TestEnv::ReadFile(TestEnv::SourceDir() + "/tests/Tessel/ui/main/companion-recorder"));
+    chmod(companion.c_str(), 0755);
+    record_ = TestEnv::Root() + "/companion.log";
+    setenv("TESSEL_COMPANION_LOG", record_.c_str(), 1);
+    Settings(L"config", L"exec_programs", L"Companion");
+  }
+  void TearDown() override {
+    Platform::SetModuleFolder(Platform::Utf8ToWide(TestEnv::BinDir() + "/"));
+    Settings(L"config", L"exec_programs", L"");
+    TabStrip::TearDown();
+  }
+  void ClickItem(unsigned index) {
+    element item = Strip().child(index);
+    ASSERT_TRUE(item.is_valid()) << index;
+    const RECT box = item.get_location(ROOT_RELATIVE | BORDER_BOX);
+    RECT shown{};
+    GetClientRect(Tabs().m_hWnd, &shown);
+    ASSERT_GT(box.right - box.left, 4) << "item " << index << " is not painted";
+    ASSERT_LE(box.right, shown.right) << "item " << index << " lies beyond the strip's width";
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SendMessageW(Tabs().m_hWnd, WM_MOUSEMOVE, 0, at);
+    SendMessageW(Tabs().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(Tabs().m_hWnd, WM_LBUTTONUP, 0, at);
+  }
+  std::string Recorded() const { return TestEnv::FileExists(record_) ? TestEnv::ReadFile(record_) : ""; }
+
+  std::string programs_;
+  std::string record_;
+};
+
+TEST_F(MainTabStrip, AClickedItemOpensItsWebPageAndStartsItsProgram) {
+  OpenPanel();
+  Apps list = List({{L"openlink", L"http://127.0.0.1:9/clicked"}, {L"openapp", L"Companion"}});
+  list.apps[0].hint = L"Web";  // short, so both items show in the strip's width
+  list.apps[1].hint = L"Tool";
+  Offer(list);
+  ClickItem(1);
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return Opened().find("[http://127.0.0.1:9/clicked") != std::string::npos; }))
+      << Opened();
+  Platform::SetModuleFolder(Platform::Utf8ToWide(programs_));
+  ClickItem(2);
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return !Recorded().empty(); })) << "the program did not start";
+  EXPECT_EQ(Recorded().rfind("[kivo:dologin?user=", 0), 0u) << Recorded();
+}
+
+// A link, an application entry or a tab that names a local file, a script or a program opens
+// nothing: only web (and, in the desktop's handler, mail) addresses are followed.
+class OpenedAddresses : public MainTabStrip {};
+
+TEST_F(OpenedAddresses, FilesScriptsAndProgramPathsAreRefusedByEveryOpener) {
+  OpenPanel();
+  Settings(L"im", L"download", L"");
+  const wchar_t* const refused[] = {L"file:///etc/passwd", L"javascript:alert(1)", L"/usr/bin/xterm"};
+  for (const wchar_t* address : refused) {
+    CTools::OpenUrl(address);
+    Tabs().OnOpenLink(address);
+    Tabs().OnPopupLink(address);
+    Tabs().OnOpenApp(address);
+  }
+  Apps list = List({{L"addpage", refused[0]}, {L"addpage", refused[1]}, {L"openapp", L"xterm"}});
+  for (auto& app : list.apps) app.hint = L"A";
+  Offer(list);
+  ClickItem(3);
+  CTools::OpenUrl(L"mailto:ann@example.org");  // what does open, so the desktop's handler did run
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return Opened().find("[mailto:ann@example.org") != std::string::npos; }))
+      << Opened();
+  for (const char* part : {"file:", "javascript:", "xterm"}) EXPECT_EQ(Opened().find(part), std::string::npos) << part;
+  EXPECT_EQ(core_->QueryFrame(CWebView::kFrameKind, 0, 0, nullptr), nullptr);
+  // The tabs' browsers show nothing of theirs.
+  ASSERT_EQ(Tabs().BrowserCount(), 2u);
+  for (const auto& item : Tabs().Tabs()) {
+    if (!item.browser) continue;
+    wchar_t shown[256] = {};
+    GetWindowTextW(item.browser, shown, 256);
+    EXPECT_EQ(std::wstring(shown).rfind(L"about:blank", 0), 0u) << Platform::WideToUtf8(shown);
+  }
+  CoreTest::Pump();
+  EXPECT_TRUE(Recorded().empty());
 }
 
 }  // namespace

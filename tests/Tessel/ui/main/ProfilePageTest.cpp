@@ -143,6 +143,9 @@ TEST_F(ProfilePage, ClosingTheOwnCardFetchesTheOwnProfileOnceAndAFriendsNothing)
     const int before = directory_.Requests(ROOT::GetUser3T<ROOT::RootData>::kType);
     Command(frame, "BTN_CLOSE", HTMLCMD_BUTTON_CLICK);
     ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame); }));
+    // The fetch runs on an engine worker after the card has gone.
+    CoreTest::PumpUntil([&] { return directory_.Requests(ROOT::GetUser3T<ROOT::RootData>::kType) - before >= c.requests; });
+    CoreTest::Pump();
     EXPECT_EQ(directory_.Requests(ROOT::GetUser3T<ROOT::RootData>::kType) - before, c.requests) << c.user;
   }
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 
-#include "DcPixel.h"
 #include "Common/LibResource.h"
 #include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/CodePages.h"
@@ -19,6 +18,7 @@
 #include "Platform/user/Display.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/main/ScreenCanvas.h"
+#include "support/DcPixel.h"
 #include "support/OtherProgram.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"

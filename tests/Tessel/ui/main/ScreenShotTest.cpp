@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "DcPixel.h"
 #include "Common/LibResource.h"
 #include "Common/Paths.h"
 #include "Platform/gdi/Gdi.h"
@@ -22,6 +21,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/ui/main/ScreenShot.h"
+#include "support/DcPixel.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -275,32 +276,81 @@ TEST_F(SystemSettingsPage, AutorunWritesTheDesktopsAutostartEntryAndRemovesIt) {
   EXPECT_FALSE(TestEnv::FileExists(entry));
 }
 
-TEST_F(SystemSettingsPage, ARefusedFriendAuthenticationKeepsTheCoresValueAndStillSaves) {
+// The page never waits for the directory servers: it saves, closes, and the change goes to them
+// from an engine worker, only when it changed; what they did not take is told.
+class SettingsSave : public SystemSettingsPage {
+ protected:
+  int Changes() const { return directory_.Requests(ROOT::ChangeUserInfoT<ROOT::RootData>::kType); }
+};
+
+TEST_F(SettingsSave, ARefusedFriendAuthenticationKeepsTheCoresValueIsToldAndTheRestIsSaved) {
   const struct {
     bool accepted;
     int kept;
   } cases[] = {{true, 3}, {false, 0}};
   for (const auto& c : cases) {
     core_->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
+    Notices().clear();
     ROOT::ChangeUserInfoT<ROOT::RootData> received;
     directory_.Handle(ROOT::ChangeUserInfoT<ROOT::RootData>::kType, [&](ROOT::RootData& request) {
       received = static_cast<ROOT::ChangeUserInfoT<ROOT::RootData>&>(request);
       return c.accepted;
     });
+    const int before = Changes();
     Open(L"panel-id7");
     EXPECT_EQ(Find(frame_, "CTRL_FRIENDAUTH").get_value().get(-1), 0);
     Type("CTRL_FRIENDAUTH", L"3");
     Type("CTRL_IDELTIME", c.accepted ? L"17" : L"23");
     Click("BTN_OK");
+    const std::string saved = TestEnv::ReadFile(TestEnv::Root() + "/config/Default.cfg");
+    EXPECT_NE(saved.find(c.accepted ? "\"17\"" : "\"23\""), std::string::npos) << saved;
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return Changes() > before && (c.accepted ? core_->GetFlags() == 3 : !Notices().empty()); }));
     EXPECT_EQ(received.user, annId_);
     EXPECT_EQ(received.value1, core_->GetFullname());
     EXPECT_EQ(received.value2, core_->GetPersonmsg());
     EXPECT_EQ(received.value3, 3);
     EXPECT_EQ(core_->GetFlags(), c.kept);
-    const std::string saved = TestEnv::ReadFile(TestEnv::Root() + "/config/Default.cfg");
-    EXPECT_NE(saved.find(c.accepted ? "\"17\"" : "\"23\""), std::string::npos) << saved;
-    CoreTest::Pump();
+    EXPECT_EQ(Notices(), c.accepted ? std::vector<std::wstring>{} : std::vector<std::wstring>{Text(L"ERROR_CHANGEINFO_FAILED")});
   }
+}
+
+TEST_F(SettingsSave, AnUnchangedValueIsNotSent) {
+  core_->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 2);
+  const int before = Changes();
+  Open(L"panel-id7");
+  Click("BTN_APPLY");
+  CoreTest::Pump();
+  EXPECT_EQ(Changes(), before);
+  Type("CTRL_FRIENDAUTH", L"1");
+  Click("BTN_APPLY");
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetFlags() == 1; }));
+  EXPECT_EQ(Changes(), before + 1);
+}
+
+TEST_F(SettingsSave, APageClosesAtOnceWhileTheDirectoryHasNotAnswered) {
+  core_->ChangeMyInfo(nullptr, nullptr, nullptr, -1, 0);
+  Notices().clear();
+  // The server holds the request until the test lets it go, then refuses it.
+  std::atomic<bool> held{false}, release{false}, answered{false};
+  directory_.Handle(ROOT::ChangeUserInfoT<ROOT::RootData>::kType, [&](ROOT::RootData&) {
+    held = true;
+    TestEnv::WaitFor([&] { return release.load(); }, 60000);
+    answered = true;
+    return false;
+  });
+  Open(L"panel-id7");
+  Type("CTRL_FRIENDAUTH", L"3");
+  Click("BTN_OK");
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !IsWindow(frame_); }));
+  ASSERT_TRUE(TestEnv::WaitFor([&] { return held.load(); }));
+  EXPECT_FALSE(answered) << "the page waited for the server";
+  CoreTest::Pump();
+  EXPECT_EQ(core_->GetFlags(), 0);
+  EXPECT_TRUE(Notices().empty());
+  release = true;
+  ASSERT_TRUE(CoreTest::PumpUntil([&] { return !Notices().empty(); }));
+  EXPECT_EQ(Notices(), std::vector<std::wstring>{Text(L"ERROR_CHANGEINFO_FAILED")});
+  EXPECT_EQ(core_->GetFlags(), 0);
 }
 
 TEST_F(SystemSettingsPage, TheAudioVideoCommandOpensItsPageUnlessAMeetingRuns) {

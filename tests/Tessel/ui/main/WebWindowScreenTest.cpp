@@ -13,6 +13,7 @@
 
 #include "../framework/WebCoreFixture.h"
 #include "Common/ConfigMgr.h"
+#include "Common/LanguageTable.h"
 #include "Common/LibResource.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/kernel/CodePages.h"
@@ -203,24 +204,47 @@ const char kValidatePage[] =
     "function byToken() { window.external.validate_ex('tok-9', 77); }"
     "</script>validate</body></html>";
 
-TEST_F(WebWindowLoginScreen, OnlyASystemPageLogsInAndOnlyWithAToken) {
+// A page logs the user in only from the system's own https pages (the test server's loopback
+// http counts by the tests' setting), top document and all, and only once the person agreed to
+// the box that names the user.
+class WebLoginTrustScreen : public WebWindowLoginScreen {};
+
+TEST_F(WebLoginTrustScreen, OnlyASystemPageLogsInAndOnlyOnceThePersonAgreed) {
+  const CLibResource::Data table = GetLibResource()->LoadFileResource(L"ENG.xml");
+  ASSERT_TRUE(table);
+  GetLanguageTable().LoadXml(table.bytes, static_cast<int>(table.size));
+  const std::wstring confirm = GetLanguageTable().GetText(L"WEB_CONFIRM_LOGIN");
   Serve("/validate.htm", kValidatePage);
+  int asked = 0;
+  INT_PTR reply = IDCANCEL;
+  // Only the login's box: a command offline is also told that the client is offline.
+  Platform::ScopedDialogHook hook([&](const Platform::DialogRequest& r) -> INT_PTR {
+    if (r.kind != L"MessageBox" || r.text.rfind(confirm.substr(0, 20), 0) != 0) return IDOK;
+    ++asked;
+    EXPECT_NE(r.text.find(L"77"), std::wstring::npos) << Platform::WideToUtf8(r.text);
+    return reply;
+  });
   HWND other = Open(OtherOriginUrl("/validate.htm"));
   ASSERT_TRUE(Loaded(other));
   ASSERT_TRUE(Call(other, L"byToken"));
-  ASSERT_TRUE(Offered(L"validate_ex"));
-  EXPECT_EQ(web->core->GetToken(), L"");
+  ASSERT_TRUE(Call(other, L"byId"));
 
   HWND own = Open(Url("/validate.htm"));
   ASSERT_TRUE(Loaded(own));
   ASSERT_TRUE(Call(own, L"byId"));
   ASSERT_TRUE(Offered(L"validate"));
-  EXPECT_EQ(web->core->GetToken(), L"");
-  EXPECT_EQ(web->core->GetUserId(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return asked == 1; }));
+  EXPECT_EQ(web->core->GetUserId(), 0) << "declined";
 
+  reply = IDOK;
   ASSERT_TRUE(Call(own, L"byToken"));
   ASSERT_TRUE(PumpUntil([&] { return web->core->GetToken() == L"tok-9"; }));
+  EXPECT_EQ(asked, 2);
   EXPECT_EQ(web->core->GetUserId(), 77);
+  // The foreign page's calls never reached the frames.
+  size_t offered = 0;
+  for (const WebCoreTest::Command& c : web->Commands()) offered += c.command == L"validate" || c.command == L"validate_ex";
+  EXPECT_EQ(offered, 2u);
 }
 
 // The page's login function reports through the bridge what it was given.

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "DcPixel.h"
 #include "Common/LibResource.h"
 #include "Platform/gdi/Drawing.h"
 #include "Platform/kernel/Clock.h"
@@ -25,6 +24,7 @@
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/ui/main/ScreenSpyDialog.h"
+#include "support/DcPixel.h"
 #include "support/OtherProgram.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"

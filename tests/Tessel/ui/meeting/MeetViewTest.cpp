@@ -12,7 +12,7 @@ namespace {
 
 const int kFetch = ROOT::GetMeetingT<ROOT::RootData>::kType;
 
-class MeetView : public MeetMgrFixture {
+class MeetWindowOpening : public MeetMgrFixture {
  protected:
   void SetUp() override {
     MeetMgrFixture::SetUp();
@@ -32,7 +32,7 @@ class MeetView : public MeetMgrFixture {
   }
 };
 
-TEST_F(MeetView, LoadingHandsTheMeetingsRecordToTheClient) {
+TEST_F(MeetWindowOpening, LoadingHandsTheMeetingsRecordToTheClient) {
   struct Case {
     int kind;
     int fragment;
@@ -58,7 +58,7 @@ TEST_F(MeetView, LoadingHandsTheMeetingsRecordToTheClient) {
   EXPECT_TRUE(TakeNotices().empty());
 }
 
-TEST_F(MeetView, AMeetingThatCannotBeLoadedLeavesTheClientAsItWas) {
+TEST_F(MeetWindowOpening, AMeetingThatCannotBeLoadedLeavesTheClientAsItWas) {
   const int closed = AddMeeting(17, true);
   CMeetView view;
   EXPECT_FALSE(view.LoadMeetInfo(closed));
@@ -68,7 +68,7 @@ TEST_F(MeetView, AMeetingThatCannotBeLoadedLeavesTheClientAsItWas) {
   EXPECT_EQ(view.GetVideoFragmentSize(), 2097152);
 }
 
-TEST_F(MeetView, TheOpenerMakesAHiddenWindowOnceAndReturnsItAgain) {
+TEST_F(MeetWindowOpening, TheOpenerMakesAHiddenWindowOnceAndReturnsItAgain) {
   const int id = AddMeeting(16);
   HWND window = CMeetFrame::OpenFrame(nullptr, id, 0, nullptr, SW_HIDE);
   ASSERT_TRUE(window);
@@ -81,7 +81,7 @@ TEST_F(MeetView, TheOpenerMakesAHiddenWindowOnceAndReturnsItAgain) {
   CoreTest::Pump();
 }
 
-TEST_F(MeetView, TheOpenerMakesNoWindowForAMeetingThatCannotBeLoaded) {
+TEST_F(MeetWindowOpening, TheOpenerMakesNoWindowForAMeetingThatCannotBeLoaded) {
   EXPECT_EQ(CMeetFrame::OpenFrame(nullptr, 999, 0, nullptr, SW_HIDE), nullptr);  // unknown to the server
   EXPECT_EQ(directory.Requests(kFetch), 1);
   EXPECT_EQ(core_->QueryFrame(CMeetView::kFrameKind, 0, 0, nullptr), nullptr);

@@ -1,0 +1,6 @@
+#include "Tessel/core/ScreenTools.h"
+
+ScreenTools& GetScreenTools() {
+  static ScreenTools tools;
+  return tools;
+}

@@ -1,0 +1,112 @@
+#include "printer/rasterwell/TIFGroup3.h"
+
+#include "printer/rasterwell/MDbitstream.h"
+#include "printer/rasterwell/TIFStrip.h"
+
+namespace {
+
+// ITU-T T.4, tables 2 and 3: terminating codes of the runs 0 to 63, make-up codes of 64 to 1728
+// for each colour, and the extended make-up codes of 1792 to 2560 the colours share.
+const char* const kWhiteTerminating[64] = {
+    "00110101", "000111",   "0111",     "1000",     "1011",     "1100",     "1110",     "1111",
+    "10011",    "10100",    "00111",    "01000",    "001000",   "000011",   "110100",   "110101",
+    "101010",   "101011",   "0100111",  "0001100",  "0001000",  "0010111",  "0000011",  "0000100",
+    "0101000",  "0101011",  "0010011",  "0100100",  "0011000",  "00000010", "00000011", "00011010",
+    "00011011", "00010010", "00010011", "00010100", "00010101", "00010110", "00010111", "00101000",
+    "00101001", "00101010", "00101011", "00101100", "00101101", "00000100", "00000101", "00001010",
+    "00001011", "01010010", "01010011", "01010100", "01010101", "00100100", "00100101", "01011000",
+    "01011001", "01011010", "01011011", "01001010", "01001011", "00110010", "00110011", "00110100"};
+
+const char* const kBlackTerminating[64] = {
+    "0000110111",   "010",          "11",           "10",           "011",          "0011",
+    "0010",         "00011",        "000101",       "000100",       "0000100",      "0000101",
+    "0000111",      "00000100",     "00000111",     "000011000",    "0000010111",   "0000011000",
+    "0000001000",   "00001100111",  "00001101000",  "00001101100",  "00000110111",  "00000101000",
+    "00000010111",  "00000011000",  "000011001010", "000011001011", "000011001100", "000011001101",
+    "000001101000", "000001101001", "000001101010", "000001101011", "000011010010", "000011010011",
+    "000011010100", "000011010101", "000011010110", "000011010111", "000001101100", "000001101101",
+    "000011011010", "000011011011", "000001010100", "000001010101", "000001010110", "000001010111",
+    "000001100100", "000001100101", "000001010010", "000001010011", "000000100100", "000000110111",
+    "000000111000", "000000100111", "000000101000", "000001011000", "000001011001", "000000101011",
+    "000000101100", "000001011010", "000001100110", "000001100111"};
+
+// Make-up codes of 64 × (index + 1), up to 1728.
+const char* const kWhiteMakeUp[27] = {
+    "11011",     "10010",     "010111",    "0110111",   "00110110",  "00110111",  "01100100",
+    "01100101",  "01101000",  "01100111",  "011001100", "011001101", "011010010", "011010011",
+    "011010100", "011010101", "011010110", "011010111", "011011000", "011011001", "011011010",
+    "011011011", "010011000", "010011001", "010011010", "011000",    "010011011"};
+
+const char* const kBlackMakeUp[27] = {
+    "0000001111",    "000011001000",  "000011001001",  "000001011011",  "000000110011",  "000000110100",
+    "000000110101",  "0000001101100", "0000001101101", "0000001001010", "0000001001011", "0000001001100",
+    "0000001001101", "0000001110010", "0000001110011", "0000001110100", "0000001110101", "0000001110110",
+    "0000001110111", "0000001010010", "0000001010011", "0000001010100", "0000001010101", "0000001011010",
+    "0000001011011", "0000001100100", "0000001100101"};
+
+// 1792 to 2560 in steps of 64.
+const char* const kExtendedMakeUp[13] = {"00000001000",  "00000001100",  "00000001101",  "000000010010",
+                                         "000000010011", "000000010100", "000000010101", "000000010110",
+                                         "000000010111", "000000011100", "000000011101", "000000011110",
+                                         "000000011111"};
+
+const int kLongestMakeUp = 2560;
+
+const char* MakeUp(int run, bool white) {
+  const int index = run / 64 - 1;
+  if (run <= 1728) return white ? kWhiteMakeUp[index] : kBlackMakeUp[index];
+  return kExtendedMakeUp[index - 27];
+}
+
+}  // namespace
+
+void TFaxBitWriter::Put(uint32_t code, int length) {
+  for (int i = length - 1; i >= 0; --i) {
+    pending_ = static_cast<uint8_t>(pending_ << 1 | ((code >> i) & 1));
+    if (++pendingBits_ == 8) {
+      bytes_.push_back(pending_);
+      pending_ = 0;
+      pendingBits_ = 0;
+    }
+  }
+}
+
+void TFaxBitWriter::Put(const char* bits) {
+  for (; *bits; ++bits) Put(*bits == '1' ? 1u : 0u, 1);
+}
+
+void TFaxBitWriter::PutRun(int run, bool white) {
+  while (run >= 64) {
+    const int makeUp = run > kLongestMakeUp ? kLongestMakeUp : run / 64 * 64;
+    Put(MakeUp(makeUp, white));
+    run -= makeUp;
+  }
+  Put(white ? kWhiteTerminating[run] : kBlackTerminating[run]);
+}
+
+void TFaxBitWriter::Align() {
+  if (pendingBits_ > 0) Put(0, 8 - pendingBits_);
+}
+
+// Each row as alternating white and black runs over the page width, white first, padded to a
+// whole byte; no end-of-line codes.
+uint32_t WriteGroup3Strip(const Vcl::TBitmap& page, Vcl::TFileStream& file) {
+  const int width = page.Width();
+  uint32_t count = 0;
+  TFaxBitWriter writer;
+  for (int y = 0; y < page.Height(); ++y) {
+    const tbitstream row(page.ScanLine(y), width);
+    bool white = true;
+    for (int x = 0; x < width;) {
+      const int end = (row.BitAt(x) == 1) == white ? row.RunEnd(x, width) : x;
+      writer.PutRun(end - x, white);
+      white = !white;
+      x = end;
+    }
+    writer.Align();
+    file.WriteBuffer(writer.Bytes().data(), writer.Size());
+    count += static_cast<uint32_t>(writer.Size());
+    writer.Bytes().clear();
+  }
+  return count;
+}
