@@ -57,6 +57,28 @@ void InsertMessage(IBPP::Statement& st, const std::string& id, int peer, int sec
   st->Execute();
 }
 
+int ReadConversation(LocalDB& db, int peer) {
+  IBPP::Transaction tr = db.BeginTransaction(1);
+  IBPP::Statement s = db.CreateStatement(tr);
+  s->Prepare("select * from tMessage where peer_id=? and msg_tp=? order by msg_time");
+  s->Set(1, static_cast<int32_t>(peer));
+  s->Set(2, static_cast<int32_t>(kFriendConversation));
+  s->Execute();
+  int rows = 0;
+  std::string text;
+  int32_t number = 0;
+  IBPP::Timestamp time;
+  bool flag = false;
+  while (s->Fetch()) {
+    for (int c : {1, 6, 7, 9}) s->Get(c, text);
+    for (int c : {2, 3, 4, 5}) s->Get(c, number);
+    s->Get(8, time);
+    s->Get(10, flag);
+    ++rows;
+  }
+  return rows;
+}
+
 }  // namespace LocalDbBench
 
 namespace {
@@ -165,25 +187,7 @@ void HistoryOurs(benchmark::State& st) {
 void HistoryRaw(benchmark::State& st) {
   FillHistory();
   for (auto _ : st) {
-    IBPP::Transaction tr = Db().BeginTransaction(1);
-    IBPP::Statement s = Db().CreateStatement(tr);
-    s->Prepare("select * from tMessage where peer_id=? and msg_tp=? order by msg_time");
-    s->Set(1, static_cast<int32_t>(kHistoryPeer));
-    s->Set(2, static_cast<int32_t>(kFriendConversation));
-    s->Execute();
-    int rows = 0;
-    std::string text;
-    int32_t number = 0;
-    IBPP::Timestamp time;
-    bool flag = false;
-    while (s->Fetch()) {
-      for (int c : {1, 6, 7, 9}) s->Get(c, text);
-      for (int c : {2, 3, 4, 5}) s->Get(c, number);
-      s->Get(8, time);
-      s->Get(10, flag);
-      ++rows;
-    }
-    if (rows != kHistoryRows) return st.SkipWithError("rows missing");
+    if (ReadConversation(Db(), kHistoryPeer) != kHistoryRows) return st.SkipWithError("rows missing");
   }
   st.SetItemsProcessed(st.iterations() * kHistoryRows);
 }

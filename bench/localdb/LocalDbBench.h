@@ -23,6 +23,10 @@ void Exec(const std::string& sql);
 void PrepareInsert(IBPP::Statement& st);
 void InsertMessage(IBPP::Statement& st, const std::string& id, int peer, int secondsFromStart);
 
+// The messages of one friend's conversation with `peer` through the kit's plain select, every
+// column read as the row type reads it; the number of rows read.
+int ReadConversation(LocalDB& db, int peer);
+
 // The scale measures (LocalDbScale.cpp).
 void RegisterScaleMeasures();
 

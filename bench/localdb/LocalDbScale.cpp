@@ -69,25 +69,7 @@ void PageOurs(benchmark::State& st, int nominal, int page) {
 void PageRaw(benchmark::State& st, int page) {
   LocalDB& db = UseScale(1000);
   for (auto _ : st) {
-    IBPP::Transaction tr = db.BeginTransaction(1);
-    IBPP::Statement s = db.CreateStatement(tr);
-    s->Prepare("select * from tMessage where peer_id=? and msg_tp=? order by msg_time");
-    s->Set(1, static_cast<int32_t>(page));
-    s->Set(2, static_cast<int32_t>(kFriendConversation));
-    s->Execute();
-    int rows = 0;
-    std::string text;
-    int32_t number = 0;
-    IBPP::Timestamp time;
-    bool flag = false;
-    while (s->Fetch()) {
-      for (int c : {1, 6, 7, 9}) s->Get(c, text);
-      for (int c : {2, 3, 4, 5}) s->Get(c, number);
-      s->Get(8, time);
-      s->Get(10, flag);
-      ++rows;
-    }
-    if (rows != page) return st.SkipWithError("rows missing");
+    if (ReadConversation(db, page) != page) return st.SkipWithError("rows missing");
   }
 }
 
