@@ -199,6 +199,7 @@ void Tessel::OnDestroy() {
   BroadcastData(&close, &answer);
   hiddenWindow_.store(nullptr);
   for (UINT_PTR timer : kTimers) KillTimer(m_hWnd, timer);
+  EndDatabaseOpen();
   // Nobody drains the queue any more: what waits in it is released now, not at process exit.
   queue_.Clear();
   PostQuitMessage(0);

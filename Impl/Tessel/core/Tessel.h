@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -125,6 +126,8 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   int GetLoginProgress() const { return loginProgress_.load(); }
   enum : int { kProgressAuthenticating = 10, kProgressOpening = 30, kProgressLoading = 60, kProgressAnnouncing = 85 };
 
+  // The open of the user's database still runs on its worker.
+  bool IsDatabaseOpening() const { return databaseOpening_; }
   void CancelLogin() { loginCancel_.store(true); }
   bool IsLoginCanceled() const { return loginCancel_.load(); }
   int GetExitCode() const { return exitCode_; }
@@ -237,6 +240,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void OnDatabaseOpened(bool opened);
   // The database as a login ends: closed, or left to the open still running to close.
   void CloseDatabase();
+  // As the core's window goes: an open still running is waited for and its database closed, since
+  // its answer will find no window.
+  void EndDatabaseOpen();
   void ClearProfile();
 
   BOOL CheckUpdate();
@@ -266,6 +272,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   bool databaseOpening_ = false;
   bool databaseWanted_ = false;
   bool databaseNext_ = false;
+  std::shared_future<void> databaseOpenDone_;
   int exitCode_ = 0;
   int logoffSequence_ = 0;
   int loginSequence_ = 0;

@@ -3,7 +3,10 @@
 // spent frozen: it runs on an engine worker instead, the login window showing its progress and
 // taking a cancel meanwhile, and the login goes on when the worker is done. Only one open runs at
 // a time: no other code touches the database before the login it serves has it.
+#include <chrono>
 #include <exception>
+#include <future>
+#include <memory>
 
 #include "Common/ConfigMgr.h"
 #include "Common/LogHelper.h"
@@ -17,7 +20,7 @@ namespace {
 
 typedef Netlib::TaskImpl<Netlib::SimpleTask, Tessel, Netlib::NullOwnerCanceled<Tessel>> OpenTask;
 
-void Open(int userId, HWND core) {
+void Open(int userId, HWND core, const std::shared_ptr<std::promise<void>>& done) {
   bool opened = false;
   try {
     LocalDB::Instance().Startup(userId);
@@ -26,7 +29,9 @@ void Open(int userId, HWND core) {
     // An unreadable database ends the login like a transport that cannot start.
     CLogHelper::Log(1, L"Tessel::InitClient()", L"%s", e.what());
   }
-  PostMessageW(core, Tessel::kMsgDatabaseOpened, opened ? 1 : 0, 0);
+  // With the core's window gone (the client ends) nobody takes the database: it closes here.
+  if (!PostMessageW(core, Tessel::kMsgDatabaseOpened, opened ? 1 : 0, 0) && opened) LocalDB::Instance().Shutdown();
+  done->set_value();
 }
 
 }  // namespace
@@ -43,7 +48,9 @@ void Tessel::OpenDatabase() {
   databaseWanted_ = true;
   const int userId = userId_;
   const HWND core = m_hWnd;
-  OpenTask* task = new OpenTask(this, [userId, core] { Open(userId, core); });
+  auto done = std::make_shared<std::promise<void>>();
+  databaseOpenDone_ = done->get_future().share();
+  OpenTask* task = new OpenTask(this, [userId, core, done] { Open(userId, core, done); });
   task->Execute(0);
 }
 
@@ -83,5 +90,13 @@ void Tessel::CloseDatabase() {
     databaseNext_ = false;
     return;
   }
+  LocalDB::Instance().Shutdown();
+}
+
+void Tessel::EndDatabaseOpen() {
+  if (!databaseOpening_) return;
+  databaseOpening_ = false;
+  databaseNext_ = false;
+  if (databaseOpenDone_.valid()) databaseOpenDone_.wait_for(std::chrono::seconds(30));
   LocalDB::Instance().Shutdown();
 }

@@ -59,7 +59,8 @@ void OnlineFixture::TearDown() {
   }
   WhileClockMoves([&] {
     if (core_->GetClientState() != Tessel::kOffline) core_->Logoff(true);
-    Pump();
+    // An open of the database still running ends with the core's window there to hear of it.
+    PumpUntil([&] { return !core_->IsDatabaseOpening(); });
   });
   frame_.reset();
   CoreFixture::TearDown();

@@ -94,7 +94,9 @@ TEST_F(SecretStore, TheRememberedLoginLivesInTheStoreAndTheSettingsHoldNone) {
   for (const wchar_t* asked : {L"true", L"false"}) {
     Config().SetString(L"config", L"autopwd", asked);
     ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
-    ASSERT_TRUE(PumpUntil([&] { return core_->GetUserId() == 77; }));
+    // The login is remembered once the user's database is open, and has ended before the next.
+    ASSERT_TRUE(PumpUntil([&] { return core_->GetLoginProgress() == 0; }));
+    ASSERT_EQ(core_->GetUserId(), 77);
     const RememberedLogin::Login login = RememberedLogin::Load();
     if (std::wstring(asked) == L"true") {
       EXPECT_EQ(login.account, L"lin");
