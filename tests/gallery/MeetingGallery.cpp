@@ -14,6 +14,7 @@
 
 #include "Common/Paths.h"
 #include "Gallery.h"
+#include "MeetingUser.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
@@ -29,29 +30,6 @@ using namespace MEET;
 const int kSelf = 42, kAnn = 7, kBo = 4, kEva = 11, kRaj = 12, kMia = 13;
 const int kMeeting = 20481;
 
-// The meeting code's view of the logged-in user: member 42, with the core doing the rest.
-void ActAsMember42() {
-  static const bool set = [] {
-    Tessel* core = Tessel::Instance();
-    CoreHooks hooks;
-    hooks.selfUserId = [] { return kSelf; };
-    hooks.postData = [core](HWND window, const EventPtr& data) { return core->PostData(window, data); };
-    hooks.performDataTo = [core](HWND window, SmartData::IData* data) { return core->PerformDataTo(window, data); };
-    hooks.selfProfile = [] {
-      SelfProfile profile;
-      profile.displayName = L"Lin Wu";
-      profile.account = L"lin";
-      return profile;
-    };
-    hooks.queryFrame = [core](int kind, int key) { return core->QueryFrame(kind, key, 0, nullptr); };
-    hooks.msgBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT flags) {
-      return CTools::MsgBox(owner, text, caption, flags);
-    };
-    SetCoreHooks(hooks);
-    return true;
-  }();
-  (void)set;
-}
 
 // The meeting window of the given record; it connects only when asked to.
 class GalleryMeetView : public CMeetView {
@@ -127,7 +105,7 @@ const std::vector<Seat>& Class() {
 }
 
 HWND OpenMeeting(int kind, int role, bool connects = false) {
-  ActAsMember42();
+  Gallery::ActAsMember42();
   MeetConnectInfo info;
   info.meetId = kMeeting;
   info.meetKind = static_cast<uint32_t>(kind);
@@ -269,7 +247,7 @@ HWND LinkDown() {
 
 // The start page by itself, as its element holds it.
 HWND StartPage(bool pictures, int role) {
-  ActAsMember42();
+  Gallery::ActAsMember42();
   static CMeetClient client;
   MeetConnectInfo info;
   info.meetId = kMeeting;

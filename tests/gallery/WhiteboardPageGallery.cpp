@@ -8,6 +8,7 @@
 
 #include "Gallery.h"
 #include "GalleryCaption.h"
+#include "LessonSheet.h"
 #include "Platform/gdiplus/GdiPlus.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
@@ -131,33 +132,12 @@ HWND BlankBoard() {
   return window;
 }
 
-// A printed page of the test's own: a white sheet with a heading and lines of text.
 std::wstring DocumentPicture() {
-  Gdiplus::Bitmap sheet(700, 900);
-  {
-    Gdiplus::Graphics g(&sheet);
-    g.Clear(Gdiplus::Color(255, 255, 255, 255));
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    const Gdiplus::Font heading(L"Noto Serif", 26, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    const Gdiplus::Font body(L"Noto Serif", 16, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    const Gdiplus::SolidBrush ink(Gdiplus::Color(255, 0x22, 0x22, 0x22));
-    g.DrawString(L"Lesson 4: Triangles", -1, &heading, Gdiplus::RectF(60, 60, 580, 40), nullptr, &ink);
-    const wchar_t* lines[] = {L"The angles of a triangle add up to 180 degrees.",
-                              L"An isosceles triangle has two sides of equal length.",
-                              L"The area is half the base times the height.",
-                              L"Exercise: find the missing angle in each figure below."};
-    for (int i = 0; i < 4; ++i) {
-      g.DrawString(lines[i], -1, &body, Gdiplus::RectF(60, 130.0f + i * 34, 580, 30), nullptr, &ink);
-    }
-  }
-  const std::wstring path = Platform::Utf8ToWide(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp")) +
-                            L"/gallery-lesson.png";
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<Gdiplus::ImageCodecInfo> encoders(count);
-  Gdiplus::GetImageEncoders(count, size, encoders.data());
-  sheet.Save(path.c_str(), &encoders[0].Clsid);
-  return path;
+  const wchar_t* const lines[4] = {L"The angles of a triangle add up to 180 degrees.",
+                                   L"An isosceles triangle has two sides of equal length.",
+                                   L"The area is half the base times the height.",
+                                   L"Exercise: find the missing angle in each figure below."};
+  return Gallery::LessonSheet(L"Lesson 4: Triangles", lines, L"gallery-lesson.png");
 }
 
 HWND DocumentPage() {

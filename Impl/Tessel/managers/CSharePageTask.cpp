@@ -7,7 +7,11 @@
 #include "Tessel/core/events/UiMeetEvents.h"
 
 void CSharePageTask::ProgressCallback(double done, double total, void* task) {
-  if (total > 0) static_cast<CSharePageTask*>(task)->OnProgress(done, total);
+  static_cast<CSharePageTask*>(task)->OnProgress(done, total);
+}
+
+int CSharePageTask::Percent(double done, double total) {
+  return total > 0 ? static_cast<int>(done * 100 / total) : 0;
 }
 
 void CSharePageTask::SetCaller(HWND notify, int value1, int value2, int value3) {

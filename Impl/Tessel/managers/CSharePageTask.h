@@ -13,6 +13,7 @@ class CSharePageTask : public Netlib::SimpleTask {
   // says that a transfer has finished.
   static constexpr UINT kMsgTaskProgress = 2026;
 
+  // `total` is 0 when the transfer's size is unknown (a web answer without Content-Length).
   virtual void OnProgress(double done, double total) = 0;
   virtual void Finish(int code) = 0;
 
@@ -20,6 +21,8 @@ class CSharePageTask : public Netlib::SimpleTask {
   static void ProgressCallback(double done, double total, void* task);
 
  protected:
+  // The share of `total` that `done` is, in whole per cent; 0 while the total is unknown.
+  static int Percent(double done, double total);
   void SetCaller(HWND notify, int value1, int value2, int value3);
   void PostStage(int stage, int percent) const;
   void PostResult(const std::wstring& path, const std::wstring& url, int code) const;

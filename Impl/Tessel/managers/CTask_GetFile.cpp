@@ -4,6 +4,7 @@
 
 #include "Common/LogHelper.h"
 #include "Common/Paths.h"
+#include "Common/UrlEscape.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/kernel/Files.h"
 #include "Tessel/managers/FileUrls.h"
@@ -40,8 +41,8 @@ bool CTask_GetFile::Init(HWND notify, int value1, int value2, int value3, const 
 
 void CTask_GetFile::DoComplete() {
   PostStage(kStageDownload, 0);
-  CLogHelper::Log(8, L"CTask_GetFile::DoComplete()", L"URL:%ls", ftpUrl_.c_str());
-  CLogHelper::Log(8, L"CTask_GetFile::DoComplete()", L"URL:%ls", httpUrl_.c_str());
+  CLogHelper::Log(8, L"CTask_GetFile::DoComplete()", L"URL:%ls", MaskUrlQuery(ftpUrl_).c_str());
+  CLogHelper::Log(8, L"CTask_GetFile::DoComplete()", L"URL:%ls", MaskUrlQuery(httpUrl_).c_str());
   const std::wstring path = Download();
   if (GetFileLength(path.c_str()) == 0) {
     Finish(kDownloadFailed);
@@ -63,18 +64,19 @@ void CTask_GetFile::DoComplete() {
   Finish(0);
 }
 
+// Every round that gave nothing is followed by its pause, the last one too.
 std::wstring CTask_GetFile::Download() {
   for (int round = 0; round < kRounds; ++round) {
-    if (round > 0) Sleep(kRoundPauseMs);
     std::wstring path = FtpDownloadFile(ftpUrl_.c_str(), &CSharePageTask::ProgressCallback, this);
     if (path.empty()) path = FtpDownloadFile(httpUrl_.c_str(), &CSharePageTask::ProgressCallback, this);
     if (!path.empty()) return path;
+    Sleep(kRoundPauseMs);
   }
   return std::wstring();
 }
 
 void CTask_GetFile::OnProgress(double done, double total) {
-  const int percent = static_cast<int>(done * 100 / total);
+  const int percent = Percent(done, total);
   PostStage(kStageDownload, percent);
   if (percent == 100) PostStage(0, 0);
 }

@@ -162,8 +162,8 @@ int CTask_ShareFile::Upload() {
 }
 
 void CTask_ShareFile::OnProgress(double done, double total) {
-  PostStage(kStageUpload, static_cast<int>(done * 100 / total));
-  if (done != total) return;
+  PostStage(kStageUpload, Percent(done, total));
+  if (total <= 0 || done != total) return;
   Sleep(kDoneHoldMs);
   PostStage(0, 0);
 }

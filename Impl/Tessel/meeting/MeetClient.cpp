@@ -252,6 +252,13 @@ void CMeetClient::ShowMeetFrame(bool show) {
   }
 }
 
+int CMeetClient::ClassSeconds() const {
+  if (joinTick_ == 0) return 0;
+  return static_cast<int>((GetTickCount64() - static_cast<ULONGLONG>(joinTick_)) / 1000);
+}
+
+uint32_t CMeetClient::GetMeetClock() const { return static_cast<uint32_t>(elapsedOffset_ + ClassSeconds()); }
+
 ConfMemberPtr CMeetClient::RemoveMember(int userId) {
   ConfMemberPtr member = members_.Take(userId);
   if (!member) return member;

@@ -135,6 +135,8 @@ class CMeetClient : public CAudioSender,
   // Any thread: the event reaches the notification window on the user-interface thread.
   BOOL PostData(const EventPtr& event);
 
+  // The chat switch a late joiner received from the chairman.
+  void SetChatSwitch(bool on) { connectInfo_.chatOn = on ? 1 : 0; }
   // The meeting window copies the own member's microphone and camera bits here.
   void EnableAudioSend(bool on) { audioSend_ = on ? 1 : 0; }
   void EnableVideoSend(bool on) { videoSend_ = on ? 1 : 0; }
@@ -156,6 +158,12 @@ class CMeetClient : public CAudioSender,
   void SendChatSwitch(int target, bool on);
   void SendTreeSwitch(int target, bool on);
   void SendNotification(int target, const wchar_t* text);
+
+  // The meeting's clock: its start time in seconds plus the whole seconds since the class
+  // clock started, cut to 32 bits. The share pages number their pages with it.
+  uint32_t GetMeetClock() const;
+  // Seconds since the class clock started; 0 before it did.
+  int ClassSeconds() const;
 
   // The share pages' cache files: "<folder><name>.tmp", the folder ending in a separator; an
   // empty folder is the meeting's own under the user's data folder. A name that is not a plain

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <tiffio.h>
 
 #include <cstdint>
 #include <string>
@@ -10,43 +9,15 @@
 #include "Platform/imgkit/CxImage.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Folders.h"
+#include "TiffPages.h"
 #include "Tessel/kivoshare_draw/Tif2Bmp.h"
 #include "Tessel/kivoshare_draw/WhiteboardResources.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Page {
-  uint32_t width, height;
-  uint8_t r, g, b;
-};
-
-// A TIFF file of solid-coloured RGB pages.
-bool WriteTiff(const std::string& path, const std::vector<Page>& pages) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  if (!tiff) return false;
-  for (const Page& page : pages) {
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, page.height);
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    std::vector<uint8_t> row(page.width * 3);
-    for (uint32_t x = 0; x < page.width; ++x) {
-      row[x * 3] = page.r;
-      row[x * 3 + 1] = page.g;
-      row[x * 3 + 2] = page.b;
-    }
-    for (uint32_t y = 0; y < page.height; ++y) TIFFWriteScanline(tiff, row.data(), y, 0);
-    TIFFWriteDirectory(tiff);
-  }
-  TIFFClose(tiff);
-  return true;
-}
+using TestTiff::Page;
+using TestTiff::WriteTiff;
 
 // The size and the colour of the bottom-left pixel of a 24-bit BMP file.
 Page ReadBmp(const std::wstring& path) {
@@ -56,14 +27,6 @@ Page ReadBmp(const std::wstring& path) {
                                      uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24; };
   const size_t pixels = u32(10);
   return Page{u32(18), u32(22), uint8_t(file[pixels + 2]), uint8_t(file[pixels + 1]), uint8_t(file[pixels])};
-}
-
-bool operator==(const Page& a, const Page& b) {
-  return a.width == b.width && a.height == b.height && a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
-std::ostream& operator<<(std::ostream& out, const Page& p) {
-  return out << p.width << "x" << p.height << " #" << int(p.r) << "," << int(p.g) << "," << int(p.b);
 }
 
 const std::vector<Page> kScan = {{30, 20, 200, 0, 0}, {40, 25, 0, 160, 0}, {50, 30, 0, 0, 220}};

@@ -97,7 +97,10 @@ void Press(HWND dialog, const char* buttonId) {
 void ContactsCore::SetUp() {
   LoadEnglish();
   NetHelper::InitWs2();
-  Netlib::TaskEngine::Instance().Start(2);
+  // As many workers as the client has on a single processor: a directory request blocks its
+  // worker until the reply, which other workers carry, so the friends' and the groups' reloads
+  // with a hung one among them would starve two.
+  Netlib::TaskEngine::Instance().Start(4);
   CoreFixture::SetUp();
   frame_ = std::make_unique<CoreTest::RecordingFrame>();
   ASSERT_TRUE(directory_.Start());

@@ -167,13 +167,6 @@ void CMeetView::PostMeetClosed() {
   Tessel::Instance()->PostDataToSelf(closed);
 }
 
-int CMeetView::ClassSeconds() const {
-  if (joinTick_ == 0) return 0;
-  return static_cast<int>((GetTickCount64() - static_cast<ULONGLONG>(joinTick_)) / 1000);
-}
-
-uint32_t CMeetView::GetMeetClock() const { return static_cast<uint32_t>(elapsedOffset_ + ClassSeconds()); }
-
 // Cancel leaves the question to the pages; OK lets the frame close, and the chairman's pages
 // store the class's context first.
 LRESULT CMeetView::OnUiData_CloseQuery(UI::CloseQueryT<UI::UiData>&, int& handled) {

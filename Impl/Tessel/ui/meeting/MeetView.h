@@ -88,11 +88,6 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   void SetMicVolume(int level, bool mute);
   void SetSpeakerVolume(int level, bool mute);
 
-  // The meeting's clock: its start time in seconds plus the whole seconds since the class
-  // clock started, cut to 32 bits. The share pages number their pages with it.
-  uint32_t GetMeetClock() const;
-  // Seconds since the class clock started; 0 before it did.
-  int ClassSeconds() const;
   bool Joined() const { return joined_ != 0; }
   // Ticks of the one-second timer since the first connect.
   int Ticks() const { return ticks_; }

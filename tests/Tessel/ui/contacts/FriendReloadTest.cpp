@@ -152,23 +152,38 @@ TEST_F(FriendReload, ATreeGoneBeforeItsDelayEndsCancelsItsReload) {
   EXPECT_EQ(directory_.Requests(kGetFriends), friendsBefore);
 }
 
-class UiThreadBounds : public FriendReload {};
+class UiThreadBounds : public FriendReload {
+ protected:
+  size_t Redraws() { return frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size(); }
+};
 
 // The friend tree goes at once while a reload of its own hangs on a directory that never
 // answers; the reload ends later by itself and still has the tree redrawn from the database.
 TEST_F(UiThreadBounds, TheFriendTreeEndsWhileItsReloadHangs) {
   directory_.AddFriend(kLin, kAnn, L"");
-  OpenPanel();
-  // The panel's own first reloads are over before this one starts, so it is the only request in
-  // flight: the friends' chain ends with the messages, the groups' (there are none) with the groups.
+  // Every earlier reload is over before this one starts, so it is the only request in flight:
+  // the main window's and then the panel's (the friend tree's 3 s and the group tree's 11 s after
+  // their pages). The friends' chain ends with the messages, the groups' (there are none) with
+  // the groups.
   const int groups = 7505;
+  const size_t start = Redraws();
+  OpenPanel();
   ASSERT_TRUE(TestEnv::WaitFor([&] {
     Tick();
-    return directory_.Requests(kMessages) > 0 && directory_.Requests(groups) > 0;
+    return directory_.Requests(kMessages) >= 2 && directory_.Requests(groups) >= 2;
   }));
-  for (int i = 0; i < 4; ++i) Tick();
+  // On a busy machine a reply may still be on its way: the fault below must meet the test's own
+  // request, so wait until the directory and the tree have been still a while.
+  size_t redraws = Redraws();
+  for (int still = 0, requests = directory_.Requests(), ticks = 0; still < 3 || redraws <= start; ++ticks) {
+    ASSERT_LT(ticks, 60) << "the panel's reloads never settled";
+    Tick();
+    const bool moved = directory_.Requests() != requests || Redraws() != redraws;
+    still = moved ? 0 : still + 1;
+    requests = directory_.Requests();
+    redraws = Redraws();
+  }
   const int friendsBefore = directory_.Requests(kGetFriends);
-  const size_t redraws = frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size();
   directory_.QueueFaults({TestServers::Fault{TestServers::Fault::kSilent}});
   Friends().StartOwnedReload(0);
   ASSERT_TRUE(TestEnv::WaitFor([&] {
@@ -177,10 +192,10 @@ TEST_F(UiThreadBounds, TheFriendTreeEndsWhileItsReloadHangs) {
   }));
   host_.reset();
   // The clock stood still all along: the request is still hung now that the tree is gone.
-  EXPECT_EQ(frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size(), redraws);
+  EXPECT_EQ(Redraws(), redraws);
   ASSERT_TRUE(CoreTest::PumpUntil([&] {
     clock_.Advance(500);
-    return frame_->Of(UI::ReloadFriendsT<UI::UiData>::kType).size() > redraws;
+    return Redraws() > redraws;
   }));
 }
 
