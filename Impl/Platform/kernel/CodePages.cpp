@@ -125,19 +125,19 @@ using Units16 = uint16_t __attribute__((vector_size(32)));
 constexpr size_t kLarge = 32, kMedium = 16, kSmall = 8;
 
 template <class V>
-V Load(const void* from) {
+[[gnu::always_inline]] inline V Load(const void* from) {
   V v;
   std::memcpy(&v, from, sizeof v);
   return v;
 }
 
 template <class V>
-void Store(void* to, const V& v) {
+[[gnu::always_inline]] inline void Store(void* to, const V& v) {
   std::memcpy(to, &v, sizeof v);
 }
 
 template <class V>
-bool AnySet(V v) {
+[[gnu::always_inline]] inline bool AnySet(V v) {
   uint64_t words[sizeof v / 8];
   std::memcpy(words, &v, sizeof v);
   uint64_t any = 0;
@@ -146,7 +146,7 @@ bool AnySet(V v) {
 }
 
 template <class Units>
-Units Surrogates(Units units) {
+[[gnu::always_inline]] inline Units Surrogates(Units units) {
   return reinterpret_cast<Units>((units & 0xF800) == 0xD800);
 }
 
