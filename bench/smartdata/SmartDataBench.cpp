@@ -6,6 +6,7 @@
 
 #include "Tessel/net/msgr/MsgrHeader.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
+#include "Tessel/net/msgr/MsgrNet.h"
 #include "support/BenchHarness.h"
 
 namespace {
@@ -65,11 +66,37 @@ void AddEncodeDecode(const std::string& name, const R& record) {
                 st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * size));
               },
               [size](benchmark::State& st) { CopyOf(st, size, false); }, "MB/s", {Bench::Goal::AtLeast, 0.25}});
+  // As a send does it: the record's size counted for the datagram's buffer, then the record saved
+  // into it.
+  Bench::Add({name + "_encode_as_sent",
+              [record](benchmark::State& st) {
+                size_t sent = 0;
+                for (auto _ : st) {
+                  const size_t size = MsgrData::kHeaderSize + static_cast<size_t>(record.GetSize());
+                  MSGR::MsgrBuffer datagram(new char[size]);
+                  if (!MSGR::SaveData(record, datagram.get(), size)) st.SkipWithError("encode failed");
+                  benchmark::DoNotOptimize(datagram.get());
+                  sent = size;
+                }
+                st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * sent));
+              },
+              [size](benchmark::State& st) { CopyOf(st, size, false); }, "MB/s", {Bench::Goal::AtLeast, 0.25}});
   const Bytes bytes = Encoded(record);
   Bench::Add({name + "_decode",
               [bytes](benchmark::State& st) {
                 R back;
                 for (auto _ : st) {
+                  if (!MSGR::LoadData(back, bytes.data(), bytes.size())) st.SkipWithError("decode failed");
+                  benchmark::DoNotOptimize(&back);
+                }
+                st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
+              },
+              [size](benchmark::State& st) { CopyOf(st, size, false); }, "MB/s", {Bench::Goal::AtLeast, 0.25}});
+  // As a receive does it: each datagram becomes a record of its own.
+  Bench::Add({name + "_decode_as_received",
+              [bytes](benchmark::State& st) {
+                for (auto _ : st) {
+                  R back;
                   if (!MSGR::LoadData(back, bytes.data(), bytes.size())) st.SkipWithError("decode failed");
                   benchmark::DoNotOptimize(&back);
                 }

@@ -90,4 +90,15 @@ bool RunToExit(const char* program) {
   return pid > 0 && Reaped(pid, 10000);
 }
 
+Program::Program(const std::string& path) : pid_(Spawn(path)) {}
+
+Program::~Program() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (!Reaped(pid_, 10000)) {
+    kill(pid_, SIGKILL);
+    Reaped(pid_, 10000);
+  }
+}
+
 }  // namespace Bench

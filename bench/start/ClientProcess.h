@@ -30,4 +30,17 @@ class ClientProcess {
 // A program started and reaped: what starting any process costs here.
 bool RunToExit(const char* program);
 
+// A program started here and ended (SIGTERM, then reaped) when this goes.
+class Program {
+ public:
+  explicit Program(const std::string& path);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 }  // namespace Bench

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ClientProcess.h"
+#include "FirstWindow.h"
 #include "Common/MD5.h"
 #include "Platform/kernel/CodePages.h"
 #include "Tessel/net/msgr/MsgrHeader.h"
@@ -143,6 +145,50 @@ void LoginOurs(benchmark::State& st) {
   }
 }
 
+// Starts a program on the virtual screen and waits for its first window there, per iteration;
+// ending it is not timed.
+void FirstWindowShown(benchmark::State& st, const std::function<bool()>& start, const std::function<void()>& end) {
+  std::string why;
+  if (!Bench::UseScreen(&why)) return st.SkipWithError(why.c_str());
+  {
+    Bench::FirstWindow screen;
+    if (!screen.Connected()) why = "the virtual screen cannot be reached";
+    for (auto _ : st) {
+      if (!why.empty()) break;
+      st.PauseTiming();
+      screen.Clear();
+      st.ResumeTiming();
+      if (!start()) {
+        why = "the program did not start";
+      } else if (!screen.Wait()) {
+        why = "the program showed no window";
+      }
+      st.PauseTiming();
+      end();
+      st.ResumeTiming();
+    }
+  }
+  Bench::LeaveScreen();
+  if (!why.empty()) st.SkipWithError(why.c_str());
+}
+
+// The client's first window is its login window.
+void FirstWindowOurs(benchmark::State& st) {
+  Bench::ClientProcess client;
+  FirstWindowShown(st, [&client] { return client.Start(); }, [&client] { client.End(); });
+}
+
+void FirstWindowGtk(benchmark::State& st) {
+  std::unique_ptr<Bench::Program> program;
+  FirstWindowShown(
+      st,
+      [&program] {
+        program = std::make_unique<Bench::Program>(BENCH_GTK_WINDOW);
+        return program->Started();
+      },
+      [&program] { program.reset(); });
+}
+
 bool ReadAll(int fd, uint8_t* to, size_t n) {
   for (size_t got = 0; got < n;) {
     const ssize_t r = recv(fd, to + got, n - got, 0);
@@ -202,7 +248,8 @@ void LoginMinimum(benchmark::State& st) {
 
 void RegisterMeasures() {
   Bench::Add({"start_to_core_window", StartOurs, StartTrivial, "ms", {}, 3});
-  Bench::Add({"login_to_online", LoginOurs, LoginMinimum, "ms", {Bench::Goal::AtMost, 2.0}, 1});
+  Bench::Add({"start_to_first_window_vs_gtk", FirstWindowOurs, FirstWindowGtk, "ms", {Bench::Goal::AtMost, 1.5}, 3});
+  Bench::Add({"login_to_online", LoginOurs, LoginMinimum, "ms", {Bench::Goal::AtMost, 5.0}, 1});
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ double Figure(const Measure& m, const benchmark::BenchmarkReporter::Run& run) {
     auto it = run.counters.find("bytes_per_second");
     return it == run.counters.end() ? -1 : it->second.value / 1e6;
   }
-  if (m.unit == "/s") {
-    auto it = run.counters.find("items_per_second");
+  if (m.unit == "/s" || m.unit == "bytes") {
+    auto it = run.counters.find(m.unit == "/s" ? "items_per_second" : "bytes");
     return it == run.counters.end() ? -1 : it->second.value;
   }
   const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);

@@ -30,7 +30,8 @@ struct Measure {
   Body ours;
   Body baseline;
   // "us" or "ms": real time per iteration; "MB/s" from the bytes a body reports as processed,
-  // "/s" from the items it reports.
+  // "/s" from the items it reports; "bytes" a size the body reports as its counter "bytes"
+  // (lower is better, as for times).
   std::string unit;
   Goal goal;
   int iterations;  // 0: as many as fill the minimum time of a round

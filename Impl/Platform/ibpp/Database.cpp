@@ -50,6 +50,11 @@ std::vector<char> DatabaseImpl::ParameterBlock() const {
   block.push_back(isc_dpb_sql_dialect);
   block.push_back(1);
   block.push_back(static_cast<char>(dialect_));
+  if (forcedWrites_ >= 0) {
+    block.push_back(isc_dpb_force_write);
+    block.push_back(1);
+    block.push_back(static_cast<char>(forcedWrites_));
+  }
   return block;
 }
 

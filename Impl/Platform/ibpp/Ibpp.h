@@ -113,6 +113,10 @@ class IDatabase {
   // The new file is not left attached: Connect attaches it.
   virtual void Create(int dialect) = 0;
   virtual void Connect() = 0;
+  // Applies at the next Connect: the file's forced writes turned on or off, for good (the owner
+  // may). Off, the engine leaves its page writes to the system's cache and syncs nothing: only
+  // for making a new file, which is then synced once.
+  virtual void SetForcedWrites(bool on) = 0;
   virtual bool Connected() const = 0;
   virtual void Disconnect() = 0;
   virtual const std::string& DatabaseName() const = 0;
@@ -150,6 +154,8 @@ class IStatement {
   virtual void Close() = 0;
   virtual int Parameters() const = 0;
   virtual int Columns() const = 0;
+  // The engine's plan for the prepared text ("PLAN (T INDEX (...))"), as it would run it now.
+  virtual void Plan(std::string& plan) = 0;
 
   virtual void Set(int param, int32_t value) = 0;
   virtual void Set(int param, int16_t value) = 0;

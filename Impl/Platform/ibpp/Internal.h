@@ -34,6 +34,7 @@ class DatabaseImpl : public IDatabase {
   ~DatabaseImpl() override;
   void Create(int dialect) override;
   void Connect() override;
+  void SetForcedWrites(bool on) override { forcedWrites_ = on ? 1 : 0; }
   bool Connected() const override { return handle_ != 0; }
   void Disconnect() override;
   const std::string& DatabaseName() const override { return database_; }
@@ -61,6 +62,7 @@ class DatabaseImpl : public IDatabase {
 
   std::string server_, database_, user_, password_, role_, charSet_, createParams_;
   int dialect_ = 3;
+  int forcedWrites_ = -1;  // -1: as the file has them
   isc_db_handle handle_ = 0;
   std::mutex preparedLock_;
   std::multimap<std::string, isc_stmt_handle> prepared_;

@@ -28,6 +28,7 @@ class StatementImpl : public IStatement {
   void Close() override;
   int Parameters() const override { return prepared_ ? in_.Count() : 0; }
   int Columns() const override { return prepared_ ? out_.Count() : 0; }
+  void Plan(std::string& plan) override;
 
   void Set(int param, int32_t value) override { Store(param, SQL_LONG, 0, &value, sizeof value); }
   void Set(int param, int16_t value) override { Store(param, SQL_SHORT, 0, &value, sizeof value); }
@@ -117,6 +118,24 @@ int StatementImpl::QueryType(const char* origin) {
   if (answer[0] != isc_info_sql_stmt_type) return 0;
   const auto length = static_cast<short>(api.vax_integer(answer + 1, 2));
   return static_cast<int>(api.vax_integer(answer + 3, length));
+}
+
+void StatementImpl::Plan(std::string& plan) {
+  const char* origin = "Statement::Plan";
+  if (!prepared_) throw LogicException(origin, "no statement is prepared");
+  const char items[] = {isc_info_sql_get_plan};
+  std::vector<char> answer(4096);
+  ISC_STATUS_ARRAY status;
+  const Api& api = Client();
+  if (api.dsql_sql_info(status, &handle_, sizeof items, items, static_cast<short>(answer.size()), answer.data())) {
+    Raise(origin, status, sql_);
+  }
+  plan.clear();
+  if (answer[0] != isc_info_sql_get_plan) return;
+  const auto length = static_cast<size_t>(api.vax_integer(answer.data() + 1, 2));
+  plan.assign(answer.data() + 3, std::min(length, answer.size() - 3));
+  // The engine starts the text with a line break.
+  plan.erase(0, plan.find_first_not_of("\r\n "));
 }
 
 void StatementImpl::Prepare(const std::string& sql) {

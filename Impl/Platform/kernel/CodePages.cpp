@@ -97,17 +97,22 @@ std::wstring Utf16ToWide(const std::u16string& text) {
   return out;
 }
 
-// Texts go in blocks of sixteen characters (eight near the end) where none needs a second unit or
-// a replacement (the common case), one by one otherwise. A block is one or two vector registers
-// of units and one test; the compiler picks the machine's instructions for the vector types, on
-// x86 once for AVX2 and once for any processor, the loader choosing (AVX2's packing and widening
-// make a block about a quarter quicker). The cursors are plain locals: byte stores may alias
-// anything, and the compiler would otherwise reload them after each one.
+// Texts go in blocks of thirty-two characters (sixteen or eight near the end) where none needs a
+// second unit or a replacement (the common case), one by one otherwise. A block is a test of its
+// characters and one vector register of units per sixteen; the compiler picks the machine's
+// instructions for the vector types, on x86 once for AVX2 (256-bit registers) and once for any
+// processor, the loader choosing. The cursors are plain locals: byte stores may alias anything,
+// and the compiler would otherwise reload them after each one.
 #if defined(__x86_64__) || defined(__i386__)
 #define TEXT_BULK __attribute__((target_clones("avx2", "default")))
 #else
 #define TEXT_BULK
 #endif
+
+// The helpers that take and give 32-byte vectors live in this file alone and are inlined into
+// each build of the bulk functions, so no call passes such a vector between code of different
+// vector widths: the compiler's note on that calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -115,59 +120,62 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "UTF-16 units are store
 
 using Chars4 = uint32_t __attribute__((vector_size(16)));
 using Units8 = uint16_t __attribute__((vector_size(16)));
-constexpr size_t kLarge = 16, kSmall = 8;
+using Chars8 = uint32_t __attribute__((vector_size(32)));
+using Units16 = uint16_t __attribute__((vector_size(32)));
+constexpr size_t kLarge = 32, kMedium = 16, kSmall = 8;
 
 template <class V>
-V Load(const void* from) {
+[[gnu::always_inline]] inline V Load(const void* from) {
   V v;
   std::memcpy(&v, from, sizeof v);
   return v;
 }
 
 template <class V>
-bool AnySet(V v) {
-  uint64_t halves[2];
-  std::memcpy(halves, &v, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+[[gnu::always_inline]] inline void Store(void* to, const V& v) {
+  std::memcpy(to, &v, sizeof v);
 }
 
-Units8 Surrogates(Units8 units) { return reinterpret_cast<Units8>((units & 0xF800) == 0xD800); }
+template <class V>
+[[gnu::always_inline]] inline bool AnySet(V v) {
+  uint64_t words[sizeof v / 8];
+  std::memcpy(words, &v, sizeof v);
+  uint64_t any = 0;
+  for (uint64_t w : words) any |= w;
+  return any != 0;
+}
 
-// N characters (8 or 16) as N units when each is one unit as it stands (in the BMP and no
-// surrogate); false writes nothing. The units are packed first, so one test covers them all.
-template <size_t N>
+template <class Units>
+[[gnu::always_inline]] inline Units Surrogates(Units units) {
+  return reinterpret_cast<Units>((units & 0xF800) == 0xD800);
+}
+
+// Blocks registers of units (each of Units' width) of characters as units, when each character
+// is one unit as it stands (in the BMP and no surrogate); false writes nothing. The units are
+// packed first, so one test covers them all.
+template <class Chars, class Units, size_t Blocks>
 [[gnu::always_inline]] inline bool PlainCharsToUnits(const wchar_t* text, unsigned char* to) {
-  Units8 units[N / 8];
-  Chars4 bits = {};
-  Units8 surrogates = {};
-  for (size_t i = 0; i < N / 8; ++i, text += 8) {
-    const Chars4 low = Load<Chars4>(text), high = Load<Chars4>(text + 4);
-    units[i] = __builtin_shufflevector(reinterpret_cast<Units8>(low), reinterpret_cast<Units8>(high), 0, 2, 4, 6, 8,
-                                       10, 12, 14);
+  constexpr size_t kHalf = sizeof(Chars) / 4;
+  Units units[Blocks];
+  Chars bits = {};
+  Units surrogates = {};
+  for (size_t i = 0; i < Blocks; ++i, text += 2 * kHalf) {
+    const Chars low = Load<Chars>(text), high = Load<Chars>(text + kHalf);
+    // The low halves of the two registers of characters, in order: their units when each fits one.
+    if constexpr (sizeof(Units) == 32) {
+      units[i] = __builtin_shufflevector(reinterpret_cast<Units>(low), reinterpret_cast<Units>(high), 0, 2, 4, 6, 8,
+                                         10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    } else {
+      units[i] = __builtin_shufflevector(reinterpret_cast<Units>(low), reinterpret_cast<Units>(high), 0, 2, 4, 6, 8,
+                                         10, 12, 14);
+    }
     bits |= low | high;
     surrogates |= Surrogates(units[i]);
   }
-  if (AnySet((bits >> 16) | reinterpret_cast<Chars4>(surrogates))) return false;
-  for (const Units8& u : units) {
-    std::memcpy(to, &u, sizeof u);
+  if (AnySet((bits >> 16) | reinterpret_cast<Chars>(surrogates))) return false;
+  for (const Units& u : units) {
+    Store(to, u);
     to += sizeof u;
-  }
-  return true;
-}
-
-// N units (8 or 16) as N characters when none is a surrogate; false writes nothing.
-template <size_t N>
-[[gnu::always_inline]] inline bool PlainUnitsToChars(const unsigned char* from, wchar_t* to) {
-  Units8 surrogates = {};
-  for (size_t i = 0; i < N / 8; ++i) surrogates |= Surrogates(Load<Units8>(from + 16 * i));
-  if (AnySet(surrogates)) return false;
-  const Units8 zero = {};
-  for (size_t i = 0; i < N / 8; ++i, to += 8) {
-    const Units8 units = Load<Units8>(from + 16 * i);
-    const Units8 low = __builtin_shufflevector(units, zero, 0, 8, 1, 9, 2, 10, 3, 11);
-    const Units8 high = __builtin_shufflevector(units, zero, 4, 12, 5, 13, 6, 14, 7, 15);
-    std::memcpy(to, &low, sizeof low);
-    std::memcpy(to + 4, &high, sizeof high);
   }
   return true;
 }
@@ -176,8 +184,33 @@ template <size_t N>
 // 0 when the next character goes alone.
 [[gnu::always_inline]] inline size_t PlainBlockToUnits(const wchar_t* text, const wchar_t* end, unsigned char* to) {
   const size_t left = static_cast<size_t>(end - text);
-  if (left >= kLarge && PlainCharsToUnits<kLarge>(text, to)) return kLarge;
-  if (left >= kSmall && PlainCharsToUnits<kSmall>(text, to)) return kSmall;
+  if (left >= kLarge && PlainCharsToUnits<Chars8, Units16, 2>(text, to)) return kLarge;
+  if (left >= kMedium && PlainCharsToUnits<Chars8, Units16, 1>(text, to)) return kMedium;
+  if (left >= kSmall && PlainCharsToUnits<Chars4, Units8, 1>(text, to)) return kSmall;
+  return 0;
+}
+
+// N units (8, 16 or 32) as N characters when none is a surrogate; false writes nothing.
+template <size_t N>
+[[gnu::always_inline]] inline bool PlainUnitsToChars(const unsigned char* from, wchar_t* to) {
+  Units8 surrogates = {};
+  for (size_t i = 0; i < N / 8; ++i) {
+    const Units8 units = Load<Units8>(from + 16 * i);
+    surrogates |= Surrogates(units);
+  }
+  if (AnySet(surrogates)) return false;
+  for (size_t i = 0; i < N / 8; ++i, to += 8) Store(to, __builtin_convertvector(Load<Units8>(from + 16 * i), Chars8));
+  return true;
+}
+
+// The block of units at `from` (before `end`) as characters, when none is a surrogate; returns
+// its size, 0 when the next unit goes alone.
+[[gnu::always_inline]] inline size_t PlainBlockToChars(const unsigned char* from, const unsigned char* end,
+                                                       wchar_t* to) {
+  const size_t left = static_cast<size_t>(end - from) / 2;
+  if (left >= kLarge && PlainUnitsToChars<kLarge>(from, to)) return kLarge;
+  if (left >= kMedium && PlainUnitsToChars<kMedium>(from, to)) return kMedium;
+  if (left >= kSmall && PlainUnitsToChars<kSmall>(from, to)) return kSmall;
   return 0;
 }
 
@@ -195,6 +228,38 @@ unsigned char* CharToUnits(char32_t c, unsigned char* to) {
   to[0] = static_cast<unsigned char>(c);
   to[1] = static_cast<unsigned char>(c >> 8);
   return to + 2;
+}
+
+char32_t UnitAt(const unsigned char* at) { return static_cast<char32_t>(at[0] | (at[1] << 8)); }
+
+bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+
+// `units` units as characters into `to` (room for as many); a pair makes one character, a lone
+// surrogate U+FFFD. Returns the characters written.
+[[gnu::always_inline]] inline size_t UnitsToChars(const unsigned char* from, size_t units, wchar_t* to) {
+  const unsigned char* const end = from + 2 * units;
+  wchar_t* const first = to;
+  while (from != end) {
+    if (const size_t block = PlainBlockToChars(from, end, to)) {
+      from += 2 * block;
+      to += block;
+      continue;
+    }
+    const char32_t u = UnitAt(from);
+    from += 2;
+    if (u < 0xD800 || u > 0xDFFF) {
+      *to++ = static_cast<wchar_t>(u);
+      continue;
+    }
+    const char32_t low = from != end ? UnitAt(from) : 0;
+    if (IsHighSurrogate(u) && low >= 0xDC00 && low <= 0xDFFF) {
+      *to++ = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+      from += 2;
+    } else {
+      *to++ = static_cast<wchar_t>(kReplacement);
+    }
+  }
+  return static_cast<size_t>(to - first);
 }
 
 }  // namespace
@@ -228,50 +293,29 @@ TEXT_BULK size_t WideToUtf16BytesBeforePair(const wchar_t* text, size_t chars, v
   return static_cast<size_t>(text - first);
 }
 
+// The string is sized once and written in place: decoding into a buffer and appending it, which
+// spares the zeros of the sizing, measured slower (the copy costs what the zeros cost).
 TEXT_BULK void Utf16BytesToWide(const void* bytes, size_t units, std::wstring& out) {
-  const unsigned char* from = static_cast<const unsigned char*>(bytes);
-  const unsigned char* const end = from + 2 * units;
   out.resize(units);  // a pair makes one character: never more characters than units
-  wchar_t* const first = &out[0];
-  wchar_t* to = first;
-  while (from != end) {
-    const size_t left = static_cast<size_t>(end - from) / 2;
-    const size_t block = left >= kLarge && PlainUnitsToChars<kLarge>(from, to)   ? kLarge
-                         : left >= kSmall && PlainUnitsToChars<kSmall>(from, to) ? kSmall
-                                                                                  : 0;
-    if (block) {
-      from += 2 * block;
-      to += block;
-      continue;
-    }
-    const char32_t u = static_cast<char32_t>(from[0] | (from[1] << 8));
-    from += 2;
-    if (u < 0xD800 || u > 0xDFFF) {
-      *to++ = static_cast<wchar_t>(u);
-      continue;
-    }
-    const char32_t low = from != end ? static_cast<char32_t>(from[0] | (from[1] << 8)) : 0;
-    if (u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
-      *to++ = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-      from += 2;
-    } else {
-      *to++ = static_cast<wchar_t>(kReplacement);
-    }
-  }
-  out.resize(static_cast<size_t>(to - first));
+  out.resize(UnitsToChars(static_cast<const unsigned char*>(bytes), units, &out[0]));
 }
 
-// A character above the BMP (and below the end of Unicode) takes a second unit. Four characters
-// are counted at a time, each lane of the sum taking at most 2^30 of them before it is added up.
+// A character above the BMP (and below the end of Unicode) takes a second unit. Sixteen
+// characters are counted at a time in two registers, each lane of the sums taking at most 2^28 of
+// them before they are added up.
 TEXT_BULK size_t Utf16Length(std::wstring_view text) {
   const wchar_t* at = text.data();
   const wchar_t* const end = at + text.size();
   size_t pairs = 0;
-  while (end - at >= 4) {
-    const wchar_t* const stop = at + std::min<size_t>((end - at) & ~size_t{3}, size_t{1} << 32);
-    Chars4 lanes = {};
-    for (; at != stop; at += 4) lanes -= reinterpret_cast<Chars4>(Load<Chars4>(at) - 0x10000 < 0x100000);
-    pairs += size_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+  while (end - at >= 16) {
+    const wchar_t* const stop = at + std::min<size_t>((end - at) & ~size_t{15}, size_t{1} << 32);
+    Chars8 lanes[2] = {};
+    for (; at != stop; at += 16) {
+      lanes[0] -= reinterpret_cast<Chars8>(Load<Chars8>(at) - 0x10000 < 0x100000);
+      lanes[1] -= reinterpret_cast<Chars8>(Load<Chars8>(at + 8) - 0x10000 < 0x100000);
+    }
+    const Chars8 sum = lanes[0] + lanes[1];
+    for (size_t i = 0; i < 8; ++i) pairs += sum[i];
   }
   for (; at != end; ++at) pairs += static_cast<char32_t>(*at) - 0x10000u < 0x100000u ? 1 : 0;
   return text.size() + pairs;

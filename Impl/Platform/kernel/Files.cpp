@@ -29,6 +29,21 @@ bool Fail() {
   return false;
 }
 
+// fsync of the file (or folder) at the path.
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
 bool Matches(const wchar_t* pattern, const wchar_t* name) {
@@ -196,6 +211,7 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags) {
   if (!existing || !destination) return SetLastError(ERROR_INVALID_PARAMETER), FALSE;
   const std::string from = Platform::Narrow(existing);
   const std::string to = Platform::Narrow(destination);
+  if ((flags & MOVEFILE_WRITE_THROUGH) && !Platform::SyncPath(from, O_RDONLY)) return Platform::Fail();
   const bool moved = (flags & MOVEFILE_REPLACE_EXISTING) ? rename(from.c_str(), to.c_str()) == 0
                                                          // Without replacing: link() refuses an
                                                          // existing destination atomically.
@@ -209,6 +225,8 @@ BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags) {
   if (!moved && errno == EEXIST && !(flags & MOVEFILE_REPLACE_EXISTING)) return SetLastError(ERROR_ALREADY_EXISTS), FALSE;
   if (!moved) return Platform::Fail();
   if (!(flags & MOVEFILE_REPLACE_EXISTING)) unlink(from.c_str());
+  const bool durable = !(flags & MOVEFILE_WRITE_THROUGH) || Platform::SyncPath(Platform::FolderOf(to), O_DIRECTORY);
+  if (!durable) return Platform::Fail();
   return TRUE;
 }
 

@@ -19,6 +19,7 @@
 #define COPY_FILE_FAIL_IF_EXISTS 0x00000001u
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
 #define MOVEFILE_COPY_ALLOWED 0x00000002u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
 #define ERROR_NOT_SAME_DEVICE 17u
 #define PROGRESS_CONTINUE 0u
 #define PROGRESS_CANCEL 1u
@@ -57,7 +58,9 @@ BOOL CopyFileExW(LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progres
                  BOOL* cancel, DWORD flags);
 // Within one file system the move is atomic: readers see the old file or the new one. With
 // MOVEFILE_COPY_ALLOWED a move to another file system copies (as CopyFileExW, replacing only with
-// MOVEFILE_REPLACE_EXISTING) and then deletes the original.
+// MOVEFILE_REPLACE_EXISTING) and then deletes the original. With MOVEFILE_WRITE_THROUGH it returns
+// once the file's contents and the move are on the disk (a renamed file of unsynced pages could
+// otherwise come back empty after a crash).
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR destination, DWORD flags);
 DWORD GetFileAttributesW(LPCWSTR path);
 // The 8.3 short form of a path is the path itself; 0 (last error 2) when it does not exist.

@@ -137,6 +137,9 @@ BOOL Tessel::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case kMsgShowMainWindow:
       OnShowMainWindow();
       return TRUE;
+    case kMsgDatabaseOpened:
+      OnDatabaseOpened(wParam != 0);
+      return TRUE;
     case WM_CREATE:
       result = OnCreate();
       return TRUE;
@@ -206,6 +209,7 @@ void Tessel::OnDestroy() {
   BroadcastData(&close, &answer);
   hiddenWindow_.store(nullptr);
   for (UINT_PTR timer : kTimers) KillTimer(m_hWnd, timer);
+  EndDatabaseOpen();
   // Nobody drains the queue any more: what waits in it is released now, not at process exit.
   queue_.Clear();
   PostQuitMessage(0);

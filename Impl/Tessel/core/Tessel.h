@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -47,6 +48,7 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
     kMsgDrainQueue = 1124,
     kMsgShowMainWindow = 1125,  // from a second instance
     kMsgExit = 1128,            // wParam the exit code
+    kMsgDatabaseOpened = 1129,  // from the task that opens the user's database, wParam 1 when open
   };
   // Exit codes of message 1128.
   enum { kExitEnd = 1001, kExitLogoff = 1002 };
@@ -97,9 +99,9 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   void TermClient(int reason);
   // Leaves the online state; at once, or after the messenger server has confirmed.
   void Logoff(bool atOnce);
-  // After the directory accepted the user: the user's database, the modules and the messenger
-  // transport (UDP on port 7780 and the LAN group, or the relay of the first "TRAN" entry). FALSE
-  // with all of it undone again.
+  // With the user's database open: the modules and the messenger transport (UDP on port 7780 and
+  // the LAN group, or the relay of the first "TRAN" entry). FALSE with all of it and the database
+  // undone again.
   BOOL InitClient();
   // Lets every module reload after a login and announces the result (ReloadComplete).
   void ClientReload();
@@ -124,6 +126,12 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   int GetTransportKind() const { return transportKind_; }
   void SetTransportKind(int kind) { transportKind_ = kind; }
 
+  // How far a login has come, in percent (0 while none runs), for the login window's bar.
+  int GetLoginProgress() const { return loginProgress_.load(); }
+  enum : int { kProgressAuthenticating = 10, kProgressOpening = 30, kProgressLoading = 60, kProgressAnnouncing = 85 };
+
+  // The open of the user's database still runs on its worker.
+  bool IsDatabaseOpening() const { return databaseOpening_; }
   void CancelLogin() { loginCancel_.store(true); }
   bool IsLoginCanceled() const { return loginCancel_.load(); }
   int GetExitCode() const { return exitCode_; }
@@ -239,6 +247,14 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
 
   // Ends a login as refused: the user record with user 0 reaches the core through the queue.
   void PostLoginFailed();
+  // The user's database is opened on an engine worker; the login goes on in OnDatabaseOpened.
+  void OpenDatabase();
+  void OnDatabaseOpened(bool opened);
+  // The database as a login ends: closed, or left to the open still running to close.
+  void CloseDatabase();
+  // As the core's window goes: an open still running is waited for and its database closed, since
+  // its answer will find no window.
+  void EndDatabaseOpen();
   void ClearProfile();
 
   BOOL CheckUpdate();
@@ -267,6 +283,13 @@ class Tessel : public ATL::CWindowImpl<Tessel, ATL::CWindow, ATL::CWinTraits<0x0
   std::set<HWND> frames_;  // ordered by handle value
   std::atomic<int> state_{kOffline};
   std::atomic<bool> loginCancel_{false};
+  std::atomic<int> loginProgress_{0};
+  // The open of the user's database runs; whether the login it serves still wants it; whether a
+  // later login waits to open its own once it is done.
+  bool databaseOpening_ = false;
+  bool databaseWanted_ = false;
+  bool databaseNext_ = false;
+  std::shared_future<void> databaseOpenDone_;
   int exitCode_ = 0;
   int logoffSequence_ = 0;
   int loginSequence_ = 0;

@@ -36,6 +36,7 @@ BOOL Tessel::RootExecute(ROOT::RootData& request) { return rootServers_.Execute(
 BOOL Tessel::Login(const LoginCredential& credential, const std::wstring& domain) {
   if (state_.load() != kOffline) return FALSE;
   InitRootAddr(domain);
+  loginProgress_.store(kProgressAuthenticating);
   SetState(kLoggingIn, 0);
   loginCancel_.store(false);
   TakeCredential(credential);
@@ -67,7 +68,10 @@ BOOL Tessel::BindUser(int userId, const wchar_t* token) {
   // user must not be able to swap that login for another.
   if (state_.load() != kOffline) return FALSE;
   InitRootAddr(std::wstring());
+  loginProgress_.store(kProgressAuthenticating);
   SetState(kLoggingIn, 0);
+  // A login cancelled before must not end this one.
+  loginCancel_.store(false);
   auto user = boost::make_shared<UserRecord>();
   user->user_id = userId;
   if (userId > 0 && RootExecute(*user) && user->user_id > 0) {
@@ -100,6 +104,7 @@ BOOL Tessel::OnRootData_GetUser3(SmartData::IData* data) {
   if (!user) return FALSE;
   if (user->user_id < 1) {
     ClearProfile();
+    loginProgress_.store(0);
     SetState(kOffline, 1);
     return FALSE;
   }
@@ -116,13 +121,7 @@ BOOL Tessel::OnRootData_GetUser3(SmartData::IData* data) {
   flags_ = user->flags;
   roles_ = user->roles;
   clientId_ = CTools::MakeClientId(static_cast<BYTE>(GetAppConfig()->GetInt(L"version", L"inner", 0)));
-  if (!InitClient()) {
-    SetState(kOffline, 5);
-    return FALSE;
-  }
-  GetAppConfig()->SetString(L"config", L"defaultuser", account_.c_str());
-  RememberPassword();
-  GetAppConfig()->Save();
-  ClientReload();
+  CLogHelper::Log(8, L"Tessel::InitClient()", L"Start!!");
+  OpenDatabase();
   return TRUE;
 }

@@ -1,6 +1,4 @@
 // Going online after a login, and the ways back offline.
-#include <exception>
-
 #include <boost/make_shared.hpp>
 
 #include "Common/CmdLine.h"
@@ -57,16 +55,6 @@ BOOL Tessel::InitClient() {
   const wchar_t* method = L"Tessel::InitClient()";
   keepTimeouts_ = 0;
   CLogHelper::Log(8, method, L"Start!!");
-  try {
-    LocalDB::Instance().Startup(userId_);
-  } catch (const std::exception& e) {
-    // A database that cannot be opened or made ends the login like a transport that cannot start.
-    CLogHelper::Log(1, method, L"%s", e.what());
-    return FALSE;
-  }
-  if (!LocalDB::Instance().SetAside().empty()) {
-    FrameOpeners::Notify(GetFilledText(L"MSG_LOCALDB_SETASIDE", L"%FILE%", LocalDB::Instance().SetAside()), 0);
-  }
   StartupManagers();
   localAddress_ = Netlib::SocketAddress(0, kMsgrPort);
   multicastJoined_ = false;
@@ -143,11 +131,12 @@ void Tessel::StopTransport() {
 
 void Tessel::TermClient(int reason) {
   CLogHelper::Log(8, L"Tessel::TermClient()", L"begin");
+  loginProgress_.store(0);
   SetState(kOffline, reason);
   CloseFrame(nullptr);
   StopTransport();
   ShutdownManagers();
-  LocalDB::Instance().Shutdown();
+  CloseDatabase();
   CLogHelper::Log(8, L"Tessel::TermClient()", L"end");
 }
 
@@ -204,6 +193,7 @@ BOOL Tessel::OnUiData_ReloadComplete(SmartData::IData* data) {
   }
   const DB::tEntry& server = servers.front();  // the lowest server id
   CLogHelper::Log(8, L"Tessel::InitClient()", L"MSGR:%s", server.entry_addr.ToString().c_str());
+  loginProgress_.store(kProgressAnnouncing);
   SetMsgrNet(GetMsgrNet(), server.entry_addr, server.server_id);
   loginSequence_ = SendOnline(0);
   return TRUE;
@@ -227,6 +217,7 @@ BOOL Tessel::OnMsgrData_SendAck(SmartData::IData* data) {
     SetState(kOnline, 0);
     serverWatch_.Reset(GetTickCount64());
     reannounceSequence_ = 0;
+    loginProgress_.store(0);
     if (multicastJoined_) AnnounceOnLan();
     UI::PersonInfoChangedT<UI::UiData> changed;
     PerformDataToSelf(&changed);

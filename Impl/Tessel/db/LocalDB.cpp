@@ -10,16 +10,9 @@
 #include "Platform/kernel/CrtTime.h"
 #include "Platform/kernel/Files.h"
 #include "Tessel/db/LocalDBSettings.h"
-#include "Tessel/db/TableCatalogue.h"
-#include "Tessel/db/tVersion.h"
 
 namespace {
 
-// The file is opened by this process's own engine, not through a server.
-const char kServerName[] = "";
-const int kDialect = 3;
-const char kCreateCharSet[] = "UTF8";
-const char kCreateParams[] = "PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
 const int kTrace = 8;
 
 void LogError(const wchar_t* method, const IBPP::Exception& e) {
@@ -74,7 +67,7 @@ void LocalDB::Startup(int userId) {
   setAside_.clear();
   const std::wstring path = FilePath();
   if (!FileExists(path.c_str())) {
-    Create(path);
+    Create(Platform::WideToUtf8(path));
   } else {
     try {
       Open(path);
@@ -89,7 +82,7 @@ void LocalDB::Startup(int userId) {
         throw;
       }
       CLogHelper::Log(1, L"LocalDB::Startup()", L"unreadable database kept as %ls", setAside_.c_str());
-      Create(path);
+      Create(Platform::WideToUtf8(path));
     }
   }
   started_ = true;
@@ -104,29 +97,9 @@ std::wstring LocalDB::FilePath() const {
 
 void LocalDB::Open(const std::wstring& path) {
   const DB::Credentials credentials = DB::ReadCredentials();
-  database_ = IBPP::DatabaseFactory(kServerName, Platform::WideToUtf8(path), credentials.user, credentials.password, "",
+  database_ = IBPP::DatabaseFactory(DB::kServerName, Platform::WideToUtf8(path), credentials.user, credentials.password, "",
                                     "", "");
   database_->Connect();
-}
-
-void LocalDB::Create(const std::wstring& path) {
-  try {
-    const DB::Credentials credentials = DB::ReadCredentials();
-    database_ = IBPP::DatabaseFactory(kServerName, Platform::WideToUtf8(path), credentials.user, credentials.password,
-                                      "", kCreateCharSet, kCreateParams);
-    database_->Create(kDialect);
-    database_->Connect();
-    IBPP::Transaction tr = BeginTransaction(0);
-    IBPP::Statement st = CreateStatement(tr);
-    st->ExecuteImmediate(DB::tVersionTable.CreateText());
-    tr->Commit();
-    CheckTables();
-  } catch (const IBPP::Exception&) {
-    // Half made (a full disk), it would refuse every later login.
-    Forget();
-    DeleteFileW(path.c_str());
-    throw;
-  }
 }
 
 // Lets go of the attachment, whatever state it is in.

@@ -5,6 +5,7 @@
 // exception. Each call makes its own transaction on the one shared attachment.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "Platform/ibpp/Ibpp.h"
@@ -46,15 +47,18 @@ class LocalDB {
   LocalDB& operator=(const LocalDB&) = delete;
 
   void Open(const std::wstring& path);
-  // Makes the file and its tables, or leaves no file behind.
-  void Create(const std::wstring& path);
+  // Makes the file whole under a name of its own and moves it into place, or leaves none behind.
+  void Create(const std::string& file);
+  static void CreateSchema(IBPP::Database& db);
   void Forget();
   void CheckTables();
   template <class Operation>
   void Write(const wchar_t* method, Operation operation);
 
   IBPP::Database database_;
-  int userId_ = 0;
+  // Read on any thread; written by Startup and Shutdown, which the login runs on a worker while
+  // nothing else uses the database.
+  std::atomic<int> userId_{0};
   std::wstring setAside_;
-  bool started_ = false;
+  std::atomic<bool> started_{false};
 };

@@ -1,5 +1,7 @@
 #include "Tessel/db/TableCatalogue.h"
 
+#include "Tessel/db/IndexDefinition.h"
+
 // Registration order is definition order within this file; the schema check visits the tables
 // from the last one defined here to the first. Changing a table's columns means raising its
 // version: the check then drops and recreates it, without migrating rows.
@@ -94,6 +96,22 @@ const TableDefinition tNeighbor(1, "tNeighbor",
 // itself is tQuickText.
 const TableDefinition tQuickText(1, "tQuickTemplate",
     "create table tQuickText(quick_text varchar(100) not null);");
+
+// What the client's queries look for, so that a history page, a conversation marked read or the
+// newest message costs the same among a hundred messages as among a few years of them. Each is
+// versioned in tVersion under its own name; an index is made again with its table.
+const IndexDefinition ixMessageConversation(1, "ixMessageConversation", tMessage,
+    "create index ixMessageConversation on tMessage(peer_id, msg_tp, msg_time)");
+
+const IndexDefinition ixMessageNewest(1, "ixMessageNewest", tMessage,
+    "create descending index ixMessageNewest on tMessage(msg_time)");
+
+const IndexDefinition ixMessagePeerNewest(1, "ixMessagePeerNewest", tMessage,
+    "create descending index ixMessagePeerNewest on tMessage(peer_id, msg_time)");
+
+// The recent contacts: the valid friends active since a given time.
+const IndexDefinition ixFriendRecent(1, "ixFriendRecent", tFriend,
+    "create index ixFriendRecent on tFriend(valid, active_time)");
 
 }  // namespace
 

@@ -134,10 +134,13 @@ void CommonMgr::Shutdown() {
 
 void CommonMgr::funcDB_UpdateMessage(int peerId, int msgType) {
   Run(L"CommonMgr::funcDB_UpdateMessage", kWrite, [&](IBPP::Statement& st) {
-    st->Prepare("update tMessage set is_read=? where peer_id=? and msg_tp=?");
+    // Only the rows not read yet: rewriting a long conversation's every row each time it is shown
+    // made showing it cost more with every message.
+    st->Prepare("update tMessage set is_read=? where peer_id=? and msg_tp=? and is_read<>?");
     st->Set(1, true);
     st->Set(2, static_cast<int32_t>(peerId));
     st->Set(3, static_cast<int32_t>(msgType));
+    st->Set(4, true);
     st->Execute();
     if (msgType == kFriendConversation) {
       st->Prepare("update tFriend set msg_cnt=0 where friend_id=?");

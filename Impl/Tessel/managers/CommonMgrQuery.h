@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/ibpp/Ibpp.h"
@@ -32,7 +33,8 @@ bool Run(const wchar_t* method, Access access, Work work) {
   }
 }
 
-// Every result row of the executed statement, read into a fresh row and handed to `add`.
+// Every result row of the executed statement, read into a fresh row and handed to `add`, which
+// may take it.
 template <class Row, class Add>
 void FetchAll(IBPP::Statement& st, Add add) {
   while (st->Fetch()) {
@@ -53,7 +55,7 @@ std::vector<Row> SelectVector(const wchar_t* method, const std::string& sql, Bin
     st->Prepare(sql);
     bind(st);
     st->Execute();
-    FetchAll<Row>(st, [&](const Row& row) { rows.push_back(row); });
+    FetchAll<Row>(st, [&](Row& row) { rows.push_back(std::move(row)); });
   });
   return rows;
 }
@@ -66,7 +68,10 @@ std::map<int, Row> SelectMap(const wchar_t* method, const std::string& sql, Bind
     st->Prepare(sql);
     bind(st);
     st->Execute();
-    FetchAll<Row>(st, [&](const Row& row) { rows.emplace(key(row), row); });
+    FetchAll<Row>(st, [&](Row& row) {
+      const int id = key(row);
+      rows.emplace(id, std::move(row));
+    });
   });
   return rows;
 }

@@ -53,7 +53,7 @@ std::vector<DB::tMeeting>& MeetMgr::funcDB_GetRecentMeetings(std::vector<DB::tMe
     IBPP::Transaction tr = LocalDB::Instance().BeginTransaction(kRead);
     IBPP::Statement st = LocalDB::Instance().CreateStatement(tr);
     st->Execute("select * from tMeeting order by join_time desc");
-    FetchAll<DB::tMeeting>(st, [&](const DB::tMeeting& row) { meetings.push_back(row); });
+    FetchAll<DB::tMeeting>(st, [&](DB::tMeeting& row) { meetings.push_back(std::move(row)); });
   } catch (const IBPP::Exception& e) {
     CLogHelper::Log(8, L"MeetMgr::Startup()", L"Error %ls", Platform::Utf8ToWide(e.what()).c_str());
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Platform/kernel/Kernel.h"
@@ -46,9 +47,9 @@ TEST(KernelCodePages, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Platform::Utf16ToWide(u"\xD800x"), L"\uFFFDx");  // lone surrogate
 }
 
-// Long texts go in blocks of sixteen or eight; whatever needs two units or a replacement may sit
-// anywhere in a block or in the characters after the last one, and the bytes on the wire need no
-// alignment.
+// Long texts go in blocks of thirty-two, sixteen or eight; whatever needs two units or a
+// replacement may sit anywhere in a block or in the characters after the last one, and the bytes
+// on the wire need no alignment.
 TEST(KernelCodePages, BulkUtf16BytesAgreeWithTheTextAtEveryPosition) {
   const struct {
     wchar_t special;
@@ -61,7 +62,7 @@ TEST(KernelCodePages, BulkUtf16BytesAgreeWithTheTextAtEveryPosition) {
       {static_cast<wchar_t>(0x110000), 1, false},
       {L'\uFFFF', 1, true},
   };
-  const size_t length = 16 + 16 + 8 + 5;
+  const size_t length = 32 + 32 + 16 + 8 + 5;
   for (const auto& s : specials) {
     for (size_t at = 0; at < length; ++at) {
       std::wstring text(length, L'\u4e2d');
@@ -76,6 +77,11 @@ TEST(KernelCodePages, BulkUtf16BytesAgreeWithTheTextAtEveryPosition) {
       if (!s.valid) expected[at] = L'\uFFFD';
       EXPECT_EQ(back, expected) << "special " << static_cast<long>(s.special) << " at " << at;
       EXPECT_EQ(Platform::Utf16ToWide(units), expected);
+      // The writer that does not know the length yet stops before a pair, and only there.
+      std::vector<unsigned char> single(1 + 2 * text.size());
+      const size_t before = Platform::WideToUtf16BytesBeforePair(text.data(), text.size(), single.data() + 1);
+      EXPECT_EQ(s.units == 2 ? at : text.size(), before) << at;
+      EXPECT_EQ(0, std::memcmp(single.data() + 1, wire.data() + 1, 2 * before)) << at;
     }
   }
 }

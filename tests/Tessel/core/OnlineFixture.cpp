@@ -25,7 +25,7 @@ bool OnlineFixture::InPrivateNet() {
 
 void OnlineFixture::SetUp() {
   NetHelper::InitWs2();
-  Netlib::TaskEngine::Instance().Start(2);
+  Netlib::TaskEngine::Instance().Start(kEngineWorkers);
   messenger_ = std::make_unique<TestServers::MessengerServer>();
   ASSERT_TRUE(directory_.Start());
   ROOT::GetUser3T<SmartData::IData> ann;
@@ -59,7 +59,8 @@ void OnlineFixture::TearDown() {
   }
   WhileClockMoves([&] {
     if (core_->GetClientState() != Tessel::kOffline) core_->Logoff(true);
-    Pump();
+    // An open of the database still running ends with the core's window there to hear of it.
+    PumpUntil([&] { return !core_->IsDatabaseOpening(); });
   });
   frame_.reset();
   CoreFixture::TearDown();

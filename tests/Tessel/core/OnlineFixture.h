@@ -22,6 +22,7 @@ namespace CoreTest {
 
 class OnlineFixture : public CoreFixture {
  protected:
+  static constexpr int kEngineWorkers = 2;
   void SetUp() override;
   void TearDown() override;
 

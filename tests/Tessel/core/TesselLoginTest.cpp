@@ -40,6 +40,8 @@ class LoginCore : public CoreTest::CoreFixture {
     Config().SetString(L"url", L"dadu_api", L"");
   }
   void TearDown() override {
+    // A login goes on after the user record (the database opens on a worker): it ends first.
+    EXPECT_TRUE(PumpUntil([&] { return core_->GetLoginProgress() == 0; }));
     server_.Stop();
     Netlib::TaskEngine::Instance().Stop();
     CoreFixture::TearDown();
@@ -68,6 +70,8 @@ TEST_F(LoginCore, CorrectPasswordStoresTheUserRecord) {
   EXPECT_EQ(core_->GetAccount(), L"lin");
   EXPECT_EQ(core_->GetRoles(), 2);
   EXPECT_EQ(core_->GetMoreInfo().size(), 1u);
+  // Stored once the user's database is open.
+  ASSERT_TRUE(PumpUntil([&] { return !Config().GetString(L"config", L"defaultuser").empty(); }));
   EXPECT_EQ(Config().GetString(L"config", L"defaultuser"), L"lin");
   EXPECT_EQ(Config().GetString(L"config", L"pwd"), L"");  // never in the settings (SecretStore below)
   EXPECT_EQ(server_.Requests(7404), 1);
@@ -90,7 +94,9 @@ TEST_F(SecretStore, TheRememberedLoginLivesInTheStoreAndTheSettingsHoldNone) {
   for (const wchar_t* asked : {L"true", L"false"}) {
     Config().SetString(L"config", L"autopwd", asked);
     ASSERT_TRUE(core_->Login(LoginCredential{L"lin", L"s3cret"}, L""));
-    ASSERT_TRUE(PumpUntil([&] { return core_->GetUserId() == 77; }));
+    // The login is remembered once the user's database is open, and has ended before the next.
+    ASSERT_TRUE(PumpUntil([&] { return core_->GetLoginProgress() == 0; }));
+    ASSERT_EQ(core_->GetUserId(), 77);
     const RememberedLogin::Login login = RememberedLogin::Load();
     if (std::wstring(asked) == L"true") {
       EXPECT_EQ(login.account, L"lin");

@@ -8,7 +8,9 @@
 
 #include "Platform/ibpp/Ibpp.h"
 #include "RecordedLog.h"
+#include "Tessel/db/IndexDefinition.h"
 #include "Tessel/db/LocalDB.h"
+#include "Tessel/db/TableCatalogue.h"
 
 class LocalDbFixture : public ::testing::Test {
  protected:
@@ -54,6 +56,15 @@ class LocalDbFixture : public ::testing::Test {
   }
 
   static std::map<std::string, int> Versions() { return Pairs("select name, tver from tVersion"); }
+  // The version rows of the catalogue: one per table but tVersion, one per index.
+  static std::map<std::string, int> CatalogueVersions() {
+    std::map<std::string, int> rows;
+    for (const TableDefinition* t = TableDefinition::Head(); t; t = t->Next()) {
+      if (t != &DB::tVersionTable) rows[t->Name()] = t->Version();
+    }
+    for (const IndexDefinition* i = IndexDefinition::Head(); i; i = i->Next()) rows[i->Name()] = i->Version();
+    return rows;
+  }
   // Every user table with its relation id, which a drop and create changes.
   static std::map<std::string, int> Tables() {
     return Pairs("select trim(rdb$relation_name), rdb$relation_id from rdb$relations "

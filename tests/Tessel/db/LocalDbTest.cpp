@@ -28,16 +28,16 @@ TEST_F(LocalDbStartup, FirstStartupCreatesTheFileWithEveryTableAndAVersionRowEac
   EXPECT_EQ(8192, Scalar("select mon$page_size from mon$database"));
   EXPECT_EQ(3, Scalar("select mon$sql_dialect from mon$database"));
   EXPECT_EQ(1, Scalar("select count(*) from rdb$database where trim(rdb$character_set_name) = 'UTF8'"));
+  // Made whole elsewhere and moved into place, with its writes synced from then on.
+  EXPECT_FALSE(TestEnv::FileExists(FilePath(1234) + ".part"));
+  EXPECT_EQ(1, Scalar("select mon$forced_writes from mon$database"));
   // The new file's first session talks UTF8 (character set 4).
   EXPECT_EQ(4, Scalar("select mon$character_set_id from mon$attachments "
                       "where mon$attachment_id = current_connection"));
 
-  std::map<std::string, int> expected;
-  for (const TableDefinition* t = TableDefinition::Head(); t; t = t->Next()) {
-    if (t != &DB::tVersionTable) expected[t->Name()] = t->Version();
-  }
-  EXPECT_EQ(16u, expected.size());
+  const std::map<std::string, int> expected = CatalogueVersions();
   EXPECT_EQ(expected, Versions());
+  EXPECT_EQ(20u, expected.size());
   EXPECT_EQ(1, Versions()["tQuickTemplate"]);
   const std::map<std::string, int> tables = Tables();
   EXPECT_EQ(17u, tables.size());
@@ -72,6 +72,15 @@ TEST_F(LocalDbStartup, SecondStartupRecreatesNothingAndReadsBackStoredText) {
   ASSERT_TRUE(LocalDB::Instance().Find(back));
   EXPECT_EQ(kChineseText, back.name);
   EXPECT_EQ(42, back.tver);
+}
+
+// A first login cut short leaves only the file being made, which the next one starts again.
+TEST_F(LocalDbStartup, ACreationCutShortLeavesNoDatabaseAndIsMadeAgain) {
+  TestEnv::WriteFile(FilePath(56) + ".part", "half a database");
+  LocalDB::Instance().Startup(56);
+  EXPECT_TRUE(LocalDB::Instance().Started());
+  EXPECT_FALSE(TestEnv::FileExists(FilePath(56) + ".part"));
+  EXPECT_EQ(CatalogueVersions(), Versions());
 }
 
 TEST_F(LocalDbStartup, TwoUsersGetTwoFiles) {
@@ -136,7 +145,7 @@ TEST_F(LocalDbRows, SharedAttachmentServesSeveralThreadsAtOnce) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(16 + 100, Scalar("select count(*) from tVersion"));
+  EXPECT_EQ(static_cast<int>(CatalogueVersions().size()) + 100, Scalar("select count(*) from tVersion"));
 }
 
 TEST_F(LocalDbRows, DuplicateKeyInsertRaisesLogsAndLeavesTheTableUnchanged) {
@@ -177,7 +186,8 @@ TEST_F(LocalDbRows, TextLongerThanItsColumnFailsVisiblyAndIsNotStored) {
     const auto lines = log_.Find(L"LocalDB::Insert()", L"truncation");
     EXPECT_EQ(1u, lines.size()) << name.size();
     // Nothing stored, not even the text cut to its first hundred characters.
-    EXPECT_EQ(17, Scalar("select count(*) from tVersion")) << name.size();
+    EXPECT_EQ(static_cast<int>(CatalogueVersions().size()) + 1, Scalar("select count(*) from tVersion"))
+        << name.size();
   }
 }
 

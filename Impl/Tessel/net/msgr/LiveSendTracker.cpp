@@ -11,12 +11,12 @@ constexpr uint32_t kHeaderSize = MSGR::MsgrData::kHeaderSize;
 
 LiveSendTracker::LiveSendTracker(MsgrTraffic* owner) : TaskImpl(owner) { owner->SendTrackers().Add(id, this); }
 
-void LiveSendTracker::Start(const Netlib::SocketAddress& to, const MSGR::MsgrData& record) {
+void LiveSendTracker::Start(const Netlib::SocketAddress& to, const MSGR::MsgrData& record, int body) {
   {
     CAutoLock hold(&lock_);
     to_ = to;
     sent_ = 0;
-    total_ = static_cast<uint32_t>(record.GetSize()) + kHeaderSize;
+    total_ = static_cast<uint32_t>(body) + kHeaderSize;
     header_ = MSGR::HeaderOf(record);
     header_.transfer_id = static_cast<uint32_t>(id);
     header_.transfer_total = total_;

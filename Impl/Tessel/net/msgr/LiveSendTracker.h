@@ -20,8 +20,8 @@ class LiveSendTracker : public Netlib::TaskImpl<Netlib::TaskBase, MsgrTraffic, W
   // Lists itself in the owner's send-tracker registry under its id.
   explicit LiveSendTracker(MsgrTraffic* owner);
 
-  // Serialises the record and sends its first chunk.
-  void Start(const Netlib::SocketAddress& to, const MSGR::MsgrData& record);
+  // Serialises the record (whose body takes `body` bytes) and sends its first chunk.
+  void Start(const Netlib::SocketAddress& to, const MSGR::MsgrData& record, int body);
   // An acknowledgement echoed `ackedEnd`: send the chunk after it, or finish.
   void Next(uint32_t ackedEnd);
 

@@ -14,12 +14,13 @@ void WriteMsgrHeader(const MsgrHeader& header, void* data) { std::memcpy(data, &
 
 }  // namespace MSGR
 
-void FillMsgrHeaderTo(uint16_t kind, int senderId, int targetId, const Netlib::SocketAddress& address,
-                      MSGR::MsgrData* data) {
-  if (!data) return;
+int FillMsgrHeaderTo(uint16_t kind, int senderId, int targetId, const Netlib::SocketAddress& address,
+                     MSGR::MsgrData* data) {
+  if (!data) return 0;
+  const int body = data->GetSize();
   MSGR::MsgrHeader header = MSGR::HeaderOf(*data);
   header.magic = MSGR::kMsgrMagic;
-  header.length = static_cast<uint32_t>(data->GetSize()) + MSGR::MsgrData::kHeaderSize;
+  header.length = static_cast<uint32_t>(body) + MSGR::MsgrData::kHeaderSize;
   header.kind = kind;
   header.sender = senderId;
   header.target = targetId;
@@ -30,6 +31,7 @@ void FillMsgrHeaderTo(uint16_t kind, int senderId, int targetId, const Netlib::S
   header.transfer_total = 0;
   header.transfer_end = 0;
   MSGR::WriteMsgrHeader(header, data->header);
+  return body;
 }
 
 void FillMsgrHeader(uint16_t kind, int senderId, int targetId, MSGR::MsgrData* data) {

@@ -48,8 +48,9 @@ inline MsgrHeader HeaderOf(const MsgrData& record) { return ReadMsgrHeader(recor
 }  // namespace MSGR
 
 // Magic, length = GetSize() + 40, kind, sender, target, type = GetType(), the address unchanged and
-// zero transfer fields; the sequence is left as it is.
-void FillMsgrHeaderTo(uint16_t kind, int senderId, int targetId, const Netlib::SocketAddress& address,
-                      MSGR::MsgrData* data);
+// zero transfer fields; the sequence is left as it is. Returns the body's size (GetSize), which a
+// sender takes instead of counting a large text again; 0 without a record.
+int FillMsgrHeaderTo(uint16_t kind, int senderId, int targetId, const Netlib::SocketAddress& address,
+                     MSGR::MsgrData* data);
 // The same with a zero address.
 void FillMsgrHeader(uint16_t kind, int senderId, int targetId, MSGR::MsgrData* data);

@@ -82,16 +82,21 @@ MSGR::ErrorCallback MsgrTraffic::ErrorCallback() {
 }
 
 int MsgrTraffic::SendData(const SocketAddress& to, MSGR::MsgrData& record) {
+  return SendSized(to, record, record.GetSize());
+}
+
+// The body's size is counted once per send: a long text's count costs nearly what its conversion
+// costs.
+int MsgrTraffic::SendSized(const SocketAddress& to, MSGR::MsgrData& record, int body) {
   if (!GetTransport()) {
     CLogHelper::Log(8, L"Tessel::SendData()", L"Failed!!!! Net not Exist!!!");
     return 0;
   }
-  const int body = record.GetSize();
   if (MSGR::HeaderOf(record).kind == MSGR::kMsgrReliable && body > kChunkSize) {
     LiveSendTracker* tracker = new LiveSendTracker(this);
     tracker->AddRef();
     const int id = tracker->id;
-    tracker->Start(to, record);
+    tracker->Start(to, record, body);
     tracker->Release();
     return id;
   }
@@ -103,8 +108,8 @@ int MsgrTraffic::SendData(const SocketAddress& to, MSGR::MsgrData& record) {
 
 int MsgrTraffic::SendToServer(int target, MSGR::MsgrData& record) {
   const SocketAddress server = GetServer();
-  FillMsgrHeaderTo(MSGR::kMsgrReliable, GetUserId(), target, server, &record);
-  return SendData(server, record);
+  const int body = FillMsgrHeaderTo(MSGR::kMsgrReliable, GetUserId(), target, server, &record);
+  return SendSized(server, record, body);
 }
 
 int MsgrTraffic::Transmit(const SocketAddress& to, const MSGR::MsgrBuffer& datagram, int length) {

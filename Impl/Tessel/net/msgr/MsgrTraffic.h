@@ -108,6 +108,8 @@ class MsgrTraffic : public Netlib::RefCounter {
   void Taken(const SmartData::IData* record) { quota_->Taken(record); }
 
  private:
+  // SendData of a record whose body takes `body` bytes.
+  int SendSized(const Netlib::SocketAddress& to, MSGR::MsgrData& record, int body);
   void OnAck(const Netlib::SocketAddress& from, const MSGR::MsgrHeader& header);
   void OnData(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);
   void OnChunk(const Netlib::SocketAddress& from, const char* data, int size, const MSGR::MsgrHeader& header);

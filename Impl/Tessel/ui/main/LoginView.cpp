@@ -110,6 +110,11 @@ BOOL CLoginView::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, 
   int* answer = reinterpret_cast<int*>(lParam);
   switch (message) {
     case WM_TIMER:
+      if (wParam == kProgressTimer) {
+        ShowProgress();
+        result = 0;
+        return TRUE;
+      }
       if (wParam != kRetryTimer) return FALSE;
       if (Tessel::Instance()->GetClientState() == Tessel::kOffline) {
         PostMessageW(m_hWnd, kMsgAutoLogin, 0, 0);
@@ -222,6 +227,7 @@ bool CLoginView::ShowPage(const wchar_t* page, const wchar_t* view) {
 }
 
 void CLoginView::OnClientStateChanged(int state, int code) {
+  KillTimer(m_hWnd, kProgressTimer);
   switch (state) {
     case Tessel::kOffline:
       ShowPage(L"login.htm", L"offline");
@@ -230,6 +236,10 @@ void CLoginView::OnClientStateChanged(int state, int code) {
     case Tessel::kLoggingIn:
       KillTimer(m_hWnd, kRetryTimer);
       ShowPage(L"logining.htm", L"logining");
+      // The user-interface thread is free while the login works on: the bar follows it.
+      shownProgress_ = -1;
+      ShowProgress();
+      SetTimer(m_hWnd, kProgressTimer, kProgressPeriodMs, nullptr);
       break;
     case Tessel::kOnline:
       reconnects_ = waits_ = 0;
@@ -239,6 +249,17 @@ void CLoginView::OnClientStateChanged(int state, int code) {
       ShowPage(L"loginoff.htm", L"logoff");
       break;
   }
+}
+
+void CLoginView::ShowProgress() {
+  const int progress = Tessel::Instance()->GetLoginProgress();
+  if (progress == shownProgress_) return;
+  element bar = Find("CTRL_PROGRESS");
+  if (!bar.is_valid()) return;
+  shownProgress_ = progress;
+  bar.set_style_attribute("width", (std::to_wstring(progress) + L"%").c_str());
+  bar.set_attribute("value", std::to_wstring(progress).c_str());
+  bar.update();
 }
 
 void CLoginView::LoadLoginSettings(int code) {

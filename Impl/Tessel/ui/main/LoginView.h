@@ -14,8 +14,11 @@
 class CLoginView : public htmlayout::CHTMLView<CLoginView> {
  public:
   static constexpr int kFrameKind = FrameKind::kLogin;
-  // The retry timer and the view's own message that logs in.
+  // The retry timer, the timer that follows a login's progress, and the view's own message that
+  // logs in.
   static constexpr UINT_PTR kRetryTimer = 1605;
+  static constexpr UINT_PTR kProgressTimer = 1606;
+  static constexpr UINT kProgressPeriodMs = 100;
   static constexpr UINT kMsgAutoLogin = 1126;
   // After a lost connection the window logs in again by itself, first after 5 s, each wait twice
   // the one before up to 5 min, for as long as the network stays away.
@@ -56,6 +59,8 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   bool ShowPage(const wchar_t* page, const wchar_t* view);
   // The next automatic login: at once for the start-up login, else after the growing wait.
   void ScheduleRetry(bool atOnce);
+  // The logging-in page's bar at the core's progress.
+  void ShowProgress();
   void SetAlert(const std::wstring& key);
   void OpenOutsideService(const wchar_t* key);
   void ShowOutsideServices();
@@ -81,6 +86,7 @@ class CLoginView : public htmlayout::CHTMLView<CLoginView> {
   std::wstring fileServer_;
   std::wstring institution_;
   int chosenStatus_ = -1;
+  int shownProgress_ = -1;
   std::wstring page_ = L"login.htm";
 };
 

@@ -2,6 +2,10 @@
 // validation, the page that follows the client's state, the refill of the form, the close query and
 // the pending command from a link.
 #include "LoginWindowFixture.h"
+
+#include <condition_variable>
+#include <mutex>
+
 #include "Common/Base64.h"
 #include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
@@ -9,6 +13,9 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/PendingCommand.h"
 #include "Tessel/core/events/UiEvents.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/net/engine/SimpleTask.h"
+#include "Tessel/net/engine/TaskImpl.h"
 #include "Tessel/ui/main/LoginSubmit.h"
 #include "Tessel/ui/main/LoginView.h"
 #include "Tessel/core/RememberedLogin.h"
@@ -115,6 +122,68 @@ TEST_F(LoginWindow, TheFilledFormLogsInWithTheChosenStatusAndTheWindowCloses) {
   ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline && !IsWindow(frame); }));
   EXPECT_EQ(core_->GetMyStatus(), 2);
   EXPECT_EQ(LoginTest::Config().GetString(L"config", L"default_status"), L"2");
+}
+
+// Keeps every worker of the task engine busy until released, so a task started meanwhile waits.
+class HeldWorkers {
+ public:
+  explicit HeldWorkers(int workers) {
+    for (int i = 0; i < workers; ++i) {
+      auto* task = new Netlib::TaskImpl<Netlib::SimpleTask, Netlib::NullOwner, Netlib::NullOwnerCanceled<Netlib::NullOwner>>();
+      task->SetCallback([this] {
+        std::unique_lock<std::mutex> hold(lock_);
+        ++holding_;
+        changed_.notify_all();
+        changed_.wait(hold, [this] { return released_; });
+      });
+      task->Execute(0);
+    }
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return holding_ == workers; });
+  }
+  ~HeldWorkers() { Release(); }
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int holding_ = 0;
+  bool released_ = false;
+};
+
+// The database opens on an engine worker: held back here, the window goes on showing how far the
+// login is and takes the cancel, which ends the login once the open is done, with the database
+// closed again.
+TEST_F(LoginWindow, WhileTheDatabaseOpensTheWindowShowsTheProgressAndTakesTheCancel) {
+  for (const bool cancel : {true, false}) {
+    HWND frame = Frame();
+    // The directory's answer needs a worker; the user record it posts waits in the queue, so the
+    // workers are taken before the open is asked for.
+    ASSERT_TRUE(core_->BindUser(annId_, L"token-1"));
+    HeldWorkers held(kEngineWorkers);
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetLoginProgress() == Tessel::kProgressOpening; }));
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return PageState() == L"logining"; }));
+    // The bar follows on the window's own timer: the thread is not held by the open.
+    ASSERT_TRUE(CoreTest::PumpUntil(
+        [&] { return Find("CTRL_PROGRESS").attribute("value") == std::to_wstring(Tessel::kProgressOpening); }));
+    EXPECT_FALSE(LocalDB::Instance().Started());
+    if (cancel) Click("BTN_CANCEL_LOGIN");
+    held.Release();
+    if (cancel) {
+      ASSERT_TRUE(LoginEnded());
+      EXPECT_EQ(LastOfflineReason(), 5);
+      EXPECT_FALSE(LocalDB::Instance().Started());
+      EXPECT_EQ(core_->GetLoginProgress(), 0);
+      EXPECT_TRUE(IsWindow(frame));
+      continue;
+    }
+    ASSERT_TRUE(CoreTest::PumpUntil([&] { return core_->GetClientState() == Tessel::kOnline && !IsWindow(frame); }));
+    EXPECT_TRUE(LocalDB::Instance().Started());
+  }
 }
 
 TEST_F(LoginWindow, AWrongPasswordBringsTheFormBackWithTheReasonAndNoPassword) {
