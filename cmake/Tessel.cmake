@@ -28,12 +28,45 @@ function(tessel_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
+# Sets `out` to whether a test program of these sources is wanted: always without
+# TESSEL_TEST_SUITES, else when one of the suites its sources define matches it.
+function(tessel_test_wanted out)
+  set(${out} TRUE PARENT_SCOPE)
+  if(NOT TESSEL_TEST_SUITES)
+    return()
+  endif()
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${path})
+      continue()
+    endif()
+    file(STRINGS ${path} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\( *[A-Za-z0-9_]+")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[A-Z_]+\\( *([A-Za-z0-9_]+).*" "\\1" suite "${line}")
+      if(suite MATCHES "${TESSEL_TEST_SUITES}")
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # tessel_test(<name> [SERIAL] SOURCES ... [DEPS ...])
 # A GoogleTest program with the project's test main; every test case becomes a CTest test named
 # Suite.Case, so `ctest -R '^Suite'` selects a suite. SERIAL runs its cases alone: for tests whose
 # protocol clock a pump moves on while real peers answer, which a loaded machine can outrun.
+#
+# With TESSEL_TEST_SUITES (a regular expression) set, a program none of whose suites it matches is
+# left out of the default build and out of CTest: a build for a few suites (the thread sanitizer's)
+# builds only their programs.
 function(tessel_test name)
   cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  tessel_test_wanted(wanted ${A_SOURCES})
+  if(NOT wanted)
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE tessel_test_support ${A_DEPS})
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE tessel_test_support ${A_DEPS})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})

@@ -18,7 +18,10 @@
 class SourceQuota : public std::enable_shared_from_this<SourceQuota> {
  public:
   static constexpr uint32_t kRecords = 256;
-  static constexpr uint64_t kBytes = 1 << 20;
+  // Several of the largest records a peer sends in chunks (a picture, a file's first block): a
+  // second one from a friend must not be dropped while the first still waits, since the chunked
+  // sender does not send a dropped chunk again and its transfer would fail.
+  static constexpr uint64_t kBytes = 16 << 20;
 
   static std::shared_ptr<SourceQuota> Make() { return std::shared_ptr<SourceQuota>(new SourceQuota); }
 

@@ -166,7 +166,7 @@ TEST_F(ChunkedTransferOrder, FiftyLargeTransfersThroughAReorderingLinkArriveWhol
   const bool all = TestEnv::WaitFor([&] { return b_.ArrivedCount() >= toB.size() && a_.ArrivedCount() >= toA.size(); },
                                     60000);
   EXPECT_TRUE(all) << "arrived at b: " << b_.ArrivedCount() << " of " << toB.size() << ", at a: " << a_.ArrivedCount()
-                   << " of " << toA.size();
+                   << " of " << toA.size() << " dropped " << a_.Traffic().Quota().Dropped() << "/" << b_.Traffic().Quota().Dropped();
   // Every sender has seen its last acknowledgement too.
   EXPECT_TRUE(TestEnv::WaitFor([&] {
     return a_.Traffic().SendTrackers().Size() == 0 && b_.Traffic().SendTrackers().Size() == 0;
