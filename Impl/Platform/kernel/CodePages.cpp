@@ -311,8 +311,13 @@ TEXT_BULK size_t Utf16Length(std::wstring_view text) {
     const wchar_t* const stop = at + std::min<size_t>((end - at) & ~size_t{15}, size_t{1} << 32);
     Chars8 lanes[2] = {};
     for (; at != stop; at += 16) {
-      lanes[0] -= reinterpret_cast<Chars8>(Load<Chars8>(at) - 0x10000 < 0x100000);
-      lanes[1] -= reinterpret_cast<Chars8>(Load<Chars8>(at + 8) - 0x10000 < 0x100000);
+      // Loaded in place: clang refuses a call that returns such a vector in the clone built
+      // without AVX, inlined or not.
+      Chars8 low, high;
+      std::memcpy(&low, at, sizeof low);
+      std::memcpy(&high, at + 8, sizeof high);
+      lanes[0] -= reinterpret_cast<Chars8>(low - 0x10000 < 0x100000);
+      lanes[1] -= reinterpret_cast<Chars8>(high - 0x10000 < 0x100000);
     }
     const Chars8 sum = lanes[0] + lanes[1];
     for (size_t i = 0; i < 8; ++i) pairs += sum[i];
