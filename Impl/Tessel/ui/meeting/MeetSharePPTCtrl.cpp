@@ -128,7 +128,7 @@ HWND CMeetSharePPTCtrl::CreatePage(ULONG pageId, int type, ULONG creator, const 
 
 void CMeetSharePPTCtrl::OnPagesChanged() {
   RefreshPageSelector();
-  SetBodyAttribute("deck", plugin_ && plugin_->GetPageCount() > 0 ? L"true" : L"false");
+  SetBodyAttribute("deck", plugin_ && GetPageCount() > 0 ? L"true" : L"false");
 }
 
 int CMeetSharePPTCtrl::GetPageCount() { return plugin_ ? static_cast<int>(plugin_->GetPageCount()) : 1; }
