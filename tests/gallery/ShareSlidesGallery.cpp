@@ -4,7 +4,6 @@
 // picture of the gallery's, taken into the page as the plug-in takes the show in.
 #include <algorithm>
 #include <cstdlib>
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "Platform/user/User.h"
 #include "ShareGallery.h"
 #include "Tessel/ui/meeting/MeetSharePPTCtrl.h"
+#include "support/ChildOfClass.h"
 
 namespace {
 
@@ -74,25 +74,6 @@ std::wstring SlidePicture() {
   GetImageEncoders(count, size, encoders.data());
   slide.Save(path.c_str(), &encoders[0].Clsid);
   return path;
-}
-
-HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
-  struct Search {
-    const wchar_t* windowClass;
-    HWND found;
-  } search{windowClass, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (wcscasecmp(name, s->windowClass) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 // The slide show's window over the page's container, on the shown slide.

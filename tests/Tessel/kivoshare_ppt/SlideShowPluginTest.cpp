@@ -3,7 +3,6 @@
 // its wrap and followed from another member's page info.
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "Platform/office/PowerPoint.h"
 #include "Platform/user/User.h"
 #include "Tessel/kivoshare_ppt/KivoShare_PPT.h"
+#include "support/ChildOfClass.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -47,26 +47,6 @@ std::string Printed(KivoShare_PPT& plugin) {
   EXPECT_EQ(length, printed.size() + 1) << "the length counts the NUL";
   plugin.FreePageInfo(text);
   return printed;
-}
-
-// The first window below `parent`, at any depth, of that class.
-HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
-  struct Search {
-    const wchar_t* windowClass;
-    HWND found;
-  } search{windowClass, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (wcscasecmp(name, s->windowClass) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 class SlideShowPlugin : public ::testing::Test {
