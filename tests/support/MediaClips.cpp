@@ -1,0 +1,39 @@
+#include "support/MediaClips.h"
+
+#include <mutex>
+
+#include "support/TestSupport.h"
+
+namespace TestEnv {
+namespace {
+
+// The luma of a second: far enough apart to tell neighbouring seconds after lossy coding.
+int ClipLuma(int second) { return 16 + (10 * second) % 220; }
+
+}  // namespace
+
+int ClipGrey(int second) { return ((ClipLuma(second) - 16) * 255 + 109) / 219; }
+
+std::string MediaClip(const ClipKind& kind) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  const std::string path = Root() + "/clips/clip-" + std::to_string(kind.seconds) + "s-" +
+                           std::to_string(kind.picturesPerSecond) + (kind.tone ? "-tone" : "") + ".mp4";
+  if (FileExists(path)) return path;
+  WriteFile(Root() + "/clips/.made", "");
+  const std::string seconds = std::to_string(kind.seconds);
+  const std::string rate = std::to_string(kind.picturesPerSecond);
+  std::vector<std::string> args = {
+      "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+      "color=c=black:s=64x48:r=" + rate + ":d=" + seconds +
+          ",format=yuv420p,geq=lum='16+mod(10*floor(T)\\,220)':cb=128:cr=128"};
+  if (kind.tone) {
+    args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + seconds,
+                             "-c:a", "aac", "-shortest"});
+  }
+  // A key picture every second keeps seeking cheap.
+  args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-g", rate, "-movflags", "+faststart", path});
+  return Run(args).exitCode == 0 && FileExists(path) ? path : std::string();
+}
+
+}  // namespace TestEnv

@@ -1,0 +1,21 @@
+// Media files made by Debian's ffmpeg for the player's tests, once per test process, in the
+// process's private folder: 64 x 48 pictures whose grey level tells the second they belong to
+// (ClipGrey), H.264 in MP4 with the index in front, and optionally a 440 Hz tone (AAC, 44.1 kHz).
+#pragma once
+
+#include <string>
+
+namespace TestEnv {
+
+struct ClipKind {
+  int seconds = 10;
+  int picturesPerSecond = 10;
+  bool tone = true;
+};
+
+// The clip's path, made at the first call for that kind; empty when ffmpeg failed.
+std::string MediaClip(const ClipKind& kind = ClipKind());
+// The red, green and blue level (all the same) of the clip's pictures in second `second`.
+int ClipGrey(int second);
+
+}  // namespace TestEnv
