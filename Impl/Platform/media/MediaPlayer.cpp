@@ -6,6 +6,7 @@
 #include "Platform/gdi/Drawing.h"
 #include "Platform/gdi/Gdi.h"
 #include "Platform/kernel/Clock.h"
+#include "Platform/kernel/Folders.h"
 #include "Platform/media/WaveOutStream.h"
 #include "Platform/user/User.h"
 
@@ -58,7 +59,7 @@ RECT Fit(const RECT& area, int width, int height) {
 
 std::unique_ptr<MediaPlayer> MediaPlayer::Create(HWND parent) {
   const wchar_t* windowClass = PlayerClass(&MediaPlayer::WindowProc);
-  if (!windowClass || !parent) return nullptr;
+  if (!windowClass || !parent || GetEnv("TESSEL_MEDIAPLAYER") == "none") return nullptr;
   RECT client{};
   GetClientRect(parent, &client);
   const HWND window = CreateWindowExW(0, windowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
@@ -68,6 +69,8 @@ std::unique_ptr<MediaPlayer> MediaPlayer::Create(HWND parent) {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(player.get()));
   return player;
 }
+
+MediaPlayer::MediaPlayer(HWND window) : window_(window) {}
 
 MediaPlayer::~MediaPlayer() {
   if (!window_) return;
@@ -143,8 +146,9 @@ void MediaPlayer::Play() {
   SetState(kPlaying);
 }
 
+// Also from stopped: a member who joins a paused medium sees it paused where it stands.
 void MediaPlayer::Pause() {
-  if (!source_ || state_ != kPlaying) return;
+  if (!source_ || state_ == kPaused) return;
   start_ = GetCurrentPosition();
   StopTimer();
   SetState(kPaused);

@@ -49,7 +49,8 @@ class MediaPlayer {
     kLast = 12,
   };
 
-  // The player's window as a visible child covering `parent`; null when it cannot be made.
+  // The player's window as a visible child covering `parent`; null when it cannot be made, or
+  // with TESSEL_MEDIAPLAYER=none (a machine without a player).
   static std::unique_ptr<MediaPlayer> Create(HWND parent);
   ~MediaPlayer();
   MediaPlayer(const MediaPlayer&) = delete;
@@ -73,7 +74,7 @@ class MediaPlayer {
   const MediaPicture& Picture() const { return picture_; }
 
  private:
-  explicit MediaPlayer(HWND window) : window_(window) {}
+  explicit MediaPlayer(HWND window);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void SetState(int state);
   void StopTimer();
