@@ -1,5 +1,8 @@
 #include "support/MediaClips.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <mutex>
 
 #include "support/TestSupport.h"
@@ -17,10 +20,13 @@ int ClipGrey(int second) { return ((ClipLuma(second) - 16) * 255 + 109) / 219; }
 std::string MediaClip(const ClipKind& kind) {
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
-  const std::string path = Root() + "/clips/clip-" + std::to_string(kind.seconds) + "s-" +
+  // Shared by the test processes of the build: each clip is made once, whole or not at all.
+  const std::string folder = TestBinDir() + "/media-clips";
+  const std::string path = folder + "/clip-" + std::to_string(kind.seconds) + "s-" +
                            std::to_string(kind.picturesPerSecond) + (kind.tone ? "-tone" : "") + ".mp4";
   if (FileExists(path)) return path;
-  WriteFile(Root() + "/clips/.made", "");
+  const std::string made = path + "." + std::to_string(getpid()) + ".part";
+  WriteFile(made, "");
   const std::string seconds = std::to_string(kind.seconds);
   const std::string rate = std::to_string(kind.picturesPerSecond);
   std::vector<std::string> args = {
@@ -32,8 +38,13 @@ std::string MediaClip(const ClipKind& kind) {
                              "-c:a", "aac", "-shortest"});
   }
   // A key picture every second keeps seeking cheap.
-  args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-g", rate, "-movflags", "+faststart", path});
-  return Run(args).exitCode == 0 && FileExists(path) ? path : std::string();
+  args.insert(args.end(),
+              {"-c:v", "libx264", "-preset", "ultrafast", "-g", rate, "-movflags", "+faststart", "-f", "mp4", made});
+  if (Run(args).exitCode != 0 || std::rename(made.c_str(), path.c_str()) != 0) {
+    std::remove(made.c_str());
+    return std::string();
+  }
+  return path;
 }
 
 }  // namespace TestEnv

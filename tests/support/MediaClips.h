@@ -1,5 +1,5 @@
-// Media files made by Debian's ffmpeg for the player's tests, once per test process, in the
-// process's private folder: 64 x 48 pictures whose grey level tells the second they belong to
+// Media files made by Debian's ffmpeg for the player's tests, once for all the test processes
+// of the build, in its test folder: 64 x 48 pictures whose grey level tells the second they belong to
 // (ClipGrey), H.264 in MP4 with the index in front, and optionally a 440 Hz tone (AAC, 44.1 kHz).
 #pragma once
 
