@@ -2,12 +2,17 @@
 
 #include <new>
 
+#include "Common/ConfigMgr.h"
 #include "Common/LanguageTable.h"
+#include "Common/PageValues.h"
 #include "Common/Paths.h"
 #include "Platform/htmlayout/Dom.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
+#include "Common/TextUtil.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/kivoshare_draw/SharePluginPage.h"
 #include "Tessel/meeting/MeetCore.h"
 #include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
@@ -124,10 +129,34 @@ HWND CMeetSharePlayerCtrl::CreatePage(ULONG pageId, int type, ULONG creator, con
                                       const std::wstring& fileUrl) {
   if (!plugin_) return nullptr;
   plugin_->SetHost(hostId_);
+  // Without a file of our own the address came from the page list: the page shows, empty,
+  // when it is none of the file server's.
+  const std::wstring url = localPath.empty() && !OnFileServer(fileUrl) ? std::wstring() : fileUrl;
   LONG_PTR page = 0;
   plugin_->CreatePage(m_hWnd, pageId, static_cast<ULONG>(type), static_cast<ULONG>(MEET::SelfUserId()), creator,
-                      localPath.c_str(), fileUrl.c_str(), &page);
+                      localPath.c_str(), url.c_str(), &page);
   return reinterpret_cast<HWND>(page);
+}
+
+void CMeetSharePlayerCtrl::ParsePageInfo(const char* text, int length) {
+  PageInfoReading reading;
+  const char* url = text && ReadPageInfo(text, &reading) && reading.content ? reading.content->Attribute("url") : nullptr;
+  if (url && !OnFileServer(Platform::Utf8ToWide(url))) return;
+  CMeetSharePluginCtrl::ParsePageInfo(text, length);
+}
+
+bool CMeetSharePlayerCtrl::OnFileServer(const std::wstring& url) const {
+  if (!IsWebAddress(url)) return false;
+  const std::wstring server =
+      uploadAddress_.empty() ? GetAppConfig()->GetString(L"domain", L"file", nullptr) : uploadAddress_;
+  std::wstring host, serverHost, path, scheme;
+  WORD port = 0;
+  if (server.empty() || !SplitUrl(url.c_str(), host, path, port, scheme)) return false;
+  // A bare "host[:port]" has no path yet, which the split wants.
+  const size_t schemeEnd = server.find(L"://");
+  const size_t slash = server.find(L'/', schemeEnd == std::wstring::npos ? 0 : schemeEnd + 3);
+  const std::wstring withPath = slash == std::wstring::npos ? server + L"/" : server;
+  return SplitUrl(withPath.c_str(), serverHost, path, port, scheme) && host == serverHost;
 }
 
 int CMeetSharePlayerCtrl::OnClick(HELEMENT target, int x, int) {

@@ -7,6 +7,10 @@
 // bar; each goes into the meeting as the plug-in's page info, which the followers' pages apply.
 // A medium opened here is uploaded to the meeting's file server first (share type 9), so the page
 // info names the server's address, never this machine's path. A follower's commands do nothing.
+//
+// What others name (the page list's address, received page info) is loaded only from the
+// meeting's file server: another member cannot make this one's player open a file of this
+// machine, of its network or of any other host.
 #pragma once
 
 #include <memory>
@@ -35,6 +39,8 @@ class CMeetSharePlayerCtrl : public CMeetSharePluginCtrl, public KivoShare_Playe
 
   HWND CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring& localPath,
                   const std::wstring& fileUrl) override;
+  // Page info naming an address off the meeting's file server is dropped.
+  void ParsePageInfo(const char* text, int length) override;
   int GetPageCount() override { return 1; }
   int GetCurrentPosition() override { return 1; }
 
@@ -50,6 +56,9 @@ class CMeetSharePlayerCtrl : public CMeetSharePluginCtrl, public KivoShare_Playe
   // The texts shown: "hh:mm:ss/hh:mm:ss", and the language key of a play state.
   static std::wstring TimeText(double position, double duration);
   static const wchar_t* StateKey(int state);
+  // A web address (http, https) on the host of the meeting's file server (the page's upload
+  // address, else the [domain] file setting); false for any other and without a file server.
+  bool OnFileServer(const std::wstring& url) const;
 
  private:
   BOOL OnHtmlCommand(const HtmlCommandRecord& command);

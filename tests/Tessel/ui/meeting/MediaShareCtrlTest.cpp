@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/ConfigMgr.h"
 #include "Common/Paths.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/Clock.h"
@@ -31,6 +32,18 @@ class MediaShareCtrl : public ShareFixture {
     ASSERT_FALSE(clip.empty() || longClip_.empty()) << "ffmpeg made no clip";
     server_.ServeFolder(clip.substr(0, clip.rfind('/')));
     clipUrl_ = Served(clip);
+    // The meeting's file server, where the media come from, in a settings file of the program's.
+    static const bool added = [] {
+      const std::string path = TestEnv::Root() + "/config/Default.cfg";
+      TestEnv::WriteFile(path, "<Root><Section value=\"domain\"/></Root>");
+      return GetAppConfig()->AddFile(Utf8ToWide(path).c_str(), L"", 0);
+    }();
+    ASSERT_TRUE(added);
+    GetAppConfig()->SetString(L"domain", L"file", L"127.0.0.1");
+  }
+  void TearDown() override {
+    ShareFixture::TearDown();
+    GetAppConfig()->SetString(L"domain", L"file", L"");
   }
   std::string Served(const std::string& path) const { return server_.Url(path.substr(path.rfind('/'))); }
   CMeetSharePlayerCtrl& Player(ULONG host, const std::string& url) {
@@ -192,6 +205,40 @@ TEST_F(MediaShareCtrl, AnOpenedMediumGoesToTheFileServerAndThePageInfoNamesItsAd
   EXPECT_EQ(info.find(longClip_), std::string::npos) << "never the presenter's own path";
   EXPECT_EQ(ShareFixture::Body(control, "state"), L"3");
   EXPECT_EQ(TextOf(control, "CTRL_URL"), result.url);
+}
+
+TEST_F(MediaShareCtrl, WhatOthersNameIsLoadedOnlyFromTheMeetingsFileServer) {
+  const std::string offServer[] = {
+      "file://" + longClip_,
+      longClip_,
+      "\\\\fileserver\\share\\clip.mp4",
+      "http://files.example/clip.mp4",
+      "ftp://127.0.0.1/clip.mp4",
+  };
+  for (const std::string& url : offServer) {
+    CMeetSharePlayerCtrl& listed = Player(kTeacher, url);
+    EXPECT_EQ(TextOf(listed, "CTRL_STATE"), Text(L"MSG_WMP_UNDEFINED")) << url;
+    container_.CloseAllPageCtrls();
+    Pump();
+  }
+
+  CMeetSharePlayerCtrl& follower = Player(kTeacher, clipUrl_);
+  const std::string prefix = "<page id=\"5\" type=\"9\" creator=\"7\" status=\"1\"><content url=\"";
+  const std::string suffix = "\" current_position=\"40\" action=\"-1\" /></page>";
+  for (const std::string& url : offServer) {
+    const std::string info = prefix + url + suffix;
+    follower.ParsePageInfo(info.c_str(), static_cast<int>(info.size()));
+    Pump();
+    EXPECT_EQ(Position(follower), 0.0) << url;
+  }
+  const std::string onServer = prefix + Served(longClip_) + suffix;
+  follower.ParsePageInfo(onServer.c_str(), static_cast<int>(onServer.size()));
+  Pump();
+  EXPECT_EQ(Position(follower), 40.0);
+  GetAppConfig()->SetString(L"domain", L"file", L"");
+  follower.ParsePageInfo((prefix + clipUrl_ + "\" current_position=\"7\" action=\"-1\" /></page>").c_str(), 0);
+  Pump();
+  EXPECT_EQ(Position(follower), 40.0) << "without a file server nothing is loaded";
 }
 
 }  // namespace
