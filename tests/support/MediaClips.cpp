@@ -23,16 +23,17 @@ std::string MediaClip(const ClipKind& kind) {
   // Shared by the test processes of the build: each clip is made once, whole or not at all.
   const std::string folder = TestBinDir() + "/media-clips";
   const std::string path = folder + "/clip-" + std::to_string(kind.seconds) + "s-" +
-                           std::to_string(kind.picturesPerSecond) + (kind.tone ? "-tone" : "") + ".mp4";
+                           std::to_string(kind.picturesPerSecond) + (kind.tone ? "-tone" : "") + (kind.bars ? "-bars" : "") + ".mp4";
   if (FileExists(path)) return path;
   const std::string made = path + "." + std::to_string(getpid()) + ".part";
   WriteFile(made, "");
   const std::string seconds = std::to_string(kind.seconds);
   const std::string rate = std::to_string(kind.picturesPerSecond);
-  std::vector<std::string> args = {
-      "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-      "color=c=black:s=64x48:r=" + rate + ":d=" + seconds +
-          ",format=yuv420p,geq=lum='16+mod(10*floor(T)\\,220)':cb=128:cr=128"};
+  const std::string picture =
+      kind.bars ? "smptehdbars=s=320x180:r=" + rate + ":d=" + seconds
+                : "color=c=black:s=64x48:r=" + rate + ":d=" + seconds +
+                      ",format=yuv420p,geq=lum='16+mod(10*floor(T)\\,220)':cb=128:cr=128";
+  std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", picture};
   if (kind.tone) {
     args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + seconds,
                              "-c:a", "aac", "-shortest"});

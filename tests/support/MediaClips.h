@@ -1,6 +1,7 @@
 // Media files made by Debian's ffmpeg for the player's tests, once for all the test processes
-// of the build, in its test folder: 64 x 48 pictures whose grey level tells the second they belong to
-// (ClipGrey), H.264 in MP4 with the index in front, and optionally a 440 Hz tone (AAC, 44.1 kHz).
+// of the build, in its test folder: 64 x 48 pictures whose grey level tells the second they
+// belong to (ClipGrey), or 320 x 180 colour bars for pictures of the player, H.264 in MP4 with
+// the index in front, and optionally a 440 Hz tone (AAC, 44.1 kHz).
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ struct ClipKind {
   int seconds = 10;
   int picturesPerSecond = 10;
   bool tone = true;
+  bool bars = false;
 };
 
 // The clip's path, made at the first call for that kind; empty when ffmpeg failed.
