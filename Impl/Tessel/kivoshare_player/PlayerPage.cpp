@@ -21,11 +21,7 @@ BOOL CPlayerPage::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM
       result = 0;
       return TRUE;
     case WM_SIZE:
-      if (player_.m_hWnd) {
-        RECT client{};
-        ::GetClientRect(m_hWnd, &client);
-        ::MoveWindow(player_.m_hWnd, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
-      }
+      if (player_.m_hWnd) CoverClientArea(m_hWnd, player_.m_hWnd);
       result = 0;
       return TRUE;
     case kMsgReady:

@@ -1,6 +1,7 @@
 #include "Tessel/kivoshare_player/WMPlayerCtrl.h"
 
 #include "Platform/user/User.h"
+#include "Tessel/kivoshare_draw/SharePluginPage.h"
 
 CWMPlayerCtrl::~CWMPlayerCtrl() {
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
@@ -17,9 +18,7 @@ BOOL CWMPlayerCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRE
       return TRUE;
     case WM_SIZE: {
       if (!player_ || !player_->Window()) return FALSE;
-      RECT client{};
-      ::GetClientRect(m_hWnd, &client);
-      ::MoveWindow(player_->Window(), 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+      CoverClientArea(m_hWnd, player_->Window());
       ::InvalidateRect(m_hWnd, nullptr, TRUE);
       result = 0;
       return TRUE;
