@@ -29,17 +29,6 @@ const wchar_t* PlayerClass(WNDPROC proc) {
   return registered ? kClass : nullptr;
 }
 
-bool IsPlayable(const std::string& address) {
-  if (address.empty()) return false;
-  const size_t colon = address.find(':');
-  const size_t slash = address.find('/');
-  // A scheme before the first slash must be a web one; a path has none.
-  if (colon == std::string::npos || (slash != std::string::npos && slash < colon)) return true;
-  std::string scheme = address.substr(0, colon);
-  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return scheme == "http" || scheme == "https";
-}
-
 // The picture centred in `area` at the largest size that keeps its shape.
 RECT Fit(const RECT& area, int width, int height) {
   const int areaWidth = area.right - area.left;
@@ -123,7 +112,7 @@ void MediaPlayer::Load(const std::string& address) {
   picture_ = MediaPicture();
   start_ = 0;
   if (window_) InvalidateRect(window_, nullptr, FALSE);
-  if (!IsPlayable(address)) {
+  if (address.empty()) {
     SetState(kUndefined);
     return;
   }

@@ -17,13 +17,14 @@ namespace {
 // Ten seconds without a byte from the server end the medium instead of holding the player.
 const char kReadTimeoutUs[] = "10000000";
 
-bool IsWebAddress(const std::string& address) {
-  const std::string lower = [&] {
-    std::string text = address.substr(0, 8);
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-  }();
-  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+// The address's scheme in lower case; empty for a path, which has none before its first slash.
+std::string SchemeOf(const std::string& address) {
+  const size_t colon = address.find(':');
+  const size_t slash = address.find('/');
+  if (colon == std::string::npos || (slash != std::string::npos && slash < colon)) return std::string();
+  std::string scheme = address.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return scheme;
 }
 
 struct Decoder {
@@ -82,9 +83,12 @@ class FfmpegSource : public MediaSource {
 };
 
 bool FfmpegSource::Open(const std::string& address) {
+  const std::string scheme = SchemeOf(address);
+  const bool web = scheme == "http" || scheme == "https";
+  if (!web && !scheme.empty()) return false;
   QuietCodecLog();
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", IsWebAddress(address) ? "http,https,tcp,tls" : "file", 0);
+  av_dict_set(&options, "protocol_whitelist", web ? "http,https,tcp,tls" : "file", 0);
   av_dict_set(&options, "rw_timeout", kReadTimeoutUs, 0);
   const int opened = avformat_open_input(&format_, address.c_str(), nullptr, &options);
   av_dict_free(&options);
