@@ -4,6 +4,7 @@
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
 #include "Tessel/ui/meeting/MeetSharePPTCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
 #include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
 namespace {
@@ -26,6 +27,7 @@ const Row kRows[] = {
     {CMeetShareBaseCtrl::kImage, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kWeb, &Make<CMeetShareWebCtrl>},
     {CMeetShareBaseCtrl::kSlides, &Make<CMeetSharePPTCtrl>},
+    {CMeetShareBaseCtrl::kMedia, &Make<CMeetSharePlayerCtrl>},
 };
 
 // Shown only by controls of their own: a document control would show them as an empty board.
