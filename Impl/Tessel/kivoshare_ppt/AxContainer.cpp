@@ -4,6 +4,7 @@
 
 #include "Platform/office/PowerPoint.h"
 #include "Platform/user/User.h"
+#include "Tessel/kivoshare_draw/SharePluginPage.h"
 
 using namespace Platform::office;
 using Platform::VariantOf;
@@ -107,7 +108,7 @@ void CAxContainer::OnSize() {
   GetClientRect(m_hWnd, &client);
   if (host_) host_->OnResize(client);
   if (!show_ || !::IsWindow(show_)) return;
-  MoveWindow(show_, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+  CoverClientArea(m_hWnd, show_);
   ::ShowWindow(show_, SW_SHOW);
 }
 

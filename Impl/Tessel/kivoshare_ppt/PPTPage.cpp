@@ -50,7 +50,7 @@ void CPPTPage::OnSize() {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   if (!container_.m_hWnd || client.right <= client.left || client.bottom <= client.top) return;
-  ::MoveWindow(container_.m_hWnd, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+  CoverClientArea(m_hWnd, container_.m_hWnd);
 }
 
 void CPPTPage::OpenFile(const std::wstring& file) {
