@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePPTCtrl.h"
 #include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
 #include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
@@ -25,6 +26,7 @@ const Row kRows[] = {
     {CMeetShareBaseCtrl::kDocument, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kImage, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kWeb, &Make<CMeetShareWebCtrl>},
+    {CMeetShareBaseCtrl::kSlides, &Make<CMeetSharePPTCtrl>},
     {CMeetShareBaseCtrl::kMedia, &Make<CMeetSharePlayerCtrl>},
 };
 
