@@ -14,7 +14,12 @@ void Fixture::SetUp() {
   AddEntry(L"CAST", castServer_.Address());
   AddEntry(L"TRAN", relay_.Address());
   ASSERT_TRUE(Open(MeetRoles::kPublic, MeetRoles::kMaster));
+  BeforeJoin();
   Join(kSelf, 4, {{kSelf, MeetRoles::kMaster}, {kAnn, MeetRoles::kMember}});
+  // The meeting's clock, by which shared pages are numbered, starts where a real meeting's does.
+  MEET::TimeStampT<MEET::MeetData> stamp;
+  stamp.start_time = 1798761600;
+  Deliver(stamp, 0);
   static const bool registered = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;

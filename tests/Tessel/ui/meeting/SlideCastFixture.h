@@ -15,6 +15,8 @@ class Fixture : public MeetWindowTest::Fixture {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Runs before the meeting's join answer arrives.
+  virtual void BeforeJoin() {}
 
   // A row of the server table.
   static void AddEntry(const wchar_t* type, const Netlib::SocketAddress& address);
