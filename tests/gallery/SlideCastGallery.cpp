@@ -11,6 +11,8 @@
 #include "Gallery.h"
 #include "MeetingUser.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/ScreenTools.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/meeting/MeetClient.h"
 #include "Tessel/ui/meeting/MeetPage_PPTCastShare.h"
 #include "Tessel/ui/meeting/MeetShareBaseCtrl.h"
@@ -90,8 +92,8 @@ HWND SlideWindow(HWND parent, int width, int height) {
     return RegisterClassW(&page) && RegisterClassW(&container) && RegisterClassW(&show);
   }();
   if (!registered) return nullptr;
-  return CreateWindowExW(0, L"screenClass", L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, parent, nullptr, nullptr,
-                         nullptr);
+  const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+  return CreateWindowExW(0, L"screenClass", L"", style, 0, 0, width, height, parent, nullptr, nullptr, nullptr);
 }
 
 // The slide-show page as the presentation application fills it: its show in a container, placed
@@ -129,6 +131,7 @@ enum State { kIdle, kPresenting, kWatching };
 
 HWND CastPage(int chairman, State state) {
   Gallery::ActAsMember42();
+  RegisterScreenTools();
   static CastClient client;
   MeetConnectInfo info;
   info.meetId = kMeeting;
@@ -151,9 +154,8 @@ HWND CastPage(int chairman, State state) {
     // What the cast library paints into the canvas: the chairman's slide, scaled to it.
     page->SetBodyAttribute("share", L"start");
     Gallery::Settle();
-    RECT canvas{};
-    GetClientRect(page->CanvasWindow(), &canvas);
-    SlideWindow(page->CanvasWindow(), canvas.right, canvas.bottom);
+    HWND sample = SlideWindow(nullptr, 640, 360);
+    if (!sample || !GetScreenTools().attachToCanvas(page->CanvasWindow(), sample)) return nullptr;
   }
   Gallery::Settle();
   return window;

@@ -10,6 +10,7 @@
 #include "Platform/kernel/Clock.h"
 #include "Platform/office/DocHelper.h"
 #include "Platform/user/User.h"
+#include "Tessel/core/ScreenTools.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/meeting/MeetCore.h"
@@ -114,8 +115,11 @@ BOOL CMeetPage_PPTCastShare::OnMeetEvent(UINT, SmartData::IData* event, int* han
 LRESULT CMeetPage_PPTCastShare::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
   element widget(request->helement);
   if (widget.attribute("id") == L"CTRL_CANVAS") {
-    request->outControlHwnd = canvas_.Create(request->inHwndParent, RECT{0, 0, 0, 0}, nullptr, 0x56000000, 0,
-                                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kCanvasControl)));
+    const ScreenTools& tools = GetScreenTools();
+    if (::IsWindow(canvas_) || !tools.createCanvas) return 0;
+    canvas_ = tools.createCanvas(request->inHwndParent, RECT{0, 0, 0, 0}, kCanvasControl);
+    if (canvas_) SetWindowLongPtrW(canvas_, GWL_STYLE, kCanvasStyle);
+    request->outControlHwnd = canvas_;
     return 0;
   }
   if (widget.attribute("type") != L"control") return 0;
@@ -128,8 +132,9 @@ LRESULT CMeetPage_PPTCastShare::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
 LRESULT CMeetPage_PPTCastShare::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
   HWND window = notice->inoutControlHwnd;
   if (!window) return 0;
-  if (window == canvas_.m_hWnd) {
-    canvas_.DestroyWindow();
+  if (window == canvas_) {
+    ::DestroyWindow(canvas_);
+    canvas_ = nullptr;
   } else {
     ClosePageCtrl(window);
   }
@@ -237,7 +242,7 @@ void CMeetPage_PPTCastShare::OnCastScreen(const CastScreen& record) {
     return;
   }
   CloseSession();
-  if (cast_.JoinSession(record.cast_session, address, canvas_.m_hWnd) > 0) SetBodyAttribute("share", L"start");
+  if (cast_.JoinSession(record.cast_session, address, canvas_) > 0) SetBodyAttribute("share", L"start");
 }
 
 void CMeetPage_PPTCastShare::OnMemberJoin(const MemberJoin& record) {
@@ -272,6 +277,8 @@ void CMeetPage_PPTCastShare::PostClosePage() {
 // cast ends with the mode as well.
 void CMeetPage_PPTCastShare::OnClosePage(ULONG pageId) {
   castPageId_ = 0;
+  // No show is left to wait for.
+  KillTimer(m_hWnd, kCastTimer);
   CloseSession();
   if (pageId > 0) RemovePage(pageId);
 }

@@ -22,7 +22,6 @@
 
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/net/meet/MeetMessages.h"
-#include "Tessel/ui/main/ScreenCanvas.h"
 #include "Tessel/ui/meeting/MeetCast.h"
 #include "Tessel/ui/meeting/MeetPage.h"
 #include "Tessel/ui/meeting/MeetShareContainer.h"
@@ -32,6 +31,8 @@ class CMeetPage_PPTCastShare : public CMeetPage, public CMeetShareContainer {
   enum : UINT_PTR { kCastTimer = 2003 };
   static constexpr UINT kCastTimerMs = 1000;
   static constexpr UINT kCanvasControl = 2002;
+  // Child, visible, clipping siblings and children.
+  static constexpr DWORD kCanvasStyle = 0x56000000;
   static constexpr int kSlideCastMode = 4;
   // The executable name under which the office area runs the presentation application's work.
   static constexpr const char* kPresentationApp = "POWERPNT.EXE";
@@ -62,7 +63,7 @@ class CMeetPage_PPTCastShare : public CMeetPage, public CMeetShareContainer {
 
   const CMeetCast& Cast() const { return cast_; }
   ULONG CastPageId() const { return castPageId_; }
-  HWND CanvasWindow() const { return canvas_.m_hWnd; }
+  HWND CanvasWindow() const { return canvas_; }
   // 1 when the presentation check found the machine ready; whether it ran.
   int CheckResult() const { return checkResult_; }
   bool Checked() const { return checked_ != 0; }
@@ -89,7 +90,8 @@ class CMeetPage_PPTCastShare : public CMeetPage, public CMeetShareContainer {
 
   int checkResult_ = 0;
   int checked_ = 0;
-  CScreenCanvas canvas_;
+  // The screen tools' canvas (ScreenTools.h); it goes with its window.
+  HWND canvas_ = nullptr;
   CMeetCast cast_;
   ULONG castPageId_ = 0;
 };
