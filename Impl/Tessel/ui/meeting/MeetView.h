@@ -31,6 +31,7 @@
 #include "Tessel/ui/meeting/MeetPage_PPTCastShare.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
+#include "Tessel/ui/meeting/MeetPage_Wave.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
  public:
@@ -106,6 +107,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   const std::vector<int>& Applicants() const { return applicants_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
+  CMeetPage_Wave& Wave() { return wavePage_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   CMeetPage_PPTCastShare& PptCastPage() { return pptCastPage_; }
@@ -257,6 +259,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberTree memberTree_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
+  CMeetPage_Wave wavePage_;
   CMeetPage_PPTCastShare pptCastPage_;
   const std::vector<PageRow> pages_;
 
