@@ -34,7 +34,7 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 
 CMeetView::CMeetView()
     : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), questionPage_(*this), wavePage_(*this),
-      pages_(MakePageTable()) {}
+      pptCastPage_(*this), pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -48,6 +48,7 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
       {"CTRL_WAVE", &wavePage_, kWaveControl},
+      {"CTRL_PPT", &pptCastPage_, kPptControl},
   };
 }
 

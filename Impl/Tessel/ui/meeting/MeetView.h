@@ -28,6 +28,7 @@
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
+#include "Tessel/ui/meeting/MeetPage_PPTCastShare.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
 #include "Tessel/ui/meeting/MeetPage_Wave.h"
@@ -109,6 +110,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_Wave& Wave() { return wavePage_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
+  CMeetPage_PPTCastShare& PptCastPage() { return pptCastPage_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
 
@@ -258,6 +260,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
   CMeetPage_Wave wavePage_;
+  CMeetPage_PPTCastShare pptCastPage_;
   const std::vector<PageRow> pages_;
 
   // Users who applied for the chair, in order, each once.

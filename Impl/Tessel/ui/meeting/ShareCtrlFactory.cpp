@@ -36,9 +36,20 @@ bool HasOwnControl(int shareType) {
          shareType == CMeetShareBaseCtrl::kMedia;
 }
 
+// By share type; user-interface thread only, like the controls.
+const int kReplaceable = 16;
+Maker g_replaced[kReplaceable] = {};
+
+bool Replaceable(int shareType) { return shareType >= 0 && shareType < kReplaceable; }
+
 }  // namespace
 
+void SetShareCtrlMaker(int shareType, ShareCtrlMaker maker) {
+  if (Replaceable(shareType)) g_replaced[shareType] = maker;
+}
+
 CMeetShareBaseCtrl* CreateShareCtrl(int shareType, CMeetShareContainer* owner) {
+  if (Replaceable(shareType) && g_replaced[shareType]) return g_replaced[shareType](owner);
   for (const Row& row : kRows) {
     if (row.shareType == shareType) return row.make(owner);
   }

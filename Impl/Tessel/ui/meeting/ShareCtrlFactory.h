@@ -10,3 +10,8 @@ class CMeetShareContainer;
 // A new control without a window, the container its owner; null when the type gets none or
 // memory ran out.
 CMeetShareBaseCtrl* CreateShareCtrl(int shareType, CMeetShareContainer* owner);
+
+// A maker used for the share type in place of the table's row, until it is set back to null:
+// for a program (a test, the gallery) that shows a page through a control of its own.
+typedef CMeetShareBaseCtrl* (*ShareCtrlMaker)(CMeetShareContainer* owner);
+void SetShareCtrlMaker(int shareType, ShareCtrlMaker maker);

@@ -13,10 +13,14 @@
 //   applymic                 asks for a microphone, as "Ask to speak" does            -> "ok"
 //   heard                    "<strongest frequency> <audio packets>" of the member's sound
 //   seen                     "<pictures> <width> <height> <first> <last> <rising 0|1>" of its video
+//   entry <type> <a.b.c.d:port>  a row of the server table                            -> "ok" | "fail"
+//   canvas                   "<session> <rrggbb>": the slide-cast page's cast session and what its
+//                            canvas shows at its centre
 //   leave                    close the meeting window                                  -> "ok"
 //   quit                     log off and end
 //
 // Usage: MeetingPeer <program folder> <directory address> <account> <password>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,11 +30,14 @@
 #include "Platform/media/WaveInSources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tEntry.h"
 #include "Tessel/main/PeerClient.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/meeting/road/RemoteMemberPage.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "support/CommandLoop.h"
+#include "support/DcPixel.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -89,6 +96,37 @@ bool Join(std::istringstream& args) {
   return true;
 }
 
+bool AddEntry(std::istringstream& args) {
+  std::string type, address;
+  args >> type >> address;
+  DB::tEntry entry;
+  entry.entry_type.assign(type.begin(), type.end());
+  entry.server_id = 1;
+  if (type.empty() || !entry.entry_addr.Parse(address)) return false;
+  LocalDB::Instance().Insert(entry);
+  return true;
+}
+
+// The canvas painted into a picture of ours, as a member's screen would show it.
+std::string CanvasCentre(CMeetView& view) {
+  HWND canvas = view.PptCastPage().CanvasWindow();
+  RECT client{};
+  if (!canvas || !GetClientRect(canvas, &client) || client.right <= 0 || client.bottom <= 0) return "none";
+  HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
+  SendMessageW(canvas, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), 0);
+  const COLORREF pixel = DcPixel(memory, client.right / 2, client.bottom / 2);
+  SelectObject(memory, previous);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+  DeleteDC(memory);
+  DeleteDC(screen);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(pixel), GetGValue(pixel), GetBValue(pixel));
+  return text;
+}
+
 void Members(CMeetView& view) {
   Answer(view.Joined() ? "1" : "0");
   for (int id : view.Members().Ids()) Answer(std::to_string(id));
@@ -126,6 +164,11 @@ bool Run(const std::string& line) {
     const RemoteMemberPage::Seen seen = g_page->Pictures();
     Answer(std::to_string(seen.frames) + " " + std::to_string(seen.width) + " " + std::to_string(seen.height) + " " +
            std::to_string(seen.first) + " " + std::to_string(seen.last) + " " + (seen.rising ? "1" : "0"));
+  } else if (verb == "entry") {
+    Answer(AddEntry(args) ? "ok" : "fail");
+  } else if (verb == "canvas" && view) {
+    Pump();
+    Answer(std::to_string(view->PptCastPage().Cast().SessionId()) + " " + CanvasCentre(*view));
   } else if (verb == "leave") {
     Leave();
     Answer("ok");
