@@ -73,7 +73,8 @@ LRESULT CALLBACK SlideProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
-// The page and the container hand their size on to the one window inside them.
+// The page and the container hand their size on to the one window inside them. The classes are the
+// gallery's own: the slide-show plug-in registers the office's names in this process.
 LRESULT CALLBACK FillProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SIZE) {
     if (HWND inside = GetWindow(window, GW_CHILD)) MoveWindow(inside, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -86,14 +87,14 @@ HWND SlideWindow(HWND parent, int width, int height) {
     WNDCLASSW page{}, container{}, show{};
     page.lpfnWndProc = container.lpfnWndProc = FillProc;
     page.lpszClassName = L"GallerySlidePage";
-    container.lpszClassName = L"PPT_AX_CONTAINER";
+    container.lpszClassName = L"GallerySlideContainer";
     show.lpfnWndProc = SlideProc;
-    show.lpszClassName = L"screenClass";
+    show.lpszClassName = L"GallerySlideShow";
     return RegisterClassW(&page) && RegisterClassW(&container) && RegisterClassW(&show);
   }();
   if (!registered) return nullptr;
   const DWORD style = (parent ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
-  return CreateWindowExW(0, L"screenClass", L"", style, 0, 0, width, height, parent, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, L"GallerySlideShow", L"", style, 0, 0, width, height, parent, nullptr, nullptr, nullptr);
 }
 
 // The slide-show page as the presentation application fills it: its show in a container, placed
@@ -115,7 +116,7 @@ class SlideShowCtrl : public CMeetShareBaseCtrl {
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
     pageWindow_ = CreateWindowExW(0, L"GallerySlidePage", L"", child, 0, 0, 0, 0, request->inHwndParent, nullptr,
                                   nullptr, nullptr);
-    HWND container = CreateWindowExW(0, L"PPT_AX_CONTAINER", L"", child, 0, 0, 0, 0, pageWindow_, nullptr, nullptr,
+    HWND container = CreateWindowExW(0, L"GallerySlideContainer", L"", child, 0, 0, 0, 0, pageWindow_, nullptr, nullptr,
                                      nullptr);
     SlideWindow(container, 0, 0);
     request->outControlHwnd = pageWindow_;
