@@ -123,10 +123,6 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   // The recording library of the windows made from now on (empty: the program's own); tests
   // record through a library of their own.
   static void UseRecorderLibrary(const std::wstring& library);
-  // The proposed recording: "<year><month><day>_<hour><minute>_<milliseconds>.mp4" in the user's
-  // course files, the folder made.
-  static std::wstring ProposedRecordingPath();
-  static std::wstring WithMp4Extension(const std::wstring& path);
 
   // Asks whether to close the meeting, one question at a time; OK closes the frame.
   void QueryCloseMeeting();
@@ -269,13 +265,17 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LRESULT OnCmd_ChairMenu(const HtmlCommandRecord& command, int);
   LRESULT OnCmd_VolumeMenu(const HtmlCommandRecord& command, int);
   LRESULT OnOtherCommand(const std::wstring& id);
+  void ShowVolume(const char* levelId, const char* muteId, int level, bool open);
 
   // Recording (MeetViewRecording.cpp).
   static const wchar_t* RecorderLibrary();
+  // The proposed recording: "<year><month><day>_<hour><minute>_<milliseconds>.mp4" in the user's
+  // course files, the folder made.
+  static std::wstring ProposedRecordingPath();
+  static std::wstring WithMp4Extension(const std::wstring& path);
   LRESULT OnCmd_RecordStart(const HtmlCommandRecord&, int);
   LRESULT OnCmd_RecordPause(const HtmlCommandRecord&, int);
   LRESULT OnCmd_RecordStop(const HtmlCommandRecord&, int);
-  void ShowVolume(const char* levelId, const char* muteId, int level, bool open);
 
   // The pages, in the order of the page table.
   CMeetPage_MemberVideo memberVideo_;

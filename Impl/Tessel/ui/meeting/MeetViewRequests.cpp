@@ -48,20 +48,22 @@ LRESULT CMeetView::OnUiData_UrlCommand(UrlCommand& command, int& handled) {
     const wchar_t* name;
     const wchar_t* param;
     void (CMeetView::*run)(const wchar_t*);
+    bool decoded;         // the parameter is URL-encoded
+    bool systemPageOnly;  // taken only when a page of the system's own asked
   };
   static const Hook hooks[] = {
-      {L"sharelocal", L"file", &CMeetView::OnShareLocal},
-      {L"sharefile", L"url", &CMeetView::OnShareFile},
-      {L"shareurl", L"url", &CMeetView::OnShareUrl},
-      {L"pagexml", L"xml", &CMeetView::OnSharePageXml},
+      {L"sharelocal", L"file", &CMeetView::OnShareLocal, true, true},
+      {L"sharefile", L"url", &CMeetView::OnShareFile, true, false},
+      {L"shareurl", L"url", &CMeetView::OnShareUrl, true, false},
+      {L"pagexml", L"xml", &CMeetView::OnSharePageXml, false, false},
   };
   for (const Hook& hook : hooks) {
     if (!SameTextNoCase(command.command, hook.name)) continue;
     const std::wstring raw = GetCommandParam(command, hook.param);
-    const std::wstring value = hook.run == &CMeetView::OnSharePageXml ? raw : UrlDecode(raw);
+    const std::wstring value = hook.decoded ? UrlDecode(raw) : raw;
     if (value.empty()) return 0;
-    if (hook.run == &CMeetView::OnShareLocal && !FromSystemPage(command)) {
-      CLogHelper::Log(2, kMethod, L"sharelocal refused: not asked by a page of the system");
+    if (hook.systemPageOnly && !FromSystemPage(command)) {
+      CLogHelper::Log(2, kMethod, L"%ls refused: not asked by a page of the system", hook.name);
       return 0;
     }
     (this->*hook.run)(value.c_str());

@@ -12,6 +12,7 @@
 
 #include "Common/Paths.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/Clock.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/pen/ScriptedPenDevice.h"
 #include "Platform/user/User.h"
@@ -207,6 +208,32 @@ TEST_F(PenMode, TheQuitMessageEndsTheWaitAndStaysForTheLoopOutside) {
   gated->Open();
   UntilDecided(control);
   EXPECT_TRUE(control.PenMode());
+  Platform::SetPenDevice(nullptr);
+}
+
+// The wait ends with the progress window's lifetime at the latest, and the switch is free again.
+TEST_F(PenMode, AReloadThatNeverAnswersFreesTheSwitchAfterTheProgressWindowsLifetime) {
+  auto gated = std::make_shared<GatedPenDevice>();
+  Platform::SetPenDevice(gated);
+  CMeetShareDocCtrl& control = Control(1);
+  Platform::ManualClock clock(Platform::GetClock().NowMs());
+  Platform::SetClock(&clock);
+  int waited = 0;
+  step = [&](UINT) {
+    clock.Advance(10000);
+    waited += 10;
+    PostMessageW(steps_, WM_APP, 0, 0);
+  };
+  PostMessageW(steps_, WM_APP, 0, 0);
+  ToggleMode(control);
+  step = nullptr;
+  Platform::SetClock(nullptr);
+  EXPECT_FALSE(control.ReloadPending());
+  EXPECT_GE(waited, 240);
+  EXPECT_LE(waited, 250);
+
+  gated->Open();
+  EXPECT_TRUE(CoreTest::PumpUntil([&] { return control.PenMode(); })) << "a late answer still counts";
   Platform::SetPenDevice(nullptr);
 }
 
