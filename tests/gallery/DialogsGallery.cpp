@@ -1,8 +1,11 @@
 // The dialogs of the messenger, shown through the dialog call the client uses, with the values it
-// hands them; the registration dialog; the splash window.
+// hands them; the registration dialog; the splash window and the small progress window.
 #include "Gallery.h"
+#include "Common/LanguageTable.h"
+#include "Platform/user/User.h"
 #include "Tessel/managers/MsgrMgrDialog.h"
 #include "Tessel/ui/framework/MathEditor.h"
+#include "Tessel/ui/meeting/NVSplashMini.h"
 #include "Tessel/ui/meeting/NVSplashWindow.h"
 
 namespace {
@@ -86,6 +89,28 @@ HWND Splash(const wchar_t* progress) {
 const bool splash = Gallery::Register({"splash", {
     Gallery::Shown("start", [] { return Splash(nullptr); }),
     Gallery::Shown("progress", [] { return Splash(L"Loading the meeting's information... 40%"); }),
+}});
+
+// The small progress window as the pen tablet's reload shows it, and with a download's progress.
+class GallerySplashMini : public CNVSplashMini {
+  void OnFinalMessage(HWND) override { delete this; }
+};
+
+HWND SplashMini(int code, int percent) {
+  auto* splash = new GallerySplashMini;
+  HWND window = splash->Create(nullptr, 240, GetLanguageTable().GetText(L"MSG_LOADING_PEN"), CNVSplashMini::kCentredMode);
+  if (!window) {
+    delete splash;
+    return nullptr;
+  }
+  Gallery::Settle();
+  if (code) SendMessageW(window, CNVSplashMini::kMsgProgress, static_cast<WPARAM>(code), percent);
+  return window;
+}
+
+const bool splashMini = Gallery::Register({"splash_mini", {
+    Gallery::Shown("loading-pen", [] { return SplashMini(0, 0); }),
+    Gallery::Shown("download-40", [] { return SplashMini(4104, 40); }),
 }});
 
 }  // namespace

@@ -250,6 +250,15 @@ HWND ChairmanInClass() {
   return frame;
 }
 
+// The chairman's class while the desktop is recorded, and with the recording marked paused.
+HWND Recording(const wchar_t* state) {
+  HWND frame = ChairmanInClass();
+  if (!frame) return nullptr;
+  ViewOf(frame).SetBodyAttribute("record", state);
+  Gallery::Settle();
+  return frame;
+}
+
 HWND WaitingForMicrophone() {
   HWND frame = OpenMeeting(5, MeetRoles::kMember);
   if (!frame) return nullptr;
@@ -299,6 +308,8 @@ HWND StartPage(bool pictures, int role) {
 const bool registered = Gallery::Register({"meeting", {
     Meeting("connecting", Connecting),
     Meeting("chairman-in-class", ChairmanInClass),
+    Meeting("recording", [] { return Recording(L"start"); }),
+    Meeting("recording-paused", [] { return Recording(L"pause"); }),
     Meeting("waiting-for-microphone", WaitingForMicrophone),
     Meeting("private", PrivateMeeting),
     Meeting("link-down", LinkDown),

@@ -100,7 +100,9 @@ bool Shown(HWND window, bool hiding) {
 bool CanAnimate(HWND window, DWORD flags) {
   if (!IsOwnWindow(window)) return false;
   const bool hiding = (flags & AW_HIDE) != 0;
-  if (Shown(window, hiding) != hiding || ((flags & AW_BLEND) && GetParent(window))) {
+  // Only a child cannot fade; an owned pop-up is a top-level window and can.
+  const bool child = (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_CHILD) != 0;
+  if (Shown(window, hiding) != hiding || ((flags & AW_BLEND) && child)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }

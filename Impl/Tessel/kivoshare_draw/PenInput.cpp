@@ -60,6 +60,18 @@ bool FarApart(POINT a, POINT b) {
 
 }  // namespace
 
+int32_t CHCTPenImpl::ReloadLibrary() {
+  const PenLibrary* library = Library();
+  if (!library) return kNoPenLibrary;
+  const std::string folder = Platform::WideToUtf8(GetModuleDirectory());
+  int32_t status = library->initialise(Platform::kPenLibraryVersion, folder.c_str());
+  Platform::PenQueryInfo info{sizeof(Platform::PenQueryInfo), {}};
+  if (status >= 0) status = library->query(&info);
+  if (status >= 0) status = library->start(0, 256, 0);
+  if (status >= 0) library->stop();
+  return status;
+}
+
 void CHCTPenImpl::OpenPen(HWND window) {
   const PenLibrary* library = Library();
   if (!library) return;

@@ -30,6 +30,11 @@ class CHCTPenImpl {
   // kPenEventMessage) and starts it; stops quietly at the first call that fails.
   void OpenPen(HWND window);
   void ClosePen();
+  // (Re)initialises the library and looks for a device, as switching pen mode on does: 4, 3, 11
+  // (0, 256, 0) while each succeeds, then 12. The first failing status, else the start's;
+  // kNoPenLibrary when the library cannot be bound. Any thread.
+  static int32_t ReloadLibrary();
+  static constexpr int32_t kNoPenLibrary = static_cast<int32_t>(0xE1000081u);
   bool IsPenOpen() const { return handle_ != -1; }
   // kPenEventMessage: every pending event to OnPenData or OnPenEvent; the message's result.
   LRESULT PumpPenEvents();

@@ -101,6 +101,8 @@ TEST(UserShapes, AnAnimationIsRefusedWhereItCannotRun) {
   HWND window = Popup(0);
   HWND child = CreateTestWindow(Default, window, WS_CHILD);
   EXPECT_FALSE(AnimateWindow(child, 100, AW_BLEND));  // fades are for top-level windows
+  HWND owned = CreateTestWindow(Default, window, WS_POPUP);
+  EXPECT_TRUE(AnimateWindow(owned, 100, AW_BLEND)) << "an owned pop-up is a top-level window";
   EXPECT_FALSE(SetLayeredWindowAttributes(window, 0, 100, LWA_ALPHA));
   EXPECT_EQ(Platform::ShownOpacity(window), 255);
   DestroyWindow(window);

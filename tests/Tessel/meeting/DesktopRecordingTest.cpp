@@ -13,33 +13,10 @@
 #include "Platform/media/WaveInSources.h"
 #include "Tessel/libvidora/ScreenPattern.h"
 #include "Tessel/meeting/VidoraImpl.h"
+#include "Tessel/meeting/VidoraDoubleLibrary.h"
 #include "support/TestSupport.h"
 
 namespace {
-
-// The recording library double, loaded the way the wrapper loads a library, and its call log.
-class VidoraDouble {
- public:
-  VidoraDouble() : path_(Platform::Utf8ToWide(TestEnv::TestBinDir() + "/Tessel/meeting/VidoraDouble.dll")) {
-    module_ = LoadLibraryW(path_.c_str());
-    if (module_) Reset(false);
-  }
-  ~VidoraDouble() {
-    if (module_) FreeLibrary(module_);
-  }
-  const wchar_t* Path() const { return path_.c_str(); }
-  bool Loaded() const { return module_ != nullptr; }
-  void Reset(bool failCreate) {
-    reinterpret_cast<void (*)(int)>(reinterpret_cast<void*>(GetProcAddress(module_, "VidoraDoubleReset")))(failCreate);
-  }
-  std::string Calls() const {
-    return reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(GetProcAddress(module_, "VidoraDoubleCalls")))();
-  }
-
- private:
-  std::wstring path_;
-  HMODULE module_ = nullptr;
-};
 
 // The meeting window's arguments for a 640 x 480 screen.
 void StartScreen(MEET::CVidoraImpl& recorder, const wchar_t* path, int width = 640, int height = 480) {
@@ -58,7 +35,7 @@ const char kStopped[] =
     "Vidora_Enviroment_Free\n";
 
 TEST(DesktopRecording, ASecondStartLeavesTheFirstRecordingAndDestructionStopsItInOrder) {
-  VidoraDouble library;
+  VidoraDoubleLibrary library;
   ASSERT_TRUE(library.Loaded());
   {
     MEET::CVidoraImpl recorder(library.Path());
@@ -73,7 +50,7 @@ TEST(DesktopRecording, ASecondStartLeavesTheFirstRecordingAndDestructionStopsItI
 }
 
 TEST(DesktopRecording, AFailedCreationEndsIdle) {
-  VidoraDouble library;
+  VidoraDoubleLibrary library;
   ASSERT_TRUE(library.Loaded());
   library.Reset(true);
   MEET::CVidoraImpl recorder(library.Path());

@@ -103,6 +103,7 @@ const CMeetShareDocCtrl::Command* CMeetShareDocCtrl::FindCommand(int kind, const
       {HTMLCMD_COMMAND, L"CMD_ECLIPSE", L"line", L"20", nullptr},
       {HTMLCMD_COMMAND, L"CMD_CIRCLE", L"line", L"18", nullptr},
       {HTMLCMD_COMMAND, L"CMD_SELECT", L"cursor", L"true", nullptr},
+      {HTMLCMD_COMMAND, L"CMD_MODE", nullptr, nullptr, [](C& c) { c.TogglePen(); }},
       {HTMLCMD_COMMAND, L"CMD_DELETE", nullptr, nullptr, [](C& c) { if (c.plugin_) c.plugin_->Delete(); }},
       {HTMLCMD_COMMAND, L"CMD_UNDO", nullptr, nullptr, [](C& c) { if (c.plugin_) c.plugin_->Undo(); }},
       {HTMLCMD_COMMAND, L"CMD_CLEAR", nullptr, nullptr, [](C& c) { c.ClearAll(); }},
@@ -131,6 +132,13 @@ BOOL CMeetShareDocCtrl::ProcessWindowMessage(HWND window, UINT message, WPARAM w
     if (const auto* changed = dynamic_cast<const UI::ProfileChangedT<UI::UiData>*>(data)) {
       OnProfileChanged(changed->key, changed->value);
     }
+    result = 0;
+    return TRUE;
+  }
+  if (message == UI::PenDetectedT<UI::UiData>::kType) {
+    const auto* data = reinterpret_cast<SmartData::IData*>(wParam);
+    if (const auto* detected = dynamic_cast<const UI::PenDetectedT<UI::UiData>*>(data)) OnPenDetected(*detected);
+    if (lParam) *reinterpret_cast<int*>(lParam) = 1;
     result = 0;
     return TRUE;
   }
@@ -309,6 +317,8 @@ void CMeetShareDocCtrl::OnProfileChanged(const std::wstring& key, const std::wst
   } else if (yes && name == L"mask") {
     SetMaskMode();
   } else if (name == L"pen") {
+    // The share page's pen mode is decided: a reload of this control's is over.
+    pendingReload_ = 0;
     SetPen(yes);
   }
 }

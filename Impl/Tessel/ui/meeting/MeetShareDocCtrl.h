@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/kivoshare_draw/KivoShare_Draw.h"
 #include "Tessel/ui/meeting/MeetSharePluginCtrl.h"
 
@@ -64,6 +65,14 @@ class CMeetShareDocCtrl : public CMeetSharePluginCtrl, public KivoShare_Draw::Ha
   void OnPageClosing() override {}
   void OnToolReset() override { SetCursorMode(); }
 
+  // Pen mode (MeetShareDocPen.cpp): "CMD_MODE" switches it; the reload's answer sets it.
+  void TogglePen();
+  void OnPenDetected(const UI::PenDetectedT<UI::UiData>& detected);
+  bool PenMode() const { return penMode_; }
+  bool ReloadPending() const { return pendingReload_ != 0; }
+  // The notice of a pen library status; empty for a status without one.
+  static std::wstring PenStatusText(uint32_t status);
+
   // The tool bar's state, shared by the share page's controls.
   void SetProfile(const std::wstring& key, const std::wstring& value);
   void OnProfileChanged(const std::wstring& key, const std::wstring& value);
@@ -108,6 +117,8 @@ class CMeetShareDocCtrl : public CMeetSharePluginCtrl, public KivoShare_Draw::Ha
   void FitTo(int mode);
 
   bool penOn_ = false;
+  // The id of the pen reload task while one runs.
+  LONG pendingReload_ = 0;
   std::unique_ptr<KivoShare_Draw> plugin_;
   COLORREF colour_ = 0;
   int weight_ = 3;

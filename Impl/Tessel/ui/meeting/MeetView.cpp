@@ -33,8 +33,14 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 }  // namespace
 
 CMeetView::CMeetView()
-    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), questionPage_(*this), wavePage_(*this),
-      pptCastPage_(*this), pages_(MakePageTable()) {}
+    : MEET::CVidoraImpl(RecorderLibrary()),
+      memberVideo_(*this),
+      memberTree_(*this),
+      startPage_(*this, 1),
+      questionPage_(*this),
+      wavePage_(*this),
+      pptCastPage_(*this),
+      pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -170,6 +176,7 @@ LRESULT CMeetView::OnDestoryPage() {
     core->CloseFrame(invite);
   }
   CloseAudio();
+  StopRecord();
   PostMeetClosed();
   Disconnect();
   return 0;

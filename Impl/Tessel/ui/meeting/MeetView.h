@@ -23,6 +23,7 @@
 #include "Tessel/core/events/UiEvents.h"
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/meeting/MeetClient.h"
+#include "Tessel/meeting/VidoraImpl.h"
 #include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
@@ -33,7 +34,9 @@
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
 #include "Tessel/ui/meeting/MeetPage_Wave.h"
 
-class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
+class CMeetShareContainer;
+
+class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient, public MEET::CVidoraImpl {
  public:
   static constexpr int kFrameKind = FrameKind::kMeeting;
 
@@ -88,6 +91,13 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   std::wstring GetCaption() const override;
   HWND GetNotifyWindow() override { return m_hWnd; }
   void OnNetState(int state) override { SetNetState(state); }
+  // Share requests from outside (MeetViewRequests.cpp): a local file or a file of the meeting's
+  // file server becomes a page of the document share page; a web address and a page list are
+  // taken and left.
+  void OnShareLocal(const wchar_t* file) override;
+  void OnShareFile(const wchar_t* url) override;
+  void OnShareUrl(const wchar_t*) override {}
+  void OnSharePageXml(const wchar_t*) override {}
 
   // The body attributes "role" and "host", and the link state on "CTRL_NETSTATE" ("vl").
   void SetRole(int role);
@@ -113,6 +123,10 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_PPTCastShare& PptCastPage() { return pptCastPage_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
+
+  // The recording library of the windows made from now on (empty: the program's own); tests
+  // record through a library of their own.
+  static void UseRecorderLibrary(const std::wstring& library);
 
   // Asks whether to close the meeting, one question at a time; OK closes the frame.
   void QueryCloseMeeting();
@@ -230,6 +244,9 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LRESULT OnUiData_MeetNetError(UI::MeetNetErrorT<SmartData::IData>& error, int& handled);
   LRESULT OnUiData_DesktopShare(UI::DesktopShareT<UI::UiData>& share, int& handled);
   LRESULT OnUiData_StopShare(UI::StopShareT<UI::UiData>& stop, int& handled);
+  LRESULT OnUiData_UrlCommand(UI::UrlCommandT<UI::UiData>& command, int& handled);
+  CMeetShareContainer* ShareContainerFor(const wchar_t* command);
+  bool OnFileServer(const std::wstring& url) const;
   void MarkTab(const char* id);
 
   // Class information, state transfer, context reload (MeetViewState.cpp).
@@ -253,6 +270,16 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LRESULT OnCmd_VolumeMenu(const HtmlCommandRecord& command, int);
   LRESULT OnOtherCommand(const std::wstring& id);
   void ShowVolume(const char* levelId, const char* muteId, int level, bool open);
+
+  // Recording (MeetViewRecording.cpp).
+  static const wchar_t* RecorderLibrary();
+  // The proposed recording: "<year><month><day>_<hour><minute>_<milliseconds>.mp4" in the user's
+  // course files, the folder made.
+  static std::wstring ProposedRecordingPath();
+  static std::wstring WithMp4Extension(const std::wstring& path);
+  LRESULT OnCmd_RecordStart(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_RecordPause(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_RecordStop(const HtmlCommandRecord&, int);
 
   // The pages, in the order of the page table.
   CMeetPage_MemberVideo memberVideo_;
@@ -286,6 +313,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LONG joined_ = 0;
   // The attempt the connect timer brings back is the first one, which shows the window.
   bool firstPending_ = false;
+  // "CMD_RECORD_PAUSE" marked the running recording paused.
+  bool recordPaused_ = false;
   // The meeting could not be joined again: the window closes, and tries nothing more meanwhile.
   bool closing_ = false;
 };

@@ -68,6 +68,7 @@ const std::map<int, CMeetView::EventRow>& CMeetView::UiEvents() {
       On<&CMeetView::OnUiData_MeetNetError>(),
       On<&CMeetView::OnUiData_DesktopShare>(),
       On<&CMeetView::OnUiData_StopShare>(),
+      On<&CMeetView::OnUiData_UrlCommand>(),
   };
   return table;
 }
@@ -80,6 +81,12 @@ const std::vector<CMeetView::CommandRow>& CMeetView::Commands() {
       {HTMLCMD_COMMAND, L"CMD_APPLYMIC", &CMeetView::OnCmd_ApplyMic, 0},
       {HTMLCMD_COMMAND, L"CMD_GIVEUPMIC", &CMeetView::OnCmd_GiveUpMic, 0},
       {HTMLCMD_COMMAND, L"CMD_EXIT", &CMeetView::OnCmd_Exit, 0},
+      {HTMLCMD_COMMAND, L"CMD_RECORD_START", &CMeetView::OnCmd_RecordStart, 0},
+      {HTMLCMD_BUTTON_CLICK, L"CMD_RECORD_START", &CMeetView::OnCmd_RecordStart, 0},
+      {HTMLCMD_COMMAND, L"CMD_RECORD_PAUSE", &CMeetView::OnCmd_RecordPause, 0},
+      {HTMLCMD_BUTTON_CLICK, L"CMD_RECORD_PAUSE", &CMeetView::OnCmd_RecordPause, 0},
+      {HTMLCMD_COMMAND, L"CMD_RECORD_STOP", &CMeetView::OnCmd_RecordStop, 0},
+      {HTMLCMD_BUTTON_CLICK, L"CMD_RECORD_STOP", &CMeetView::OnCmd_RecordStop, 0},
       {HTMLCMD_COMMAND, L"CMD_DRAW", &CMeetView::OnCmd_Mode, MeetRoles::kDraw},
       {HTMLCMD_COMMAND, L"CMD_DESKTOP", &CMeetView::OnCmd_Mode, MeetRoles::kDesktop},
       {HTMLCMD_COMMAND, L"CMD_CAMERA", &CMeetView::OnCmd_Mode, MeetRoles::kCamera},
