@@ -5,6 +5,7 @@
 #include "Common/TextUtil.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/core/events/UiEvents.h"
@@ -14,6 +15,8 @@
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/ui/framework/PeopleList.h"
+
+using htmlayout::dom::element;
 
 namespace {
 
@@ -103,6 +106,21 @@ bool CMeetView_InviteSend::OnCommand(const std::wstring& id) {
   return true;
 }
 
+// Sorted when sortable; the panel says so when nobody is listed.
+void CMeetView_InviteSend::Shown(List which) {
+  NVListCtrl& list = lists_[which];
+  if (list.GetFlags() & NVListCtrl::kSortOnHeaderClick) list.SortItems();
+  element widget = GetRootElement().find_first("widget[id='%s']", kListIds[which]);
+  element panel = widget.is_valid() ? widget.parent() : element();
+  if (!panel.is_valid()) return;
+  if (SendMessageW(list.m_hWnd, LVM_GETITEMCOUNT, 0, 0) == 0) {
+    panel.set_attribute("empty", L"");
+  } else {
+    panel.remove_attribute("empty");
+  }
+  panel.update();
+}
+
 bool CMeetView_InviteSend::Invitable(int userId, const DB::UserProfile& person, int device) const {
   if (!person.online || person.device < 0 || person.device > device) return false;
   MEET::CMeetClient* client = Client();
@@ -120,7 +138,7 @@ void CMeetView_InviteSend::LoadFriends(const std::wstring& category) {
     if (OfCategory(row, category, false) && Invitable(entry.first, row, kClassDevice))
       list.SetItem(PeopleList::Item(entry.first, FriendName(row), row));
   }
-  if (list.GetFlags() & NVListCtrl::kSortOnHeaderClick) list.SortItems();
+  Shown(kFriends);
 }
 
 void CMeetView_InviteSend::LoadGroupMembers(int groupId) {
@@ -132,7 +150,7 @@ void CMeetView_InviteSend::LoadGroupMembers(int groupId) {
     if (Invitable(entry.second.user_id, entry.second, kClassDevice))
       list.SetItem(PeopleList::Item(entry.second.user_id, std::wstring(), entry.second));
   }
-  if (list.GetFlags() & NVListCtrl::kSortOnHeaderClick) list.SortItems();
+  Shown(kGroup);
 }
 
 void CMeetView_InviteSend::LoadDepartmentMembers(int departmentId) {
@@ -144,15 +162,15 @@ void CMeetView_InviteSend::LoadDepartmentMembers(int departmentId) {
     if (Invitable(member.user_id, member, kClassDevice))
       list.SetItem(PeopleList::Item(member.user_id, std::wstring(), member));
   }
-  if (list.GetFlags() & NVListCtrl::kSortOnHeaderClick) list.SortItems();
+  Shown(kDepartment);
 }
 
 // Only a contact now on a computer joins the lists here; one on the web client waits for the
 // next load. Those who went offline keep their rows until then.
 void CMeetView_InviteSend::OnUiData_FriendInfoChanged(int userId) {
-  auto add = [](NVListCtrl& list, NVListItem item) {
-    list.SetItem(std::move(item));
-    if (list.GetFlags() & NVListCtrl::kSortOnHeaderClick) list.SortItems();
+  auto add = [this](List list, NVListItem item) {
+    lists_[list].SetItem(std::move(item));
+    Shown(list);
   };
   const auto computer = [this](int id, const DB::UserProfile& person) {
     return person.device == kClassDevice && Invitable(id, person, kClassDevice);
@@ -161,16 +179,16 @@ void CMeetView_InviteSend::OnUiData_FriendInfoChanged(int userId) {
   row.friend_id = userId;
   if (lists_[kFriends].m_hWnd && userId > 0 && CommonMgr::Instance()->funcDB_FindFriend(row, 0) &&
       OfCategory(row, category_, true) && computer(userId, row))
-    add(lists_[kFriends], PeopleList::Item(userId, FriendName(row), row));
+    add(kFriends, PeopleList::Item(userId, FriendName(row), row));
   if (lists_[kGroup].m_hWnd && groupId_ != 0) {
     const auto members = CommonMgr::Instance()->funcDB_GetGroupMembers(groupId_);
     const auto member = members.find(userId);
     if (member != members.end() && computer(userId, member->second))
-      add(lists_[kGroup], PeopleList::Item(userId, std::wstring(), member->second));
+      add(kGroup, PeopleList::Item(userId, std::wstring(), member->second));
   }
   if (!lists_[kDepartment].m_hWnd || departmentId_ == 0 || userId == 0) return;
   for (const DB::tDepartmentMember& member : CommonMgr::Instance()->funcDB_GetDepartmentMembers(departmentId_)) {
-    if (computer(member.user_id, member)) add(lists_[kDepartment], PeopleList::Item(member.user_id, std::wstring(), member));
+    if (computer(member.user_id, member)) add(kDepartment, PeopleList::Item(member.user_id, std::wstring(), member));
   }
 }
 

@@ -48,6 +48,7 @@ class CMeetView_InviteSend : public CMeetSideView<CMeetView_InviteSend, CInviteS
   void LoadGroupMembers(int groupId);
   void LoadDepartmentMembers(int departmentId);
   void OnUiData_FriendInfoChanged(int userId);
+  void Shown(List list);
   // Someone the lists may offer: online, on device `device` or below, not in the class.
   bool Invitable(int userId, const DB::UserProfile& person, int device) const;
   void InviteSelected(List list);
