@@ -30,6 +30,7 @@
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
+#include "Tessel/ui/meeting/MeetPage_Wave.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
  public:
@@ -105,6 +106,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   const std::vector<int>& Applicants() const { return applicants_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
+  CMeetPage_Wave& Wave() { return wavePage_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   // The registered page of that type whose window exists; null when there is none.
@@ -263,6 +265,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberTree memberTree_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
+  CMeetPage_Wave wavePage_;
   const std::vector<PageRow> pages_;
 
   // Users who applied for the chair, in order, each once.
