@@ -22,6 +22,7 @@
 #include "Common/Paths.h"
 #include "Gallery.h"
 #include "MeetingUser.h"
+#include "Platform/comctl/CommCtrl.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/htmlayout/WindowApi.h"
@@ -36,7 +37,11 @@
 #include "Tessel/ui/meeting/MeetRoles.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/user/Dialogs.h"
+#include "Tessel/db/LocalDB.h"
+#include "Tessel/db/tFriend.h"
+#include "Tessel/managers/CommonMgr.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
+#include "Tessel/ui/meeting/InviteSendView.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "Tessel/ui/meeting/VoteRecvView.h"
 #include "Tessel/ui/meeting/VoteView.h"
@@ -642,6 +647,69 @@ const bool votes = Gallery::Register({"vote", {
 
 const bool voteAnswer = Gallery::Register({"vote-answer", {
     SideWindow("answering", AnsweringVote),
+}});
+
+// The invitation window over the class: the user's friends in the database, some online on a
+// computer, one in a category whose friends are all offline.
+bool StoreClassmates() {
+  static const bool stored = [] {
+    LocalDB& db = LocalDB::Instance();
+    if (!db.Started()) db.Startup(4711);
+    if (!db.Started()) return false;
+    const struct {
+      int id;
+      const wchar_t* name;
+      const wchar_t* email;
+      const wchar_t* category;
+      bool online;
+      int16_t status;
+    } friends[] = {{9101, L"Noor Haddad", L"noor", L"", true, 0},       {9102, L"Tom Becker", L"tom", L"", true, 1},
+                   {9103, L"Sara Lindqvist", L"sara", L"", true, 0},   {9104, L"Yuki Sato", L"yuki", L"", true, 2},
+                   {9105, L"Leo Moreau", L"leo", L"", false, 0},       {9106, L"Ines Costa", L"ines", L"Parents", false, 0}};
+    for (const auto& f : friends) {
+      DB::tFriend row;
+      row.friend_id = f.id;
+      row.email = std::wstring(f.email) + L"@school.example";
+      row.fullname = f.name;
+      row.cataname = f.category;
+      row.online = f.online;
+      row.status = f.status;
+      row.device = 1;
+      row.login_time = 46083.3 + f.id % 7 * 0.7;
+      CommonMgr::Instance()->funcDB_AppendFriend(row);
+    }
+    return true;
+  }();
+  return stored;
+}
+
+HWND InviteWindow(HWND meeting, bool filled) {
+  if (!StoreClassmates()) return nullptr;
+  HWND frame = CMeetView_InviteSend::ShowFrame(meeting, kMeeting, &ViewOf(meeting), nullptr, SW_SHOW);
+  if (!frame) return nullptr;
+  Gallery::Settle();
+  CMeetView_InviteSend& view = SideView<CMeetView_InviteSend>(frame);
+  if (!filled) {
+    for (htmlayout::dom::element option : view.GetRootElement().find_all("select[id='CTRL_CATAINDEX'] option")) {
+      if (option.attribute("name") == L"Parents") Platform::HtmlDriver::ChooseOption(option);
+    }
+    Gallery::Settle();
+    return frame;
+  }
+  NVListCtrl& list = view.ListOf(CMeetView_InviteSend::kFriends);
+  for (int row : {0, 2}) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(list.m_hWnd, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  }
+  SetFocus(list.m_hWnd);
+  return frame;
+}
+
+const bool inviting = Gallery::Register({"meeting-invite", {
+    SideWindow("filled", [](HWND meeting) { return InviteWindow(meeting, true); }),
+    SideWindow("nothing-to-invite", [](HWND meeting) { return InviteWindow(meeting, false); }),
 }});
 
 // The questions page by itself, on a meeting client that hands the page what it sends, as the

@@ -12,7 +12,7 @@
 #include "Tessel/ui/main/CfgFriendMgr.h"
 #include "Tessel/ui/main/CfgGroup.h"
 #include "Tessel/ui/main/GroupInviteDlg.h"
-#include "Tessel/ui/main/PeopleList.h"
+#include "Tessel/ui/framework/PeopleList.h"
 #include "Tessel/ui/main/SearchView.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Platform/kernel/Folders.h"
+#include "Platform/media/WaveFileSink.h"
 
 namespace Platform {
 namespace {
@@ -34,7 +35,9 @@ std::unique_ptr<WaveOutStream> OpenWaveOutStream(const std::string& device, cons
     std::lock_guard<std::mutex> guard(g_lock);
     if (g_sink) return std::make_unique<SinkStream>(g_sink, format);
   }
-  if (GetEnv("TESSEL_WAVEOUT") != "null") {
+  if (std::shared_ptr<WaveOutSink> file = EnvironmentWaveOutSink()) return std::make_unique<SinkStream>(file, format);
+  const std::string choice = GetEnv("TESSEL_WAVEOUT");
+  if (choice != "null" && choice.compare(0, 5, "file:") != 0) {
     if (!device.empty()) {
       if (auto named = MakeAlsaWaveOutStream(device, format)) return named;
     }

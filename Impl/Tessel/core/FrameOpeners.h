@@ -26,6 +26,7 @@ enum class FrameType {
   kCfgAV,   // the audio and video settings
   kVote,      // keys: the vote id and the meeting id
   kVoteRecv,  // the same
+  kInviteSend,  // keys: the meeting id, twice
   kCount
 };
 

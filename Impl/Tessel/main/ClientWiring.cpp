@@ -26,6 +26,7 @@
 #include "Tessel/ui/main/SearchView.h"
 #include "Tessel/ui/main/WebView.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
+#include "Tessel/ui/meeting/InviteSendView.h"
 #include "Tessel/ui/meeting/NVSplashWindow.h"
 #include "Tessel/ui/meeting/VoteRecvView.h"
 #include "Tessel/ui/meeting/VoteView.h"
@@ -72,6 +73,7 @@ void RegisterFrames() {
   FrameOpeners::Register(FrameType::kCfgAV, CCfgAVFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kVote, CVoteFrame::OpenFrame);
   FrameOpeners::Register(FrameType::kVoteRecv, CVoteRecvFrame::OpenFrame);
+  FrameOpeners::Register(FrameType::kInviteSend, CInviteSendFrame::OpenFrame);
   FrameOpeners::RegisterPopup(OpenNotice);
 }
 

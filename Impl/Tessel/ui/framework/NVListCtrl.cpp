@@ -105,11 +105,11 @@ void NVListCtrl::SetItemText(int row, int column, const wchar_t* text) {
   SendMessageW(m_hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+// The rows go with their records under the lock, so a row added from another thread lands
+// either before the clear, and goes, or after it, and stays with its record.
 void NVListCtrl::DeleteAllItems() {
-  {
-    CriticalSectionGuard guard(&lock_);
-    items_.clear();
-  }
+  CriticalSectionGuard guard(&lock_);
+  items_.clear();
   SendMessageW(m_hWnd, LVM_DELETEALLITEMS, 0, 0);
 }
 

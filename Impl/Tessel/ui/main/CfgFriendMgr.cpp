@@ -8,7 +8,7 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/managers/MsgrMgr.h"
-#include "Tessel/ui/main/PeopleList.h"
+#include "Tessel/ui/framework/PeopleList.h"
 
 std::wstring CCfgFriendMgr::GetCaption() const { return GetLanguageTable().GetText(L"CAPTION_FRIENDMGR"); }
 

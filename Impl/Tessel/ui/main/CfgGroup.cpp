@@ -13,7 +13,7 @@
 #include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/msgr/MsgrMessages.h"
 #include "Tessel/ui/main/GroupInviteDlg.h"
-#include "Tessel/ui/main/PeopleList.h"
+#include "Tessel/ui/framework/PeopleList.h"
 
 using htmlayout::dom::element;
 

@@ -8,7 +8,7 @@
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
 #include "Tessel/ui/main/CfgGroup.h"
-#include "Tessel/ui/main/PeopleList.h"
+#include "Tessel/ui/framework/PeopleList.h"
 
 namespace {
 

@@ -188,6 +188,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   typedef MEET::MeetQuestionsT<MEET::MeetData> MeetQuestions;
   typedef MEET::MeetContentT<MEET::MeetData> MeetContent;
   typedef MEET::MediaServerListT<MEET::MeetData> MediaServerList;
+  typedef MEET::MeetVoteT<MEET::MeetData> VoteRecord;
+  typedef MEET::MeetVoteRetT<MEET::MeetData> VoteAnswer;
 
   std::vector<PageRow> MakePageTable();
   HWND Frame() const;
@@ -269,6 +271,12 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LRESULT OnCmd_ChairMenu(const HtmlCommandRecord& command, int);
   LRESULT OnCmd_VolumeMenu(const HtmlCommandRecord& command, int);
   LRESULT OnOtherCommand(const std::wstring& id);
+
+  // The side windows (MeetViewSideWindows.cpp).
+  LRESULT OnCmd_Invite(const HtmlCommandRecord&, int);
+  LRESULT OnCmd_LaunchVote(const HtmlCommandRecord&, int);
+  LRESULT OnMeetData_Vote(VoteRecord& vote, int& handled);
+  LRESULT OnMeetData_VoteRet(VoteAnswer& answer, int& handled);
   void ShowVolume(const char* levelId, const char* muteId, int level, bool open);
 
   // Recording (MeetViewRecording.cpp).

@@ -56,6 +56,8 @@ const std::map<int, CMeetView::EventRow>& CMeetView::MeetRecords() {
       On<&CMeetView::OnMeetData_MeetQuestions>(),
       On<&CMeetView::OnMeetData_MeetContent>(Sender::kChairman),
       On<&CMeetView::OnMeetData_MediaServerList>(Sender::kServer),
+      On<&CMeetView::OnMeetData_Vote>(Sender::kChairman),
+      On<&CMeetView::OnMeetData_VoteRet>(),
   };
   return table;
 }
@@ -93,8 +95,11 @@ const std::vector<CMeetView::CommandRow>& CMeetView::Commands() {
       {HTMLCMD_COMMAND, L"CMD_PPT", &CMeetView::OnCmd_Mode, MeetRoles::kSlides},
       {HTMLCMD_COMMAND, L"CMD_PLAYER", &CMeetView::OnCmd_Mode, MeetRoles::kPlayer},
       {HTMLCMD_COMMAND, L"CMD_SHUTTER", &CMeetView::OnCmd_Consumed, 0},
+      {HTMLCMD_COMMAND, L"CMD_INVITE", &CMeetView::OnCmd_Invite, 0},
+      {HTMLCMD_COMMAND, L"CMD_LAUNCHVOTE", &CMeetView::OnCmd_LaunchVote, 0},
       {HTMLCMD_BUTTON_CLICK, L"BTN_START", &CMeetView::OnCmd_TakeChair, 0},
       {HTMLCMD_BUTTON_CLICK, L"BTN_STOP", &CMeetView::OnCmd_EndClass, 0},
+      {HTMLCMD_BUTTON_CLICK, L"BTN_INVITE", &CMeetView::OnCmd_Invite, 0},
       {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_START", &CMeetView::OnCmd_PostShare, 1},
       {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_STOP", &CMeetView::OnCmd_PostShare, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_GRANTCHAIRMAN", &CMeetView::OnCmd_ChairMenu, 0},

@@ -19,4 +19,14 @@ element ChildWith(const element& parent, const char* name, const std::wstring& v
   return element();
 }
 
+element DescendantWith(const element& parent, const char* name, const std::wstring& value) {
+  for (unsigned i = 0; i < parent.children_count(); ++i) {
+    const element child = parent.child(i);
+    if (child.get_attribute(name) && child.attribute(name) == value) return child;
+    const element found = DescendantWith(child, name, value);
+    if (found.is_valid()) return found;
+  }
+  return element();
+}
+
 }  // namespace PageElements

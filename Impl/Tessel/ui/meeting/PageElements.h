@@ -20,5 +20,8 @@ htmlayout::dom::element Append(htmlayout::dom::element& parent, const char* tag,
 // The first child of `parent` whose attribute `name` is `value`, compared as texts; empty when
 // there is none.
 htmlayout::dom::element ChildWith(const htmlayout::dom::element& parent, const char* name, const std::wstring& value);
+// The same among all of `parent`'s descendants, in document order.
+htmlayout::dom::element DescendantWith(const htmlayout::dom::element& parent, const char* name,
+                                       const std::wstring& value);
 
 }  // namespace PageElements

@@ -18,6 +18,7 @@
 #include "Tessel/core/events/UiMeetEvents.h"
 #include "Tessel/managers/MeetMgrFixture.h"
 #include "Tessel/net/meet/MeetMessages.h"
+#include "Tessel/ui/framework/HTMLSkin.h"
 #include "Tessel/ui/meeting/MeetRoles.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "servers/meeting/MeetingServer.h"
@@ -138,6 +139,13 @@ class Fixture : public MeetMgrFixture {
   std::vector<std::wstring> questions_;
   std::vector<DWORD> questionThreads_;
 };
+
+// A side window's view behind its frame window; null for another window.
+template <class View>
+View* ViewOf(HWND frame) {
+  auto* skin = dynamic_cast<typename View::Frame*>(htmlayout::CHTMLSkinBase::FromWindow(frame));
+  return skin ? &skin->GetView() : nullptr;
+}
 
 template <class Record>
 std::vector<Record> Fixture::Sent() const {

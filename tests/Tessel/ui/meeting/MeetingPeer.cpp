@@ -17,6 +17,11 @@
 //   canvas                   "<session> <rrggbb>": the slide-cast page's cast session and what its
 //                            canvas shows at its centre
 //   leave                    close the meeting window                                  -> "ok"
+//   ask <text>               types the question into the questions page and sends it   -> "ok"
+//   favour                   clicks the favour button of every question of the page    -> "<clicked>"
+//   vote <option>            ticks the option in the open answer window and sends it  -> "ok" | "none"
+//   invited                  "<meeting>" of the open invitation window, "0" without one
+//   accept                   accepts the open invitation                               -> "ok" | "none"
 //   quit                     log off and end
 //
 // Usage: MeetingPeer <program folder> <directory address> <account> <password>
@@ -26,8 +31,11 @@
 #include <string>
 
 #include "Common/ConfigMgr.h"
+#include "Platform/htmlayout/Drivers.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/media/CameraSources.h"
 #include "Platform/media/WaveInSources.h"
+#include "Platform/user/Dialogs.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/db/LocalDB.h"
@@ -35,7 +43,9 @@
 #include "Tessel/main/PeerClient.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/meeting/road/RemoteMemberPage.h"
+#include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetView.h"
+#include "Tessel/ui/meeting/VoteRecvView.h"
 #include "support/CommandLoop.h"
 #include "support/DcPixel.h"
 #include "support/TestSupport.h"
@@ -127,6 +137,52 @@ std::string CanvasCentre(CMeetView& view) {
   return text;
 }
 
+template <class Frame>
+auto* ViewIn(HWND frame) {
+  auto* object = frame ? static_cast<ATL::CWindowImplRoot*>(GetPropW(frame, L"ATL.CWindowImpl")) : nullptr;
+  auto* typed = dynamic_cast<Frame*>(object);
+  return typed ? &typed->GetView() : nullptr;
+}
+
+// Clicks the element of the page as the user does, every question answered with OK.
+bool ClickIn(const htmlayout::dom::element& root, const std::string& selector) {
+  Platform::ScopedDialogHook yes([](const Platform::DialogRequest&) -> INT_PTR { return IDOK; });
+  const htmlayout::dom::element target = root.is_valid() ? root.find_first(selector.c_str()) : htmlayout::dom::element();
+  const bool clicked = target.is_valid() && Platform::HtmlDriver::Click(target);
+  Pump();
+  return clicked;
+}
+
+bool Ask(CMeetView& view, std::istringstream& args) {
+  std::string text;
+  std::getline(args >> std::ws, text);
+  const htmlayout::dom::element root = view.QuestionPage().GetRootElement();
+  if (!Platform::HtmlDriver::TypeText(root.find_first("#CTRL_MESSAGE"), Platform::Utf8ToWide(text))) return false;
+  return ClickIn(root, "#BTN_SEND");
+}
+
+bool Vote(std::istringstream& args) {
+  int option = 0;
+  args >> option;
+  auto* view = ViewIn<CVoteRecvFrame>(Tessel::Instance()->QueryFrame(FrameKind::kVoteRecv, 0, 0, nullptr));
+  if (!view) return false;
+  return ClickIn(view->GetRootElement(), "button[name='" + std::to_string(option) + "']") &&
+         ClickIn(view->GetRootElement(), "#BTN_SEND");
+}
+
+// The page takes each favour button's click event.
+int Favour(CMeetPage_Question& page) {
+  int clicked = 0;
+  for (const htmlayout::dom::element& button : page.GetRootElement().find_all("button.btn_favor")) {
+    static_cast<htmlayout::CHTMLViewBase&>(page).OnButtonClick(button);
+    Pump();
+    ++clicked;
+  }
+  return clicked;
+}
+
+HWND Invitation() { return Tessel::Instance()->QueryFrame(FrameKind::kInviteRecv, 0, 0, nullptr); }
+
 void Members(CMeetView& view) {
   Answer(view.Joined() ? "1" : "0");
   for (int id : view.Members().Ids()) Answer(std::to_string(id));
@@ -169,6 +225,22 @@ bool Run(const std::string& line) {
   } else if (verb == "canvas" && view) {
     Pump();
     Answer(std::to_string(view->PptCastPage().Cast().SessionId()) + " " + CanvasCentre(*view));
+  } else if (verb == "ask" && view) {
+    Answer(Ask(*view, args) ? "ok" : "fail");
+  } else if (verb == "favour" && view) {
+    Answer(std::to_string(Favour(view->QuestionPage())));
+  } else if (verb == "vote") {
+    Answer(Vote(args) ? "ok" : "none");
+  } else if (verb == "invited") {
+    auto* invitation = ViewIn<CInviteRecvFrame>(Invitation());
+    Answer(std::to_string(invitation && invitation->Invitation() ? invitation->Invitation()->meeting : 0));
+  } else if (verb == "accept") {
+    // The window goes as the click is taken: its meeting is read before.
+    auto* invitation = ViewIn<CInviteRecvFrame>(Invitation());
+    const int meeting = invitation && invitation->Invitation() ? invitation->Invitation()->meeting : 0;
+    const bool accepted = meeting && ClickIn(invitation->GetRootElement(), "#BTN_ACCEPT");
+    if (accepted) g_meeting = meeting;
+    Answer(accepted ? "ok" : "none");
   } else if (verb == "leave") {
     Leave();
     Answer("ok");

@@ -32,13 +32,6 @@ MEET::MeetVoteItemT<SmartData::IData> Item(int number, bool chosen, const std::w
   return item;
 }
 
-// The side window's view behind its frame window; the test pumps until its page is complete.
-template <class View>
-View* ViewOf(HWND frame) {
-  auto* skin = dynamic_cast<typename View::Frame*>(htmlayout::CHTMLSkinBase::FromWindow(frame));
-  return skin ? &skin->GetView() : nullptr;
-}
-
 template <class W>
 class SideWindow : public Fixture {
  protected:

@@ -1,4 +1,4 @@
-#include "Tessel/ui/main/PeopleList.h"
+#include "Tessel/ui/framework/PeopleList.h"
 
 #include "Common/LanguageTable.h"
 #include "Common/TextUtil.h"
@@ -10,7 +10,6 @@ namespace PeopleList {
 namespace {
 
 const DWORD kListStyle = 0x50200049;
-const UINT kListId = 1102;
 
 void AddColumn(HWND list, int index, const wchar_t* key, int width, int format) {
   const std::wstring text = GetLanguageTable().GetText(key);
@@ -24,8 +23,8 @@ void AddColumn(HWND list, int index, const wchar_t* key, int width, int format) 
 
 }  // namespace
 
-HWND Create(NVListCtrl& list, HWND parent) {
-  if (!list.Create(parent, RECT{0, 0, 0, 0}, nullptr, kListStyle, 0, kListId)) return nullptr;
+HWND Create(NVListCtrl& list, HWND parent, UINT id) {
+  if (!list.Create(parent, RECT{0, 0, 0, 0}, nullptr, kListStyle, 0, id)) return nullptr;
   SetUp(list);
   return list.m_hWnd;
 }

@@ -1,5 +1,5 @@
-// The two-column people list of the friend manager, the group settings page and the member
-// invitation dialog: "full name(e-mail)" with the presence icon, and the last login date.
+// The two-column people list of the friend manager, the group settings page, the member
+// invitation dialog and the class invitation window: "full name(e-mail)" with the presence icon, and the last login date.
 #pragma once
 
 #include <string>
@@ -11,9 +11,9 @@
 namespace PeopleList {
 
 // The list window made for a page's widget: style 0x50200049 (child, visible, vertical scroll
-// bar, report view, selection always shown, shared image lists), control id 1102, set up as
+// bar, report view, selection always shown, shared image lists), control id `id`, set up as
 // SetUp does. Null when it could not be made.
-HWND Create(NVListCtrl& list, HWND parent);
+HWND Create(NVListCtrl& list, HWND parent, UINT id = 1102);
 // The columns "OPT_NICKNAME" (220, left) and "OPT_LOGINTIME" (100, centred), sortable.
 void SetUp(NVListCtrl& list);
 // The row of a person: `name` (the full name when empty) with the e-mail in parentheses.
