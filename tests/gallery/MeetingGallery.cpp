@@ -514,6 +514,58 @@ const bool video = Gallery::Register({"meeting-video", {
     PageOf("fullscreen", [] { return Speakers(1, {kEva, kRaj, kMia, kSelf}); }, FullScreenTile),
 }});
 
+// The camera page in camera mode: the teacher's camera at the size the teacher chose, as a
+// member and as the teacher sees it; and the page by itself outside camera mode.
+HWND CameraClass(int chairman) {
+  const bool teacher = chairman == kSelf;
+  HWND frame = OpenMeeting(5, teacher ? MeetRoles::kMaster : MeetRoles::kMember);
+  if (!frame) return nullptr;
+  GalleryMeetView& view = ViewOf(frame);
+  view.SetNetState(4);
+  std::vector<Seat> seats = Class();
+  if (teacher) std::swap(seats[0].role, seats[1].role);
+  Join(frame, chairman, MeetRoles::kCamera, seats);
+  Change(frame, chairman, MeetRoles::kCamera, {kEva});
+  if (teacher) {
+    view.CameraShare().SetVideoSize(640);
+  } else {
+    CameraChangedT<MeetData> size;
+    size.value = 640;
+    Deliver(frame, size, chairman);
+  }
+  Gallery::Settle();
+  return frame;
+}
+
+HWND CameraShown(GalleryMeetView& view) {
+  CMeetCtrl_MemberCtrl2& tile = view.CameraShare().Tile();
+  const std::vector<unsigned char> picture = CameraFrame(640, 480, 0.3, 0);
+  tile.UserControl().OnVideoFrame(picture.data(), static_cast<int>(picture.size()), 640, 480, 24);
+  Gallery::Settle();
+  return view.CameraShare().m_hWnd;
+}
+
+HWND CameraOutsideItsMode() {
+  Gallery::ActAsMember42();
+  static CMeetClient client;
+  MeetConnectInfo info;
+  info.meetId = kMeeting;
+  info.role = MeetRoles::kMember;
+  info.meetMode = MeetRoles::kDraw;
+  client.SetConnectInfo(info);
+  static std::unique_ptr<CMeetPage_CameraShare> page;
+  page = std::make_unique<CMeetPage_CameraShare>(client);
+  HWND window = page->Create(nullptr, RECT{0, 0, 640, 420}, nullptr, WS_POPUP | WS_VISIBLE);
+  if (window) Gallery::Settle();
+  return window;
+}
+
+const bool camera = Gallery::Register({"meeting-camera", {
+    PageOf("teacher-at-640", [] { return CameraClass(kAnn); }, CameraShown),
+    PageOf("teacher-view", [] { return CameraClass(kSelf); }, CameraShown),
+    Gallery::Shown("outside-camera-mode", CameraOutsideItsMode),
+}});
+
 const bool notice = Gallery::Register({"meeting-notice", {
     Gallery::Modal("dialog", L"Class notice", [] {
       htmlayout::CHTMLDialog dialog(nullptr);

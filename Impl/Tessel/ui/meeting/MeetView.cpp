@@ -33,7 +33,12 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 }  // namespace
 
 CMeetView::CMeetView()
-    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), questionPage_(*this), pages_(MakePageTable()) {}
+    : memberVideo_(*this),
+      memberTree_(*this),
+      cameraShare_(*this),
+      startPage_(*this, 1),
+      questionPage_(*this),
+      pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -44,6 +49,7 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
   return {
       {"CTRL_CAST", &memberVideo_, kMemberVideoControl},
       {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
+      {"CTRL_CAMERA", &cameraShare_, kCameraControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
   };

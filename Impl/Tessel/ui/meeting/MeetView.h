@@ -26,6 +26,7 @@
 #include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/meeting/MeetPage_CameraShare.h"
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
@@ -106,6 +107,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_StartPage& StartPage() { return startPage_; }
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
+  CMeetPage_CameraShare& CameraShare() { return cameraShare_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
@@ -116,6 +118,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   int OnButtonStateChanged(HELEMENT target) override;
+  int OnSelectSelectionChanged(HELEMENT source, HELEMENT target) override;
   int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
   int OnElementExpanded(HELEMENT element, BOOL expanded) override;
   LRESULT OnCreatePage() override;
@@ -253,6 +256,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   // The pages, in the order of the page table.
   CMeetPage_MemberVideo memberVideo_;
   CMeetPage_MemberTree memberTree_;
+  CMeetPage_CameraShare cameraShare_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
   const std::vector<PageRow> pages_;

@@ -213,6 +213,13 @@ int CMeetView::OnMenuItemClick(HELEMENT source, HELEMENT item) {
   return CHTMLView<CMeetView>::OnMenuItemClick(source, item);
 }
 
+// The meeting window's own size choice sets the camera page's size.
+int CMeetView::OnSelectSelectionChanged(HELEMENT source, HELEMENT target) {
+  const int size = CMeetPage_CameraShare::SizeOfChoice(GetSelectValue(source));
+  if (size != 0 && cameraShare_.IsWindow()) cameraShare_.SetVideoSize(size);
+  return CHTMLView<CMeetView>::OnSelectSelectionChanged(source, target);
+}
+
 void CMeetView::OnTimer(UINT_PTR id) {
   LogTrafficStats();
   switch (id) {
