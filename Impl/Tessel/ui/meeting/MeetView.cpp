@@ -36,6 +36,7 @@ CMeetView::CMeetView()
     : memberVideo_(*this),
       memberTree_(*this),
       cameraShare_(*this),
+      screenShare_(*this),
       startPage_(*this, 1),
       questionPage_(*this),
       pages_(MakePageTable()) {}
@@ -50,6 +51,7 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
       {"CTRL_CAST", &memberVideo_, kMemberVideoControl},
       {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
       {"CTRL_CAMERA", &cameraShare_, kCameraControl},
+      {"CTRL_DESKTOP", &screenShare_, kDesktopControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
   };

@@ -30,6 +30,7 @@
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
+#include "Tessel/ui/meeting/MeetPage_ScreenShare.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
@@ -108,6 +109,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_CameraShare& CameraShare() { return cameraShare_; }
+  CMeetPage_ScreenShare& ScreenShare() { return screenShare_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
@@ -248,6 +250,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LRESULT OnCmd_TakeChair(const HtmlCommandRecord&, int);
   LRESULT OnCmd_EndClass(const HtmlCommandRecord&, int);
   LRESULT OnCmd_PostShare(const HtmlCommandRecord&, int start);
+  LRESULT OnCmd_DesktopResize(const HtmlCommandRecord&, int);
   LRESULT OnCmd_ChairMenu(const HtmlCommandRecord& command, int);
   LRESULT OnCmd_VolumeMenu(const HtmlCommandRecord& command, int);
   LRESULT OnOtherCommand(const std::wstring& id);
@@ -257,6 +260,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberVideo memberVideo_;
   CMeetPage_MemberTree memberTree_;
   CMeetPage_CameraShare cameraShare_;
+  CMeetPage_ScreenShare screenShare_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
   const std::vector<PageRow> pages_;

@@ -90,6 +90,7 @@ const std::vector<CMeetView::CommandRow>& CMeetView::Commands() {
       {HTMLCMD_BUTTON_CLICK, L"BTN_STOP", &CMeetView::OnCmd_EndClass, 0},
       {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_START", &CMeetView::OnCmd_PostShare, 1},
       {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_STOP", &CMeetView::OnCmd_PostShare, 0},
+      {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_RESIZE", &CMeetView::OnCmd_DesktopResize, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_GRANTCHAIRMAN", &CMeetView::OnCmd_ChairMenu, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_VOLUME", &CMeetView::OnCmd_VolumeMenu, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_LAYOUT", &CMeetView::OnCmd_Consumed, 0},
