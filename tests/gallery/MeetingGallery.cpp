@@ -596,14 +596,14 @@ LRESULT CALLBACK SampleScreenProc(HWND window, UINT message, WPARAM wParam, LPAR
   const bool desktop = GetPropW(window, L"gallery.desktop") != nullptr;
   double x = 0, y = 0, w = client.right, h = client.bottom;
   if (desktop) {
-    cairo_set_source_rgb(cr, 0.16, 0.36, 0.52);
+    cairo_set_source_rgb(cr, 0x23 / 255.0, 0x46 / 255.0, 0x6f / 255.0);
     cairo_paint(cr);
     x = w * 0.12, y = h * 0.1, w *= 0.76, h *= 0.78;
   }
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.15, 0.39, 0.79);
+  cairo_set_source_rgb(cr, 0x25 / 255.0, 0x63 / 255.0, 0xc9 / 255.0);
   cairo_rectangle(cr, x, y, w, 26);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 0.82, 0.85, 0.89);
