@@ -2,6 +2,7 @@
 // cast test server: the buttons and the window's commands, the chairman's desktop and application
 // shares, the casts a member watches, and what ends each. Sharing the screen itself runs on an X
 // screen of the test's own.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,8 +13,11 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "SlideCastFixture.h"
+#include "Tessel/KivoCast2/CastFixture.h"
+#include "Tessel/KivoCast2/RTPSession.h"
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/core/ScreenTools.h"
+#include "Tessel/managers/MsgrMgr.h"
 #include "Tessel/net/meet/MeetMessagesShare.h"
 #include "support/VirtualScreen.h"
 
@@ -334,6 +338,82 @@ TEST_F(ScreenSharePageOnScreen, AMemberWhoJoinsDuringTheShareIsToldOfIt) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(HeaderExtra(sent[1]), kBo);
   EXPECT_EQ(sent[1].cast_session, session);
+}
+
+// End to end: what the chairman's page shares reaches a member's viewer through the cast test
+// server, as its pictures show. The viewer is in the session before the first frame, whose
+// number is the next of the directory's cast sequence.
+class DesktopCast : public ScreenSharePageOnScreen {
+ protected:
+  int NextSession() { return MsgrMgr::Instance()->funcRoot_Sequence(L"CAST", nullptr) + 1; }
+  // The viewer's picture holds red with blue to its right, as the cast window is painted.
+  static bool ShowsRedThenBlue(HWND shown) {
+    const std::vector<uint32_t> pixels = CastTest::PrintClient(shown);
+    int red = -1, blue = -1;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      const int x = static_cast<int>(i % 640);
+      if (red < 0 && CastTest::Near(pixels[i], CastTest::kRed)) red = x;
+      if (CastTest::Near(pixels[i], CastTest::kBlue) && red >= 0 && x > red) blue = x;
+      if (blue >= 0) return true;
+    }
+    return false;
+  }
+  // A window for the viewer to paint into, of a class that paints nothing itself.
+  static HWND ViewerWindow() {
+    return CreateWindowExW(0, L"SlideCastTestWindow", L"viewer", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                           nullptr, nullptr, nullptr);
+  }
+  // Until the viewer shows the cast window's colours, serving the test's windows (and the
+  // screen's drawing of them) meanwhile.
+  static bool ViewerShowsTheWindow(HWND shown) {
+    return CastTest::PumpUntil([&] {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      return ShowsRedThenBlue(shown);
+    });
+  }
+};
+
+TEST_F(DesktopCast, TheChairmansDesktopShowsInAViewerOfTheSession) {
+  // The whole screen is a window of the test, red on its left half and blue on its right.
+  HWND screen = CastTest::PatternWindow(800, 600);
+  ASSERT_TRUE(screen);
+  HWND shown = ViewerWindow();
+  const int session = NextSession();
+  CRTPSession viewer(kAnn, session);
+  ASSERT_TRUE(viewer.Open(castServer_.Address(), Netlib::SocketAddress()));
+  ASSERT_EQ(viewer.Play(shown), 1);
+  ASSERT_TRUE(WaitForMembers(session, 1));
+
+  Post<UI::DesktopShareT<UI::UiData>>();
+  ASSERT_EQ(Page().Cast().SessionId(), session);
+  ASSERT_TRUE(WaitForMembers(session, 2));
+  EXPECT_TRUE(ViewerShowsTheWindow(shown));
+  Page().CloseSession();
+  viewer.Close();
+  DestroyWindow(shown);
+  DestroyWindow(screen);
+}
+
+TEST_F(DesktopCast, AnApplicationWindowShowsInAViewerAndIsGivenBackAfterwards) {
+  HWND application = CastTest::PatternWindow(320, 240);
+  ASSERT_TRUE(application);
+  pick_ = application;
+  HWND shown = ViewerWindow();
+  const int session = NextSession();
+  CRTPSession viewer(kAnn, session);
+  ASSERT_TRUE(viewer.Open(castServer_.Address(), Netlib::SocketAddress()));
+  ASSERT_EQ(viewer.Play(shown), 1);
+  ASSERT_TRUE(WaitForMembers(session, 1));
+
+  ASSERT_EQ(ShareWindow(), session);
+  EXPECT_TRUE(ViewerShowsTheWindow(shown));
+  Page().CloseSession();
+  EXPECT_EQ(::GetParent(application), nullptr);
+  EXPECT_TRUE(IsWindowVisible(application));
+  viewer.Close();
+  DestroyWindow(shown);
+  DestroyWindow(application);
 }
 
 }  // namespace
