@@ -358,10 +358,17 @@ class DesktopCast : public ScreenSharePageOnScreen {
     }
     return false;
   }
-  // A window for the viewer to paint into, of a class that paints nothing itself.
-  static HWND ViewerWindow() {
-    return CreateWindowExW(0, L"SlideCastTestWindow", L"viewer", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                           nullptr, nullptr, nullptr);
+  void TearDown() override {
+    if (shown_) DestroyWindow(shown_);
+    ScreenSharePageOnScreen::TearDown();
+  }
+  // The viewer in its session at the cast server, painting into a window of a class that paints
+  // nothing itself.
+  bool Watch(CRTPSession& viewer) {
+    shown_ = CreateWindowExW(0, L"SlideCastTestWindow", L"viewer", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                             nullptr, nullptr, nullptr);
+    return shown_ && viewer.Open(castServer_.Address(), Netlib::SocketAddress()) && viewer.Play(shown_) == 1 &&
+           WaitForMembers(viewer.Session(), 1);
   }
   // Until the viewer shows the cast window's colours, serving the test's windows (and the
   // screen's drawing of them) meanwhile.
@@ -372,26 +379,24 @@ class DesktopCast : public ScreenSharePageOnScreen {
       return ShowsRedThenBlue(shown);
     });
   }
+
+  HWND shown_ = nullptr;
 };
 
 TEST_F(DesktopCast, TheChairmansDesktopShowsInAViewerOfTheSession) {
   // The whole screen is a window of the test, red on its left half and blue on its right.
   HWND screen = CastTest::PatternWindow(800, 600);
   ASSERT_TRUE(screen);
-  HWND shown = ViewerWindow();
   const int session = NextSession();
   CRTPSession viewer(kAnn, session);
-  ASSERT_TRUE(viewer.Open(castServer_.Address(), Netlib::SocketAddress()));
-  ASSERT_EQ(viewer.Play(shown), 1);
-  ASSERT_TRUE(WaitForMembers(session, 1));
+  ASSERT_TRUE(Watch(viewer));
 
   Post<UI::DesktopShareT<UI::UiData>>();
   ASSERT_EQ(Page().Cast().SessionId(), session);
   ASSERT_TRUE(WaitForMembers(session, 2));
-  EXPECT_TRUE(ViewerShowsTheWindow(shown));
+  EXPECT_TRUE(ViewerShowsTheWindow(shown_));
   Page().CloseSession();
   viewer.Close();
-  DestroyWindow(shown);
   DestroyWindow(screen);
 }
 
@@ -399,20 +404,16 @@ TEST_F(DesktopCast, AnApplicationWindowShowsInAViewerAndIsGivenBackAfterwards) {
   HWND application = CastTest::PatternWindow(320, 240);
   ASSERT_TRUE(application);
   pick_ = application;
-  HWND shown = ViewerWindow();
   const int session = NextSession();
   CRTPSession viewer(kAnn, session);
-  ASSERT_TRUE(viewer.Open(castServer_.Address(), Netlib::SocketAddress()));
-  ASSERT_EQ(viewer.Play(shown), 1);
-  ASSERT_TRUE(WaitForMembers(session, 1));
+  ASSERT_TRUE(Watch(viewer));
 
   ASSERT_EQ(ShareWindow(), session);
-  EXPECT_TRUE(ViewerShowsTheWindow(shown));
+  EXPECT_TRUE(ViewerShowsTheWindow(shown_));
   Page().CloseSession();
   EXPECT_EQ(::GetParent(application), nullptr);
   EXPECT_TRUE(IsWindowVisible(application));
   viewer.Close();
-  DestroyWindow(shown);
   DestroyWindow(application);
 }
 
