@@ -39,6 +39,7 @@ CMeetView::CMeetView()
       screenShare_(*this),
       startPage_(*this, 1),
       questionPage_(*this),
+      wavePage_(*this),
       pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
@@ -54,6 +55,7 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
       {"CTRL_DESKTOP", &screenShare_, kDesktopControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
+      {"CTRL_WAVE", &wavePage_, kWaveControl},
   };
 }
 
