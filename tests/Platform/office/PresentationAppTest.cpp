@@ -20,6 +20,7 @@
 #include "Platform/office/OfficeProcesses.h"
 #include "Platform/office/PowerPoint.h"
 #include "StandInOffice.h"
+#include "support/ChildOfClass.h"
 #include "support/DcPixel.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
@@ -53,26 +54,6 @@ struct Page {
   }
   ~Page() { DestroyWindow(page); }
 };
-
-// The first window below `parent`, at any depth, of that class.
-HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
-  struct Search {
-    const wchar_t* windowClass;
-    HWND found;
-  } search{windowClass, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (wcscasecmp(name, s->windowClass) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // A deck embedded in the container as the slide-show page embeds it, and its automation.
 class Embedded {

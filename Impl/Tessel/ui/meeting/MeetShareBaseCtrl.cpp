@@ -77,7 +77,10 @@ LRESULT CMeetShareBaseCtrl::OnCreatePage() {
 
 void CMeetShareBaseCtrl::StartShare() {
   if (!localPath_.empty()) return StartUpload();
-  if (!fileUrl_.empty() && (shareType_ == kDocument || shareType_ == kImage)) return StartDownload();
+  // A member's slide show needs the deck itself, as a document or image needs its file.
+  if (!fileUrl_.empty() && (shareType_ == kDocument || shareType_ == kImage || shareType_ == kSlides)) {
+    return StartDownload();
+  }
   ShowShareWidget();
 }
 

@@ -8,7 +8,8 @@
 //
 //   StartShare    at the page's load, and again from "BTN_RETRY": a local path is uploaded (a
 //                 path with an address too is uploaded, never downloaded); else the address of a
-//                 document or image (types 2 and 4) is downloaded; else the widget shows at once.
+//                 document, image or slide deck (types 2, 4 and 5) is downloaded; else the widget
+//                 shows at once.
 //   progress      the workers' stages (message 2026: code, per cent) in "CTRL_TEXT", as the
 //                 code's text with " (40%)" after it while the per cent is above 0, and in
 //                 "CTRL_PROC"; the result (UI::SharePage, 8713) of this page's id alone ends the

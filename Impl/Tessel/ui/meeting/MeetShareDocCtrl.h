@@ -80,7 +80,6 @@ class CMeetShareDocCtrl : public CMeetSharePluginCtrl, public KivoShare_Draw::Ha
   void SetZoom(float factor);
   void StepZoom(float step);
   void SyncZoomSlider(const htmlayout::dom::element& under);
-  void RefreshPageSelector();
   // A 1-based position within the pages; any other changes nothing.
   void GoToPosition(int position);
   // The name of a tool in the body attribute "line" and in profile keys; empty for others.

@@ -67,3 +67,23 @@ void CMeetSharePluginCtrl::SetHost(ULONG userId) {
 bool CMeetSharePluginCtrl::Presenting() const {
   return hostId_ != 0 && hostId_ == static_cast<ULONG>(MEET::SelfUserId());
 }
+
+void CMeetSharePluginCtrl::RefreshPageSelector() {
+  element select = GetRootElement().find_first("[id='CTRL_PAGE_SELECT']");
+  element list = select.is_valid() ? select.find_first("popup[type='select']") : element();
+  if (!list.is_valid()) return;
+  list.clear();
+  const int count = GetPageCount();
+  const int current = GetCurrentPosition();
+  for (int n = 1; n <= count; ++n) {
+    const std::wstring text = std::to_wstring(n) + L"/" + std::to_wstring(count);
+    element option = element::create("option", text.c_str());
+    option.set_attribute("value", text.c_str());
+    if (n == current) option.set_attribute("selected", L"");
+    list.append(option);
+    if (n != current) continue;
+    if (element caption = select.find_first("caption")) caption.set_text(text);
+    select.set_value(json::value(text));
+  }
+  GetRootElement().update(true);
+}

@@ -34,6 +34,8 @@ class CMeetSharePluginCtrl : public CMeetShareBaseCtrl {
 
   // The local member presents the page.
   bool Presenting() const;
+  // The page selector "CTRL_PAGE_SELECT": an option "n/count" per page, the current one chosen.
+  void RefreshPageSelector();
 
  protected:
   // Forgotten again by the derived control's destructor, before the plug-in goes.

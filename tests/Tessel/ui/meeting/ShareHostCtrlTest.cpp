@@ -53,6 +53,7 @@ TEST_F(ShareHostCtrl, APathIsUploadedAnAddressOfADocumentOrImageDownloadedAndThe
       {"path alone", 4, L"/home/lin/lesson.png", L"", true, false, L"true"},
       {"document address", 2, L"", kUrl, false, true, L"true"},
       {"image address", 4, L"", kUrl, false, true, L"true"},
+      {"slide deck address", 5, L"", kUrl, false, true, L"true"},
       {"whiteboard with an address", 1, L"", kUrl, false, false, L"false"},
       {"nothing", 2, L"", L"", false, false, L"false"},
   };

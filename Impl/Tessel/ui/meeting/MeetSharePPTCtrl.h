@@ -1,0 +1,54 @@
+// The host control of shared slide decks (share type 5), on every member's client: the slide-show
+// plug-in's page at the element "CTRL_SHARE" of "page_ppt.htm", under a bar with the steps
+// (first, previous, next, last), the slide selector "n/count" and, for the presenter, open and
+// close. The steps, the selector and the arrow keys move this member's own show; the show's page
+// info reaches the others only in the share page's page lists.
+//
+// When the control goes, the presentation application's processes that the office area started
+// for it are ended; a program of the user's own is never touched, whatever it is called.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Tessel/kivoshare_ppt/KivoShare_PPT.h"
+#include "Tessel/ui/meeting/MeetSharePluginCtrl.h"
+
+struct HtmlCommandRecord;
+
+class CMeetSharePPTCtrl : public CMeetSharePluginCtrl, public KivoShare_PPT::Handler {
+ public:
+  explicit CMeetSharePPTCtrl(CMeetShareContainer* owner);
+  ~CMeetSharePPTCtrl() override;
+
+  BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                            DWORD mapId) override;
+  std::wstring GetHtmlFile() const override { return L"page_ppt.htm"; }
+  LRESULT OnCreatePage() override;
+  int OnSelectSelectionChanged(HELEMENT source, HELEMENT target) override;
+  BOOL OnElementKeyDown(HELEMENT target, UINT keyCode) override;
+
+  HWND CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring& localPath,
+                  const std::wstring& fileUrl) override;
+  // 1 without plug-in.
+  int GetPageCount() override;
+  int GetCurrentPosition() override;
+
+  // KivoShare_PPT::Handler.
+  // The selector, and the body's "deck" (whether a deck shows), follow the show.
+  void OnPagesChanged() override;
+  void OnPageClosing() override {}
+  // The show's own page info goes out only with the page lists.
+  void OnPageAction(const char*, int) override {}
+
+  // "CMD_OPEN": a deck chosen in the open dialog becomes a new page of the container.
+  void OpenDeck();
+  // "CMD_CLOSE": after the question, the share page is asked to close this page (UI::ClosePage).
+  void AskToClose();
+  KivoShare_PPT* Plugin() const { return plugin_.get(); }
+
+ private:
+  BOOL OnHtmlCommand(int kind, const HtmlCommandRecord& command);
+
+  std::unique_ptr<KivoShare_PPT> plugin_;
+};
