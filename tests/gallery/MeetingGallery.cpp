@@ -40,6 +40,8 @@
 #include "Tessel/db/LocalDB.h"
 #include "Tessel/db/tFriend.h"
 #include "Tessel/managers/CommonMgr.h"
+#include "Tessel/core/ScreenTools.h"
+#include "Tessel/main/ClientWiring.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/InviteSendView.h"
 #include "Tessel/ui/meeting/MeetView.h"
@@ -532,6 +534,152 @@ const bool video = Gallery::Register({"meeting-video", {
     PageOf("single", [] { return Speakers(2, {kEva, kRaj, kMia, kSelf}); }, WithFrames),
     PageOf("empty-position", [] { return Speakers(1, {kEva, kRaj, kMia}); }, WithFrames),
     PageOf("fullscreen", [] { return Speakers(1, {kEva, kRaj, kMia, kSelf}); }, FullScreenTile),
+}});
+
+// The camera page in camera mode: the teacher's camera at the size the teacher chose, as a
+// member and as the teacher sees it; and the page by itself outside camera mode.
+HWND CameraClass(int chairman) {
+  const bool teacher = chairman == kSelf;
+  HWND frame = OpenMeeting(5, teacher ? MeetRoles::kMaster : MeetRoles::kMember);
+  if (!frame) return nullptr;
+  GalleryMeetView& view = ViewOf(frame);
+  view.SetNetState(4);
+  std::vector<Seat> seats = Class();
+  if (teacher) std::swap(seats[0].role, seats[1].role);
+  Join(frame, chairman, MeetRoles::kCamera, seats);
+  Change(frame, chairman, MeetRoles::kCamera, {kEva});
+  if (teacher) {
+    view.CameraShare().SetVideoSize(640);
+  } else {
+    CameraChangedT<MeetData> size;
+    size.value = 640;
+    Deliver(frame, size, chairman);
+  }
+  Gallery::Settle();
+  return frame;
+}
+
+HWND CameraShown(GalleryMeetView& view) {
+  CMeetCtrl_MemberCtrl2& tile = view.CameraShare().Tile();
+  const std::vector<unsigned char> picture = CameraFrame(640, 480, 0.3, 0);
+  tile.UserControl().OnVideoFrame(picture.data(), static_cast<int>(picture.size()), 640, 480, 24);
+  Gallery::Settle();
+  return view.CameraShare().m_hWnd;
+}
+
+HWND CameraOutsideItsMode() {
+  Gallery::ActAsMember42();
+  static CMeetClient client;
+  MeetConnectInfo info;
+  info.meetId = kMeeting;
+  info.role = MeetRoles::kMember;
+  info.meetMode = MeetRoles::kDraw;
+  client.SetConnectInfo(info);
+  static std::unique_ptr<CMeetPage_CameraShare> page;
+  page = std::make_unique<CMeetPage_CameraShare>(client);
+  HWND window = page->Create(nullptr, RECT{0, 0, 640, 420}, nullptr, WS_POPUP | WS_VISIBLE);
+  if (window) Gallery::Settle();
+  return window;
+}
+
+const bool camera = Gallery::Register({"meeting-camera", {
+    PageOf("teacher-at-640", [] { return CameraClass(kAnn); }, CameraShown),
+    PageOf("teacher-view", [] { return CameraClass(kSelf); }, CameraShown),
+    Gallery::Shown("outside-camera-mode", CameraOutsideItsMode),
+}});
+
+// The screen page: before a share as the teacher and as a member, the teacher sharing an
+// application window, a member watching the teacher's desktop (the cast's pictures stand in a
+// window of the gallery's in the canvas), and the same with auto-size off.
+HWND ScreenClass(int chairman) {
+  RegisterScreenTools();
+  const bool teacher = chairman == kSelf;
+  HWND frame = OpenMeeting(5, teacher ? MeetRoles::kMaster : MeetRoles::kMember);
+  if (!frame) return nullptr;
+  ViewOf(frame).SetNetState(4);
+  std::vector<Seat> seats = Class();
+  if (teacher) std::swap(seats[0].role, seats[1].role);
+  Join(frame, chairman, MeetRoles::kDesktop, seats);
+  Change(frame, chairman, MeetRoles::kDesktop, {kEva});
+  return frame;
+}
+
+// What a cast shows: a lesson's worksheet in a window of its own, or the teacher's desktop with
+// that window on it.
+LRESULT CALLBACK SampleScreenProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+  cairo_t* cr = Platform::PaintContext();
+  if (!cr) return 0;
+  RECT client{};
+  GetClientRect(window, &client);
+  // The canvas keeps the style of a window it holds in the window's user data.
+  const bool desktop = GetPropW(window, L"gallery.desktop") != nullptr;
+  double x = 0, y = 0, w = client.right, h = client.bottom;
+  if (desktop) {
+    cairo_set_source_rgb(cr, 0x23 / 255.0, 0x46 / 255.0, 0x6f / 255.0);
+    cairo_paint(cr);
+    x = w * 0.12, y = h * 0.1, w *= 0.76, h *= 0.78;
+  }
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0x25 / 255.0, 0x63 / 255.0, 0xc9 / 255.0);
+  cairo_rectangle(cr, x, y, w, 26);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.82, 0.85, 0.89);
+  for (int line = 0; line < 6; ++line) {
+    cairo_rectangle(cr, x + 24, y + 50 + line * 22, w * (line % 3 == 2 ? 0.3 : 0.42), 9);
+    cairo_fill(cr);
+  }
+  cairo_set_source_rgb(cr, 0.10, 0.55, 0.30);
+  cairo_set_line_width(cr, 4);
+  cairo_move_to(cr, x + w * 0.58, y + h * 0.78);
+  cairo_line_to(cr, x + w * 0.92, y + h * 0.78);
+  cairo_line_to(cr, x + w * 0.70, y + h * 0.28);
+  cairo_close_path(cr);
+  cairo_stroke(cr);
+  return 0;
+}
+
+HWND SampleScreen(bool desktop) {
+  static const bool registered = [] {
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = &SampleScreenProc;
+    type.lpszClassName = L"GallerySampleScreen";
+    return RegisterClassExW(&type) != 0;
+  }();
+  if (!registered) return nullptr;
+  HWND window = CreateWindowExW(0, L"GallerySampleScreen", L"Worksheet", WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, nullptr,
+                                nullptr, nullptr, nullptr);
+  if (window && desktop) SetPropW(window, L"gallery.desktop", window);
+  return window;
+}
+
+HWND ScreenIdle(GalleryMeetView& view) { return view.ScreenShare().m_hWnd; }
+
+HWND ScreenShowing(GalleryMeetView& view, bool desktop) {
+  CMeetPage_ScreenShare& page = view.ScreenShare();
+  HWND sample = SampleScreen(desktop);
+  if (!sample || !GetScreenTools().attachToCanvas(page.Canvas(), sample)) return nullptr;
+  page.SetBodyAttribute("share", L"start");
+  Gallery::Settle();
+  return page.m_hWnd;
+}
+
+HWND ScreenAutosizeOff(GalleryMeetView& view) {
+  HWND page = ScreenShowing(view, true);
+  view.ScreenShare().SetAutosize(false);
+  Gallery::Settle();
+  return page;
+}
+
+const bool screen = Gallery::Register({"meeting-screen", {
+    PageOf("idle-teacher", [] { return ScreenClass(kSelf); }, ScreenIdle),
+    PageOf("idle-member", [] { return ScreenClass(kAnn); }, ScreenIdle),
+    PageOf("presenting", [] { return ScreenClass(kSelf); }, [](GalleryMeetView& view) { return ScreenShowing(view, false); }),
+    PageOf("watching", [] { return ScreenClass(kAnn); }, [](GalleryMeetView& view) { return ScreenShowing(view, true); }),
+    PageOf("autosize-off", [] { return ScreenClass(kAnn); }, ScreenAutosizeOff),
 }});
 
 // The microphone's level page as the meeting window shows it, recording the generated tone or

@@ -58,6 +58,9 @@ class CMeetCtrl_MemberCtrl2 : public htmlayout::CHTMLView<CMeetCtrl_MemberCtrl2>
   void ToggleLayout();
   // open false closes the codec; true opens it at that size for the shown member.
   void OpenVideo(int sizeCode, bool open);
+  // The size the codec opens at next, without opening it.
+  int GetVideoSize() const { return sizeCode_; }
+  void SetVideoSize(int sizeCode) { sizeCode_ = sizeCode; }
   void SetHost(int userId);
   void SetCamera(int number);
   void SetToolbar(bool shown);

@@ -36,6 +36,8 @@ CMeetView::CMeetView()
     : MEET::CVidoraImpl(RecorderLibrary()),
       memberVideo_(*this),
       memberTree_(*this),
+      cameraShare_(*this),
+      screenShare_(*this),
       startPage_(*this, 1),
       questionPage_(*this),
       wavePage_(*this),
@@ -51,6 +53,8 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
   return {
       {"CTRL_CAST", &memberVideo_, kMemberVideoControl},
       {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
+      {"CTRL_CAMERA", &cameraShare_, kCameraControl},
+      {"CTRL_DESKTOP", &screenShare_, kDesktopControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
       {"CTRL_WAVE", &wavePage_, kWaveControl},

@@ -27,10 +27,12 @@
 #include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/meeting/MeetPage_CameraShare.h"
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_PPTCastShare.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
+#include "Tessel/ui/meeting/MeetPage_ScreenShare.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
 #include "Tessel/ui/meeting/MeetPage_Wave.h"
 
@@ -119,6 +121,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
   CMeetPage_Wave& Wave() { return wavePage_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
+  CMeetPage_CameraShare& CameraShare() { return cameraShare_; }
+  CMeetPage_ScreenShare& ScreenShare() { return screenShare_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   CMeetPage_PPTCastShare& PptCastPage() { return pptCastPage_; }
   // The registered page of that type whose window exists; null when there is none.
@@ -134,6 +138,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
   int OnButtonStateChanged(HELEMENT target) override;
+  int OnSelectSelectionChanged(HELEMENT source, HELEMENT target) override;
   int OnMenuItemClick(HELEMENT source, HELEMENT item) override;
   int OnElementExpanded(HELEMENT element, BOOL expanded) override;
   LRESULT OnCreatePage() override;
@@ -268,6 +273,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   LRESULT OnCmd_TakeChair(const HtmlCommandRecord&, int);
   LRESULT OnCmd_EndClass(const HtmlCommandRecord&, int);
   LRESULT OnCmd_PostShare(const HtmlCommandRecord&, int start);
+  LRESULT OnCmd_DesktopResize(const HtmlCommandRecord&, int);
   LRESULT OnCmd_ChairMenu(const HtmlCommandRecord& command, int);
   LRESULT OnCmd_VolumeMenu(const HtmlCommandRecord& command, int);
   LRESULT OnOtherCommand(const std::wstring& id);
@@ -292,6 +298,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   // The pages, in the order of the page table.
   CMeetPage_MemberVideo memberVideo_;
   CMeetPage_MemberTree memberTree_;
+  CMeetPage_CameraShare cameraShare_;
+  CMeetPage_ScreenShare screenShare_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
   CMeetPage_Wave wavePage_;

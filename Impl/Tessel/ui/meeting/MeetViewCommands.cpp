@@ -57,6 +57,11 @@ LRESULT CMeetView::OnCmd_PostShare(const HtmlCommandRecord&, int start) {
   return 0;
 }
 
+LRESULT CMeetView::OnCmd_DesktopResize(const HtmlCommandRecord&, int) {
+  if (screenShare_.IsWindow()) screenShare_.SetAutosize(!screenShare_.Autosize());
+  return 0;
+}
+
 LRESULT CMeetView::OnCmd_ChairMenu(const HtmlCommandRecord& command, int) {
   element menu(command.element);
   if (!menu.is_valid()) return 0;

@@ -102,6 +102,7 @@ const std::vector<CMeetView::CommandRow>& CMeetView::Commands() {
       {HTMLCMD_BUTTON_CLICK, L"BTN_INVITE", &CMeetView::OnCmd_Invite, 0},
       {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_START", &CMeetView::OnCmd_PostShare, 1},
       {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_STOP", &CMeetView::OnCmd_PostShare, 0},
+      {HTMLCMD_BUTTON_CLICK, L"CMD_DESKTOP_RESIZE", &CMeetView::OnCmd_DesktopResize, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_GRANTCHAIRMAN", &CMeetView::OnCmd_ChairMenu, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_VOLUME", &CMeetView::OnCmd_VolumeMenu, 0},
       {HTMLCMD_POPUP_REQUEST, L"MEET_MENU_LAYOUT", &CMeetView::OnCmd_Consumed, 0},
@@ -223,6 +224,13 @@ int CMeetView::OnMenuItemClick(HELEMENT source, HELEMENT item) {
     return 0;
   }
   return CHTMLView<CMeetView>::OnMenuItemClick(source, item);
+}
+
+// The meeting window's own size choice sets the camera page's size.
+int CMeetView::OnSelectSelectionChanged(HELEMENT source, HELEMENT target) {
+  const int size = CMeetPage_CameraShare::SizeOfChoice(GetSelectValue(source));
+  if (size != 0 && cameraShare_.IsWindow()) cameraShare_.SetVideoSize(size);
+  return CHTMLView<CMeetView>::OnSelectSelectionChanged(source, target);
 }
 
 void CMeetView::OnTimer(UINT_PTR id) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Common/LanguageTable.h"
 #include "Common/TextUtil.h"
 #include "MeetWindowFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -83,6 +84,8 @@ TEST_F(MeetDispatch, RecordsThatActOnTheMeetingComeOnlyFromEntitledSenders) {
     std::function<void()> deliver;
     int type;
     bool taken;
+    // What shows the pages got it, when the test's page does not see it.
+    std::function<bool()> reached = nullptr;
   } cases[] = {
       {"a ban from the chairman", [&] { BanTimeT<MeetData> ban; Deliver(ban, kAnn, kSelf); }, BanTimeT<MeetData>::kType, true},
       {"a ban from a member", [&] { BanTimeT<MeetData> ban; Deliver(ban, kBo, kSelf); }, BanTimeT<MeetData>::kType, false},
@@ -94,16 +97,17 @@ TEST_F(MeetDispatch, RecordsThatActOnTheMeetingComeOnlyFromEntitledSenders) {
        CastScreenT<MeetData>::kType, true},
       {"a member casting for another", [&] { CastScreenT<MeetData> cast; cast.user_id = kAnn; Deliver(cast, kBo); },
        CastScreenT<MeetData>::kType, false},
-      {"a camera change from the chairman", [&] { CameraChangedT<MeetData> c; Deliver(c, kAnn, kSelf); },
-       CameraChangedT<MeetData>::kType, true},
-      {"a camera change from a member about another", [&] { CameraChangedT<MeetData> c; Deliver(c, kBo, kSelf); },
-       CameraChangedT<MeetData>::kType, false},
+      // The camera page takes a camera change: its tile opens at the size.
+      {"a camera change from the chairman", [&] { CameraChangedT<MeetData> c; c.value = 352; Deliver(c, kAnn, kSelf); },
+       CameraChangedT<MeetData>::kType, true, [&] { return View().CameraShare().Tile().GetVideoSize() == 352; }},
+      {"a camera change from a member about another", [&] { CameraChangedT<MeetData> c; c.value = 176; Deliver(c, kBo, kSelf); },
+       CameraChangedT<MeetData>::kType, false, [&] { return View().CameraShare().Tile().GetVideoSize() == 176; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     page_->events.clear();
     c.deliver();
-    EXPECT_EQ(PageSaw(c.type), c.taken);
+    EXPECT_EQ(c.reached ? c.reached() : PageSaw(c.type), c.taken);
   }
   EXPECT_FALSE(log_.Find(L"CMeetView::OnEvent()", L"Dropped BanTime from user[4]: not entitled").empty());
 
@@ -296,7 +300,10 @@ TEST_F(MeetDispatch, TheClassCommandsAskTheMeetingServerForTheUser) {
   ASSERT_TRUE(PumpUntil([&] { return !Sent<SetMeetModeT<MeetData>>().empty(); }));
   EXPECT_EQ(Sent<SetMeetModeT<MeetData>>().back().meet_mode, MeetRoles::kSlides);
   EXPECT_EQ(Body("desktop"), L"start");
-  EXPECT_TRUE(PageSaw(UI::DesktopShareT<UI::UiData>::kType));
+  // The screen page takes it: the chairman is asked before the desktop is shown.
+  const std::vector<std::wstring> questions = TakeQuestions();
+  ASSERT_FALSE(questions.empty());
+  EXPECT_EQ(questions.back(), GetLanguageTable().GetText(L"MSGBOX_SHARE_DESKTOP"));
 }
 
 }  // namespace
