@@ -26,6 +26,8 @@
 #include "Tessel/net/meet/MeetMessages.h"
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
+#include "Tessel/ui/meeting/MeetPage_BoardShare.h"
+#include "Tessel/ui/meeting/MeetPage_DocShare.h"
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
@@ -107,6 +109,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
+  CMeetPage_DocShare& DocSharePage() { return docShare_; }
+  CMeetPage_BoardShare& BoardSharePage() { return boardShare_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
 
@@ -255,6 +259,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberTree memberTree_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
+  CMeetPage_BoardShare boardShare_;
+  CMeetPage_DocShare docShare_;
   const std::vector<PageRow> pages_;
 
   // Users who applied for the chair, in order, each once.
