@@ -52,6 +52,7 @@ class CMeetPage_DocShare : public CMeetSharePage {
   void OnMeetChanged(const UI::MeetChangedT<UI::UiData>& changed) override;
   void OnCacheLoaded(const std::string& text) override;
   bool MayClosePages() const override { return MayOperate(); }
+  bool MayAddPages() const override { return MayShare(); }
   bool MaySendPages(int userId) const override;
 
  private:

@@ -68,6 +68,7 @@ LRESULT CMeetSharePage::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
 
 LRESULT CMeetSharePage::OnDocumentComplete() {
   tabs_.BindStrip(GetRootElement());
+  ShowRights();
   return CMeetPage::OnDocumentComplete();
 }
 
@@ -141,7 +142,10 @@ BOOL CMeetSharePage::OnMeetEvent(UINT type, SmartData::IData* event, int* handle
     return handled && *handled;
   }
   if (type == UI::MeetChangedT<UI::UiData>::kType) {
-    if (const auto* changed = dynamic_cast<const UI::MeetChangedT<UI::UiData>*>(event)) OnMeetChanged(*changed);
+    if (const auto* changed = dynamic_cast<const UI::MeetChangedT<UI::UiData>*>(event)) {
+      ShowRights();
+      OnMeetChanged(*changed);
+    }
   } else if (type == UI::SaveContextT<UI::UiData>::kType) {
     if (const auto* save = dynamic_cast<const UI::SaveContextT<UI::UiData>*>(event)) SaveCache(save->path);
   } else if (type == UI::ReloadContextT<UI::UiData>::kType) {
@@ -225,6 +229,11 @@ bool CMeetSharePage::IsPrivateClass() const {
 
 bool CMeetSharePage::InDrawMode() const {
   return client_.GetConnectInfo().meetMode == static_cast<uint32_t>(MeetRoles::kDraw);
+}
+
+void CMeetSharePage::ShowRights() {
+  SetBodyAttribute("chairman", IsChairman(Self()) ? L"true" : L"false");
+  SetBodyAttribute("may-share", MayAddPages() ? L"true" : L"false");
 }
 
 void CMeetSharePage::SetSelectionChanged(bool changed) { InterlockedExchange(&selectionChanged_, changed ? 1 : 0); }

@@ -67,6 +67,10 @@ class CMeetSharePage : public CMeetPage, public CMeetShareContainer {
   virtual void OnCacheLoaded(const std::string& text) = 0;
   // The user may close pages (a tab's close box).
   virtual bool MayClosePages() const = 0;
+  // The user may share pages of this kind (the page's choices).
+  virtual bool MayAddPages() const { return IsChairman(Self()); }
+  // The body attributes the page's choices follow: "chairman" and "may-share".
+  void ShowRights();
   // A member whose page lists this client applies: the one who may present pages of this kind.
   virtual bool MaySendPages(int userId) const = 0;
 
