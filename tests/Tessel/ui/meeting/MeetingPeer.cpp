@@ -11,6 +11,8 @@
 //   applymic                 asks for a microphone, as "Ask to speak" does            -> "ok"
 //   heard                    "<strongest frequency> <audio packets>" of the member's sound
 //   seen                     "<pictures> <width> <height> <first> <last> <rising 0|1>" of its video
+//   boardpages               "<id>" per page of the window's whiteboard page, in order
+//   boardxml <page>          that whiteboard page's text as its plug-in describes it, one line
 //   leave                    close the meeting window                                  -> "ok"
 //   quit                     log off and end
 //
@@ -19,12 +21,15 @@
 #include <sstream>
 #include <string>
 
+#include <tinyxml.h>
+
 #include "Platform/media/WaveInSources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
 #include "Tessel/main/PeerClient.h"
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/meeting/road/RemoteMemberPage.h"
+#include "Tessel/ui/meeting/MeetShareBaseCtrl.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "support/CommandLoop.h"
 #include "support/TestSupport.h"
@@ -90,6 +95,24 @@ void Members(CMeetView& view) {
   for (int id : view.Members().Ids()) Answer(std::to_string(id));
 }
 
+void BoardPages(CMeetView& view) {
+  CMeetShareContainer::PageMap pages;
+  view.BoardSharePage().GetPages(pages);
+  for (const auto& page : pages) Answer(std::to_string(page.first));
+}
+
+void BoardXml(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  args >> id;
+  CMeetShareBaseCtrl* control = view.BoardSharePage().FindPageCtrl(id);
+  TiXmlDocument page;
+  if (!control || !control->GetPageXml(page)) return;
+  TiXmlPrinter printer;
+  printer.SetStreamPrinting();
+  page.Accept(&printer);
+  Answer(printer.Str());
+}
+
 bool Run(const std::string& line) {
   std::istringstream args(line);
   std::string verb;
@@ -112,6 +135,10 @@ bool Run(const std::string& line) {
     const RemoteMemberPage::Seen seen = g_page->Pictures();
     Answer(std::to_string(seen.frames) + " " + std::to_string(seen.width) + " " + std::to_string(seen.height) + " " +
            std::to_string(seen.first) + " " + std::to_string(seen.last) + " " + (seen.rising ? "1" : "0"));
+  } else if (verb == "boardpages" && view) {
+    BoardPages(*view);
+  } else if (verb == "boardxml" && view) {
+    BoardXml(*view, args);
   } else if (verb == "leave") {
     Leave();
     Answer("ok");
