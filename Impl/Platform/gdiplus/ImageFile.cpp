@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "Platform/gdiplus/GdiPlus.h"
+#include "Platform/gdiplus/PixbufSurface.h"
 #include "Platform/kernel/CodePages.h"
 
 namespace Gdiplus {
@@ -26,32 +27,6 @@ const GUID kBmpFormat{0xb96b3cab, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8,
 const long kDefaultJpegQuality = 75;
 
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
-// The pixbuf's straight RGB(A) rows as premultiplied ARGB32.
-cairo_surface_t* SurfaceOf(const GdkPixbuf* pixbuf) {
-  const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  unsigned char* out = cairo_image_surface_get_data(surface);
-  const int outStride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    const guchar* in = pixels + y * stride;
-    auto* row = reinterpret_cast<uint32_t*>(out + y * outStride);
-    for (int x = 0; x < width; ++x, in += channels) {
-      const uint32_t a = alpha ? in[3] : 255;
-      auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  return surface;
-}
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   auto* bytes = static_cast<std::vector<BYTE>*>(closure);
@@ -191,7 +166,7 @@ Image::Image(const WCHAR* filename, BOOL) {
     if (error) g_error_free(error);
     return;
   }
-  surface_ = SurfaceOf(pixbuf);
+  surface_ = Platform::PixbufSurface(pixbuf);
   g_object_unref(pixbuf);
   if (!surface_) status_ = OutOfMemory;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "Platform/gdiplus/PixbufSurface.h"
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/kernel/CodePages.h"
 
@@ -85,32 +86,6 @@ bool FitsSurface(int width, int height) {
 
 }  // namespace
 
-// The pixbuf's pixels premultiplied into an ARGB surface of its size; null when none is made.
-cairo_surface_t* SurfaceOf(GdkPixbuf* pixbuf) {
-  const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  unsigned char* out = cairo_image_surface_get_data(surface);
-  const int outStride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(out + y * outStride);
-    for (int x = 0; x < width; ++x) {
-      const guchar* p = pixels + y * stride + x * channels;
-      const uint32_t a = alpha ? p[3] : 255;
-      auto pre = [a](guchar c) { return static_cast<uint32_t>((c * a + 127) / 255); };
-      row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  return surface;
-}
-
 cairo_surface_t* DecodeImage(const std::string& bytes) {
   if (bytes.empty() || !PlausibleBmp(bytes)) return nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
@@ -123,7 +98,7 @@ cairo_surface_t* DecodeImage(const std::string& bytes) {
   const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
   GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   cairo_surface_t* surface = nullptr;
-  if (pixbuf && FitsSurface(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) surface = SurfaceOf(pixbuf);
+  if (pixbuf && FitsSurface(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) surface = Platform::PixbufSurface(pixbuf);
   g_object_unref(loader);
   return surface;
 }
