@@ -10,7 +10,7 @@
 #include "Platform/user/DropFiles.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/ScreenTools.h"
-#include "Tessel/core/Tessel.h"
+#include "Tessel/meeting/MeetCore.h"
 #include "Tessel/core/Tools.h"
 #include "Tessel/ui/framework/HTMLDialog.h"
 #include "Tessel/ui/meeting/MeetShareBaseCtrl.h"
@@ -124,8 +124,7 @@ void CMeetPage_DocShare::ShareWebPage() {
 // meeting window, and from there to this page, as an image file.
 void CMeetPage_DocShare::ShareSnapshot() {
   const ScreenTools& tools = GetScreenTools();
-  HWND frame = Tessel::Instance()->QueryFrame(MEET::CMeetClient::kMeetingFrameKind,
-                                              static_cast<int>(client_.GetConnectInfo().meetId), 0, nullptr);
+  HWND frame = MEET::QueryFrame(MEET::CMeetClient::kMeetingFrameKind, static_cast<int>(client_.GetConnectInfo().meetId));
   if (tools.shoot && frame && ::IsWindow(frame)) tools.shoot(frame);
 }
 
