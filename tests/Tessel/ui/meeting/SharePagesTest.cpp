@@ -251,7 +251,7 @@ TEST_F(BoardSharePage, OnlyTheChairmanAddsPagesAndTheQueueHostsThem) {
   EXPECT_EQ(DeliverList(2, ListOf(910, 1), kAnn), 1);
   ASSERT_EQ(Pages(Board()), 1u);
   EXPECT_EQ(Board().FindPageCtrl(910)->HostId(), static_cast<ULONG>(kSelf)) << "the queue draws";
-  EXPECT_TRUE(SentLists(2).empty());
+  EXPECT_EQ(CompleteLists(2), 0u) << "a member sends no list of the pages";
 
   Change(kSelf, MeetRoles::kDraw, {});
   CoreTest::Pump();
