@@ -4,16 +4,19 @@
 // information, with and without pictures, with the teacher's and the member's button. Its member
 // list (twelve members; filtered to nobody; the member menu for staff and for a member; feedback
 // switched off; a notice), its speakers' video (four speakers and the teacher with camera
-// pictures, one speaker alone, a free microphone, a tile in full screen) and the notice dialog.
+// pictures, one speaker alone, a free microphone, a tile in full screen), the notice dialog and
+// the microphone's level with the test tone and with silence.
 //
 // The gallery reaches no meeting server: the window is the client's own class with the meeting's
 // record given, it does not connect (but for the link down), and the user is member 42.
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Common/Paths.h"
@@ -23,6 +26,7 @@
 #include "Platform/htmlayout/Engine.h"
 #include "Platform/htmlayout/WindowApi.h"
 #include "Platform/kernel/CodePages.h"
+#include "Platform/media/WaveInSources.h"
 #include "Platform/user/User.h"
 #include "Platform/user/Window.h"
 #include "Tessel/core/Tessel.h"
@@ -512,6 +516,31 @@ const bool video = Gallery::Register({"meeting-video", {
     PageOf("single", [] { return Speakers(2, {kEva, kRaj, kMia, kSelf}); }, WithFrames),
     PageOf("empty-position", [] { return Speakers(1, {kEva, kRaj, kMia}); }, WithFrames),
     PageOf("fullscreen", [] { return Speakers(1, {kEva, kRaj, kMia, kSelf}); }, FullScreenTile),
+}});
+
+// The microphone's level page as the meeting window shows it, recording the generated tone or
+// silence: the clock moves on until a recorded block was drawn.
+HWND WaveLevels(GalleryMeetView& view) {
+  CMeetPage_Wave& page = view.Wave();
+  // The capture's thread records on its own time: a few real milliseconds between the seconds.
+  for (int i = 0; i < 200 && page.Graph().GetValues(CMeetPage_Wave::kLineId).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Gallery::Settle();
+  }
+  Platform::SetWaveInSources({});
+  return page.m_hWnd;
+}
+
+Gallery::State WaveState(std::string name, Platform::GeneratedSignal signal) {
+  return PageOf(std::move(name), [signal] {
+    Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(signal)});
+    return OpenMeeting(5, MeetRoles::kMember);
+  }, WaveLevels);
+}
+
+const bool wave = Gallery::Register({"meeting-wave", {
+    WaveState("tone", Platform::GeneratedSignal::Tone),
+    WaveState("silence", Platform::GeneratedSignal::Silence),
 }});
 
 const bool notice = Gallery::Register({"meeting-notice", {

@@ -102,9 +102,7 @@ bool CBrowserPage::OnCreate() {
 void CBrowserPage::OnSize() {
   if (!host_) return;
   if (::GetParent(host_) != m_hWnd) ::SetParent(host_, m_hWnd);
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  ::MoveWindow(host_, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+  CoverClientArea(m_hWnd, host_);
 }
 
 void CBrowserPage::Release() {

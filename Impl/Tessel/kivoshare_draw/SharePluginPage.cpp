@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Platform/user/User.h"
+
 bool ReadPageInfo(const std::string& text, PageInfoReading* reading) {
   reading->document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (reading->document.Error()) return false;
@@ -49,6 +51,12 @@ std::unique_ptr<TiXmlDocument> NewPageInfo(const CBasePage& page, const char* or
   }
   document->LinkEndChild(root);
   return document;
+}
+
+void CoverClientArea(HWND parent, HWND child) {
+  RECT client{};
+  ::GetClientRect(parent, &client);
+  ::MoveWindow(child, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
 }
 
 std::string CSharePluginPage::PrintPageInfo() {

@@ -42,6 +42,8 @@ UINT CopyPageInfo(const std::string& printed, char** text);
 void FreePageInfoText(char* text);
 // A root "page" with the keys in the order `order` names them (four of 'i', 't', 'c', 's').
 std::unique_ptr<TiXmlDocument> NewPageInfo(const CBasePage& page, const char* order);
+// Moves `child` over the whole client area of `parent`, where a page's hosted control lives.
+void CoverClientArea(HWND parent, HWND child);
 
 class CSharePluginPage : public CBasePage {
  public:

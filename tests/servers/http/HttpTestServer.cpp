@@ -70,12 +70,28 @@ Response Redirect(int status, const std::string& location) {
 const char* Reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
   }
+}
+
+// A single "Range: bytes=first-[last]" within a file of `size` bytes.
+bool ByteRange(const RecordedRequest& request, size_t size, size_t* first, size_t* last) {
+  const auto range = request.headers.find("range");
+  if (range == request.headers.end() || range->second.rfind("bytes=", 0) != 0) return false;
+  const std::string spec = range->second.substr(6);
+  const size_t dash = spec.find('-');
+  if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return false;
+  char* end = nullptr;
+  *first = std::strtoull(spec.c_str(), &end, 10);
+  if (end != spec.c_str() + dash || *first >= size) return false;
+  *last = dash + 1 < spec.size() ? std::strtoull(spec.c_str() + dash + 1, nullptr, 10) : size - 1;
+  if (*last >= size) *last = size - 1;
+  return *last >= *first;
 }
 
 }  // namespace
@@ -136,10 +152,20 @@ bool FolderAnswer(const std::string& folder, const RecordedRequest& request, Res
   if (!file) return false;
   std::ostringstream body;
   body << file.rdbuf();
-  response = Make(200, request.method == "GET" ? body.str() : "");
+  const std::string whole = body.str();
+  size_t first = 0, last = 0;
+  if (request.method == "GET" && ByteRange(request, whole.size(), &first, &last)) {
+    // Players read a medium's index at its end and seek inside it by ranges.
+    response = Make(206, whole.substr(first, last - first + 1));
+    response.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) +
+                                                       "/" + std::to_string(whole.size()));
+  } else {
+    response = Make(200, request.method == "GET" ? whole : "");
+  }
+  response.headers.emplace_back("Accept-Ranges", "bytes");
   if (request.method == "HEAD") {
     response.contentLength = false;
-    response.headers.emplace_back("Content-Length", std::to_string(body.str().size()));
+    response.headers.emplace_back("Content-Length", std::to_string(whole.size()));
   }
   return true;
 }

@@ -131,7 +131,12 @@ int ht_cata_node::member_comparator::compare(const element& a, const element& b)
   if (tags != 2) return tags;
   if (const int s = CompareValid(Int(a, "status"), Int(b, "status"), true)) return s;
   if (const int r = CompareValid(Int(a, "roles"), Int(b, "roles"), true)) return r;
-  if (const int f = CompareValid(Int(a, "feedback"), Int(b, "feedback"), true)) return f;
+  const int fa = Int(a, "feedback"), fb = Int(b, "feedback");
+  if (unmarkedLast_ && (fa < 0 || fb < 0)) {
+    if ((fa < 0) != (fb < 0)) return fa < 0 ? 1 : -1;
+  } else if (const int f = CompareValid(fa, fb, true)) {
+    return f;
+  }
   const int mode = ContactModes::GetSortMode();
   if (mode < 1 || mode > 3) return 0;
   return -CompareUnits(NameKey(a, mode), NameKey(b, mode));

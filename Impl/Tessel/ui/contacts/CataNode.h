@@ -24,8 +24,14 @@ class ht_cata_node {
   struct grp_comparator : htmlayout::dom::element::comparator {
     int compare(const htmlayout::dom::element& a, const htmlayout::dom::element& b) override;
   };
+  // Elsewhere a negative value skips a step; a meeting's member list writes -1 for "no mark", and
+  // with `unmarkedLast` its rows go after every marked row of their group, so that marks group.
   struct member_comparator : htmlayout::dom::element::comparator {
+    explicit member_comparator(bool unmarkedLast = false) : unmarkedLast_(unmarkedLast) {}
     int compare(const htmlayout::dom::element& a, const htmlayout::dom::element& b) override;
+
+   private:
+    bool unmarkedLast_;
   };
 
   // The two texts compared as UTF-16 code units: -1, 0 or 1.

@@ -25,9 +25,6 @@ typedef MEET::FeedBackT<MEET::MeetData> FeedBack;
 typedef MEET::SwitchOnT<MEET::MeetData> SwitchOn;
 typedef MEET::MeetNotificationT<MEET::MeetData> MeetNotification;
 
-// The kind of catalogue sort the member list uses: the member order over every row.
-const int kMemberSort = 3;
-
 element Div(const wchar_t* className) {
   element div = element::create("div");
   div.set_attribute("class", className);
@@ -254,7 +251,8 @@ void CMeetPage_MemberTree::ShowEveryMicState() {
 void CMeetPage_MemberTree::Sort() {
   element tree = GetRoot();
   if (!tree.is_valid()) return;
-  ht_cata_node(tree).Sort(kMemberSort);
+  ht_cata_node::member_comparator order(true);
+  tree.sort(order, 0);
   tree.update();
 }
 

@@ -33,8 +33,8 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 }  // namespace
 
 CMeetView::CMeetView()
-    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), questionPage_(*this), boardShare_(*this),
-      docShare_(*this), pages_(MakePageTable()) {}
+    : memberVideo_(*this), memberTree_(*this), startPage_(*this, 1), questionPage_(*this), wavePage_(*this),
+      boardShare_(*this), docShare_(*this), pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
   if (IsWindow()) DestroyWindow();
@@ -47,6 +47,7 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
       {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
       {"CTRL_STARTPAGE", &startPage_, kStartPageControl},
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
+      {"CTRL_WAVE", &wavePage_, kWaveControl},
       {"CTRL_WHITEBOARD", &boardShare_, kWhiteboardControl},
       {"CTRL_DOCSHARE", &docShare_, kDocShareControl},
   };

@@ -32,6 +32,7 @@
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_Question.h"
 #include "Tessel/ui/meeting/MeetPage_StartPage.h"
+#include "Tessel/ui/meeting/MeetPage_Wave.h"
 
 class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClient {
  public:
@@ -107,6 +108,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   const std::vector<int>& Applicants() const { return applicants_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
+  CMeetPage_Wave& Wave() { return wavePage_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   CMeetPage_DocShare& DocSharePage() { return docShare_; }
@@ -259,6 +261,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_MemberTree memberTree_;
   CMeetPage_StartPage startPage_;
   CMeetPage_Question questionPage_;
+  CMeetPage_Wave wavePage_;
   CMeetPage_BoardShare boardShare_;
   CMeetPage_DocShare docShare_;
   const std::vector<PageRow> pages_;

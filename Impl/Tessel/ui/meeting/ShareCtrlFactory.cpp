@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
 #include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
 namespace {
@@ -24,6 +25,7 @@ const Row kRows[] = {
     {CMeetShareBaseCtrl::kDocument, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kImage, &Make<CMeetShareDocCtrl>},
     {CMeetShareBaseCtrl::kWeb, &Make<CMeetShareWebCtrl>},
+    {CMeetShareBaseCtrl::kMedia, &Make<CMeetSharePlayerCtrl>},
 };
 
 // Shown only by controls of their own: a document control would show them as an empty board.

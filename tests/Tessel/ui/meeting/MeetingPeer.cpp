@@ -3,6 +3,8 @@
 // is given, joining meetings as a user does, with the meeting window. It obeys line commands on
 // its standard input and answers each with lines on its standard output, the last one ".":
 //
+//   speak                    before a join: from now on its microphone plays a 660 Hz tone and
+//                            its generated camera turns on by itself in a meeting  -> "ok"
 //   join <meeting> <member>  join the meeting through the meeting manager; once connected, a page
 //                            of its window listens to and watches the member   -> "ok" | "fail"
 //   members                  "<joined 0|1>" then "<id>" per member of the window's roster
@@ -23,6 +25,8 @@
 
 #include <tinyxml.h>
 
+#include "Common/ConfigMgr.h"
+#include "Platform/media/CameraSources.h"
 #include "Platform/media/WaveInSources.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/Tessel.h"
@@ -113,12 +117,22 @@ void BoardXml(CMeetView& view, std::istringstream& args) {
   Answer(printer.Str());
 }
 
+// Its own tile sends what it records once it holds a microphone, as a speaker's does.
+void Speak() {
+  Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Tone, 660.0)});
+  Platform::SetCameraSources({Platform::MakeGeneratedCamera(L"Desk camera", {{320, 240, 20}})});
+  GetAppConfig()->SetString(L"media", L"autovideo", L"true");
+}
+
 bool Run(const std::string& line) {
   std::istringstream args(line);
   std::string verb;
   args >> verb;
   CMeetView* view = View();
-  if (verb == "join") {
+  if (verb == "speak") {
+    Speak();
+    Answer("ok");
+  } else if (verb == "join") {
     Answer(Join(args) ? "ok" : "fail");
   } else if (verb == "members" && view) {
     Members(*view);
@@ -156,13 +170,16 @@ bool Run(const std::string& line) {
 
 int main(int argc, char** argv) {
   PeerClient::Peer peer;
-  // This member listens: its microphone is silent, its speakers recorded.
+  // This member listens until told to speak: its microphone is silent, its speakers recorded.
   peer.prepare = [] {
     Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Silence)});
     Platform::SetWaveOutSink(g_played);
   };
   peer.ended = &Leave;
-  peer.release = [] { Platform::SetWaveOutSink(nullptr); };
+  peer.release = [] {
+    Platform::SetWaveOutSink(nullptr);
+    Platform::SetCameraSources({});
+  };
   peer.run = &Run;
   return PeerClient::Main(argc, argv, peer);
 }

@@ -3,6 +3,7 @@
 // buttons of the rows and the class notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,36 @@ TEST_F(MemberList, RowsCarryTheMemberAndStandByChairMicrophoneRoleAndMark) {
   Change(kAnn, 0, {kSelf}, 1);
   EXPECT_EQ(Row(kSelf).attribute("status"), L"2");
   EXPECT_EQ(Row(kEva).attribute("status"), L"0");
-  EXPECT_EQ(Rows(), (std::vector<int>{kAnn, kSelf, kRaj, kEva, kBo}));
+  EXPECT_EQ(Rows(), (std::vector<int>{kAnn, kSelf, kRaj, kBo, kEva})) << "Bo's mark before Eva without one";
+}
+
+// A row without a mark stores -1: among rows of the same microphone state and role the marked
+// ones come first, highest mark first, and the unmarked ones keep their order after them.
+TEST_F(MemberList, FeedbackMarksGroupAboveTheUnmarkedRowsOfTheirGroup) {
+  UseManualClock();
+  ASSERT_TRUE(Open(5));
+  std::vector<Member> members = Plain(20, 6);
+  members.insert(members.begin(), {Member(kSelf, MeetRoles::kMember), Member(kAnn, MeetRoles::kMaster)});
+  Join(kAnn, 0, members, 1);
+  Tick();
+  const std::vector<int> unmarked = {20, 22, 24, kSelf};
+  const struct {
+    int member;
+    int code;
+  } marks[] = {{21, 2}, {23, 0}, {25, 1}};
+  for (const auto& m : marks) {
+    FeedBackT<MeetData> mark;
+    mark.user_id = m.member;
+    mark.code = m.code;
+    Deliver(mark, m.member, kAnn);
+  }
+  std::vector<int> rows = Rows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0], kAnn);
+  EXPECT_EQ(std::vector<int>(rows.begin() + 1, rows.begin() + 4), (std::vector<int>{21, 25, 23}));
+  std::vector<int> rest(rows.begin() + 4, rows.end());
+  std::sort(rest.begin(), rest.end());
+  EXPECT_EQ(rest, unmarked);
 }
 
 TEST_F(MemberList, TheFilterMatchesAccountNameAndDisplayNameWithExactCase) {
