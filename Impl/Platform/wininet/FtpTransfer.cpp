@@ -183,8 +183,10 @@ bool FtpGetFile(const std::wstring& url, const std::wstring& localPath, double t
   curl_easy_cleanup(curl);
   const bool written = item.file && fclose(item.file) == 0;
   item.file = nullptr;
-  // A connection that ended early without the server saying so is no whole file.
-  return result == CURLE_OK && written && total > 0 && item.done == total;
+  if (result != CURLE_OK || !written) return false;
+  // A connection that ended early without the server saying so is no whole file; without a size
+  // the body's end is the file's.
+  return total > 0 ? item.done == total : item.done > 0;
 }
 
 }  // namespace Platform

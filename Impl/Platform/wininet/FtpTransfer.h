@@ -33,7 +33,8 @@ double RemoteFileSize(const std::wstring& url, const FtpLogin& login);
 
 // Downloads `url` (ftp, ftps, http or https) into the local file, which it creates or replaces;
 // `total` is the size the server reported, which progress shows. True when the transfer ended well
-// with exactly `total` bytes; the file may hold part of the body otherwise.
+// with exactly `total` bytes, or, for a server that told no size (`total` 0), with at least one
+// byte read to the body's end; the file may hold part of the body otherwise.
 bool FtpGetFile(const std::wstring& url, const std::wstring& localPath, double total, const FtpLogin& login,
                 const TransferProgress& progress);
 

@@ -84,11 +84,12 @@ std::wstring FtpDownloadFile(const wchar_t* url, FtpProgress progress, void* con
   if (!IsUsableFileName(name) || folder.empty()) return std::wstring();
   const std::wstring localPath = folder + name;
   const Platform::FtpLogin login = LoginFor(url);
+  // 0 when the server tells no size (a web server's answer without a length): then the file is
+  // whatever the transfer brings to the end, and no copy from before can be known for it.
   const double size = Platform::RemoteFileSize(url, login);
-  if (size <= 0) return std::wstring();
   // A copy there from before serves only while it is as long as the server's file: a file of the
   // same name from elsewhere, or a stale one, is fetched again.
-  if (static_cast<double>(GetFileLength(localPath.c_str())) == size) return localPath;
+  if (size > 0 && static_cast<double>(GetFileLength(localPath.c_str())) == size) return localPath;
   // Written under a staging name, so a broken transfer never passes for the cached file.
   const std::wstring staging = localPath + L".part";
   if (Platform::FtpGetFile(url, staging, size, login, Reporter(progress, context)) &&

@@ -19,6 +19,7 @@ std::wstring FtpUploadFile(const wchar_t* server, const wchar_t* localPath, FtpP
 
 // The URL's file (ftp, ftps, http or https) as "<temp folder><file name of the URL>": a file
 // already there of the size the server reports is returned without a transfer; otherwise the file
-// is downloaded there, and only a transfer of that whole size counts. Empty on failure (also when
-// the server tells no size), and then nothing new is left at that path.
+// is downloaded there, and only a transfer of that whole size counts. A server that tells no size
+// sends the file to the end of its body, and no copy from before is reused for it. Empty on
+// failure (an empty body too), and then nothing new is left at that path.
 std::wstring FtpDownloadFile(const wchar_t* url, FtpProgress progress, void* context);

@@ -131,6 +131,24 @@ TEST_F(FtpTransfer, TheHttpViewOfTheFolderServesTheSameFile) {
   EXPECT_FALSE(TestEnv::FileExists(Temp("404")));
 }
 
+// A web server that sends no length: the body to its end is the file, and a copy of the same name
+// from before is fetched again, since nothing tells whether it is the server's.
+TEST_F(FtpTransfer, AWebAnswerWithoutALengthIsReadToItsEnd) {
+  TestHttp::Server http;
+  TestHttp::Response open;
+  open.body = "no length told";
+  open.contentLength = false;
+  http.SetRoute("/uploaddatadir/open.bin", open);
+  TestEnv::WriteFile(Temp("open.bin"), "an older copy");
+  Progress progress;
+  EXPECT_EQ(FtpDownloadFile(W(http.Url("/uploaddatadir/open.bin")).c_str(), &Progress::Record, &progress),
+            W(Temp("open.bin")));
+  EXPECT_EQ(TestEnv::ReadFile(Temp("open.bin")), "no length told");
+  ASSERT_FALSE(progress.reports.empty());
+  EXPECT_EQ(progress.reports.back().second, 0.0) << "no total to show";
+  EXPECT_FALSE(TestEnv::FileExists(Temp("open.bin.part")));
+}
+
 // The file server of the settings takes the [ftp] login; every other server a peer's address names
 // is asked with the anonymous one, and a web server gets none.
 class FtpCredentials : public FtpTransfer {

@@ -42,6 +42,8 @@ CMeetView::CMeetView()
       questionPage_(*this),
       wavePage_(*this),
       pptCastPage_(*this),
+      boardShare_(*this),
+      docShare_(*this),
       pages_(MakePageTable()) {}
 
 CMeetView::~CMeetView() {
@@ -59,6 +61,8 @@ std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
       {"CTRL_QUESTION", &questionPage_, kQuestionControl},
       {"CTRL_WAVE", &wavePage_, kWaveControl},
       {"CTRL_PPT", &pptCastPage_, kPptControl},
+      {"CTRL_WHITEBOARD", &boardShare_, kWhiteboardControl},
+      {"CTRL_DOCSHARE", &docShare_, kDocShareControl},
   };
 }
 

@@ -28,6 +28,8 @@
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/meeting/MeetPage_CameraShare.h"
+#include "Tessel/ui/meeting/MeetPage_BoardShare.h"
+#include "Tessel/ui/meeting/MeetPage_DocShare.h"
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
 #include "Tessel/ui/meeting/MeetPage_MemberVideo.h"
 #include "Tessel/ui/meeting/MeetPage_PPTCastShare.h"
@@ -125,6 +127,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_ScreenShare& ScreenShare() { return screenShare_; }
   CMeetPage_Question& QuestionPage() { return questionPage_; }
   CMeetPage_PPTCastShare& PptCastPage() { return pptCastPage_; }
+  CMeetPage_DocShare& DocSharePage() { return docShare_; }
+  CMeetPage_BoardShare& BoardSharePage() { return boardShare_; }
   // The registered page of that type whose window exists; null when there is none.
   CMeetPage* FindPage(int type) const;
 
@@ -304,6 +308,8 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   CMeetPage_Question questionPage_;
   CMeetPage_Wave wavePage_;
   CMeetPage_PPTCastShare pptCastPage_;
+  CMeetPage_BoardShare boardShare_;
+  CMeetPage_DocShare docShare_;
   const std::vector<PageRow> pages_;
 
   // Users who applied for the chair, in order, each once.

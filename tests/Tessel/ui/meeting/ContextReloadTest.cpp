@@ -42,6 +42,10 @@ class ContextReload : public Fixture {
   void OpenAsChairman() {
     ASSERT_TRUE(Open(5, MeetRoles::kMaster));
     Join(kSelf, 0, {{kSelf, 3}, {kAnn, 1}});
+    // The test's pages stand for the window's own share pages, whose windows go so that the
+    // window finds these.
+    View().BoardSharePage().DestroyWindow();
+    View().DocSharePage().DestroyWindow();
     board_ = std::make_unique<TestPage>(View(), 2);
     doc_ = std::make_unique<TestPage>(View(), 3);
   }

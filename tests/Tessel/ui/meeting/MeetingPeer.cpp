@@ -16,6 +16,8 @@
 //   entry <type> <a.b.c.d:port>  a row of the server table                            -> "ok" | "fail"
 //   canvas                   "<session> <rrggbb>": the slide-cast page's cast session and what its
 //                            canvas shows at its centre
+//   boardpages               "<id>" per page of the window's whiteboard page, in order
+//   boardxml <page>          that whiteboard page's text as its plug-in describes it, one line
 //   leave                    close the meeting window                                  -> "ok"
 //   ask <text>               types the question into the questions page and sends it   -> "ok"
 //   favour                   clicks the favour button of every question of the page    -> "<clicked>"
@@ -29,6 +31,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <tinyxml.h>
 
 #include "Common/ConfigMgr.h"
 #include "Platform/htmlayout/Drivers.h"
@@ -44,6 +48,7 @@
 #include "Tessel/managers/MeetMgr.h"
 #include "Tessel/meeting/road/RemoteMemberPage.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
+#include "Tessel/ui/meeting/MeetShareBaseCtrl.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "Tessel/ui/meeting/VoteRecvView.h"
 #include "support/CommandLoop.h"
@@ -188,6 +193,24 @@ void Members(CMeetView& view) {
   for (int id : view.Members().Ids()) Answer(std::to_string(id));
 }
 
+void BoardPages(CMeetView& view) {
+  CMeetShareContainer::PageMap pages;
+  view.BoardSharePage().GetPages(pages);
+  for (const auto& page : pages) Answer(std::to_string(page.first));
+}
+
+void BoardXml(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  args >> id;
+  CMeetShareBaseCtrl* control = view.BoardSharePage().FindPageCtrl(id);
+  TiXmlDocument page;
+  if (!control || !control->GetPageXml(page)) return;
+  TiXmlPrinter printer;
+  printer.SetStreamPrinting();
+  page.Accept(&printer);
+  Answer(printer.Str());
+}
+
 // Its own tile sends what it records once it holds a microphone, as a speaker's does.
 void Speak() {
   Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Tone, 660.0)});
@@ -241,6 +264,10 @@ bool Run(const std::string& line) {
     const bool accepted = meeting && ClickIn(invitation->GetRootElement(), "#BTN_ACCEPT");
     if (accepted) g_meeting = meeting;
     Answer(accepted ? "ok" : "none");
+  } else if (verb == "boardpages" && view) {
+    BoardPages(*view);
+  } else if (verb == "boardxml" && view) {
+    BoardXml(*view, args);
   } else if (verb == "leave") {
     Leave();
     Answer("ok");
