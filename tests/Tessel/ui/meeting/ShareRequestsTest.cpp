@@ -56,6 +56,8 @@ class ShareRequests : public Fixture {
     MeetConnectInfo info = View().GetConnectInfo();
     info.fileServer = L"files.school.example";
     View().SetConnectInfo(info);
+    // The window's own document page goes, so that the recording one is the page it finds.
+    View().DocSharePage().DestroyWindow();
     page_ = std::make_unique<DocSharePage>(View());
   }
   void TearDown() override {

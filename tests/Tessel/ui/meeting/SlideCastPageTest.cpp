@@ -210,6 +210,8 @@ TEST_F(SlideCastPage, AMemberJoinsOnlyTheChairmansCastInSlideModeFromAKnownServe
     std::wstring address;
     bool joins;
   } cases[] = {
+      // In another mode the window's desktop page takes the cast (it joins in every mode): only
+      // this page's own session tells.
       {"another mode", 1, kAnn, Platform::Utf8ToWide(castServer_.Address().ToString()), false},
       {"a plain member", 4, kBo, Platform::Utf8ToWide(castServer_.Address().ToString()), false},
       {"an unknown server", 4, kAnn, L"127.0.0.1:9", false},
@@ -229,7 +231,7 @@ TEST_F(SlideCastPage, AMemberJoinsOnlyTheChairmansCastInSlideModeFromAKnownServe
       EXPECT_EQ(Page().Cast().SessionId(), session);
       EXPECT_TRUE(WaitForMembers(session, 1));
       EXPECT_EQ(PageBody("share"), L"start");
-    } else {
+    } else if (c.mode == 4) {
       CoreTest::Pump();
       EXPECT_EQ(castServer_.Joins(), joins);
     }
