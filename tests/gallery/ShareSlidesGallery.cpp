@@ -19,7 +19,7 @@
 #include "Platform/user/User.h"
 #include "ShareGallery.h"
 #include "Tessel/ui/meeting/MeetSharePPTCtrl.h"
-#include "support/ChildOfClass.h"
+#include "Platform/user/ChildOfClass.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ std::wstring SlidePicture() {
 
 // The slide show's window over the page's container, on the shown slide.
 void ShowSlide(HWND page) {
-  const HWND container = page ? ChildOfClass(page, L"PPT_AX_CONTAINER") : nullptr;
+  const HWND container = page ? Platform::ChildOfClass(page, L"PPT_AX_CONTAINER") : nullptr;
   if (!container) return;
   auto slides = std::make_shared<Platform::office::ShownSlides>();
   slides->pictures.assign(kDeckSlides, SlidePicture());

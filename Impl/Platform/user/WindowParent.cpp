@@ -1,7 +1,9 @@
 // Moving a window under another parent, and walking a window's descendants.
+#include <cwchar>
 #include <vector>
 
 #include "Platform/kernel/LastError.h"
+#include "Platform/user/ChildOfClass.h"
 #include "Platform/user/Display.h"
 #include "Platform/user/Endpoints.h"
 #include "Platform/user/ForeignWindows.h"
@@ -78,4 +80,14 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM data) {
   for (HWND child : found)
     if (IsWindow(child) && !callback(child, data)) break;
   return TRUE;
+}
+
+HWND Platform::ChildOfClass(HWND parent, const wchar_t* windowClass) {
+  std::vector<HWND> found;
+  Descendants(parent, found);
+  for (HWND child : found) {
+    wchar_t name[256] = {};
+    if (IsWindow(child) && GetClassNameW(child, name, 256) && wcscasecmp(name, windowClass) == 0) return child;
+  }
+  return nullptr;
 }

@@ -20,7 +20,7 @@
 #include "Platform/office/OfficeProcesses.h"
 #include "Platform/office/PowerPoint.h"
 #include "StandInOffice.h"
-#include "support/ChildOfClass.h"
+#include "Platform/user/ChildOfClass.h"
 #include "support/DcPixel.h"
 #include "support/TestSupport.h"
 #include "support/VirtualScreen.h"
@@ -138,7 +138,7 @@ TEST(PresentationApp, TheTwelveSlideDeckOpensWithAPictureForEachSlide) {
   EXPECT_EQ(deck.SlideCount(), 12);
 
   // The document shows in place, on its first slide, covering the container.
-  HWND document = ChildOfClass(page.container, kDocumentWindowClass);
+  HWND document = Platform::ChildOfClass(page.container, kDocumentWindowClass);
   ASSERT_EQ(document, deck.host.DocumentWindow());
   EXPECT_EQ(GetParent(document), page.container);
   RECT place{};
@@ -204,7 +204,7 @@ TEST(PresentationApp, NavigationReachesTheShownSlide) {
   // A closed document ends its show; what the page still holds of it answers failure.
   deck.host.Close();
   EXPECT_FALSE(IsWindow(show));
-  EXPECT_EQ(ChildOfClass(page.container, kDocumentWindowClass), nullptr);
+  EXPECT_EQ(Platform::ChildOfClass(page.container, kDocumentWindowClass), nullptr);
   EXPECT_EQ(view.InvokeHelper(kViewNext, DISPATCH_METHOD, nullptr), DISP_E_EXCEPTION);
   EXPECT_EQ(deck.SlideCount(), -1);
 }
@@ -319,9 +319,9 @@ TEST(PresentationApp, TheKioskWindowShowsInsideTheContainer) {
   ShowWindow(show, SW_SHOW);
 
   // As the slide-cast page finds it: the container inside the page window, the show inside that.
-  HWND container = ChildOfClass(page.page, L"PPT_AX_CONTAINER");
+  HWND container = Platform::ChildOfClass(page.page, L"PPT_AX_CONTAINER");
   EXPECT_EQ(container, page.container);
-  EXPECT_EQ(ChildOfClass(container, L"screenClass"), show);
+  EXPECT_EQ(Platform::ChildOfClass(container, L"screenClass"), show);
   EXPECT_EQ(FindWindowW(kSlideShowWindowClass, nullptr), nullptr) << "no longer a window of the desktop";
   EXPECT_TRUE(IsWindowVisible(deck.host.DocumentWindow()));
   EXPECT_FALSE(IsWindowVisible(decoy));

@@ -11,7 +11,7 @@
 #include "Platform/office/PowerPoint.h"
 #include "Platform/user/User.h"
 #include "Tessel/kivoshare_ppt/KivoShare_PPT.h"
-#include "support/ChildOfClass.h"
+#include "Platform/user/ChildOfClass.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -156,9 +156,9 @@ TEST_F(SlideShowPlugin, TheDeckShowsInsideThePageAndItsStepsWrap) {
   EXPECT_EQ(plugin.GetCurrentPositon(), 1);
 
   // The show's window inside the container, as the slide-cast page looks for it.
-  const HWND container = ChildOfClass(page, L"PPT_AX_CONTAINER");
+  const HWND container = Platform::ChildOfClass(page, L"PPT_AX_CONTAINER");
   ASSERT_NE(container, nullptr);
-  const HWND show = ChildOfClass(container, Platform::office::kSlideShowWindowClass);
+  const HWND show = Platform::ChildOfClass(container, Platform::office::kSlideShowWindowClass);
   ASSERT_NE(show, nullptr);
   EXPECT_EQ(FindWindowW(Platform::office::kSlideShowWindowClass, nullptr), nullptr) << "taken off the desktop";
   RECT place{};

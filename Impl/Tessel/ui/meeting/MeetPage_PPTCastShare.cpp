@@ -9,6 +9,7 @@
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/Clock.h"
 #include "Platform/office/DocHelper.h"
+#include "Platform/user/ChildOfClass.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/ScreenTools.h"
 #include "Tessel/core/Tessel.h"
@@ -26,26 +27,6 @@ typedef MEET::StopCastScreenT<MEET::MeetData> StopCastScreen;
 typedef MEET::MemberJoinT<MEET::MeetData> MemberJoin;
 typedef UI::MeetChangedT<UI::UiData> MeetChanged;
 typedef UI::ClosePageT<UI::UiData> ClosePage;
-
-// The first window below `parent`, at any depth, of that class (any case).
-HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
-  struct Search {
-    const wchar_t* windowClass;
-    HWND found;
-  } search{windowClass, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (wcscasecmp(name, s->windowClass) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 bool IsDeck(const std::wstring& path) {
   const size_t dot = path.rfind(L'.');
@@ -206,8 +187,8 @@ void CMeetPage_PPTCastShare::OnSharePpt() {
 HWND CMeetPage_PPTCastShare::FindSlideShowWindow() const {
   CMeetShareBaseCtrl* control = FindPageCtrl(castPageId_);
   if (!control || !control->PageWindow() || !::IsWindow(control->PageWindow())) return nullptr;
-  HWND container = ChildOfClass(control->PageWindow(), L"PPT_AX_CONTAINER");
-  return container ? ChildOfClass(container, L"screenClass") : nullptr;
+  HWND container = Platform::ChildOfClass(control->PageWindow(), L"PPT_AX_CONTAINER");
+  return container ? Platform::ChildOfClass(container, L"screenClass") : nullptr;
 }
 
 // Keeps trying each second while the show's window exists: the directory, the table or the cast

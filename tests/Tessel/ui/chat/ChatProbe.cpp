@@ -1,9 +1,8 @@
 #include "ChatProbe.h"
 
-#include <cstring>
-
 #include "Platform/kernel/CodePages.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/user/ChildOfClass.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/FrameOpeners.h"
 #include "Tessel/db/LocalDB.h"
@@ -12,38 +11,14 @@ using htmlayout::dom::element;
 
 namespace ChatTest {
 
-namespace {
-
-struct FindClass {
-  const wchar_t* name;
-  HWND found;
-};
-
-BOOL CALLBACK ByClass(HWND window, LPARAM data) {
-  auto* find = reinterpret_cast<FindClass*>(data);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (std::wcscmp(name, find->name) != 0) return TRUE;
-  find->found = window;
-  return FALSE;
-}
-
-HWND ChildOfClass(HWND parent, const wchar_t* name) {
-  FindClass find{name, nullptr};
-  EnumChildWindows(parent, &ByClass, reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
-
-}  // namespace
-
-HWND ViewWindow(HWND frame) { return ChildOfClass(frame, L"HTML_PAGE"); }
+HWND ViewWindow(HWND frame) { return Platform::ChildOfClass(frame, L"HTML_PAGE"); }
 
 CChatView& View(HWND frame) {
   auto* object = static_cast<ATL::CWindowImplRoot*>(GetPropW(ViewWindow(frame), L"ATL.CWindowImpl"));
   return *dynamic_cast<CChatView*>(object);
 }
 
-HWND ControlWindow(HWND frame) { return ChildOfClass(frame, L"NVChatCtrl"); }
+HWND ControlWindow(HWND frame) { return Platform::ChildOfClass(frame, L"NVChatCtrl"); }
 
 element ViewRoot(HWND frame) { return element::root_element(ViewWindow(frame)); }
 
