@@ -132,7 +132,10 @@ HWND SelectorOpen() {
                 std::max(area.bottom, rect.bottom)};
     windows.push_back(popup);
   }
-  return windows.size() > 1 ? Gallery::OpenScreenArea(area, windows) : nullptr;
+  const HWND shot = windows.size() > 1 ? Gallery::OpenScreenArea(area, windows) : nullptr;
+  // The picture holds what the windows showed: the control and its slide show go.
+  DestroyWindow(control->m_hWnd);
+  return shot;
 }
 
 HWND Shown(bool presenter, bool deck) {
