@@ -103,6 +103,9 @@ CMeetSharePPTCtrl* Open(bool presenter, bool deck) {
   params.container = &Gallery::SharedContainer();
   CMeetSharePPTCtrl* control =
       deck ? new ShowingDeck(&Gallery::SharedContainer()) : new CMeetSharePPTCtrl(&Gallery::SharedContainer());
+  // Kept for the gallery's life, as the shared container keeps the controls it makes itself.
+  static std::vector<CMeetSharePPTCtrl*> made;
+  made.push_back(control);
   control->Configure(params);
   if (!control->Create(nullptr, RECT{0, 0, kWidth, kHeight}, nullptr, WS_POPUP | WS_VISIBLE)) return nullptr;
   Gallery::Settle();
