@@ -104,8 +104,8 @@ CMeetSharePPTCtrl* Open(bool presenter, bool deck) {
   CMeetSharePPTCtrl* control =
       deck ? new ShowingDeck(&Gallery::SharedContainer()) : new CMeetSharePPTCtrl(&Gallery::SharedContainer());
   // Kept for the gallery's life, as the shared container keeps the controls it makes itself.
-  static std::vector<CMeetSharePPTCtrl*> made;
-  made.push_back(control);
+  static auto* made = new std::vector<CMeetSharePPTCtrl*>;
+  made->push_back(control);
   control->Configure(params);
   if (!control->Create(nullptr, RECT{0, 0, kWidth, kHeight}, nullptr, WS_POPUP | WS_VISIBLE)) return nullptr;
   Gallery::Settle();
