@@ -83,13 +83,13 @@ const char* Reason(int status) {
 bool ByteRange(const RecordedRequest& request, size_t size, size_t* first, size_t* last) {
   const auto range = request.headers.find("range");
   if (range == request.headers.end() || range->second.rfind("bytes=", 0) != 0) return false;
-  const std::string spec = range->second.substr(6);
-  const size_t dash = spec.find('-');
-  if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return false;
+  const std::string bytes = range->second.substr(6);
+  const size_t dash = bytes.find('-');
+  if (dash == std::string::npos || dash == 0 || bytes.find(',') != std::string::npos) return false;
   char* end = nullptr;
-  *first = std::strtoull(spec.c_str(), &end, 10);
-  if (end != spec.c_str() + dash || *first >= size) return false;
-  *last = dash + 1 < spec.size() ? std::strtoull(spec.c_str() + dash + 1, nullptr, 10) : size - 1;
+  *first = std::strtoull(bytes.c_str(), &end, 10);
+  if (end != bytes.c_str() + dash || *first >= size) return false;
+  *last = dash + 1 < bytes.size() ? std::strtoull(bytes.c_str() + dash + 1, nullptr, 10) : size - 1;
   if (*last >= size) *last = size - 1;
   return *last >= *first;
 }
