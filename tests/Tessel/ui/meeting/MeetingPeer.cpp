@@ -18,6 +18,8 @@
 //                            canvas shows at its centre
 //   boardpages               "<id>" per page of the window's whiteboard page, in order
 //   boardxml <page>          that whiteboard page's text as its plug-in describes it, one line
+//   docpages                 "<id> <type> <shown 0|1> <file bytes>" per page of the window's document
+//                            page: shown once its file is in place and its plug-in's page is there
 //   leave                    close the meeting window                                  -> "ok"
 //   ask <text>               types the question into the questions page and sends it   -> "ok"
 //   favour                   clicks the favour button of every question of the page    -> "<clicked>"
@@ -35,6 +37,7 @@
 #include <tinyxml.h>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Paths.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/media/CameraSources.h"
@@ -199,6 +202,17 @@ void BoardPages(CMeetView& view) {
   for (const auto& page : pages) Answer(std::to_string(page.first));
 }
 
+void DocPages(CMeetView& view) {
+  CMeetShareContainer::PageMap pages;
+  view.DocSharePage().GetPages(pages);
+  for (const auto& page : pages) {
+    const CMeetShareBaseCtrl& control = *page.second;
+    const bool shown = !control.Busy() && control.PageWindow() && control.IsReady();
+    Answer(std::to_string(page.first) + " " + std::to_string(control.Type()) + " " + (shown ? "1" : "0") + " " +
+           std::to_string(GetFileLength(control.LocalPath().c_str())));
+  }
+}
+
 void BoardXml(CMeetView& view, std::istringstream& args) {
   ULONG id = 0;
   args >> id;
@@ -266,6 +280,8 @@ bool Run(const std::string& line) {
     Answer(accepted ? "ok" : "none");
   } else if (verb == "boardpages" && view) {
     BoardPages(*view);
+  } else if (verb == "docpages" && view) {
+    DocPages(*view);
   } else if (verb == "boardxml" && view) {
     BoardXml(*view, args);
   } else if (verb == "leave") {

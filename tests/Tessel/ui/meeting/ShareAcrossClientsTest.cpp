@@ -1,5 +1,6 @@
 // Shared pages between two members, end to end through the meeting test server: the teacher's
-// whiteboard page and what is drawn on it reach the other member's whiteboard.
+// whiteboard page and what is drawn on it reach the other member's whiteboard, and a picture she
+// shares goes up to the meeting's file server and reaches the other member's document page.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,8 +9,11 @@
 
 #include "ClassroomFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
+#include "servers/ftp/FtpTestServer.h"
+#include "support/TestSupport.h"
 #include <tinyxml.h>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
@@ -22,8 +26,8 @@ using CoreTest::PumpUntil;
 class ShareAcrossClients : public Fixture {
  protected:
   // Ann teaches (she has the chair, the class draws), Bob joined as a member.
-  int StartClass() {
-    const int id = AddMeeting(5, std::to_wstring(annId_), std::to_wstring(bobId_));
+  int StartClass(const std::wstring& fileServer = L"") {
+    const int id = AddMeeting(5, std::to_wstring(annId_), std::to_wstring(bobId_), fileServer);
     EXPECT_TRUE(JoinFromDialog(id));
     EXPECT_TRUE(PumpUntil([&] { return Meeting(id).Joined(); }));
     EXPECT_EQ(Bob().Ask("join " + std::to_string(id) + " " + std::to_string(annId_)), std::vector<std::string>{"ok"});
@@ -86,6 +90,34 @@ TEST_F(ShareAcrossClients, ABlankWhiteboardPageAndARectangleDrawnOnItReachTheMem
   EXPECT_TRUE(Bob().AskUntil("boardxml " + std::to_string(page), [&](const std::vector<std::string>& lines) {
     return lines.size() == 1 && Objects(lines[0]) == drawn;
   })) << "the member's page holds the rectangle";
+}
+
+// The file server answers on a port of its own, which the shared address carries to the member.
+TEST_F(ShareAcrossClients, APictureTheChairmanSharesIsFetchedFromTheFileServerAndShownByTheMember) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  const std::string folder = TestEnv::Root() + "/fileserver";
+  TestEnv::WriteFile(folder + "/.keep", "");
+  TestFtp::Server files(folder);
+  ASSERT_TRUE(files.Running());
+  const int id = StartClass(Platform::Utf8ToWide(files.Host()));
+  // A red picture of 4 x 4 pixels.
+  const std::string png(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04\x08\x02"
+      "\x00\x00\x00\x26\x93\x09\x29\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\xc4"
+      "\x71\x00\xae\x93\x0f\xf1\xd0\x5f\x23\x9e\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+      73);
+  const std::string picture = TestEnv::Root() + "/pictures/red.png";
+  TestEnv::WriteFile(picture, png);
+
+  CMeetShareBaseCtrl* own = Meeting(id).DocSharePage().ShareImageFile(Platform::Utf8ToWide(picture));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
+  const std::string url = Platform::WideToUtf8(own->FileUrl());
+  EXPECT_EQ(url.rfind("http://" + files.Host() + "/uploaddatadir/", 0), 0u) << url;
+  const std::string page = std::to_string(own->PageId());
+  EXPECT_TRUE(Bob().AskUntil("docpages", [&](const std::vector<std::string>& lines) {
+    return lines == std::vector<std::string>{page + " 4 1 " + std::to_string(png.size())};
+  })) << "the member fetched the picture and shows its page";
 }
 
 }  // namespace
