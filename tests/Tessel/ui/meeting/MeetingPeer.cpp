@@ -20,6 +20,7 @@
 //   boardxml <page>          that whiteboard page's text as its plug-in describes it, one line
 //   docpages                 "<id> <type> <shown 0|1> <file bytes>" per page of the window's document
 //                            page: shown once its file is in place and its plug-in's page is there
+//   pageinfo <page>          that document page's info as its plug-in describes it, one line
 //   leave                    close the meeting window                                  -> "ok"
 //   ask <text>               types the question into the questions page and sends it   -> "ok"
 //   favour                   clicks the favour button of every question of the page    -> "<clicked>"
@@ -202,6 +203,16 @@ void BoardPages(CMeetView& view) {
   for (const auto& page : pages) Answer(std::to_string(page.first));
 }
 
+void DocPageInfo(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  args >> id;
+  CMeetShareBaseCtrl* control = view.DocSharePage().FindPageCtrl(id);
+  char* text = nullptr;
+  if (!control || control->AllocPageInfo(&text) == 0 || !text) return;
+  Answer(text);
+  control->FreePageInfo(text);
+}
+
 void DocPages(CMeetView& view) {
   CMeetShareContainer::PageMap pages;
   view.DocSharePage().GetPages(pages);
@@ -282,6 +293,8 @@ bool Run(const std::string& line) {
     BoardPages(*view);
   } else if (verb == "docpages" && view) {
     DocPages(*view);
+  } else if (verb == "pageinfo" && view) {
+    DocPageInfo(*view, args);
   } else if (verb == "boardxml" && view) {
     BoardXml(*view, args);
   } else if (verb == "leave") {

@@ -1,8 +1,11 @@
 // Shared pages between two members, end to end through the meeting test server: the teacher's
 // whiteboard page and what is drawn on it reach the other member's whiteboard, and a picture she
-// shares goes up to the meeting's file server and reaches the other member's document page.
+// shares goes up to the meeting's file server and reaches the other member's document page, and a
+// medium she shares plays on the other member's page where hers plays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,10 +16,13 @@
 #include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
 #include "servers/ftp/FtpTestServer.h"
+#include "servers/http/HttpTestServer.h"
+#include "support/MediaClips.h"
 #include "support/TestSupport.h"
 #include <tinyxml.h>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
 
 namespace ClassroomTest {
 namespace {
@@ -53,6 +59,36 @@ class ShareAcrossClients : public Fixture {
     }
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
   }
+  // The meeting's file servers as members' clients know them: FTP and the web on their standard
+  // ports of a loopback address of the test's own, which only a private network namespace lets a
+  // test bind; the address, empty when there is none.
+  std::string StandardFileServers() {
+    const std::string folder = TestEnv::Root() + "/standard";
+    TestEnv::WriteFile(folder + "/.keep", "");
+    const unsigned pid = static_cast<unsigned>(getpid());
+    const std::string host = "127." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string(pid & 0xFF) + ".1";
+    ftp_ = std::make_unique<TestFtp::Server>(folder, host, 21);
+    web_ = std::make_unique<TestHttp::Server>(host, 80);
+    if (!ftp_->Running() || !web_->Running()) return std::string();
+    web_->ServeFolder(folder);
+    return host;
+  }
+  // A command of the control's page, as the presenter's click on it sends it.
+  static void Command(CMeetShareBaseCtrl& control, const wchar_t* id) {
+    HtmlCommandRecord record{};
+    record.window = control.m_hWnd;
+    record.code = HTMLCMD_COMMAND;
+    wcsncpy(record.id, id, HTML_COMMAND_ID_LENGTH - 1);
+    SendMessageW(control.m_hWnd, WM_HTMLCOMMAND, HTMLCMD_COMMAND, reinterpret_cast<LPARAM>(&record));
+    CoreTest::Pump();
+  }
+  static std::string Info(CMeetShareBaseCtrl& control) {
+    char* text = nullptr;
+    if (control.AllocPageInfo(&text) == 0 || !text) return std::string();
+    const std::string info = text;
+    control.FreePageInfo(text);
+    return info;
+  }
   // The drawn objects' types in a page's text, in order.
   static std::vector<std::string> Objects(const std::string& page) {
     std::vector<std::string> types;
@@ -62,6 +98,9 @@ class ShareAcrossClients : public Fixture {
     }
     return types;
   }
+
+  std::unique_ptr<TestFtp::Server> ftp_;
+  std::unique_ptr<TestHttp::Server> web_;
 };
 
 TEST_F(ShareAcrossClients, ABlankWhiteboardPageAndARectangleDrawnOnItReachTheMember) {
@@ -118,6 +157,44 @@ TEST_F(ShareAcrossClients, APictureTheChairmanSharesIsFetchedFromTheFileServerAn
   EXPECT_TRUE(Bob().AskUntil("docpages", [&](const std::vector<std::string>& lines) {
     return lines == std::vector<std::string>{page + " 4 1 " + std::to_string(png.size())};
   })) << "the member fetched the picture and shows its page";
+}
+
+// The chairman's medium goes up to the file server; the member's page loads it from the web
+// server and stands where the chairman paused it.
+TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosition) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  const std::string host = StandardFileServers();
+  if (host.empty()) GTEST_SKIP() << "the standard ports can be bound only in a private network namespace";
+  const std::string clip = TestEnv::MediaClip();
+  ASSERT_FALSE(clip.empty()) << "ffmpeg made no clip";
+  const int id = StartClass(Platform::Utf8ToWide(host));
+  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
+  auto* own = dynamic_cast<CMeetSharePlayerCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kMedia,
+                                                              static_cast<ULONG>(annId_), Platform::Utf8ToWide(clip),
+                                                              L"", std::string()));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
+  const std::string url = Platform::WideToUtf8(own->FileUrl());
+  EXPECT_EQ(url.rfind("http://" + host + "/uploaddatadir/", 0), 0u) << url;
+  Command(*own, L"CMD_PLAY");
+  ASSERT_TRUE(PumpUntil([&] { return Info(*own).find("current_position=\"2\"") != std::string::npos; }))
+      << "the chairman's medium plays: " << Info(*own);
+  const std::string page = std::to_string(own->PageId());
+  // The member's clip runs on its own: its position moves on from where the chairman started.
+  EXPECT_TRUE(Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+    return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos &&
+           lines[0].find("current_position=\"0\"") == std::string::npos &&
+           lines[0].find("current_position=") != std::string::npos;
+  })) << "the medium plays on the member's page";
+  Command(*own, L"CMD_PAUSE");
+
+  const std::string info = Info(*own);
+  const std::string at = info.substr(info.find("current_position="));
+  ASSERT_NE(info.find("url=\"" + url + "\""), std::string::npos) << info;
+  EXPECT_TRUE(Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+    return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos &&
+           lines[0].find(at.substr(0, at.find(' '))) != std::string::npos;
+  })) << "the member's page stands at the chairman's " << at;
 }
 
 }  // namespace
