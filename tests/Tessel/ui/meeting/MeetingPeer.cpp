@@ -21,6 +21,7 @@
 //   docpages                 "<id> <type> <shown 0|1> <file bytes>" per page of the window's document
 //                            page: shown once its file is in place and its plug-in's page is there
 //   pageinfo <page>          that document page's info as its plug-in describes it, one line
+//   field <page> <id>        the value of that document page's element, one line
 //   leave                    close the meeting window                                  -> "ok"
 //   ask <text>               types the question into the questions page and sends it   -> "ok"
 //   favour                   clicks the favour button of every question of the page    -> "<clicked>"
@@ -30,7 +31,9 @@
 //   quit                     log off and end
 //
 // Usage: MeetingPeer <program folder> <directory address> <account> <password>
+// With TESSEL_PEER_DISPLAY set it shows its windows on that X screen.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -213,6 +216,14 @@ void DocPageInfo(CMeetView& view, std::istringstream& args) {
   control->FreePageInfo(text);
 }
 
+void DocField(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  std::string element;
+  args >> id >> element;
+  CMeetShareBaseCtrl* control = view.DocSharePage().FindPageCtrl(id);
+  if (control) Answer(Platform::WideToUtf8(control->GetElementValue(Platform::Utf8ToWide(element).c_str())));
+}
+
 void DocPages(CMeetView& view) {
   CMeetShareContainer::PageMap pages;
   view.DocSharePage().GetPages(pages);
@@ -295,6 +306,8 @@ bool Run(const std::string& line) {
     DocPages(*view);
   } else if (verb == "pageinfo" && view) {
     DocPageInfo(*view, args);
+  } else if (verb == "field" && view) {
+    DocField(*view, args);
   } else if (verb == "boardxml" && view) {
     BoardXml(*view, args);
   } else if (verb == "leave") {
@@ -316,6 +329,8 @@ int main(int argc, char** argv) {
   PeerClient::Peer peer;
   // This member listens until told to speak: its microphone is silent, its speakers recorded.
   peer.prepare = [] {
+    // A test that shows both clients' browsers hands this member its own screen.
+    if (const char* screen = std::getenv("TESSEL_PEER_DISPLAY")) setenv("DISPLAY", screen, 1);
     Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Silence)});
     Platform::SetWaveOutSink(g_played);
   };

@@ -1,7 +1,8 @@
 // Shared pages between two members, end to end through the meeting test server: the teacher's
 // whiteboard page and what is drawn on it reach the other member's whiteboard, and a picture she
 // shares goes up to the meeting's file server and reaches the other member's document page, and a
-// medium she shares plays on the other member's page where hers plays.
+// medium she shares plays on the other member's page where hers plays, and the member's browser
+// follows where she navigates a shared web page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,11 +19,13 @@
 #include "servers/ftp/FtpTestServer.h"
 #include "servers/http/HttpTestServer.h"
 #include "support/MediaClips.h"
+#include "support/VirtualScreen.h"
 #include "support/TestSupport.h"
 #include <tinyxml.h>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
 #include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
+#include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
 namespace ClassroomTest {
 namespace {
@@ -195,6 +198,61 @@ TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosi
     return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos &&
            lines[0].find(at.substr(0, at.find(' '))) != std::string::npos;
   })) << "the member's page stands at the chairman's " << at;
+}
+
+// Both clients' browsers on the process's own X screen, which the member's process takes over
+// from this one's environment.
+class WebAcrossClients : public ShareAcrossClients {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+    // WebKit's sandbox cannot set itself up for the superuser.
+    if (geteuid() == 0) setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    setenv("TESSEL_PEER_DISPLAY", getenv("DISPLAY"), 1);
+    ShareAcrossClients::SetUp();
+  }
+  static TestHttp::Response Page(const std::string& text) {
+    TestHttp::Response page;
+    page.headers.emplace_back("Content-Type", "text/html");
+    page.body = "<html><body>" + text + "</body></html>";
+    return page;
+  }
+};
+
+TEST_F(WebAcrossClients, TheChairmansNavigationReachesTheMembersBrowserAndAddressBar) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  TestHttp::Server web;
+  web.SetRoute("/start.htm", Page("start"));
+  web.SetRoute("/next.htm", Page("next"));
+  const int id = StartClass();
+  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
+  auto* own = dynamic_cast<CMeetShareWebCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kWeb,
+                                                           static_cast<ULONG>(annId_), L"",
+                                                           Platform::Utf8ToWide(web.Url("/start.htm")), std::string()));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return own->PageWindow() != nullptr; })) << "the chairman's browser shows";
+  const std::string page = std::to_string(own->PageId());
+  const auto follows = [&](const std::string& url) {
+    return Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+      return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos;
+    }) && Bob().AskUntil("field " + page + " CTRL_URL", [&](const std::vector<std::string>& lines) {
+      return lines == std::vector<std::string>{url};
+    });
+  };
+  EXPECT_TRUE(follows(web.Url("/start.htm"))) << "the member opens the shared page";
+
+  // The chairman types the next address without its scheme and goes there.
+  htmlayout::dom::element box = own->GetRootElement().find_first("[id='CTRL_URL']");
+  ASSERT_TRUE(box.is_valid());
+  box.set_value(json::value(Platform::Utf8ToWide(web.Url("/next.htm").substr(7)).c_str()));
+  HtmlCommandRecord go{};
+  go.window = own->m_hWnd;
+  go.code = HTMLCMD_BUTTON_CLICK;
+  wcsncpy(go.id, L"BTN_GO", HTML_COMMAND_ID_LENGTH - 1);
+  SendMessageW(own->m_hWnd, WM_HTMLCOMMAND, HTMLCMD_BUTTON_CLICK, reinterpret_cast<LPARAM>(&go));
+  EXPECT_TRUE(follows(web.Url("/next.htm"))) << "the member's browser and address bar follow";
 }
 
 }  // namespace
