@@ -47,13 +47,16 @@ class ShareAcrossClients : public Fixture {
     }));
     return id;
   }
-  static void Press(CMeetSharePage& page, const wchar_t* id) {
+  // An HTML command of the window's page, as a click on its element sends it.
+  static void Send(HWND window, const wchar_t* id, int code) {
     HtmlCommandRecord record{};
-    record.window = page.m_hWnd;
-    record.code = HTMLCMD_BUTTON_CLICK;
+    record.window = window;
+    record.code = code;
     wcsncpy(record.id, id, HTML_COMMAND_ID_LENGTH - 1);
-    SendMessageW(page.m_hWnd, WM_HTMLCOMMAND, HTMLCMD_BUTTON_CLICK, reinterpret_cast<LPARAM>(&record));
+    SendMessageW(window, WM_HTMLCOMMAND, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&record));
+    CoreTest::Pump();
   }
+  static void Press(CMeetSharePage& page, const wchar_t* id) { Send(page.m_hWnd, id, HTMLCMD_BUTTON_CLICK); }
   static void Drag(HWND window, POINT from, POINT to) {
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     for (int step = 1; step <= 8; ++step) {
@@ -75,15 +78,6 @@ class ShareAcrossClients : public Fixture {
     if (!ftp_->Running() || !web_->Running()) return std::string();
     web_->ServeFolder(folder);
     return host;
-  }
-  // A command of the control's page, as the presenter's click on it sends it.
-  static void Command(CMeetShareBaseCtrl& control, const wchar_t* id) {
-    HtmlCommandRecord record{};
-    record.window = control.m_hWnd;
-    record.code = HTMLCMD_COMMAND;
-    wcsncpy(record.id, id, HTML_COMMAND_ID_LENGTH - 1);
-    SendMessageW(control.m_hWnd, WM_HTMLCOMMAND, HTMLCMD_COMMAND, reinterpret_cast<LPARAM>(&record));
-    CoreTest::Pump();
   }
   static std::string Info(CMeetShareBaseCtrl& control) {
     char* text = nullptr;
@@ -179,7 +173,7 @@ TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosi
   ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
   const std::string url = Platform::WideToUtf8(own->FileUrl());
   EXPECT_EQ(url.rfind("http://" + host + "/uploaddatadir/", 0), 0u) << url;
-  Command(*own, L"CMD_PLAY");
+  Send(own->m_hWnd, L"CMD_PLAY", HTMLCMD_COMMAND);
   ASSERT_TRUE(PumpUntil([&] { return Info(*own).find("current_position=\"2\"") != std::string::npos; }))
       << "the chairman's medium plays: " << Info(*own);
   const std::string page = std::to_string(own->PageId());
@@ -189,7 +183,7 @@ TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosi
            lines[0].find("current_position=\"0\"") == std::string::npos &&
            lines[0].find("current_position=") != std::string::npos;
   })) << "the medium plays on the member's page";
-  Command(*own, L"CMD_PAUSE");
+  Send(own->m_hWnd, L"CMD_PAUSE", HTMLCMD_COMMAND);
 
   const std::string info = Info(*own);
   const std::string at = info.substr(info.find("current_position="));
@@ -247,11 +241,7 @@ TEST_F(WebAcrossClients, TheChairmansNavigationReachesTheMembersBrowserAndAddres
   htmlayout::dom::element box = own->GetRootElement().find_first("[id='CTRL_URL']");
   ASSERT_TRUE(box.is_valid());
   box.set_value(json::value(Platform::Utf8ToWide(web.Url("/next.htm").substr(7)).c_str()));
-  HtmlCommandRecord go{};
-  go.window = own->m_hWnd;
-  go.code = HTMLCMD_BUTTON_CLICK;
-  wcsncpy(go.id, L"BTN_GO", HTML_COMMAND_ID_LENGTH - 1);
-  SendMessageW(own->m_hWnd, WM_HTMLCOMMAND, HTMLCMD_BUTTON_CLICK, reinterpret_cast<LPARAM>(&go));
+  Send(own->m_hWnd, L"BTN_GO", HTMLCMD_BUTTON_CLICK);
   EXPECT_TRUE(follows(web.Url("/next.htm"))) << "the member's browser and address bar follow";
 }
 
