@@ -34,8 +34,9 @@ bool CTask_GetFile::Init(HWND notify, int value1, int value2, int value3, const 
   SetCaller(notify, value1, value2, value3);
   FileUrl parsed;
   if (!ParseFileUrl(url, parsed)) return false;
-  ftpUrl_ = L"ftp://" + parsed.host + parsed.path;
-  httpUrl_ = L"http://" + parsed.host + parsed.path;
+  // A port in the address is the file server's, where it answers both.
+  ftpUrl_ = FileServerForm(parsed, L"ftp");
+  httpUrl_ = FileServerForm(parsed, L"http");
   return true;
 }
 

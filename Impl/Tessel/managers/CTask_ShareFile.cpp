@@ -8,6 +8,7 @@
 #include "Platform/kernel/Processes.h"
 #include "Platform/kernel/Sync.h"
 #include "Tessel/core/Tools.h"
+#include "Tessel/managers/FileUrls.h"
 #include "Tessel/meeting/FilePacking.h"
 #include "Tessel/meeting/FtpTransfer.h"
 
@@ -154,10 +155,9 @@ int CTask_ShareFile::Upload() {
   }
   PostStage(kStageUpload, 0);
   const std::wstring url = FtpUploadFile(fileServer_.c_str(), upload.c_str(), &CSharePageTask::ProgressCallback, this);
-  std::wstring host, path, scheme;
-  WORD port = 0;
-  if (url.empty() || !SplitUrl(url.c_str(), host, path, port, scheme)) return kUploadFailed;
-  sharedUrl_ = protocol_ + L"://" + host + path;
+  FileUrl uploaded;
+  if (url.empty() || !ParseFileUrl(url, uploaded)) return kUploadFailed;
+  sharedUrl_ = FileServerForm(uploaded, protocol_);
   return 0;
 }
 

@@ -37,9 +37,11 @@ std::wstring FormatUrl(const FileUrl& url) {
 std::wstring WebFormOfUrl(const std::wstring& text) {
   FileUrl url;
   if (!ParseFileUrl(text, url)) return std::wstring();
-  if (url.scheme == L"ftp") {
-    url.scheme = L"http";
-    if (url.port == kFtpPort) url.portWritten = false;
-  }
+  return url.scheme == L"ftp" ? FileServerForm(url, L"http") : FormatUrl(url);
+}
+
+std::wstring FileServerForm(FileUrl url, const std::wstring& scheme) {
+  url.scheme = scheme;
+  if (url.port == kFtpPort) url.portWritten = false;
   return FormatUrl(url);
 }

@@ -21,4 +21,7 @@ bool ParseFileUrl(const std::wstring& text, FileUrl& url);
 // not) the web's own; the host, any other port and the path, in its case, stay. Empty when the
 // address is not one to fetch.
 std::wstring WebFormOfUrl(const std::wstring& text);
+// The file server's file under `scheme`: the server's port is written unless it is FTP's standard
+// one, so an address of a server on port 21 stays as members' clients have always read it.
+std::wstring FileServerForm(FileUrl url, const std::wstring& scheme);
 std::wstring FormatUrl(const FileUrl& url);

@@ -201,11 +201,12 @@ bool AllOf(const std::string& text, const char* allowed) {
 }  // namespace
 
 // "<protocol>://127.0.0.1/uploaddatadir/<date, 10 of 0-9 and ->/<36 of 0-9, A-F and ->.<word>"
-std::pair<std::string, std::string> FileTaskTest::Match(const std::wstring& url) {
+std::pair<std::string, std::string> FileTaskTest::Match(const std::wstring& url) const {
   const std::string text = N(url);
-  const size_t scheme = text.find("://127.0.0.1/uploaddatadir/");
+  const std::string server = "://" + ftp_.Host();
+  const size_t scheme = text.find(server + "/uploaddatadir/");
   if (scheme == std::string::npos || scheme == 0 || !AllOf(text.substr(0, scheme), kWordCharacters)) return {};
-  const std::string path = text.substr(scheme + 12);
+  const std::string path = text.substr(scheme + server.size());
   const size_t dot = path.find('.', 26);
   if (path.size() < 26 + 36 || path[25] != '/' || dot != 26 + 36) return {};
   if (!AllOf(path.substr(15, 10), "0123456789-") || !AllOf(path.substr(26, 36), "0123456789ABCDEF-") ||

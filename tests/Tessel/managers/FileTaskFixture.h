@@ -60,11 +60,11 @@ class FileTaskTest : public ::testing::Test {
   // Shares the file (the share type and the caller's values 11 and 33) and waits for its one
   // result.
   Seen Share(int shareType, const std::string& file, int pollLimit = 1024);
-  // The file behind a shared address ("<protocol>://127.0.0.1/uploaddatadir/...") on the server,
-  // unpacked when it is packed; "?" when there is none.
+  // The file behind a shared address ("<protocol>://127.0.0.1:<port>/uploaddatadir/...", the FTP
+  // server's port) on the server, unpacked when it is packed; "?" when there is none.
   std::string Uploaded(const Seen& page, bool packed = true);
   // The address's protocol and its path on the server, both empty when it is no shared address.
-  static std::pair<std::string, std::string> Match(const std::wstring& url);
+  std::pair<std::string, std::string> Match(const std::wstring& url) const;
 
   HWND window_ = nullptr;
   std::vector<Seen> seen_;

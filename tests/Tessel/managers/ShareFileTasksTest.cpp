@@ -176,6 +176,29 @@ TEST_F(ShareFileTasks, AFetchedPackIsUnpacked) {
   EXPECT_EQ(Of(kStage).back().percent, 100);
 }
 
+// The test's file server answers on a port of its own: a member fetches the shared file there.
+TEST_F(ShareFileTasks, ASharedFileIsFetchedFromTheFileServersPort) {
+  const Seen shared = Share(7, UserFile("worksheet.pdf", "sheet"));
+  ASSERT_EQ(shared.code, 0);
+  ASSERT_EQ(Match(shared.url).first, "http") << N(shared.url);
+  seen_.clear();
+  GetTask* task = new GetTask();
+  ASSERT_TRUE(task->Init(window_, 4, 5, 6, shared.url));
+  task->Execute(0);
+  ASSERT_TRUE(PumpUntil([&] { return Has(kSharePage); }));
+  const Seen fetched = Of(kSharePage)[0];
+  EXPECT_EQ(fetched.code, 0);
+  EXPECT_EQ(TestEnv::ReadFile(N(fetched.path)), "sheet");
+  EXPECT_EQ(fetched.url, shared.url);
+
+  // A server on FTP's standard port is named without it, as members' clients expect.
+  if (!StandardPortServer()) GTEST_SKIP() << "port 21 can be bound only in a private network namespace";
+  SetConfig(L"domain", L"file", W(host_ + ":21").c_str());
+  seen_.clear();
+  const Seen standard = Share(7, UserFile("notes.pdf", "notes"));
+  EXPECT_EQ(N(standard.url).rfind("http://" + host_ + "/uploaddatadir/", 0), 0u) << N(standard.url);
+}
+
 TEST_F(ShareFileTasks, APackNamingAFileOutsideItsFolderIsRefusedAndDeleted) {
   const std::string name = "../escaped.txt";
   std::string pack(4, '\0');

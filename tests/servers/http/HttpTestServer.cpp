@@ -288,21 +288,26 @@ void Server::Impl::Trickle(Stream& stream, const Response& response) {
   }
 }
 
-Server::Server() : impl_(new Impl) {
-  impl_->acceptor.open(tcp::v4());
-  impl_->acceptor.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  impl_->acceptor.listen();
-  port_ = impl_->acceptor.local_endpoint().port();
-  impl_->acceptThread = std::thread([this] { impl_->AcceptLoop(); });
-}
+Server::Server() : impl_(new Impl) { Listen(0); }
+
+Server::Server(const std::string& host, unsigned short port) : impl_(new Impl), host_(host) { Listen(port); }
 
 Server::Server(const std::string& certificateFile, const std::string& keyFile) : impl_(new Impl) {
   impl_->tls.reset(new asio::ssl::context(asio::ssl::context::tls_server));
   impl_->tls->use_certificate_chain_file(certificateFile);
   impl_->tls->use_private_key_file(keyFile, asio::ssl::context::pem);
+  Listen(0);
+}
+
+void Server::Listen(unsigned short port) {
+  boost::system::error_code failed;
   impl_->acceptor.open(tcp::v4());
-  impl_->acceptor.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  impl_->acceptor.listen();
+  impl_->acceptor.bind(tcp::endpoint(asio::ip::make_address(host_), port), failed);
+  if (!failed) impl_->acceptor.listen(asio::socket_base::max_listen_connections, failed);
+  if (failed) {
+    impl_->acceptor.close(failed);
+    return;
+  }
   port_ = impl_->acceptor.local_endpoint().port();
   impl_->acceptThread = std::thread([this] { impl_->AcceptLoop(); });
 }
@@ -317,15 +322,17 @@ Server::~Server() {
   }
   impl_->stopped.notify_all();
   // A connection to ourselves releases the blocked accept, which then sees the stop.
-  tcp::socket poke(impl_->io);
-  poke.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), ignored);
-  impl_->acceptThread.join();
+  if (impl_->acceptThread.joinable()) {
+    tcp::socket poke(impl_->io);
+    poke.connect(tcp::endpoint(asio::ip::make_address(host_), port_), ignored);
+    impl_->acceptThread.join();
+  }
   impl_->acceptor.close(ignored);
   for (auto& connection : impl_->connections) connection.join();
 }
 
 std::string Server::Url(const std::string& path) const {
-  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+  return std::string(impl_->tls ? "https" : "http") + "://" + host_ + ":" + std::to_string(port_) + path;
 }
 
 void Server::SetRoute(const std::string& path, const Response& response) {

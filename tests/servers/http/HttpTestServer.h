@@ -50,14 +50,18 @@ class Server {
 
   // Plain HTTP.
   Server();
+  // Plain HTTP at that address (not running when it cannot be bound, as the standard port outside a
+  // private network namespace).
+  Server(const std::string& host, unsigned short port);
   // HTTPS with a PEM certificate (chain) and key.
   Server(const std::string& certificateFile, const std::string& keyFile);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
+  bool Running() const { return port_ != 0; }
   unsigned short Port() const { return port_; }
-  // "http://127.0.0.1:<port><path>" (https for a TLS server).
+  // "http://<host>:<port><path>" (https for a TLS server).
   std::string Url(const std::string& path) const;
   void SetRoute(const std::string& path, const Response& response);
   void SetHandler(const std::string& path, Handler handler);
@@ -71,7 +75,10 @@ class Server {
 
  private:
   struct Impl;
+  void Listen(unsigned short port);
+
   std::unique_ptr<Impl> impl_;
+  std::string host_ = "127.0.0.1";
   unsigned short port_ = 0;
 };
 

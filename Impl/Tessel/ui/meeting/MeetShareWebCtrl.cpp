@@ -67,10 +67,18 @@ LRESULT CMeetShareWebCtrl::OnDestoryPage() {
   return 0;
 }
 
+// The page info a share page hands over before the page exists waits in the plug-in: it is applied
+// once the page is there, after the page's own address, so that the presenter's latest address wins
+// over the listed one and a page listed without one still opens the presenter's.
 HWND CMeetShareWebCtrl::CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring&,
                                    const std::wstring& fileUrl) {
   const HWND page = CreatePluginPage(pageId, type, creator);
-  if (page && plugin_) plugin_->OpenURL(fileUrl.c_str());
+  if (!page || !plugin_) return page;
+  const bool typed = Presenting() && fileUrl.find_first_not_of(L" \t\r\n") != std::wstring::npos;
+  // A listed address came from the meeting: like page info, only a web page is opened.
+  const std::wstring address = typed ? AddressRule(fileUrl) : fileUrl;
+  if (IsWebAddress(address)) plugin_->OpenURL(address.c_str());
+  plugin_->ParsePageInfo("");
   return page;
 }
 

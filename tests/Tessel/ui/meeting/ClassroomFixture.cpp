@@ -32,7 +32,8 @@ void Fixture::TearDown() {
   MainWindowTest::Fixture::TearDown();
 }
 
-int Fixture::AddMeeting(int kind, const std::wstring& masters, const std::wstring& members) {
+int Fixture::AddMeeting(int kind, const std::wstring& masters, const std::wstring& members,
+                        const std::wstring& fileServer) {
   const bool own = kind == MEET::CMeetClient::kPrivateMeeting;
   const auto text = [](const Netlib::SocketAddress& a) { return Platform::Utf8ToWide(a.ToString()); };
   TestServers::DirectoryMeeting meeting;
@@ -44,7 +45,7 @@ int Fixture::AddMeeting(int kind, const std::wstring& masters, const std::wstrin
       L"<R><Entry mcu_addr=\"" + text(own ? meetingServer_.McuAddress() : meetingServer_.McuNetwireAddress()) +
       L"\" audio_addr=\"" + text(own ? meetingServer_.AudioAddress() : meetingServer_.AudioNetwireAddress()) +
       L"\" video_addr=\"" + text(own ? meetingServer_.VideoAddress() : meetingServer_.VideoNetwireAddress()) +
-      L"\"/></R>";
+      L"\"" + (fileServer.empty() ? std::wstring() : L" file_server=\"" + fileServer + L"\"") + L"/></R>";
   return directory_.AddMeeting(meeting);
 }
 

@@ -19,8 +19,10 @@ class Fixture : public MainWindowTest::Fixture {
   void SetUp() override;
   void TearDown() override;
 
-  // A meeting of that kind at the meeting server, "|"-separated lists of masters and members.
-  int AddMeeting(int kind, const std::wstring& masters, const std::wstring& members = L"");
+  // A meeting of that kind at the meeting server, "|"-separated lists of masters and members, and
+  // the "host:port" of its file server when it has one.
+  int AddMeeting(int kind, const std::wstring& masters, const std::wstring& members = L"",
+                 const std::wstring& fileServer = L"");
   // Joins as the user does: the main window's meeting-number dialog, the number typed and OK'd.
   // The meeting window, null when none opened.
   HWND JoinFromDialog(int meetingId);

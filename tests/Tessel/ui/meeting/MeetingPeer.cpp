@@ -18,6 +18,10 @@
 //                            canvas shows at its centre
 //   boardpages               "<id>" per page of the window's whiteboard page, in order
 //   boardxml <page>          that whiteboard page's text as its plug-in describes it, one line
+//   docpages                 "<id> <type> <shown 0|1> <file bytes>" per page of the window's document
+//                            page: shown once its file is in place and its plug-in's page is there
+//   pageinfo <page>          that document page's info as its plug-in describes it, one line
+//   field <page> <id>        the value of that document page's element, one line
 //   leave                    close the meeting window                                  -> "ok"
 //   ask <text>               types the question into the questions page and sends it   -> "ok"
 //   favour                   clicks the favour button of every question of the page    -> "<clicked>"
@@ -27,7 +31,9 @@
 //   quit                     log off and end
 //
 // Usage: MeetingPeer <program folder> <directory address> <account> <password>
+// With TESSEL_PEER_DISPLAY set it shows its windows on that X screen.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -35,6 +41,7 @@
 #include <tinyxml.h>
 
 #include "Common/ConfigMgr.h"
+#include "Common/Paths.h"
 #include "Platform/htmlayout/Drivers.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/media/CameraSources.h"
@@ -199,6 +206,35 @@ void BoardPages(CMeetView& view) {
   for (const auto& page : pages) Answer(std::to_string(page.first));
 }
 
+void DocPageInfo(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  args >> id;
+  CMeetShareBaseCtrl* control = view.DocSharePage().FindPageCtrl(id);
+  char* text = nullptr;
+  if (!control || control->AllocPageInfo(&text) == 0 || !text) return;
+  Answer(text);
+  control->FreePageInfo(text);
+}
+
+void DocField(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  std::string element;
+  args >> id >> element;
+  CMeetShareBaseCtrl* control = view.DocSharePage().FindPageCtrl(id);
+  if (control) Answer(Platform::WideToUtf8(control->GetElementValue(Platform::Utf8ToWide(element).c_str())));
+}
+
+void DocPages(CMeetView& view) {
+  CMeetShareContainer::PageMap pages;
+  view.DocSharePage().GetPages(pages);
+  for (const auto& page : pages) {
+    const CMeetShareBaseCtrl& control = *page.second;
+    const bool shown = !control.Busy() && control.PageWindow() && control.IsReady();
+    Answer(std::to_string(page.first) + " " + std::to_string(control.Type()) + " " + (shown ? "1" : "0") + " " +
+           std::to_string(GetFileLength(control.LocalPath().c_str())));
+  }
+}
+
 void BoardXml(CMeetView& view, std::istringstream& args) {
   ULONG id = 0;
   args >> id;
@@ -266,6 +302,12 @@ bool Run(const std::string& line) {
     Answer(accepted ? "ok" : "none");
   } else if (verb == "boardpages" && view) {
     BoardPages(*view);
+  } else if (verb == "docpages" && view) {
+    DocPages(*view);
+  } else if (verb == "pageinfo" && view) {
+    DocPageInfo(*view, args);
+  } else if (verb == "field" && view) {
+    DocField(*view, args);
   } else if (verb == "boardxml" && view) {
     BoardXml(*view, args);
   } else if (verb == "leave") {
@@ -287,6 +329,8 @@ int main(int argc, char** argv) {
   PeerClient::Peer peer;
   // This member listens until told to speak: its microphone is silent, its speakers recorded.
   peer.prepare = [] {
+    // A test that shows both clients' browsers hands this member its own screen.
+    if (const char* screen = std::getenv("TESSEL_PEER_DISPLAY")) setenv("DISPLAY", screen, 1);
     Platform::SetWaveInSources({Platform::MakeGeneratedWaveInSource(Platform::GeneratedSignal::Silence)});
     Platform::SetWaveOutSink(g_played);
   };

@@ -1,18 +1,31 @@
 // Shared pages between two members, end to end through the meeting test server: the teacher's
-// whiteboard page and what is drawn on it reach the other member's whiteboard.
+// whiteboard page and what is drawn on it reach the other member's whiteboard, and a picture she
+// shares goes up to the meeting's file server and reaches the other member's document page, and a
+// medium she shares plays on the other member's page where hers plays, and the member's browser
+// follows where she navigates a shared web page.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "ClassroomFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
+#include "servers/ftp/FtpTestServer.h"
+#include "servers/http/HttpTestServer.h"
+#include "support/MediaClips.h"
+#include "support/VirtualScreen.h"
+#include "support/TestSupport.h"
 #include <tinyxml.h>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
+#include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
 namespace ClassroomTest {
 namespace {
@@ -22,8 +35,8 @@ using CoreTest::PumpUntil;
 class ShareAcrossClients : public Fixture {
  protected:
   // Ann teaches (she has the chair, the class draws), Bob joined as a member.
-  int StartClass() {
-    const int id = AddMeeting(5, std::to_wstring(annId_), std::to_wstring(bobId_));
+  int StartClass(const std::wstring& fileServer = L"") {
+    const int id = AddMeeting(5, std::to_wstring(annId_), std::to_wstring(bobId_), fileServer);
     EXPECT_TRUE(JoinFromDialog(id));
     EXPECT_TRUE(PumpUntil([&] { return Meeting(id).Joined(); }));
     EXPECT_EQ(Bob().Ask("join " + std::to_string(id) + " " + std::to_string(annId_)), std::vector<std::string>{"ok"});
@@ -34,13 +47,16 @@ class ShareAcrossClients : public Fixture {
     }));
     return id;
   }
-  static void Press(CMeetSharePage& page, const wchar_t* id) {
+  // An HTML command of the window's page, as a click on its element sends it.
+  static void Send(HWND window, const wchar_t* id, int code) {
     HtmlCommandRecord record{};
-    record.window = page.m_hWnd;
-    record.code = HTMLCMD_BUTTON_CLICK;
+    record.window = window;
+    record.code = code;
     wcsncpy(record.id, id, HTML_COMMAND_ID_LENGTH - 1);
-    SendMessageW(page.m_hWnd, WM_HTMLCOMMAND, HTMLCMD_BUTTON_CLICK, reinterpret_cast<LPARAM>(&record));
+    SendMessageW(window, WM_HTMLCOMMAND, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&record));
+    CoreTest::Pump();
   }
+  static void Press(CMeetSharePage& page, const wchar_t* id) { Send(page.m_hWnd, id, HTMLCMD_BUTTON_CLICK); }
   static void Drag(HWND window, POINT from, POINT to) {
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     for (int step = 1; step <= 8; ++step) {
@@ -48,6 +64,27 @@ class ShareAcrossClients : public Fixture {
                    MAKELPARAM(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8));
     }
     SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  }
+  // The meeting's file servers as members' clients know them: FTP and the web on their standard
+  // ports of a loopback address of the test's own, which only a private network namespace lets a
+  // test bind; the address, empty when there is none.
+  std::string StandardFileServers() {
+    const std::string folder = TestEnv::Root() + "/standard";
+    TestEnv::WriteFile(folder + "/.keep", "");
+    const unsigned pid = static_cast<unsigned>(getpid());
+    const std::string host = "127." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string(pid & 0xFF) + ".1";
+    ftp_ = std::make_unique<TestFtp::Server>(folder, host, 21);
+    web_ = std::make_unique<TestHttp::Server>(host, 80);
+    if (!ftp_->Running() || !web_->Running()) return std::string();
+    web_->ServeFolder(folder);
+    return host;
+  }
+  static std::string Info(CMeetShareBaseCtrl& control) {
+    char* text = nullptr;
+    if (control.AllocPageInfo(&text) == 0 || !text) return std::string();
+    const std::string info = text;
+    control.FreePageInfo(text);
+    return info;
   }
   // The drawn objects' types in a page's text, in order.
   static std::vector<std::string> Objects(const std::string& page) {
@@ -58,6 +95,9 @@ class ShareAcrossClients : public Fixture {
     }
     return types;
   }
+
+  std::unique_ptr<TestFtp::Server> ftp_;
+  std::unique_ptr<TestHttp::Server> web_;
 };
 
 TEST_F(ShareAcrossClients, ABlankWhiteboardPageAndARectangleDrawnOnItReachTheMember) {
@@ -86,6 +126,123 @@ TEST_F(ShareAcrossClients, ABlankWhiteboardPageAndARectangleDrawnOnItReachTheMem
   EXPECT_TRUE(Bob().AskUntil("boardxml " + std::to_string(page), [&](const std::vector<std::string>& lines) {
     return lines.size() == 1 && Objects(lines[0]) == drawn;
   })) << "the member's page holds the rectangle";
+}
+
+// The file server answers on a port of its own, which the shared address carries to the member.
+TEST_F(ShareAcrossClients, APictureTheChairmanSharesIsFetchedFromTheFileServerAndShownByTheMember) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  const std::string folder = TestEnv::Root() + "/fileserver";
+  TestEnv::WriteFile(folder + "/.keep", "");
+  TestFtp::Server files(folder);
+  ASSERT_TRUE(files.Running());
+  const int id = StartClass(Platform::Utf8ToWide(files.Host()));
+  // A red picture of 4 x 4 pixels.
+  const std::string png(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04\x08\x02"
+      "\x00\x00\x00\x26\x93\x09\x29\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\xc4"
+      "\x71\x00\xae\x93\x0f\xf1\xd0\x5f\x23\x9e\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+      73);
+  const std::string picture = TestEnv::Root() + "/pictures/red.png";
+  TestEnv::WriteFile(picture, png);
+
+  CMeetShareBaseCtrl* own = Meeting(id).DocSharePage().ShareImageFile(Platform::Utf8ToWide(picture));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
+  const std::string url = Platform::WideToUtf8(own->FileUrl());
+  EXPECT_EQ(url.rfind("http://" + files.Host() + "/uploaddatadir/", 0), 0u) << url;
+  const std::string page = std::to_string(own->PageId());
+  EXPECT_TRUE(Bob().AskUntil("docpages", [&](const std::vector<std::string>& lines) {
+    return lines == std::vector<std::string>{page + " 4 1 " + std::to_string(png.size())};
+  })) << "the member fetched the picture and shows its page";
+}
+
+// The chairman's medium goes up to the file server; the member's page loads it from the web
+// server and stands where the chairman paused it.
+TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosition) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  const std::string host = StandardFileServers();
+  if (host.empty()) GTEST_SKIP() << "the standard ports can be bound only in a private network namespace";
+  const std::string clip = TestEnv::MediaClip();
+  ASSERT_FALSE(clip.empty()) << "ffmpeg made no clip";
+  const int id = StartClass(Platform::Utf8ToWide(host));
+  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
+  auto* own = dynamic_cast<CMeetSharePlayerCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kMedia,
+                                                              static_cast<ULONG>(annId_), Platform::Utf8ToWide(clip),
+                                                              L"", std::string()));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
+  const std::string url = Platform::WideToUtf8(own->FileUrl());
+  EXPECT_EQ(url.rfind("http://" + host + "/uploaddatadir/", 0), 0u) << url;
+  Send(own->m_hWnd, L"CMD_PLAY", HTMLCMD_COMMAND);
+  ASSERT_TRUE(PumpUntil([&] { return Info(*own).find("current_position=\"2\"") != std::string::npos; }))
+      << "the chairman's medium plays: " << Info(*own);
+  const std::string page = std::to_string(own->PageId());
+  // The member's clip runs on its own: its position moves on from where the chairman started.
+  EXPECT_TRUE(Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+    return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos &&
+           lines[0].find("current_position=\"0\"") == std::string::npos &&
+           lines[0].find("current_position=") != std::string::npos;
+  })) << "the medium plays on the member's page";
+  Send(own->m_hWnd, L"CMD_PAUSE", HTMLCMD_COMMAND);
+
+  const std::string info = Info(*own);
+  const std::string at = info.substr(info.find("current_position="));
+  ASSERT_NE(info.find("url=\"" + url + "\""), std::string::npos) << info;
+  EXPECT_TRUE(Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+    return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos &&
+           lines[0].find(at.substr(0, at.find(' '))) != std::string::npos;
+  })) << "the member's page stands at the chairman's " << at;
+}
+
+// Both clients' browsers on the process's own X screen, which the member's process takes over
+// from this one's environment.
+class WebAcrossClients : public ShareAcrossClients {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!TestEnv::UseVirtualScreen(&why)) GTEST_SKIP() << "no virtual screen: " << why;
+    // WebKit's sandbox cannot set itself up for the superuser.
+    if (geteuid() == 0) setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    setenv("TESSEL_PEER_DISPLAY", getenv("DISPLAY"), 1);
+    ShareAcrossClients::SetUp();
+  }
+  static TestHttp::Response Page(const std::string& text) {
+    TestHttp::Response page;
+    page.headers.emplace_back("Content-Type", "text/html");
+    page.body = "<html><body>" + text + "</body></html>";
+    return page;
+  }
+};
+
+TEST_F(WebAcrossClients, TheChairmansNavigationReachesTheMembersBrowserAndAddressBar) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  TestHttp::Server web;
+  web.SetRoute("/start.htm", Page("start"));
+  web.SetRoute("/next.htm", Page("next"));
+  const int id = StartClass();
+  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
+  auto* own = dynamic_cast<CMeetShareWebCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kWeb,
+                                                           static_cast<ULONG>(annId_), L"",
+                                                           Platform::Utf8ToWide(web.Url("/start.htm")), std::string()));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return own->PageWindow() != nullptr; })) << "the chairman's browser shows";
+  const std::string page = std::to_string(own->PageId());
+  const auto follows = [&](const std::string& url) {
+    return Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+      return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos;
+    }) && Bob().AskUntil("field " + page + " CTRL_URL", [&](const std::vector<std::string>& lines) {
+      return lines == std::vector<std::string>{url};
+    });
+  };
+  EXPECT_TRUE(follows(web.Url("/start.htm"))) << "the member opens the shared page";
+
+  // The chairman types the next address without its scheme and goes there.
+  htmlayout::dom::element box = own->GetRootElement().find_first("[id='CTRL_URL']");
+  ASSERT_TRUE(box.is_valid());
+  box.set_value(json::value(Platform::Utf8ToWide(web.Url("/next.htm").substr(7)).c_str()));
+  Send(own->m_hWnd, L"BTN_GO", HTMLCMD_BUTTON_CLICK);
+  EXPECT_TRUE(follows(web.Url("/next.htm"))) << "the member's browser and address bar follow";
 }
 
 }  // namespace

@@ -139,6 +139,52 @@ TEST_F(WebShareCtrlScreen, ASnapshotNamedByAGuidReachesTheSharePageAsAnImageFile
   EXPECT_EQ(ShareFixture::Body(control, "snapshot"), L"true");
 }
 
+// A share page makes the control and hands it the listed page info before the control's window and
+// its browser exist; the page then opens on the listed address, the page info applied after it.
+TEST_F(WebShareCtrlScreen, PageInfoGivenBeforeThePageExistsIsAppliedWhenItOpens) {
+  Serve("/start.htm", "<html><body>start</body></html>");
+  Serve("/next.htm", "<html><body>next</body></html>");
+  const std::string start = Url("/start.htm"), next = Url("/next.htm");
+  struct Case {
+    const char* name;
+    ULONG host;
+    std::string listed;  // the control's own address
+    std::string info;    // the page info's address, none when empty
+    std::string shown;
+  } const cases[] = {
+      {"listed without an address", 0, "", start, start},
+      {"the presenter's later address", 0, start, next, next},
+      {"a file of this computer", 0, "file:///etc/passwd", "", ""},
+      {"the presenter's own text without a scheme", kSelf, start.substr(7), "", start},
+  };
+  ULONG id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShareCtrlParams params;
+    params.pageId = ++id;
+    params.shareType = CMeetShareBaseCtrl::kWeb;
+    params.creator = kTeacher;
+    params.hostId = c.host;
+    params.fileUrl = Utf8ToWide(c.listed);
+    params.container = &container;
+    auto* control = dynamic_cast<CMeetShareWebCtrl*>(container.CreatePageCtrl(params));
+    ASSERT_NE(control, nullptr);
+    if (!c.info.empty()) {
+      const std::string info = "<page id=\"" + std::to_string(id) + "\" type=\"3\" creator=\"7\" status=\"1\"><content url=\"" +
+                               c.info + "\" /></page>";
+      control->ParsePageInfo(info.c_str(), static_cast<int>(info.size()));
+    }
+    control->Create(top, RECT{0, 0, 600, 400}, nullptr, WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(control->PageWindow(), nullptr);
+    const std::wstring shown = c.shown.empty() ? L"http://" : Utf8ToWide(c.shown);
+    EXPECT_TRUE(PumpUntil([&] { return Address(*control) == shown; })) << Platform::WideToUtf8(Address(*control));
+    char* text = nullptr;
+    ASSERT_GT(control->AllocPageInfo(&text), 0u);
+    EXPECT_NE(std::string(text).find("url=\"" + c.shown + "\""), std::string::npos) << text;
+    control->FreePageInfo(text);
+  }
+}
+
 TEST(WebShareCtrlAddress, TextWithoutAWebSchemeGetsHttpInFront) {
   struct Case {
     const wchar_t* typed;
