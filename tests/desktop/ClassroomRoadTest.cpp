@@ -146,7 +146,8 @@ TEST_F(ClassroomRoad, TheMemberIsHeardOnlyAfterTheChairmanHandsTheMicrophoneAndA
   for (int i = 0; i < 300 && !(heard >= kToneHz - 10 && heard <= kToneHz + 10); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const PlayedFile after = ReadPlayed(played);
-    if (after.samples.size() > before.samples.size()) heard = StrongestAt(after, after.samples.size());
+    // Only sound played after the grant counts.
+    if (after.samples.size() >= before.samples.size() + after.rate / 5) heard = StrongestAt(after, after.samples.size());
   }
   EXPECT_NEAR(heard, kToneHz, 10) << "the strongest sound Ann's program played after the grant";
   Snap("class-3-bob-speaks");
