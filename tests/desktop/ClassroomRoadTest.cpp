@@ -91,11 +91,10 @@ class ClassroomRoad : public Desktop::RoadFixture {
     meetingId_ = line.substr(line.find("meeting ") + 8);
   }
 
-  // The main menu's "Meetings", "Join a meeting...", the number typed and "Join" clicked;
+  // The main window's "Meetings" button, "Join a meeting...", the number typed and "Join" clicked;
   // the meeting window lists the person.
   void Join(pid_t pid, int self) {
-    ASSERT_TRUE(screen_->ClickOn(pid, "#CMD_MAIN"));
-    ASSERT_TRUE(screen_->ClickOn(pid, "#MENUITEM_CONF")) << "the main menu's meetings";
+    ASSERT_TRUE(screen_->ClickOn(pid, "#BTN_MEETINGS"));
     ASSERT_TRUE(screen_->ClickOn(pid, "#MENUITEM_JOINCONF")) << "the menu offers to join";
     ASSERT_TRUE(screen_->ClickOn(pid, "#MEETID")) << "the meeting-number dialog";
     Screen::Type(meetingId_);
