@@ -1,12 +1,10 @@
 // The desktop road as a person walks it: the real client programs of two users (a home each) on an
 // X screen of the test's own, against the directory and messenger test servers, driven only
 // through the X server (xdotool's clicks at the boxes the display's query gives, and key presses)
-// and checked by what the screen shows and what each client stored. Each step's screen is
-// written to TESSEL_DESKTOP_SHOTS (else the test's own folder), so a person can look at the road.
+// and checked by what the screen shows and what each client stored.
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,13 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopFixture.h"
 #include "Platform/ibpp/Ibpp.h"
 #include "Tessel/db/LocalDBSettings.h"
 #include "XDesktop.h"
 #include "servers/update/UpdateServer.h"
-#include "support/LineProgram.h"
 #include "support/TestSupport.h"
-#include "support/VirtualScreen.h"
 
 // Last: it brings Xlib, whose macros would rename what the headers above declare.
 #include "../Platform/notifyarea/TestTray.h"
@@ -33,22 +30,11 @@
 namespace {
 
 using Desktop::Box;
+using Desktop::kEndMs;
+using Desktop::kLineMs;
+using Desktop::Program;
 using Desktop::Screen;
 using Desktop::Shot;
-
-const char kPasswordMd5[] = "fe01ce2a7fbac8fafaed7c982a04e229";  // "demo"
-
-// A program started with changes to the environment; its standard output is read line by line.
-using Program = TestEnv::LineProgram;
-// How long a program's line or its end may take, only against hangs.
-const int kLineMs = 30000, kEndMs = 10000;
-
-std::string Field(const std::string& line, const std::string& key) {
-  const size_t at = line.find(key);
-  if (at == std::string::npos) return std::string();
-  const size_t start = at + key.size();
-  return line.substr(start, line.find(' ', start) - start);
-}
 
 // The messages a client's database holds with its peer, their texts in time order.
 std::vector<std::string> StoredTexts(const std::string& home, int user, int peer) {
@@ -126,88 +112,7 @@ int Count(const std::vector<std::string>& texts, const std::string& text) {
   return n;
 }
 
-class DesktopRoad : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!TestEnv::UseVirtualScreen(&why, "1280x800x24")) GTEST_SKIP() << why;
-    if (Desktop::Run({"xdotool", "version"}) != 0 || TestEnv::Output({"sh", "-c", "command -v xwd"}).empty()) {
-      GTEST_SKIP() << "xdotool and xwd are needed (the xdotool and x11-apps packages)";
-    }
-    screen_ = std::make_unique<Screen>();
-    ASSERT_TRUE(screen_->Open());
-    const char* shots = std::getenv("TESSEL_DESKTOP_SHOTS");
-    shots_ = shots && *shots ? shots : TestEnv::TestBinDir() + "/desktop/DesktopRoad";
-    Desktop::Run({"mkdir", "-p", shots_});
-    work_ = TestEnv::Root() + "/desktop";
-    Desktop::Run({"mkdir", "-p", work_});
-  }
-
-  void Snap(const std::string& name) {
-    last_ = Screen::Capture();
-    EXPECT_TRUE(last_.WritePng(shots_ + "/" + name + ".png")) << name;
-  }
-
-  // The messenger and directory test servers, "ann" (10001) and "bob" (10002) friends of each other.
-  void StartServers() {
-    const std::string servers = TestEnv::TestBinDir() + "/servers";
-    messenger_ = std::make_unique<Program>(std::vector<std::string>{servers + "/messenger/MessengerServer", "--relay-presence"},
-                                           std::vector<std::string>{}, false);
-    const std::string line = messenger_->LineWith("udp=", kLineMs);
-    ASSERT_FALSE(line.empty());
-    const std::string users = work_ + "/users.tsv";
-    TestEnv::WriteFile(users, std::string("ann\t") + kPasswordMd5 + "\tAnn Lee\tbob\nbob\t" + kPasswordMd5 +
-                                  "\tBob Ray\tann\n");
-    directory_ = std::make_unique<Program>(
-        std::vector<std::string>{servers + "/directory/DirectoryServer", "--users", users, "--entry",
-                                 "MSGR=" + Field(line, "udp=") + ",10000", "--entry", "TRAN=" + Field(line, "tcp=") + ",2"},
-        std::vector<std::string>{}, false);
-    const std::string listening = directory_->LineWith("listening on ", kLineMs);
-    ASSERT_FALSE(listening.empty());
-    root_ = listening.substr(listening.find("on ") + 3);
-  }
-
-  // A client of its own home, configured against the directory, started as a person starts it.
-  std::unique_ptr<Program> StartClient(const std::string& name) {
-    const std::string home = work_ + "/" + name;
-    TestEnv::WriteFile(home + "/Documents/Quarne/0/config/Default.cfg",
-                       "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Root>\n"
-                       "  <Section value=\"config\"><item key=\"firstrun\" value=\"false\" />"
-                       "<item key=\"savechatmsg\" value=\"true\" /></Section>\n"
-                       "  <Section value=\"domain\"><item key=\"root_0\" value=\"" + root_ + "\" /></Section>\n"
-                       "</Root>\n");
-    Desktop::Run({"mkdir", "-p", home + "/run"});
-    chmod((home + "/run").c_str(), 0700);
-    homes_.push_back(home);
-    return std::make_unique<Program>(std::vector<std::string>{TestEnv::BinDir() + "/Tessel"}, Environment(home), true);
-  }
-
-  static std::vector<std::string> Environment(const std::string& home) {
-    // As on a person's desktop: GTK reads the devices' own events (the test screen's setting for
-    // synthetic events made every key arrive twice).
-    return {"HOME=" + home, "XDG_DOCUMENTS_DIR=" + home + "/Documents", "XDG_RUNTIME_DIR=" + home + "/run",
-            "TESSEL_DISPLAY_QUERY=1", "-GDK_CORE_DEVICE_EVENTS", "-DBUS_SESSION_BUS_ADDRESS"};
-  }
-
-  // Types into the login window's fields and presses Enter; the main window shows the name.
-  void LogIn(pid_t pid, const std::string& account, const std::string& fullname) {
-    ASSERT_TRUE(screen_->ClickOn(pid, "#CTRL_USEREMAIL")) << account << "'s login window";
-    Screen::Type(account);
-    ASSERT_TRUE(screen_->ClickOn(pid, "#CTRL_USERPWD"));
-    Screen::Type("demo");
-    Screen::Key("Return");
-    Box alert;
-    EXPECT_TRUE(screen_->AwaitGone(pid, "#CTRL_USERPWD"))
-        << "the login window closes; it says: " << (screen_->Find(pid, "#alert", &alert) ? alert.text : "");
-    ASSERT_TRUE(screen_->AwaitText(pid, "#TEXT_FULLNAME", fullname)) << "the main window shows " << fullname;
-  }
-
-  std::unique_ptr<Screen> screen_;
-  std::unique_ptr<Program> messenger_, directory_;
-  std::string shots_, work_, root_;
-  std::vector<std::string> homes_;
-  Shot last_;
-};
+class DesktopRoad : public Desktop::RoadFixture {};
 
 TEST_F(DesktopRoad, TwoPeopleLogInChatBothWaysTheMainWindowHidesComesBackAndLogsOffFromItsMenu) {
   StartServers();

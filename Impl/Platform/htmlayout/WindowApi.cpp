@@ -153,6 +153,15 @@ void TrackModifiers(Engine* engine, UINT msg, WPARAM wParam) {
   }
 }
 
+// A press that gave an element of a child page the focus gives that page the keyboard, as a
+// control takes it on a click: else the keys went on to the window that held it before (the
+// top-level page), and an edit field of the child page took no typing.
+void TakeKeyboardOnPress(HWND hwnd, const Engine* engine, UINT msg) {
+  if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_LBUTTONDBLCLK) return;
+  if (!engine->focus() || GetFocus() == hwnd || !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) return;
+  SetFocus(hwnd);
+}
+
 }  // namespace
 
 Engine* EngineOf(HWND window) {
@@ -238,6 +247,7 @@ LRESULT HTMLayoutProcND(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, BOOL*
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
       handled = engine->OnMouse(msg, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? TRUE : FALSE;
+      Platform::Html::TakeKeyboardOnPress(hwnd, engine, msg);
       break;
     case WM_MOUSEWHEEL: {
       POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

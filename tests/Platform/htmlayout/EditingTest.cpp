@@ -250,6 +250,28 @@ TEST_F(HtmlEngineEditing, AReleaseAHandlerTookStillEndsTheSelecting) {
   edit.detach_event_handler(&taker);
 }
 
+// A page in a child window of the page that holds the keyboard: a press on its edit gives the child
+// the keyboard, so what is typed lands in that edit, not in the page that held it before.
+TEST_F(HtmlEngineEditing, APressOnAChildPagesEditGivesThatPageTheKeyboard) {
+  const char child[] = "<html><body><input type=\"text\" id=\"ASK\" value=\"\"></body></html>";
+  HWND page = CreateWindowExW(0, HTMLayoutClassNameW(), L"", WS_CHILD | WS_VISIBLE, 0, 200, 200, 60, host_.window,
+                              nullptr, nullptr, nullptr);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(HTMLayoutLoadHtml(page, reinterpret_cast<const BYTE*>(child), sizeof child - 1));
+  SetFocus(host_.window);
+  ASSERT_EQ(GetFocus(), host_.window);
+  const element ask = element::root_element(page).find_first("#ASK");
+  const RECT box = ask.get_location(ROOT_RELATIVE | CONTENT_BOX);
+  const POINT at{box.left + 2, (box.top + box.bottom) / 2};
+  SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(GetFocus(), page);
+  SendMessageW(GetFocus(), WM_CHAR, 'Q', 0);
+  EXPECT_EQ(ask.get_value().to_string(), L"Q");
+  EXPECT_EQ(host_.ById("NAME").get_value().to_string(), L"hello world");
+  DestroyWindow(page);
+}
+
 TEST_F(HtmlEngineEditing, APasswordNeverGivesItsTextAndAReadOnlyEditOnlySelects) {
   element password = Edit("PWD");
   Driver::PressKey(password, 'A', CONTROL_KEY_PRESSED);

@@ -11,11 +11,13 @@ using htmlayout::dom::element;
 
 namespace {
 
-// Where a press does not drag the window; every other point of the page does.
-const char* const kNoDragIds[] = {"BTN_OPTIONS",   "BTN_MINIMIZE",   "BTN_MAXIMIZE",  "BTN_CLOSE",  "CTRL_AVATAR",
+// Where a press does not drag the window; every other point of the page does. Each button and
+// command is one: a press that starts a drag never reaches the button (its menu stays shut).
+const char* const kNoDragIds[] = {"BTN_OPTIONS",   "BTN_MINIMIZE",   "BTN_MAXIMIZE",  "BTN_CLOSE",    "CTRL_AVATAR",
                                   "CTRL_TAB",      "BTN_STATUS",     "TEXT_FULLNAME", "BOX_PERSONMSG",
-                                  "BOX_APPS",      "BTN_ADDFRIEND",  "CMD_INFO",      "CMD_COURSE", "CMD_CLASSROOM",
-                                  "CMD_HOME",      "CMD_ADDFRIEND",  "CMD_MAIN"};
+                                  "BOX_APPS",      "BTN_ADDFRIEND",  "CMD_INFO",      "CMD_COURSE",   "CMD_CLASSROOM",
+                                  "CMD_HOME",      "CMD_ADDFRIEND",  "CMD_MAIN",      "BTN_MEETINGS", "BTN_CONTACTS",
+                                  "BTN_HELP",      "CMD_UCENTER",    "CMD_SEARCHFRIEND", "CMD_NEWS",  "CMD_OPTIONS"};
 
 // Menu items whose windows open elsewhere; the main window claims them.
 const wchar_t* const kOpenedElsewhere[] = {L"MENUITEM_SYSMSG", L"MENUITEM_TEST"};

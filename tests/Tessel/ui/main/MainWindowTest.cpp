@@ -47,6 +47,30 @@ TEST_F(MainWindow, ALoginOpensItWithTheUsersNameStatusAndCaption) {
 }
 
 // The tab strip lives in CTRL_TAB, and the contact panel with its trees on its first tab.
+// A press on a button or command of the page goes to it; one on the page's own background drags
+// the window (the view asks its frame to).
+TEST_F(MainWindow, EveryButtonTakesItsPressAndThePageAroundThemDragsTheWindow) {
+  LogInWithMainWindow();
+  const auto drags = [&](int x, int y) {
+    POINT screen{x, y};
+    ClientToScreen(View(), &screen);
+    SendMessageW(View(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    MSG posted{};
+    return TakePosted(Frame(), WM_NCLBUTTONDOWN, &posted);
+  };
+  int buttons = 0;
+  for (const htmlayout::dom::element& button : Root().find_all("button, .cmd")) {
+    const RECT box = button.get_location(ROOT_RELATIVE | BORDER_BOX);
+    if (box.right <= box.left || box.bottom <= box.top || !button.visible()) continue;
+    ++buttons;
+    EXPECT_FALSE(drags((box.left + box.right) / 2, (box.top + box.bottom) / 2)) << Platform::WideToUtf8(button.attribute("id"));
+  }
+  EXPECT_GT(buttons, 10);
+  const RECT bar = Find("bottom_bar").get_location(ROOT_RELATIVE | BORDER_BOX);
+  const RECT help = Find("BTN_HELP").get_location(ROOT_RELATIVE | BORDER_BOX);
+  EXPECT_TRUE(drags(help.right + 8, (bar.top + bar.bottom) / 2)) << "the bar beside its buttons";
+}
+
 TEST_F(MainWindow, ItHostsTheTabStripWithTheContactPanel) {
   LogInWithMainWindow();
   struct Seen {

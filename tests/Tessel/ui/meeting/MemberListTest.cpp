@@ -299,9 +299,10 @@ TEST_F(MemberList, TheCameraButtonOfARowGivesOrTakesTheMicrophoneForStaffAndTheC
     Join(kAnn, 0, {{kSelf, role}, {kAnn, 3}, {kBo, 1}, {kEva, 1}}, 2);
     Change(kAnn, 0, {kEva});
     Tick();
-    PageCommand("camera_4", HTMLCMD_BUTTON_CLICK);
-    PageCommand("camera_11", HTMLCMD_BUTTON_CLICK);
-    PageCommand("camera_7", HTMLCMD_BUTTON_CLICK);
+    // Clicked as a person clicks them: the row's button, not a command sent to the page.
+    for (const char* button : {"camera_4", "camera_11", "camera_7"}) {
+      ASSERT_TRUE(Platform::HtmlDriver::Click(PageFind(button))) << button;
+    }
     Settle();
     const bool staff = role == MeetRoles::kAssistant;
     ASSERT_EQ(Sent<TryforMicT<MeetData>>().size(), tries + (staff ? 1 : 0)) << "never for the chairman";
