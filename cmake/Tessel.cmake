@@ -55,12 +55,13 @@ endfunction()
 # A GoogleTest program with the project's test main; every test case becomes a CTest test named
 # Suite.Case, so `ctest -R '^Suite'` selects a suite. SERIAL runs its cases alone: for tests whose
 # protocol clock a pump moves on while real peers answer, which a loaded machine can outrun.
+# TIMEOUT gives its cases more than the 300 s each may take by default.
 #
 # With TESSEL_TEST_SUITES (a regular expression) set, a program none of whose suites it matches is
 # left out of the default build and out of CTest: a build for a few suites (the thread sanitizer's)
 # builds only their programs.
 function(tessel_test name)
-  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   tessel_test_wanted(wanted ${A_SOURCES})
   if(NOT wanted)
     add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
@@ -75,8 +76,12 @@ function(tessel_test name)
   if(A_SERIAL)
     set(serial TRUE)
   endif()
+  set(timeout 300)
+  if(A_TIMEOUT)
+    set(timeout ${A_TIMEOUT})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 RUN_SERIAL ${serial})
+    PROPERTIES TIMEOUT ${timeout} RUN_SERIAL ${serial})
 endfunction()
 
 # tessel_test_program(<name> SOURCES ... [DEPS ...])
