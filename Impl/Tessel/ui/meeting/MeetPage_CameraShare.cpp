@@ -1,5 +1,6 @@
 #include "Tessel/ui/meeting/MeetPage_CameraShare.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "Platform/htmlayout/HtmlCommand.h"
@@ -57,8 +58,18 @@ int CMeetPage_CameraShare::SizeOfChoice(const std::wstring& value) {
   return size != 0 ? size : kFallbackSize;
 }
 
+// The engine names the chosen option as the changed element, its select as the target: the
+// option's own value is the choice, and a select names it through its caption.
+std::wstring CMeetPage_CameraShare::ChoiceValue(HELEMENT changed) {
+  const element chosen(changed);
+  if (!chosen.is_valid()) return std::wstring();
+  const char* type = chosen.get_element_type();
+  if (type && std::strcmp(type, "option") == 0) return chosen.attribute("value");
+  return GetSelectValue(changed);
+}
+
 int CMeetPage_CameraShare::OnSelectSelectionChanged(HELEMENT source, HELEMENT target) {
-  if (const int size = SizeOfChoice(GetSelectValue(source))) SetVideoSize(size);
+  if (const int size = SizeOfChoice(ChoiceValue(source))) SetVideoSize(size);
   return CMeetPage::OnSelectSelectionChanged(source, target);
 }
 

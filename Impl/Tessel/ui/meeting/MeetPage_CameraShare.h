@@ -59,6 +59,8 @@ class CMeetPage_CameraShare : public CMeetPage, public ILayoutDelegate {
   void OnMeetChanged(const SmartData::IData* event);
   void ApplyShareMode();
   bool SelfIsChairman() const;
+  // The value a choice of the size select gives, from the option chosen or from the select.
+  std::wstring ChoiceValue(HELEMENT changed);
   // The size the page's choice shows.
   void ShowSize(int size);
 

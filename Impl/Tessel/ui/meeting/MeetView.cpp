@@ -35,6 +35,7 @@ std::wstring Text(const wchar_t* key) { return GetLanguageTable().GetText(key); 
 CMeetView::CMeetView()
     : MEET::CVidoraImpl(RecorderLibrary()),
       memberVideo_(*this),
+      chat_(*this),
       memberTree_(*this),
       cameraShare_(*this),
       screenShare_(*this),
@@ -54,6 +55,7 @@ CMeetView::~CMeetView() {
 std::vector<CMeetView::PageRow> CMeetView::MakePageTable() {
   return {
       {"CTRL_CAST", &memberVideo_, kMemberVideoControl},
+      {"CTRL_CHAT", &chat_, kChatControl},
       {"CTRL_MEMBERLIST", &memberTree_, kMemberListControl},
       {"CTRL_CAMERA", &cameraShare_, kCameraControl},
       {"CTRL_DESKTOP", &screenShare_, kDesktopControl},

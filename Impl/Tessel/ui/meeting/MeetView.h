@@ -28,6 +28,7 @@
 #include "Tessel/ui/framework/HTMLFrame.h"
 #include "Tessel/ui/framework/HTMLView.h"
 #include "Tessel/ui/meeting/MeetPage_CameraShare.h"
+#include "Tessel/ui/meeting/MeetPage_Chat.h"
 #include "Tessel/ui/meeting/MeetPage_BoardShare.h"
 #include "Tessel/ui/meeting/MeetPage_DocShare.h"
 #include "Tessel/ui/meeting/MeetPage_MemberTree.h"
@@ -121,6 +122,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
   const std::vector<int>& Applicants() const { return applicants_; }
   CMeetPage_StartPage& StartPage() { return startPage_; }
   CMeetPage_MemberVideo& MemberVideo() { return memberVideo_; }
+  CMeetPage_Chat& ChatPage() { return chat_; }
   CMeetPage_Wave& Wave() { return wavePage_; }
   CMeetPage_MemberTree& MemberTree() { return memberTree_; }
   CMeetPage_CameraShare& CameraShare() { return cameraShare_; }
@@ -301,6 +303,7 @@ class CMeetView : public htmlayout::CHTMLView<CMeetView>, public MEET::CMeetClie
 
   // The pages, in the order of the page table.
   CMeetPage_MemberVideo memberVideo_;
+  CMeetPage_Chat chat_;
   CMeetPage_MemberTree memberTree_;
   CMeetPage_CameraShare cameraShare_;
   CMeetPage_ScreenShare screenShare_;

@@ -70,10 +70,14 @@ LRESULT CMeetView::OnMeetData_MeetContent(MeetContent& content, int&) {
     }
     page->LoadPageState(std::string(text.begin(), text.begin() + length));
   }
-  // The chat page reads its switch and the notice from the client; the member list is told.
   connectInfo_.chatOn = content.chat_on ? 1 : 0;
   connectInfo_.treeOn = content.tree_on ? 1 : 0;
   connectInfo_.notice = content.notice;
+  if (::IsWindow(chat_.m_hWnd)) {
+    chat_.ChatSwitch(content.chat_on);
+    // An empty notice would fill the alert box with the notice's bare frame.
+    if (!content.notice.empty()) chat_.ShowNotice(content.notice);
+  }
   if (::IsWindow(memberTree_.m_hWnd)) {
     memberTree_.SetFeedbackSwitch(content.tree_on);
     memberTree_.ShowNotice(content.notice);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MeetWindowFixture.h"
+#include "Platform/htmlayout/Drivers.h"
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/RecordedLog.h"
 #include "Tessel/meeting/MediaPackets.h"
@@ -31,14 +32,21 @@ class CameraSharePage : public Fixture {
     Join(chairman, mode, {{kSelf, 3}, {kAnn, 3}, {kBo, 1}}, 2);
     Change(chairman, mode, {});
   }
-  // The page's size choice showing the option of that text, as a click on it leaves it.
+  // The user picks an option of the page's size choice that holds that value.
   void Choose(const std::wstring& value) {
     element select = Page().GetRootElement().find_first("[id='CTRL_SIZE']");
     ASSERT_TRUE(select.is_valid());
-    element option = select.find_first("option");
+    // An option other than the chosen one, so that choosing it is a change.
+    element option;
+    for (element candidate : select.find_all("option")) {
+      if (candidate.attribute("selected").empty() && !candidate.get_state(STATE_CHECKED | STATE_CURRENT)) {
+        option = candidate;
+        break;
+      }
+    }
+    ASSERT_TRUE(option.is_valid());
     option.set_attribute("value", value.c_str());
-    select.find_first("caption").set_text(option.text().c_str());
-    Page().OnSelectSelectionChanged(select, option);
+    ASSERT_TRUE(Platform::HtmlDriver::ChooseOption(option));
     CoreTest::Pump();
   }
   // The sizes sent to the meeting server once there are `count` of them (they arrive there on

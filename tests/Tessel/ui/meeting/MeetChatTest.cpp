@@ -2,7 +2,6 @@
 // switch, bans and notices, each taken only from whom it may come.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "MeetWindowFixture.h"
@@ -18,24 +17,18 @@ using htmlayout::dom::element;
 
 class MeetChat : public Fixture {
  protected:
-  // The chat page in the window's view, in a class of ann (the chairman, a master), bo and the user.
+  // The window's chat page, in a class of ann (the chairman, a master), bo and the user.
   CMeetPage_Chat& OpenChat(int ownRole = MeetRoles::kMember) {
     EXPECT_TRUE(Open(5, ownRole));
     Join(kAnn, 0, {{kSelf, ownRole, -1, L"Lin"}, {kAnn, MeetRoles::kMaster, 0, L"Ann"}, {kBo, MeetRoles::kMember, -1, L"Bo"}});
-    chat_ = std::make_unique<CMeetPage_Chat>(View());
-    chat_->Create(View().m_hWnd, RECT{0, 0, 360, 480});
     Pump();
-    return *chat_;
-  }
-  void TearDown() override {
-    chat_.reset();
-    Fixture::TearDown();
+    return View().ChatPage();
   }
   static void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
-  element ChatRoot() const { return element::root_element(chat_->Chat().m_hWnd); }
+  element ChatRoot() const { return element::root_element(View().ChatPage().Chat().m_hWnd); }
   unsigned Lines() const { return ChatRoot().find_first("[id='message']").children_count(); }
   int Line(int sender, int receiver, const wchar_t* text) {
     MEET::MeetMessageT<MEET::MeetData> line;
@@ -46,13 +39,13 @@ class MeetChat : public Fixture {
     Deliver(line, sender, receiver, &answer);
     return answer;
   }
-
-  std::unique_ptr<CMeetPage_Chat> chat_;
 };
 
 TEST_F(MeetChat, ALineToOneMemberIsShownOnlyToThatMember) {
-  OpenChat();
-  ASSERT_NE(chat_->Chat().m_hWnd, nullptr) << "the chat control is in its element";
+  CMeetPage_Chat& chat = OpenChat();
+  EXPECT_EQ(::GetParent(chat.m_hWnd), View().m_hWnd) << "the page is in the window's element";
+  EXPECT_EQ(GetDlgCtrlID(chat.m_hWnd), 0);
+  ASSERT_NE(chat.Chat().m_hWnd, nullptr) << "the chat control is in its element";
   const struct {
     const char* name;
     int sender, receiver;
@@ -123,6 +116,34 @@ TEST_F(MeetChat, NoticesComeOnlyFromStaff) {
   EXPECT_EQ(ChatRoot().find_first("[id='box-alert']").text(), L"");
   Deliver(notice, kAnn);
   EXPECT_NE(ChatRoot().find_first("[id='box-alert']").text().find(L"Homework is on page 40."), std::wstring::npos);
+}
+
+TEST_F(MeetChat, TheChairmansStateForANewcomerSetsTheSwitchAndShowsItsNotice) {
+  CMeetPage_Chat& chat = OpenChat();
+  chat.Chat().OnChatSwitch(true);
+  const struct {
+    const char* name;
+    bool on;
+    const wchar_t* notice;
+    bool alert;
+  } cases[] = {
+      {"off without a notice", false, L"", false},
+      {"on with a notice", true, L"Quiz at ten.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MEET::MeetContentT<MEET::MeetData> content;
+    content.chat_on = c.on;
+    content.notice = c.notice;
+    Deliver(content, kAnn, kSelf);
+    EXPECT_EQ(chat.Chat().GetChatSwitch(), c.on);
+    EXPECT_EQ(View().GetConnectInfo().chatOn != 0, c.on);
+    const std::wstring alert = ChatRoot().find_first("[id='box-alert']").text();
+    EXPECT_EQ(!alert.empty(), c.alert) << "an empty notice leaves the alert box empty";
+    if (c.alert) {
+      EXPECT_NE(alert.find(c.notice), std::wstring::npos);
+    }
+  }
 }
 
 TEST_F(MeetChat, ALineTheUserWritesGoesToTheMeetingServer) {

@@ -27,6 +27,18 @@ class MeetDispatch : public Fixture {
     Join(kAnn, 0, {{kSelf, role}, {kAnn, MeetRoles::kMaster}, {kBo, MeetRoles::kMember}});
     page_ = std::make_unique<TestPage>(View(), 2);
   }
+  // What the window's chat page shows of what reached it.
+  unsigned ChatLines() const {
+    const htmlayout::dom::element root = htmlayout::dom::element::root_element(View().ChatPage().Chat().m_hWnd);
+    return root.find_first("[id='message']").children_count();
+  }
+  bool Banned() const { return View().ChatPage().Chat().GetBanTime() != 0; }
+  void BanFor30s(int sender) {
+    BanTimeT<MeetData> ban;
+    ban.user_id = kSelf;
+    ban.seconds = 30;
+    Deliver(ban, sender, kSelf);
+  }
   bool PageSaw(int type) const {
     return std::find(page_->events.begin(), page_->events.end(), static_cast<UINT>(type)) != page_->events.end();
   }
@@ -50,6 +62,8 @@ TEST_F(MeetDispatch, TheTablesDecideWhetherThePagesSeeARecordAfterTheWindow) {
     std::function<void()> deliver;
     int type;
     bool pages;
+    // What shows the pages got it, when the test's page does not see it.
+    std::function<bool()> reached = nullptr;
   } cases[] = {
       {"a change of this meeting", [&] { Change(kAnn, 0, {kAnn}); }, MeetChangedT<MeetData>::kType, false},
       {"a change of another meeting",
@@ -63,7 +77,15 @@ TEST_F(MeetDispatch, TheTablesDecideWhetherThePagesSeeARecordAfterTheWindow) {
        ApplyChairmanT<MeetData>::kType, false},
       {"a layout", [&] { LayoutT<MeetData> layout; Deliver(layout, kAnn); }, LayoutT<MeetData>::kType, false},
       {"a share mode", [&] { ShareModeT<MeetData> mode; Deliver(mode, kAnn); }, ShareModeT<MeetData>::kType, true},
-      {"a chat line", [&] { MeetMessageT<MeetData> line; Deliver(line, kBo); }, MeetMessageT<MeetData>::kType, true},
+      // The chat page takes a chat line: it shows it.
+      {"a chat line",
+       [&] {
+         MeetMessageT<MeetData> line;
+         line.sender = kBo;
+         line.text = L"<text><![CDATA[hello]]></text>";
+         Deliver(line, kBo);
+       },
+       MeetMessageT<MeetData>::kType, true, [&] { return ChatLines() > 0; }},
       {"the start time", [&] { TimeStampT<MeetData> stamp; Deliver(stamp, 0); }, TimeStampT<MeetData>::kType, true},
       {"a record the window has no row for", [&] { EchoT<MeetData> echo; Deliver(echo, 0); }, EchoT<MeetData>::kType,
        true},
@@ -72,7 +94,7 @@ TEST_F(MeetDispatch, TheTablesDecideWhetherThePagesSeeARecordAfterTheWindow) {
     SCOPED_TRACE(c.name);
     page_->events.clear();
     c.deliver();
-    EXPECT_EQ(PageSaw(c.type), c.pages);
+    EXPECT_EQ(c.reached ? c.reached() : PageSaw(c.type), c.pages);
   }
   EXPECT_EQ(View().GetConnectInfo().chairmanId, static_cast<uint32_t>(kAnn)) << "another meeting's change is not applied";
 }
@@ -87,8 +109,9 @@ TEST_F(MeetDispatch, RecordsThatActOnTheMeetingComeOnlyFromEntitledSenders) {
     // What shows the pages got it, when the test's page does not see it.
     std::function<bool()> reached = nullptr;
   } cases[] = {
-      {"a ban from the chairman", [&] { BanTimeT<MeetData> ban; Deliver(ban, kAnn, kSelf); }, BanTimeT<MeetData>::kType, true},
-      {"a ban from a member", [&] { BanTimeT<MeetData> ban; Deliver(ban, kBo, kSelf); }, BanTimeT<MeetData>::kType, false},
+      // The chat page takes a ban: its control counts it down.
+      {"a ban from a member", [&] { BanFor30s(kBo); }, BanTimeT<MeetData>::kType, false, [&] { return Banned(); }},
+      {"a ban from the chairman", [&] { BanFor30s(kAnn); }, BanTimeT<MeetData>::kType, true, [&] { return Banned(); }},
       {"a notice from a member", [&] { MeetNotificationT<MeetData> n; n.user_id = kBo; Deliver(n, kBo); },
        MeetNotificationT<MeetData>::kType, false},
       {"a notice from the chairman", [&] { MeetNotificationT<MeetData> n; n.user_id = kAnn; Deliver(n, kAnn); },

@@ -23,6 +23,8 @@
 //   pageinfo <page>          that document page's info as its plug-in describes it, one line
 //   field <page> <id>        the value of that document page's element, one line
 //   leave                    close the meeting window                                  -> "ok"
+//   say <text>               types the line into the chat page's send box and sends it to
+//                            everybody                                                 -> "ok"
 //   ask <text>               types the question into the questions page and sends it   -> "ok"
 //   favour                   clicks the favour button of every question of the page    -> "<clicked>"
 //   vote <option>            ticks the option in the open answer window and sends it  -> "ok" | "none"
@@ -173,6 +175,15 @@ bool Ask(CMeetView& view, std::istringstream& args) {
   return ClickIn(root, "#BTN_SEND");
 }
 
+bool Say(CMeetView& view, std::istringstream& args) {
+  std::string text;
+  std::getline(args >> std::ws, text);
+  NVChatCtrl& chat = view.ChatPage().Chat();
+  if (!chat.IsWindow()) return false;
+  for (wchar_t c : Platform::Utf8ToWide(text)) SendMessageW(chat.SendBox().m_hWnd, WM_CHAR, c, 0);
+  return ClickIn(htmlayout::dom::element::root_element(chat.m_hWnd), "#BTN_SEND");
+}
+
 bool Vote(std::istringstream& args) {
   int option = 0;
   args >> option;
@@ -284,6 +295,8 @@ bool Run(const std::string& line) {
   } else if (verb == "canvas" && view) {
     Pump();
     Answer(std::to_string(view->PptCastPage().Cast().SessionId()) + " " + CanvasCentre(*view));
+  } else if (verb == "say" && view) {
+    Answer(Say(*view, args) ? "ok" : "fail");
   } else if (verb == "ask" && view) {
     Answer(Ask(*view, args) ? "ok" : "fail");
   } else if (verb == "favour" && view) {

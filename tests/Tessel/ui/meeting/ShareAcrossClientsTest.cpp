@@ -2,7 +2,8 @@
 // whiteboard page and what is drawn on it reach the other member's whiteboard, and a picture she
 // shares goes up to the meeting's file server and reaches the other member's document page, and a
 // medium she shares plays on the other member's page where hers plays, and the member's browser
-// follows where she navigates a shared web page.
+// follows where she navigates a shared web page; the member's chat line reaches the teacher's chat
+// page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -126,6 +127,20 @@ TEST_F(ShareAcrossClients, ABlankWhiteboardPageAndARectangleDrawnOnItReachTheMem
   EXPECT_TRUE(Bob().AskUntil("boardxml " + std::to_string(page), [&](const std::vector<std::string>& lines) {
     return lines.size() == 1 && Objects(lines[0]) == drawn;
   })) << "the member's page holds the rectangle";
+}
+
+TEST_F(ShareAcrossClients, AChatLineFromTheMemberReachesTheChairmansChatPage) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  const int id = StartClass();
+  NVChatCtrl& chat = Meeting(id).ChatPage().Chat();
+  ASSERT_TRUE(chat.IsWindow()) << "the chat page is in the meeting window";
+  const auto lines = [&chat] {
+    return htmlayout::dom::element::root_element(chat.m_hWnd).find_first("[id='message']");
+  };
+  const unsigned before = lines().children_count();
+  ASSERT_EQ(Bob().Ask("say Exercise 4 is done"), std::vector<std::string>{"ok"});
+  EXPECT_TRUE(PumpUntil([&] { return lines().children_count() == before + 1; })) << "one line arrives";
+  EXPECT_NE(lines().text().find(L"Exercise 4 is done"), std::wstring::npos) << lines().text();
 }
 
 // The file server answers on a port of its own, which the shared address carries to the member.
