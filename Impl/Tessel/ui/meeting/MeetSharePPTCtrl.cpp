@@ -123,7 +123,13 @@ HWND CMeetSharePPTCtrl::CreatePage(ULONG pageId, int type, ULONG creator, const 
   plugin_->SetHandler(this);
   plugin_->SetHost(hostId_);
   OnPagesChanged();
+  // The class learns of the deck once it shows here, with the address it is fetched from.
+  if (Presenting() && GetPageCount() > 0) SendPageInfo(nullptr, 0);
   return reinterpret_cast<HWND>(page);
+}
+
+void CMeetSharePPTCtrl::OnPageAction(const char* text, int length) {
+  if (Presenting()) SendPageInfo(text, length);
 }
 
 void CMeetSharePPTCtrl::OnPagesChanged() {
