@@ -30,6 +30,9 @@ class CMeetSharePPTCtrl : public CMeetSharePluginCtrl, public KivoShare_PPT::Han
 
   HWND CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring& localPath,
                   const std::wstring& fileUrl) override;
+  // Page info that comes before the deck shows here (while it is fetched) also waits for it, so
+  // that the show opens on the presenter's latest slide rather than the first.
+  void ParsePageInfo(const char* text, int length) override;
   // 1 without plug-in.
   int GetPageCount() override;
   int GetCurrentPosition() override;
@@ -51,4 +54,6 @@ class CMeetSharePPTCtrl : public CMeetSharePluginCtrl, public KivoShare_PPT::Han
   BOOL OnHtmlCommand(int kind, const HtmlCommandRecord& command);
 
   std::unique_ptr<KivoShare_PPT> plugin_;
+  // The latest page info that came before the deck showed.
+  std::string waiting_;
 };

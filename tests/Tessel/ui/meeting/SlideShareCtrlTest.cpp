@@ -215,6 +215,25 @@ TEST_F(SlideShareCtrl, AFollowersPageShowsThePresentersSlide) {
   EXPECT_EQ(Find(follower, "CTRL_PAGE_SELECT").find_first("caption").text(), L"5/12");
 }
 
+// What the presenter's steps sent while the follower still fetched the deck is not lost: the
+// show opens on the presenter's latest slide.
+TEST_F(SlideShareCtrl, TheSlideThePresenterReachedWhileTheDeckDownloadedIsShownOnceItOpens) {
+  SKIP_WITHOUT_DECK();
+  CMeetSharePPTCtrl& follower = Slides(followers_, kTeacher);
+  for (const char* slide : {"4", "6"}) {
+    const std::string info = std::string("<page type=\"5\" id=\"5\" creator=\"7\" status=\"1\"><content url=\"") +
+                             Platform::WideToUtf8(kDeckUrl) + "\" action=\"1\" current_document=\"" + slide + "\" /></page>";
+    follower.ParsePageInfo(info.c_str(), static_cast<int>(info.size()));
+    Pump();
+  }
+  ASSERT_EQ(follower.GetPageCount(), 0) << "no deck before the download ends";
+  Result(follower, 5, 0, Utf8ToWide(OfficeMaterial::TwelveSlideDeck()));
+  Pump();
+  ASSERT_EQ(follower.GetPageCount(), 12);
+  EXPECT_EQ(follower.GetCurrentPosition(), 6);
+  EXPECT_EQ(Find(follower, "CTRL_PAGE_SELECT").find_first("caption").text(), L"6/12");
+}
+
 // A stand-in for a program of the user's own under that name (the office program's executable
 // name as this system spells it): a copy of sleep.
 HANDLE UsersOwn(const std::string& name, DWORD* pid) {
