@@ -84,6 +84,13 @@ class ShareAcrossClients : public Fixture {
     web_->ServeFolder(folder);
     return host;
   }
+  // The chairman's file shared on the document page as a page of that type: her control for it.
+  template <class Control>
+  Control* ShareFile(int meeting, int type, const std::string& path) {
+    CMeetPage_DocShare& doc = Meeting(meeting).DocSharePage();
+    return dynamic_cast<Control*>(doc.AddPage(doc.NewPageId(), type, static_cast<ULONG>(annId_),
+                                              Platform::Utf8ToWide(path), L"", std::string()));
+  }
   static std::string Info(CMeetShareBaseCtrl& control) {
     char* text = nullptr;
     if (control.AllocPageInfo(&text) == 0 || !text) return std::string();
@@ -184,10 +191,7 @@ TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosi
   const std::string clip = TestEnv::MediaClip();
   ASSERT_FALSE(clip.empty()) << "ffmpeg made no clip";
   const int id = StartClass(Platform::Utf8ToWide(host));
-  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
-  auto* own = dynamic_cast<CMeetSharePlayerCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kMedia,
-                                                              static_cast<ULONG>(annId_), Platform::Utf8ToWide(clip),
-                                                              L"", std::string()));
+  auto* own = ShareFile<CMeetSharePlayerCtrl>(id, CMeetShareBaseCtrl::kMedia, clip);
   ASSERT_NE(own, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
   const std::string url = Platform::WideToUtf8(own->FileUrl());
@@ -244,10 +248,7 @@ TEST_F(ShareAcrossClients, TheChairmansDeckReachesTheMemberWhoseSlidePageFollows
   const std::string deck = TestEnv::Root() + "/decks/lesson.pptx";
   TestEnv::WriteFile(deck, TestEnv::ReadFile(OfficeMaterial::TwelveSlideDeck()));
   const int id = StartClass(Platform::Utf8ToWide(host));
-  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
-  auto* own = dynamic_cast<CMeetSharePPTCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kSlides,
-                                                           static_cast<ULONG>(annId_), Platform::Utf8ToWide(deck),
-                                                           L"", std::string()));
+  auto* own = ShareFile<CMeetSharePPTCtrl>(id, CMeetShareBaseCtrl::kSlides, deck);
   ASSERT_NE(own, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && own->PageWindow() && own->GetPageCount() == 12; }))
       << "uploaded and shown: " << Info(*own);
@@ -272,7 +273,7 @@ TEST_F(ShareAcrossClients, TheChairmansDeckReachesTheMemberWhoseSlidePageFollows
   EXPECT_TRUE(memberShows("5 12 5/12")) << "the member lands on the chairman's slide, not one past it";
 
   ASSERT_EQ(Bob().Ask("leave"), std::vector<std::string>{"ok"});
-  doc.RemovePage(own->PageId());
+  Meeting(id).DocSharePage().RemovePage(own->PageId());
   CoreTest::Pump();
   EXPECT_EQ(OfficeRunsInTestFolder(), std::vector<std::string>{}) << "no office is left running";
 }
