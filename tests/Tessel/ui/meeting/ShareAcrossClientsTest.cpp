@@ -271,6 +271,12 @@ TEST_F(ShareAcrossClients, TheChairmansDeckReachesTheMemberWhoseSlidePageFollows
   CoreTest::Pump();
   ASSERT_EQ(own->GetCurrentPosition(), 5);
   EXPECT_TRUE(memberShows("5 12 5/12")) << "the member lands on the chairman's slide, not one past it";
+  const std::string keys =
+      "<page type=\"5\" id=\"" + page + "\" creator=\"" + std::to_string(annId_) + "\" status=\"1\"";
+  EXPECT_TRUE(Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+    return lines.size() == 1 && lines[0].rfind(keys, 0) == 0 &&
+           lines[0].find("url=\"" + url + "\" action=\"1\" current_document=\"5\"") != std::string::npos;
+  })) << "the member's page info names the chairman's deck and slide, its keys in their order";
 
   ASSERT_EQ(Bob().Ask("leave"), std::vector<std::string>{"ok"});
   Meeting(id).DocSharePage().RemovePage(own->PageId());
