@@ -1,7 +1,7 @@
 // The camera page end to end: this client chairs the class in camera mode with a generated camera
 // and picks a picture size in its camera page; the second member (MeetingPeer) shows the
-// chairman's pictures on its own camera page at that size, in order, through the meeting test
-// server.
+// chairman's pictures on its own camera page first at the size the page opens at, then at the
+// picked one, in order, through the meeting test server.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,7 +25,9 @@ class CameraSharePageEndToEnd : public Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    Platform::SetCameraSources({Platform::MakeGeneratedCamera(L"Desk camera", {{320, 240, 20}, {640, 480, 20}})});
+    // The page opens the camera at 960 x 540 until a size is picked: the picked one is another.
+    Platform::SetCameraSources(
+        {Platform::MakeGeneratedCamera(L"Desk camera", {{320, 240, 20}, {640, 480, 20}, {960, 540, 20}})});
   }
   void TearDown() override {
     Fixture::TearDown();
@@ -70,6 +72,7 @@ TEST_F(CameraSharePageEndToEnd, TheMembersCameraPageShowsTheChairmansCameraAtThe
   ASSERT_TRUE(PumpUntil([&] { return Meeting(id).GetConnectInfo().meetMode == static_cast<uint32_t>(MeetRoles::kCamera); }));
   CMeetPage_CameraShare& page = Meeting(id).CameraShare();
   ASSERT_TRUE(PumpUntil([&] { return page.Tile().GetMember() == annId_; }));
+  ASSERT_TRUE(PumpUntil([&] { return BobsCameraPicture().width == 960; })) << "the size before the choice";
   ASSERT_TRUE(ChooseSize(page, L"640"));
   ASSERT_EQ(page.Tile().GetVideoSize(), 640);
 
