@@ -122,8 +122,25 @@ HWND CMeetSharePPTCtrl::CreatePage(ULONG pageId, int type, ULONG creator, const 
   // The page object is new: the handler and the presenter are told to it again.
   plugin_->SetHandler(this);
   plugin_->SetHost(hostId_);
+  if (!waiting_.empty() && GetPageCount() > 0) {
+    const std::string info = std::move(waiting_);
+    waiting_.clear();
+    plugin_->ParsePageInfo(info.c_str());
+  }
   OnPagesChanged();
+  // The class learns of the deck once it shows here, with the address it is fetched from.
+  if (Presenting() && GetPageCount() > 0) SendPageInfo(nullptr, 0);
   return reinterpret_cast<HWND>(page);
+}
+
+void CMeetSharePPTCtrl::OnPageAction(const char* text, int length) {
+  if (Presenting()) SendPageInfo(text, length);
+}
+
+void CMeetSharePPTCtrl::ParsePageInfo(const char* text, int length) {
+  if (!text) return;
+  if (plugin_ && GetPageCount() == 0) waiting_ = text;
+  CMeetSharePluginCtrl::ParsePageInfo(text, length);
 }
 
 void CMeetSharePPTCtrl::OnPagesChanged() {

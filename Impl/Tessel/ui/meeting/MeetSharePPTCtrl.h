@@ -1,8 +1,8 @@
 // The host control of shared slide decks (share type 5), on every member's client: the slide-show
 // plug-in's page at the element "CTRL_SHARE" of "page_ppt.htm", under a bar with the steps
 // (first, previous, next, last), the slide selector "n/count" and, for the presenter, open and
-// close. The steps, the selector and the arrow keys move this member's own show; the show's page
-// info reaches the others only in the share page's page lists.
+// close. The steps, the selector and the arrow keys move this member's own show; the presenter's
+// page info (the deck once it shows, then each step) goes to the class, whose pages follow.
 //
 // When the control goes, the presentation application's processes that the office area started
 // for it are ended; a program of the user's own is never touched, whatever it is called.
@@ -30,6 +30,9 @@ class CMeetSharePPTCtrl : public CMeetSharePluginCtrl, public KivoShare_PPT::Han
 
   HWND CreatePage(ULONG pageId, int type, ULONG creator, const std::wstring& localPath,
                   const std::wstring& fileUrl) override;
+  // Page info that comes before the deck shows here (while it is fetched) also waits for it, so
+  // that the show opens on the presenter's latest slide rather than the first.
+  void ParsePageInfo(const char* text, int length) override;
   // 1 without plug-in.
   int GetPageCount() override;
   int GetCurrentPosition() override;
@@ -38,8 +41,8 @@ class CMeetSharePPTCtrl : public CMeetSharePluginCtrl, public KivoShare_PPT::Han
   // The selector, and the body's "deck" (whether a deck shows), follow the show.
   void OnPagesChanged() override;
   void OnPageClosing() override {}
-  // The show's own page info goes out only with the page lists.
-  void OnPageAction(const char*, int) override {}
+  // Followers do not echo the presenter's page info back into the meeting.
+  void OnPageAction(const char* text, int length) override;
 
   // "CMD_OPEN": a deck chosen in the open dialog becomes a new page of the container.
   void OpenDeck();
@@ -51,4 +54,6 @@ class CMeetSharePPTCtrl : public CMeetSharePluginCtrl, public KivoShare_PPT::Han
   BOOL OnHtmlCommand(int kind, const HtmlCommandRecord& command);
 
   std::unique_ptr<KivoShare_PPT> plugin_;
+  // The latest page info that came before the deck showed.
+  std::string waiting_;
 };

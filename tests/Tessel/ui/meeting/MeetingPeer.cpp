@@ -24,6 +24,8 @@
 //                            page: shown once its file is in place and its plug-in's page is there
 //   pageinfo <page>          that document page's info as its plug-in describes it, one line
 //   field <page> <id>        the value of that document page's element, one line
+//   slides <page>            "<slide> <count> <selector caption>" of that document page's slide
+//                            show, as its page shows them
 //   leave                    close the meeting window                                  -> "ok"
 //   say <text>               types the line into the chat page's send box and sends it to
 //                            everybody                                                 -> "ok"
@@ -61,6 +63,7 @@
 #include "Tessel/meeting/road/RemoteMemberPage.h"
 #include "Tessel/ui/meeting/InviteRecvView.h"
 #include "Tessel/ui/meeting/MeetShareBaseCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePPTCtrl.h"
 #include "Tessel/ui/meeting/MeetView.h"
 #include "Tessel/ui/meeting/VoteRecvView.h"
 #include "support/CommandLoop.h"
@@ -249,6 +252,17 @@ void DocField(CMeetView& view, std::istringstream& args) {
   if (control) Answer(Platform::WideToUtf8(control->GetElementValue(Platform::Utf8ToWide(element).c_str())));
 }
 
+void Slides(CMeetView& view, std::istringstream& args) {
+  ULONG id = 0;
+  args >> id;
+  auto* control = dynamic_cast<CMeetSharePPTCtrl*>(view.DocSharePage().FindPageCtrl(id));
+  if (!control || !control->m_hWnd) return;
+  const htmlayout::dom::element caption =
+      control->GetRootElement().find_first("[id='CTRL_PAGE_SELECT']").find_first("caption");
+  Answer(std::to_string(control->GetCurrentPosition()) + " " + std::to_string(control->GetPageCount()) + " " +
+         Platform::WideToUtf8(caption.is_valid() ? caption.text() : std::wstring()));
+}
+
 void DocPages(CMeetView& view) {
   CMeetShareContainer::PageMap pages;
   view.DocSharePage().GetPages(pages);
@@ -338,6 +352,8 @@ bool Run(const std::string& line) {
     DocPageInfo(*view, args);
   } else if (verb == "field" && view) {
     DocField(*view, args);
+  } else if (verb == "slides" && view) {
+    Slides(*view, args);
   } else if (verb == "boardxml" && view) {
     BoardXml(*view, args);
   } else if (verb == "leave") {

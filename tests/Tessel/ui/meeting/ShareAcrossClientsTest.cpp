@@ -2,8 +2,9 @@
 // whiteboard page and what is drawn on it reach the other member's whiteboard, and a picture she
 // shares goes up to the meeting's file server and reaches the other member's document page, and a
 // medium she shares plays on the other member's page where hers plays, and the member's browser
-// follows where she navigates a shared web page; the member's chat line reaches the teacher's chat
-// page.
+// follows where she navigates a shared web page, and the member's slide show follows the slides
+// she steps through; the member's chat line reaches the teacher's chat page.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "ClassroomFixture.h"
+#include "OfficeMaterial.h"
+#include "Platform/htmlayout/Drivers.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
@@ -25,6 +28,7 @@
 #include <tinyxml.h>
 
 #include "Tessel/ui/meeting/MeetShareDocCtrl.h"
+#include "Tessel/ui/meeting/MeetSharePPTCtrl.h"
 #include "Tessel/ui/meeting/MeetSharePlayerCtrl.h"
 #include "Tessel/ui/meeting/MeetShareWebCtrl.h"
 
@@ -79,6 +83,13 @@ class ShareAcrossClients : public Fixture {
     if (!ftp_->Running() || !web_->Running()) return std::string();
     web_->ServeFolder(folder);
     return host;
+  }
+  // The chairman's file shared on the document page as a page of that type: her control for it.
+  template <class Control>
+  Control* ShareFile(int meeting, int type, const std::string& path) {
+    CMeetPage_DocShare& doc = Meeting(meeting).DocSharePage();
+    return dynamic_cast<Control*>(doc.AddPage(doc.NewPageId(), type, static_cast<ULONG>(annId_),
+                                              Platform::Utf8ToWide(path), L"", std::string()));
   }
   static std::string Info(CMeetShareBaseCtrl& control) {
     char* text = nullptr;
@@ -180,10 +191,7 @@ TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosi
   const std::string clip = TestEnv::MediaClip();
   ASSERT_FALSE(clip.empty()) << "ffmpeg made no clip";
   const int id = StartClass(Platform::Utf8ToWide(host));
-  CMeetPage_DocShare& doc = Meeting(id).DocSharePage();
-  auto* own = dynamic_cast<CMeetSharePlayerCtrl*>(doc.AddPage(doc.NewPageId(), CMeetShareBaseCtrl::kMedia,
-                                                              static_cast<ULONG>(annId_), Platform::Utf8ToWide(clip),
-                                                              L"", std::string()));
+  auto* own = ShareFile<CMeetSharePlayerCtrl>(id, CMeetShareBaseCtrl::kMedia, clip);
   ASSERT_NE(own, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && !own->FileUrl().empty(); })) << "uploaded";
   const std::string url = Platform::WideToUtf8(own->FileUrl());
@@ -207,6 +215,73 @@ TEST_F(ShareAcrossClients, AMediumTheChairmanPlaysPlaysOnTheMembersPageAtHerPosi
     return lines.size() == 1 && lines[0].find("url=\"" + url + "\"") != std::string::npos &&
            lines[0].find(at.substr(0, at.find(' '))) != std::string::npos;
   })) << "the member's page stands at the chairman's " << at;
+}
+
+// The processes of the user whose command line names a path inside this test's folder: the office
+// runs of both clients keep their profiles and copies there.
+std::vector<std::string> OfficeRunsInTestFolder() {
+  std::vector<std::string> runs;
+  DIR* processes = opendir("/proc");
+  if (!processes) return runs;
+  while (const dirent* entry = readdir(processes)) {
+    const std::string pid = entry->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid())) continue;
+    std::string line = TestEnv::ReadFile("/proc/" + pid + "/cmdline");
+    for (char& c : line) c = c ? c : ' ';
+    if (line.find("office") != std::string::npos && line.find(TestEnv::Root()) != std::string::npos) {
+      runs.push_back(pid + ": " + line);
+    }
+  }
+  closedir(processes);
+  return runs;
+}
+
+// The chairman's deck goes up to the file server, turned into the older format on the way; the
+// member's page fetches it over the web and shows it in its own office, then follows the slide
+// the chairman chose and stepped on from there with the page's own selector and buttons.
+TEST_F(ShareAcrossClients, TheChairmansDeckReachesTheMemberWhoseSlidePageFollowsHerToSlideFive) {
+  if (!InPrivateNet()) GTEST_SKIP() << "needs the tests' private network";
+  SKIP_WITHOUT_OFFICE();
+  const std::string host = StandardFileServers();
+  if (host.empty()) GTEST_SKIP() << "the standard ports can be bound only in a private network namespace";
+  ASSERT_FALSE(OfficeMaterial::TwelveSlideDeck().empty()) << "the office made no deck";
+  const std::string deck = TestEnv::Root() + "/decks/lesson.pptx";
+  TestEnv::WriteFile(deck, TestEnv::ReadFile(OfficeMaterial::TwelveSlideDeck()));
+  const int id = StartClass(Platform::Utf8ToWide(host));
+  auto* own = ShareFile<CMeetSharePPTCtrl>(id, CMeetShareBaseCtrl::kSlides, deck);
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !own->Busy() && own->PageWindow() && own->GetPageCount() == 12; }))
+      << "uploaded and shown: " << Info(*own);
+  const std::string url = Platform::WideToUtf8(own->FileUrl());
+  EXPECT_EQ(url.rfind("http://" + host + "/uploaddatadir/", 0), 0u) << url;
+  const std::string page = std::to_string(own->PageId());
+  const auto memberShows = [&](const std::string& slides) {
+    return Bob().AskUntil("slides " + page, [&](const std::vector<std::string>& lines) {
+      return lines == std::vector<std::string>{slides};
+    });
+  };
+  EXPECT_TRUE(memberShows("1 12 1/12")) << "the member's page shows the deck from its first slide";
+
+  const htmlayout::dom::element root = own->GetRootElement();
+  ASSERT_TRUE(Platform::HtmlDriver::ChooseOption(root.find_first("[id='CTRL_PAGE_SELECT'] option[value='4/12']")));
+  CoreTest::Pump();
+  ASSERT_EQ(own->GetCurrentPosition(), 4);
+  EXPECT_TRUE(memberShows("4 12 4/12")) << "the member follows the chosen slide";
+  ASSERT_TRUE(Platform::HtmlDriver::Click(root.find_first("[id='CMD_NEXT']")));
+  CoreTest::Pump();
+  ASSERT_EQ(own->GetCurrentPosition(), 5);
+  EXPECT_TRUE(memberShows("5 12 5/12")) << "the member lands on the chairman's slide, not one past it";
+  const std::string keys =
+      "<page type=\"5\" id=\"" + page + "\" creator=\"" + std::to_string(annId_) + "\" status=\"1\"";
+  EXPECT_TRUE(Bob().AskUntil("pageinfo " + page, [&](const std::vector<std::string>& lines) {
+    return lines.size() == 1 && lines[0].rfind(keys, 0) == 0 &&
+           lines[0].find("url=\"" + url + "\" action=\"1\" current_document=\"5\"") != std::string::npos;
+  })) << "the member's page info names the chairman's deck and slide, its keys in their order";
+
+  ASSERT_EQ(Bob().Ask("leave"), std::vector<std::string>{"ok"});
+  Meeting(id).DocSharePage().RemovePage(own->PageId());
+  CoreTest::Pump();
+  EXPECT_EQ(OfficeRunsInTestFolder(), std::vector<std::string>{}) << "no office is left running";
 }
 
 // Both clients' browsers on the process's own X screen, which the member's process takes over

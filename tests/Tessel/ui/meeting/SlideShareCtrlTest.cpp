@@ -149,7 +149,7 @@ TEST_F(SlideShareCtrl, TheSelectorStepsAndArrowKeysMoveAnyMembersShow) {
     EXPECT_EQ(control.GetCurrentPosition(), step.shown) << step.what;
     EXPECT_EQ(select.find_first("caption").text(), std::to_wstring(step.shown) + L"/12") << step.what;
   }
-  EXPECT_TRUE(followers_.sent.empty()) << "the show's own page info goes out only with the page lists";
+  EXPECT_TRUE(followers_.sent.empty()) << "a follower's own steps stay on his page";
 }
 
 TEST_F(SlideShareCtrl, CloseAsksAndOnOkAsksTheSharePageToCloseThePage) {
@@ -184,8 +184,11 @@ TEST_F(SlideShareCtrl, AFollowersPageShowsThePresentersSlide) {
   ASSERT_EQ(follower.GetPageCount(), 12);
   EXPECT_EQ(Body(presenter, "host"), L"true");
 
-  // The presenter goes to 4, then on to 5; the page list carries each page's info.
+  // The deck goes to the class once it shows, then each step of the presenter's: the follower
+  // takes the page each list sent names.
+  ASSERT_EQ(presenters_.sent.size(), 1u) << "the open deck goes to the class";
   for (const char* step : {"4/12", "next"}) {
+    presenters_.sent.clear();
     if (std::string(step) == "next") {
       Command(presenter, "CMD_NEXT", HTMLCMD_COMMAND);
     } else {
@@ -194,17 +197,41 @@ TEST_F(SlideShareCtrl, AFollowersPageShowsThePresentersSlide) {
       presenter.OnSelectSelectionChanged(select, select);
     }
     Pump();
-    TiXmlDocument info;
-    ASSERT_TRUE(presenter.GetPageXml(info));
+    ASSERT_EQ(presenters_.sent.size(), 1u) << step << " goes to the class";
+    TiXmlDocument list;
+    list.Parse(presenters_.sent[0].second.c_str());
+    const TiXmlElement* page = list.RootElement() ? list.RootElement()->FirstChildElement("page") : nullptr;
+    ASSERT_NE(page, nullptr) << presenters_.sent[0].second;
     TiXmlPrinter printer;
-    info.Accept(&printer);
-    const std::string text = printer.CStr();
+    printer.SetStreamPrinting();
+    page->Accept(&printer);
+    const std::string text = printer.Str();
     follower.ParsePageInfo(text.c_str(), static_cast<int>(text.size()));
     Pump();
     EXPECT_EQ(follower.GetCurrentPosition(), presenter.GetCurrentPosition()) << step << ": " << text;
   }
+  EXPECT_TRUE(followers_.sent.empty()) << "a follower sends nothing back";
   EXPECT_EQ(follower.GetCurrentPosition(), 5);
   EXPECT_EQ(Find(follower, "CTRL_PAGE_SELECT").find_first("caption").text(), L"5/12");
+}
+
+// What the presenter's steps sent while the follower still fetched the deck is not lost: the
+// show opens on the presenter's latest slide.
+TEST_F(SlideShareCtrl, TheSlideThePresenterReachedWhileTheDeckDownloadedIsShownOnceItOpens) {
+  SKIP_WITHOUT_DECK();
+  CMeetSharePPTCtrl& follower = Slides(followers_, kTeacher);
+  for (const char* slide : {"4", "6"}) {
+    const std::string info = std::string("<page type=\"5\" id=\"5\" creator=\"7\" status=\"1\"><content url=\"") +
+                             Platform::WideToUtf8(kDeckUrl) + "\" action=\"1\" current_document=\"" + slide + "\" /></page>";
+    follower.ParsePageInfo(info.c_str(), static_cast<int>(info.size()));
+    Pump();
+  }
+  ASSERT_EQ(follower.GetPageCount(), 0) << "no deck before the download ends";
+  Result(follower, 5, 0, Utf8ToWide(OfficeMaterial::TwelveSlideDeck()));
+  Pump();
+  ASSERT_EQ(follower.GetPageCount(), 12);
+  EXPECT_EQ(follower.GetCurrentPosition(), 6);
+  EXPECT_EQ(Find(follower, "CTRL_PAGE_SELECT").find_first("caption").text(), L"6/12");
 }
 
 // A stand-in for a program of the user's own under that name (the office program's executable
