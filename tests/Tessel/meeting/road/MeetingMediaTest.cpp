@@ -12,11 +12,13 @@
 
 #include "CameraTile.h"
 #include "MeetingMember.h"
+#include "RemoteMemberPage.h"
 #include "Common/com/ComManager.h"
 #include "Platform/kernel/CodePages.h"
 #include "Platform/kernel/Kernel.h"
 #include "Platform/media/CameraSources.h"
 #include "Platform/media/WaveInSources.h"
+#include "Tessel/meeting/MediaPackets.h"
 #include "Tessel/core/OnlineFixture.h"
 #include "servers/meeting/MeetingServer.h"
 #include "servers/relay/TuRelay.h"
@@ -35,6 +37,41 @@ std::vector<long long> Numbers(const std::vector<std::string>& lines) {
     while (in >> n) numbers.push_back(n);
   }
   return numbers;
+}
+
+// The page that watches a member stands among the meeting window's pages, which are offered a
+// packet in the order of their addresses until one takes it: it takes the member's sound, which it
+// plays, and leaves the member's pictures to the window's camera and video pages after it.
+TEST(RemoteMemberPageTest, TakesTheMembersSoundAndLeavesItsPicturesToTheLaterPages) {
+  const int member = 10001;
+  RemoteMemberPage page(member, false);
+  const struct {
+    const char* what;
+    uint16_t type;
+    int sender, handled;
+  } cases[] = {
+      {"the member's sound", MEET::kMediaAudio, member, 1},
+      {"the member's picture", MEET::kMediaVideo, member, 0},
+      {"another member's sound", MEET::kMediaAudio, member + 1, 0},
+      {"another member's picture", MEET::kMediaVideo, member + 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> packet(MEET::kVideoHeaderSize, 0);
+    MEET::MediaHeader header;
+    header.totalLength = static_cast<uint32_t>(packet.size());
+    header.type = c.type;
+    header.sender = static_cast<uint32_t>(c.sender);
+    MEET::WriteMediaHeader(header, packet.data());
+    const char* bytes = reinterpret_cast<const char*>(packet.data());
+    int handled = 0;
+    if (c.type == MEET::kMediaAudio) {
+      page.OnAudioPacket(bytes, static_cast<int>(packet.size()), &handled);
+    } else {
+      page.OnVideoPacket(bytes, static_cast<int>(packet.size()), &handled);
+    }
+    EXPECT_EQ(handled, c.handled);
+  }
 }
 
 class MeetingMedia : public CoreTest::OnlineFixture {

@@ -35,6 +35,7 @@ bool RemoteMemberPage::FromMember(const char* packet, int len) const {
          header.sender == static_cast<uint32_t>(member_);
 }
 
+// The sound is played here alone, so that what the speakers play is one copy of it.
 void RemoteMemberPage::OnAudioPacket(const char* packet, int len, int* handled) {
   if (!FromMember(packet, len)) return;
   *handled = 1;
@@ -45,9 +46,10 @@ void RemoteMemberPage::OnAudioPacket(const char* packet, int len, int* handled) 
   receiver_.OnAudioDataRecved(packet + MEET::kMediaHeaderSize, len - MEET::kMediaHeaderSize);
 }
 
-void RemoteMemberPage::OnVideoPacket(const char* packet, int len, int* handled) {
+// The pictures are only looked at: the window's own pages, offered the packet after this one when
+// their address is higher, show them too.
+void RemoteMemberPage::OnVideoPacket(const char* packet, int len, int* /*handled*/) {
   if (!FromMember(packet, len)) return;
-  *handled = 1;
   if (fragmented_) {
     video_.OnDataReceived(packet, len);
   } else if (len > MEET::kVideoHeaderSize) {

@@ -1,5 +1,6 @@
 // A meeting page showing one remote member: its audio played by a CAudioReceiver, its video
-// decoded by a CVideoImpl; it reports what it heard and saw.
+// decoded by a CVideoImpl; it reports what it heard and saw. It takes the member's sound from the
+// later pages and leaves them the pictures.
 #pragma once
 
 #include <cstdint>

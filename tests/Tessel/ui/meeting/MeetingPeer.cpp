@@ -13,6 +13,8 @@
 //   applymic                 asks for a microphone, as "Ask to speak" does            -> "ok"
 //   heard                    "<strongest frequency> <audio packets>" of the member's sound
 //   seen                     "<pictures> <width> <height> <first> <last> <rising 0|1>" of its video
+//   camera                   "<number> <width> <height>" of the picture the camera page shows,
+//                            "-1 0 0" while it shows none
 //   entry <type> <a.b.c.d:port>  a row of the server table                            -> "ok" | "fail"
 //   canvas                   "<session> <rrggbb>": the slide-cast page's cast session and what its
 //                            canvas shows at its centre
@@ -39,6 +41,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -204,6 +207,17 @@ int Favour(CMeetPage_Question& page) {
   return clicked;
 }
 
+// The generated picture the camera page's tile shows: its number and size.
+std::string CameraPicture(CMeetView& view) {
+  std::vector<BYTE> bits;
+  BITMAPINFOHEADER header{};
+  if (!view.CameraShare().Tile().UserControl().CopyFrame(bits, header) || header.biBitCount != 24) return "-1 0 0";
+  const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  if (bits.size() < static_cast<size_t>(header.biWidth) * height * 3) return "-1 0 0";
+  const int64_t number = Platform::ReadGeneratedFrameNumber(bits.data(), header.biWidth, height);
+  return std::to_string(number) + " " + std::to_string(header.biWidth) + " " + std::to_string(height);
+}
+
 HWND Invitation() { return Tessel::Instance()->QueryFrame(FrameKind::kInviteRecv, 0, 0, nullptr); }
 
 void Members(CMeetView& view) {
@@ -290,6 +304,9 @@ bool Run(const std::string& line) {
     const RemoteMemberPage::Seen seen = g_page->Pictures();
     Answer(std::to_string(seen.frames) + " " + std::to_string(seen.width) + " " + std::to_string(seen.height) + " " +
            std::to_string(seen.first) + " " + std::to_string(seen.last) + " " + (seen.rising ? "1" : "0"));
+  } else if (verb == "camera" && view) {
+    Pump();
+    Answer(CameraPicture(*view));
   } else if (verb == "entry") {
     Answer(AddEntry(args) ? "ok" : "fail");
   } else if (verb == "canvas" && view) {
