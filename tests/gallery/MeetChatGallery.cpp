@@ -58,7 +58,7 @@ HWND Chat(bool switchedOff) {
   AddMember(client, kBo, MeetRoles::kMember, L"Bo Chen");
   static std::unique_ptr<CMeetPage_Chat> page;
   page = std::make_unique<CMeetPage_Chat>(client);
-  HWND window = page->Create(nullptr, RECT{0, 0, 460, 560}, nullptr, WS_POPUP | WS_VISIBLE);
+  HWND window = page->Create(nullptr, RECT{0, 0, 300, 520}, nullptr, WS_POPUP | WS_VISIBLE);
   if (!window) return nullptr;
   Gallery::Settle();
   Line(*page, kTeacher, 0, L"Good morning! Open your books at page 40.");

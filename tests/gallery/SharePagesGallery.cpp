@@ -1,13 +1,14 @@
 // The document and whiteboard share pages as the class sees them: the teacher's document page
-// before anything is shared and with its choices to share, the same page with three shared pages
-// and a drawing on the selected one, a member's empty page, the whiteboard page for the chairman
-// and for a member, and the dialog that asks for a web page's address. No meeting: what the pages
-// send goes nowhere.
+// with the lesson in its home tab before anything is shared and with its choices to share, the
+// same page with three shared pages and a drawing on the selected one, a member's empty page, the
+// whiteboard page for the chairman and for a member, and the dialog that asks for a web page's
+// address. No meeting: what the pages send goes nowhere.
 #include <memory>
 #include <string>
 
 #include "Gallery.h"
 #include "MeetingUser.h"
+#include "SampleLesson.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/User.h"
 #include "Tessel/meeting/MeetClient.h"
@@ -81,6 +82,7 @@ void DrawOnSelected(CMeetSharePage& page) {
 HWND DocHome(bool chairman, bool choices) {
   CMeetPage_DocShare* page = Open<CMeetPage_DocShare>(chairman);
   if (!page) return nullptr;
+  page->StartPage().ShowClassInfo(Gallery::SampleLesson(kMeeting, true));
   if (choices) page->Tabs().SelectTabByName(L"_new");
   Gallery::Settle();
   return page->m_hWnd;

@@ -17,6 +17,8 @@
 
 namespace {
 
+const wchar_t kHomePageId[] = L"CTRL_HOMEPAGE";
+
 bool IsOneOf(const std::wstring& extension, std::initializer_list<const wchar_t*> list) {
   for (const wchar_t* item : list) {
     if (SameTextNoCase(extension, item)) return true;
@@ -27,7 +29,7 @@ bool IsOneOf(const std::wstring& extension, std::initializer_list<const wchar_t*
 }  // namespace
 
 CMeetPage_DocShare::CMeetPage_DocShare(MEET::CMeetClient& client)
-    : CMeetSharePage(client, kListKind, L"share_doc") {}
+    : CMeetSharePage(client, kListKind, L"share_doc"), startPage_(client, 0) {}
 
 std::wstring CMeetPage_DocShare::GetHtmlFile() const {
   return IsPrivateClass() ? L"meetshare_doc_private.htm" : L"meetshare_doc.htm";
@@ -61,6 +63,25 @@ LRESULT CMeetPage_DocShare::OnCreatePage() {
     if (web.is_valid()) web.set_style_attribute("display", L"none");
     GetRootElement().update(true);
   }
+  return 0;
+}
+
+LRESULT CMeetPage_DocShare::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
+  const htmlayout::dom::element widget(request->helement);
+  if (widget.attribute("type") != L"control" || widget.attribute("id") != kHomePageId) {
+    return CMeetSharePage::OnCreateControl(request);
+  }
+  if (!startPage_.m_hWnd) startPage_.Create(request->inHwndParent, RECT{0, 0, 0, 0}, nullptr, kViewStyle, 0);
+  request->outControlHwnd = startPage_.m_hWnd;
+  return 0;
+}
+
+LRESULT CMeetPage_DocShare::OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) {
+  if (!notice->inoutControlHwnd || notice->inoutControlHwnd != startPage_.m_hWnd) {
+    return CMeetSharePage::OnDestroyControl(notice);
+  }
+  startPage_.DestroyWindow();
+  notice->inoutControlHwnd = nullptr;
   return 0;
 }
 

@@ -8,11 +8,16 @@
 // elsewhere as the chairman; slide decks and media files only the chairman shares. Pictures that
 // reach the meeting window (UI::ImageFileT) and dropped files are shared only with the share
 // right and after the user confirmed the file's name.
+//
+// The strip's home tab holds the page's own start page (element "CTRL_HOMEPAGE"), so the lesson
+// stays in sight while the class shares; it fills itself from the class information like the
+// window's start page.
 #pragma once
 
 #include <string>
 
 #include "Platform/user/DropFiles.h"
+#include "Tessel/ui/meeting/MeetPage_StartPage.h"
 #include "Tessel/ui/meeting/MeetSharePage.h"
 
 class CMeetPage_DocShare : public CMeetSharePage {
@@ -29,6 +34,8 @@ class CMeetPage_DocShare : public CMeetSharePage {
   std::wstring GetHtmlFile() const override;
   int GetPageType() const override { return kPageType; }
   LRESULT OnCreatePage() override;
+  LRESULT OnCreateControl(LPNMHL_CREATE_CONTROL request) override;
+  LRESULT OnDestroyControl(LPNMHL_DESTROY_CONTROL notice) override;
   BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                             DWORD mapId) override;
 
@@ -45,6 +52,7 @@ class CMeetPage_DocShare : public CMeetSharePage {
   static int TypeOfFile(const std::wstring& path);
   bool MayOperate() const;
   bool MayShare() const;
+  CMeetPage_StartPage& StartPage() { return startPage_; }
 
  protected:
   BOOL OnMeetEvent(UINT type, SmartData::IData* event, int* handled, LRESULT& result) override;
@@ -64,4 +72,7 @@ class CMeetPage_DocShare : public CMeetSharePage {
   void OnImageFile(const std::wstring& path);
   // The user's yes to sharing the file under that text's "%NAME%".
   bool Confirmed(const wchar_t* key, const std::wstring& path);
+
+  // Without the start button: the class bar has the teacher's.
+  CMeetPage_StartPage startPage_;
 };

@@ -67,8 +67,10 @@ BOOL CMeetPage_StartPage::OnMeetEvent(UINT type, SmartData::IData* event, int* h
   if (type != UI::ClassInfoT<UI::UiData>::kType) return FALSE;
   const auto* info = dynamic_cast<const UI::ClassInfoT<UI::UiData>*>(event);
   if (!info) return FALSE;
+  // Left to the later pages: the document page's home tab holds a start page too, and the class
+  // information comes once, so whichever start page came first must not keep it from the other.
   ShowClassInfo(*info);
-  if (handled) *handled = 1;
+  if (handled) *handled = 0;
   result = 0;
   return TRUE;
 }

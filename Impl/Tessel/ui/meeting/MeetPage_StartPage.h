@@ -1,7 +1,8 @@
 // The meeting's start page (page type 11, "page_start.htm"): the lesson before and around the
 // start of the class — title, description, time and duration, course, cover picture, the
 // teacher's name and picture — and, when the window asks for it, the start button with which a
-// teacher takes the chair. It fills itself from the class information (UI 8716); the pictures
+// teacher takes the chair. It fills itself from the class information (UI 8716), which it leaves
+// to the pages after it (the document page's home tab holds another start page); the pictures
 // are the local copies the class-information task fetched, else the page's own.
 #pragma once
 

@@ -54,6 +54,14 @@ unsigned InsertionIndex(const element& box, uint32_t pageId) {
 
 void CShareTabs::BindStrip(const element& documentRoot) {
   root_ = documentRoot.is_valid() ? documentRoot.find_first("div[class='tabs8']") : element();
+  if (!root_.is_valid()) return;
+  // The page file marks its first tab selected; the states say so too, so that the first change
+  // of tab closes that tab's panel like any other.
+  element tab = SelectedTab();
+  element panel = tab.is_valid() ? PanelOf(tab) : element();
+  if (!panel.is_valid()) return;
+  tab.set_state(STATE_CURRENT);
+  panel.set_state(STATE_EXPANDED, STATE_COLLAPSED);
 }
 
 std::wstring CShareTabs::MakeTabTitle(int n) {
@@ -142,6 +150,8 @@ bool CShareTabs::SelectTab(element tab) {
   tab.set_state(STATE_CURRENT);
   tab.post_event(ELEMENT_EXPANDED, 0, tab);
   tab.scroll_to_view();
+  // The panels' control windows follow their panels: the one left is hidden, the chosen one shown.
+  root_.update();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "MeetWindowFixture.h"
 #include "Platform/htmlayout/Dom.h"
+#include "Platform/kernel/CodePages.h"
 #include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/ui/meeting/MeetPage_Chat.h"
@@ -143,6 +144,35 @@ TEST_F(MeetChat, TheChairmansStateForANewcomerSetsTheSwitchAndShowsItsNotice) {
     if (c.alert) {
       EXPECT_NE(alert.find(c.notice), std::wstring::npos);
     }
+  }
+}
+
+// The side panel is narrow: every tool stays inside it and the To/Send row closes the control,
+// with the switch shown or not.
+TEST_F(MeetChat, TheControlFillsTheSidePanelWithItsToolsInside) {
+  for (const bool chairman : {false, true}) {
+    SCOPED_TRACE(chairman ? "with the switch" : "without the switch");
+    CMeetPage_Chat& chat = OpenChat();
+    chat.Chat().SetSwitchAttr(chairman);
+    const int width = 298, height = 420;
+    SetWindowPos(chat.Chat().m_hWnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE);
+    Pump();
+    EXPECT_EQ(ChatRoot().find_first("[id='CMD_SWITCH']").visible(), chairman);
+    int tools = 0;
+    for (const element& tool : ChatRoot().find_all("#toolbar .tool")) {
+      if (!tool.visible()) continue;
+      ++tools;
+      EXPECT_LE(tool.get_location(ROOT_RELATIVE | BORDER_BOX).right, width) << Platform::WideToUtf8(tool.attribute("id"));
+    }
+    EXPECT_GE(tools, 8);
+    const RECT toolbar = ChatRoot().find_first("[id='toolbar']").get_location(ROOT_RELATIVE | BORDER_BOX);
+    const RECT lines = ChatRoot().find_first("[id='message']").get_location(ROOT_RELATIVE | BORDER_BOX);
+    const RECT send = ChatRoot().find_first("[id='sendbar']").get_location(ROOT_RELATIVE | BORDER_BOX);
+    EXPECT_LE(lines.bottom, toolbar.top);
+    EXPECT_LE(toolbar.bottom, send.top);
+    EXPECT_EQ(send.bottom, height) << "no band under the To/Send row";
+    EXPECT_LE(ChatRoot().find_first("[id='BTN_SEND']").get_location(ROOT_RELATIVE | BORDER_BOX).right, width);
+    CloseWindow();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "MeetWindowFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/htmlayout/Slider.h"
+#include "Platform/user/User.h"
 #include "Tessel/core/CoreFixture.h"
 
 namespace MeetWindowTest {
@@ -133,6 +134,42 @@ TEST_F(MeetRoster, MembersJoinOnceAndLeaveAndAPrivateMeetingAsksToCloseWhenThePa
     CloseWindow();
     TakeNotices();
   }
+}
+
+// The share card shows the lesson until a mode is chosen, then the mode's page; the whiteboard
+// mode shares documents too, the whiteboard a click on its tab away.
+TEST_F(MeetRoster, EachModeShowsItsSharePage) {
+  const char* const slots[] = {"CTRL_STARTPAGE", "CTRL_WHITEBOARD", "CTRL_DOCSHARE",
+                               "CTRL_DESKTOP",   "CTRL_CAMERA",     "CTRL_PPT"};
+  const auto shown = [&] {
+    std::vector<std::string> visible;
+    for (const char* slot : slots) {
+      if (Find(slot).visible()) visible.push_back(slot);
+    }
+    return visible;
+  };
+  const struct {
+    int mode;
+    const char* page;
+  } cases[] = {{MeetRoles::kNone, "CTRL_STARTPAGE"}, {MeetRoles::kDraw, "CTRL_DOCSHARE"},
+               {MeetRoles::kDesktop, "CTRL_DESKTOP"}, {MeetRoles::kCamera, "CTRL_CAMERA"},
+               {MeetRoles::kSlides, "CTRL_PPT"},      {MeetRoles::kPlayer, "CTRL_DOCSHARE"}};
+  ASSERT_TRUE(Open(5));
+  Join(kAnn, 0, {{kSelf, 1}, {kAnn, 3}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Change(kAnn, c.mode, {});
+    EXPECT_EQ(shown(), std::vector<std::string>{c.page});
+    EXPECT_EQ(Find("TAB_WHITEBOARD").visible(), c.mode == MeetRoles::kDraw) << "the switch of the whiteboard mode";
+  }
+  Change(kAnn, MeetRoles::kDraw, {});
+  const RECT tab = Find("TAB_WHITEBOARD").get_location(ROOT_RELATIVE | BORDER_BOX);
+  ASSERT_LT(tab.left, tab.right);
+  const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  SendMessageW(View().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(View().m_hWnd, WM_LBUTTONUP, 0, at);
+  CoreTest::Pump();
+  EXPECT_EQ(shown(), std::vector<std::string>{"CTRL_WHITEBOARD"});
 }
 
 TEST_F(MeetRoster, TheModeShowsAndTheClassClockRunsFromTheFirstSharedMode) {

@@ -27,7 +27,7 @@ class MeetStartPage : public Fixture {
   void Show(ClassInfo info) {
     int answer = 0;
     Deliver(info, &answer);
-    EXPECT_EQ(answer, 1) << "the start page takes it";
+    EXPECT_EQ(answer, 0) << "the start page leaves it to the document page's start page";
   }
   static ClassInfo Whole() {
     ClassInfo info;

@@ -78,6 +78,29 @@ class MemberVideo : public Fixture {
 // What one tile does, seen in the same page.
 class MemberTile : public MemberVideo {};
 
+// A long name in a small tile is cut before the own tile's badge, which stays whole in its bar.
+TEST_F(MemberTile, TheOwnBadgeStaysWholeBesideALongName) {
+  ASSERT_TRUE(Open(5));
+  Join(kAnn, 0, {{kSelf, 1, -1, L"Maximilian Alexander Longname-Fitzgerald"}, {kAnn, 3}}, 3);
+  Change(kAnn, 0, {kSelf});
+  int own = 0;
+  for (int n = 1; n <= 4 && !own; ++n) own = Shown(n) == kSelf ? n : 0;
+  ASSERT_NE(own, 0);
+  ASSERT_EQ(TileBody(own, "mic"), L"true");
+  SetWindowPos(Tile(own)->m_hWnd, nullptr, 0, 0, 120, 90, SWP_NOZORDER | SWP_NOMOVE);
+  CoreTest::Pump();
+  const htmlayout::dom::element root = Tile(own)->GetRootElement();
+  const RECT bar = root.find_first("#bar").get_location(ROOT_RELATIVE | BORDER_BOX);
+  const RECT badge = root.find_first("#you").get_location(ROOT_RELATIVE | BORDER_BOX);
+  const RECT name = root.find_first("#who").get_location(ROOT_RELATIVE | BORDER_BOX);
+  ASSERT_LT(badge.left, badge.right) << "shown";
+  EXPECT_GE(badge.left, bar.left);
+  EXPECT_LE(badge.right, bar.right);
+  EXPECT_GE(badge.top, bar.top);
+  EXPECT_LE(badge.bottom, bar.bottom);
+  EXPECT_LE(name.right, badge.left) << "the name is cut before the badge";
+}
+
 TEST_F(MemberTile, TilesFollowTheChairAndTheMicrophonesReleasingBeforeTheyTake) {
   ASSERT_TRUE(Open(5));
   TestPage page(View(), 2);

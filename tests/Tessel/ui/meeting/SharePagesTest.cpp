@@ -243,6 +243,47 @@ TEST_F(DocSharePage, APictureBecomesAnImagePageAndATifADocumentAfterAYes) {
   }
 }
 
+// The class information comes once: the window's start page, shown until a mode is chosen, and
+// the home tab's, shown beside the shared pages, must both fill from it whichever is asked first.
+TEST_F(DocSharePage, TheHomeTabHoldsAStartPageAndBothStartPagesShowTheLesson) {
+  OpenClass(1, kAnn);
+  CMeetPage_StartPage& home = Doc().StartPage();
+  ASSERT_TRUE(IsWindow(home.m_hWnd)) << "made for the home tab's element";
+  EXPECT_EQ(GetParent(home.m_hWnd), Doc().m_hWnd);
+  UI::ClassInfoT<UI::UiData> info;
+  info.class_title = L"Angles and triangles";
+  info.teacher_name = L"Mrs Li";
+  int answer = -1;
+  Deliver(info, &answer);
+  EXPECT_EQ(answer, 0) << "left to every page";
+  const struct {
+    const char* name;
+    CMeetPage_StartPage& page;
+    const wchar_t* button;
+  } cases[] = {{"the window's", View().StartPage(), L"block"}, {"the home tab's", home, L"none"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = [&](const char* id) { return c.page.GetRootElement().find_first("[id='%s']", id); };
+    EXPECT_EQ(c.page.GetRootElement().find_first("body").attribute("loading"), L"false");
+    EXPECT_EQ(found("TEXT_TITLE").text(), L"Angles and triangles");
+    EXPECT_EQ(found("TEXT_TEACHER_NAME").text(), L"Mrs Li");
+    EXPECT_EQ(found("BTN_START").get_style_attribute("display"), c.button);
+  }
+  const struct {
+    const wchar_t* tab;
+    bool shown;
+  } tabs[] = {{L"_home", true}, {L"_new", false}, {L"_home", true}};
+  EXPECT_FALSE(IsWindowVisible(home.m_hWnd)) << "the whiteboard mode opened the choices";
+  for (const auto& t : tabs) {
+    Doc().Tabs().SelectTabByName(t.tab);
+    CoreTest::Pump();
+    EXPECT_EQ(IsWindowVisible(home.m_hWnd) != FALSE, t.shown) << Platform::WideToUtf8(t.tab);
+  }
+  const HWND window = home.m_hWnd;
+  CloseWindow();
+  EXPECT_FALSE(IsWindow(window)) << "gone with its element";
+}
+
 TEST_F(BoardSharePage, OnlyTheChairmanAddsPagesAndTheQueueHostsThem) {
   OpenClass(1, kAnn, {kSelf});
   Click(Board(), "BTN_ADDPAGE");
