@@ -14,6 +14,7 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/media/PlaySound.h"
 #include "Platform/user/User.h"
+#include "PrintedPicture.h"
 #include "Tessel/ui/framework/NVUserCtrl.h"
 #include "support/TestSupport.h"
 
@@ -40,42 +41,6 @@ std::vector<BYTE> Frame(int width, int height, COLORREF left, COLORREF right) {
   }
   return bits;
 }
-
-// What a window draws, read back pixel by pixel.
-class Picture {
- public:
-  Picture(int width, int height) : width_(width), height_(height) {
-    HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    DeleteDC(screen);
-    old_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(bitmap_));
-    RECT all{0, 0, width, height};
-    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-    FillRect(dc_, &all, grey);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(grey));
-  }
-  ~Picture() {
-    SelectObject(dc_, old_);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> rows(static_cast<size_t>(width_) * height_);
-    GetDIBits(dc_, bitmap_, 0, height_, rows.data(), &info, DIB_RGB_COLORS);
-    const uint32_t p = rows[static_cast<size_t>(y) * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
 
 class CountingSpeaker : public Platform::WaveOutDevice {
  public:
@@ -136,8 +101,8 @@ class VideoTile : public ::testing::Test {
     tile_.OnVideoFrame(frame.data(), static_cast<int>(frame.size()), width, height, 24);
   }
   // The tile painted through WM_PRINTCLIENT.
-  std::unique_ptr<Picture> Printed() {
-    auto picture = std::make_unique<Picture>(200, 100);
+  std::unique_ptr<PrintedPicture> Printed() {
+    auto picture = std::make_unique<PrintedPicture>(200, 100);
     SendMessageW(tile_.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture->dc()), 0);
     return picture;
   }
@@ -221,13 +186,33 @@ TEST_F(VideoTile, AFrameWiderThanTheTileIsShrunkOnBlackAndAPictureCentredOnWhite
   EXPECT_EQ(picture->At(124, 74), kBlue);
 }
 
+// A dark page sets what surrounds its pictures, one colour while a user is shown and one while
+// nobody is; a frame keeps its black.
+TEST_F(VideoTile, APictureStandsOnTheSurroundItsOwnerChose) {
+  const COLORREF member = RGB(0x22, 0x32, 0x4a), nobody = RGB(0x3a, 0x3f, 0x47);
+  tile_.SetPictureSurround(member, nobody);
+  const struct {
+    int user;
+    COLORREF surround;
+  } cases[] = {{3, member}, {0, nobody}};
+  for (const auto& c : cases) {
+    tile_.ShowPlaceholder(c.user);  // 160 x 120, shrunk to 133 x 100 in the 200 x 100 tile
+    auto picture = Printed();
+    EXPECT_EQ(picture->At(0, 50), c.surround) << c.user;
+    EXPECT_EQ(picture->At(199, 50), c.surround) << c.user;
+  }
+  tile_.EnableVideo(TRUE);
+  Show(Frame(400, 100, kRed, kBlue), 400, 100);
+  EXPECT_EQ(Printed()->At(0, 10), kBlack);
+}
+
 // WM_PAINT reaches the screen through the paint context: the window's own image shows the frame.
 TEST_F(VideoTile, PaintingTheWindowShowsTheFrame) {
   tile_.EnableVideo(TRUE);
   Show(Frame(200, 100, kBlue, kRed), 200, 100);
   HDC shown = GetWindowDC(tile_.m_hWnd);
   ASSERT_NE(shown, nullptr);
-  Picture copy(200, 100);
+  PrintedPicture copy(200, 100);
   BitBlt(copy.dc(), 0, 0, 200, 100, shown, 0, 0, SRCCOPY);
   ReleaseDC(tile_.m_hWnd, shown);
   EXPECT_EQ(copy.At(10, 10), kBlue);

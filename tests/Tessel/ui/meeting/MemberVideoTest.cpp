@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../framework/PrintedPicture.h"
 #include "MeetWindowFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/SystemSettings.h"
@@ -99,6 +100,35 @@ TEST_F(MemberTile, TheOwnBadgeStaysWholeBesideALongName) {
   EXPECT_GE(badge.top, bar.top);
   EXPECT_LE(badge.bottom, bar.bottom);
   EXPECT_LE(name.right, badge.left) << "the name is cut before the badge";
+}
+
+// Four positions in a card 238 pixels wide: each cell is wider than the 4:3 placeholder, and what
+// is left beside the picture takes the picture's own backdrop, not white.
+TEST_F(MemberTile, APlaceholderReachesBothEdgesOfACellWiderThanIt) {
+  ASSERT_TRUE(Open(5));
+  Join(kAnn, 0, {{kSelf, 1}, {kAnn, 3}}, 3);
+  Change(kAnn, 0, {kSelf});
+  ASSERT_TRUE(PumpUntil([&] { return Shown(2) == kSelf && Tile(4); }));
+  const struct {
+    int tile;
+    COLORREF backdrop;
+    const char* what;
+  } cases[] = {{1, RGB(0x22, 0x32, 0x4a), "the chairman's"}, {2, RGB(0x22, 0x32, 0x4a), "the own"},
+               {3, RGB(0x3a, 0x3f, 0x47), "a free position's"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindowPos(Tile(c.tile)->m_hWnd, nullptr, 0, 0, 119, 89, SWP_NOZORDER | SWP_NOMOVE);
+    CoreTest::Pump();
+    const HWND video = Tile(c.tile)->UserControl().m_hWnd;
+    RECT area{};
+    GetClientRect(video, &area);
+    ASSERT_GT(area.right * 3, area.bottom * 4) << "wider than the picture";
+    PrintedPicture printed(area.right, area.bottom);
+    SendMessageW(video, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed.dc()), 0);
+    EXPECT_EQ(printed.At(0, area.bottom / 2), c.backdrop);
+    EXPECT_EQ(printed.At(area.right - 1, area.bottom / 2), c.backdrop);
+    EXPECT_EQ(printed.At(area.right / 2, 0), c.backdrop);
+  }
 }
 
 TEST_F(MemberTile, TilesFollowTheChairAndTheMicrophonesReleasingBeforeTheyTake) {
