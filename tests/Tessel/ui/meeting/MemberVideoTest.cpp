@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "../framework/PrintedPicture.h"
 #include "MeetWindowFixture.h"
 #include "Platform/htmlayout/HtmlCommand.h"
 #include "Platform/user/SystemSettings.h"
@@ -18,6 +17,7 @@
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/RecordedLog.h"
 #include "Tessel/meeting/MediaPackets.h"
+#include "support/MemoryCanvas.h"
 
 namespace MeetWindowTest {
 namespace {
@@ -124,11 +124,11 @@ TEST_F(MemberTile, APlaceholderReachesBothEdgesOfACellWiderThanIt) {
     RECT area{};
     GetClientRect(video, &area);
     ASSERT_GT(area.right * 3, area.bottom * 4) << "wider than the picture";
-    PrintedPicture printed(area.right, area.bottom);
+    MemoryCanvas printed(area.right, area.bottom);
     SendMessageW(video, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed.dc()), 0);
-    EXPECT_EQ(printed.At(0, area.bottom / 2), c.backdrop);
-    EXPECT_EQ(printed.At(area.right - 1, area.bottom / 2), c.backdrop);
-    EXPECT_EQ(printed.At(area.right / 2, 0), c.backdrop);
+    EXPECT_EQ(printed.Pixel(0, area.bottom / 2), c.backdrop);
+    EXPECT_EQ(printed.Pixel(area.right - 1, area.bottom / 2), c.backdrop);
+    EXPECT_EQ(printed.Pixel(area.right / 2, 0), c.backdrop);
   }
 }
 
