@@ -4,8 +4,9 @@
 // information, with and without pictures, with the teacher's and the member's button. Its member
 // list (twelve members; filtered to nobody; the member menu for staff and for a member; feedback
 // switched off; a notice), its speakers' video (four speakers and the teacher with camera
-// pictures, one speaker alone, a free microphone, a tile in full screen), the notice dialog and
-// the microphone's level with the test tone and with silence.
+// pictures, one speaker alone, a free microphone, a tile in full screen, two of four positions
+// taken before any picture), the notice dialog and the microphone's level with the test tone and
+// with silence.
 //
 // The gallery reaches no meeting server: the window is the client's own class with the meeting's
 // record given, it does not connect (but for the link down), and the user is member 42.
@@ -425,16 +426,16 @@ void Layout(HWND frame, int position, int layout) {
   Gallery::Settle();
 }
 
-// The teacher and four speakers, each tile with the camera's pictures arriving; with `holders`
-// fewer than the four microphones a position stays empty.
-HWND Speakers(int layout, const std::vector<int>& holders) {
+// The teacher and `mics` speaker positions, each tile with the camera's pictures arriving; with
+// fewer `holders` than microphones a position stays empty.
+HWND Speakers(int layout, const std::vector<int>& holders, int mics = 4) {
   HWND frame = OpenMeeting(5, MeetRoles::kMember);
   if (!frame) return nullptr;
   ViewOf(frame).SetNetState(4);
   Join(frame, kAnn, MeetRoles::kDraw, BigClass());
   MeetChangedT<MeetData> changed;
   changed.chairman = kAnn;
-  changed.mic_count = 4;
+  changed.mic_count = mics;
   changed.meet_mode = MeetRoles::kDraw;
   changed.mic_holders = holders;
   Deliver(frame, changed, 0);
@@ -477,6 +478,10 @@ const bool video = Gallery::Register({"meeting-video", {
     PageOf("single", [] { return Speakers(2, {kEva, kRaj, kMia, kSelf}); }, WithFrames),
     PageOf("empty-position", [] { return Speakers(1, {kEva, kRaj, kMia}); }, WithFrames),
     PageOf("fullscreen", [] { return Speakers(1, {kEva, kRaj, kMia, kSelf}); }, FullScreenTile),
+    // Four positions with only the teacher and the own user in them, before any camera picture:
+    // the placeholders in cells wider than their pictures.
+    PageOf("two-of-four", [] { return Speakers(1, {kSelf}, 3); },
+           [](GalleryMeetView& view) { return view.MemberVideo().m_hWnd; }),
 }});
 
 // The camera page in camera mode: the teacher's camera at the size the teacher chose, as a

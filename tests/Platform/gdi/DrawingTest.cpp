@@ -6,57 +6,16 @@
 #include "Platform/gdi/Drawing.h"
 #include "Platform/gdi/Fonts.h"
 #include "Platform/gdi/Regions.h"
+#include "support/MemoryCanvas.h"
 
 namespace {
-
-// A memory context on a 32-bit bitmap filled with one colour, read back pixel by pixel.
-class Canvas {
- public:
-  Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) : width_(width), height_(height) {
-    HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    DeleteDC(screen);
-    old_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(bitmap_));
-    RECT all{0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(dc_, &all, brush);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF Pixel(int x, int y) const {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> rows(static_cast<size_t>(width_) * height_);
-    GetDIBits(dc_, bitmap_, 0, height_, rows.data(), &info, DIB_RGB_COLORS);
-    const uint32_t bgr = rows[static_cast<size_t>(y) * width_ + x];
-    return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
-  }
-  int Count(COLORREF color) const {
-    int n = 0;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) n += Pixel(x, y) == color;
-    return n;
-  }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
 
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 
 TEST(GdiDrawing, LinesLeaveOutTheirLastPixelInThePenColour) {
-  Canvas canvas(12, 12);
+  MemoryCanvas canvas(12, 12);
   HPEN pen = CreatePen(PS_SOLID, 1, kRed);
   HGDIOBJ old = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(pen));
   MoveToEx(canvas.dc(), 1, 2, nullptr);
@@ -72,7 +31,7 @@ TEST(GdiDrawing, LinesLeaveOutTheirLastPixelInThePenColour) {
 }
 
 TEST(GdiDrawing, ARectangleIsOutlinedByThePenAndFilledByTheBrushWithoutItsRightAndBottomEdges) {
-  Canvas canvas(10, 10);
+  MemoryCanvas canvas(10, 10);
   HPEN pen = CreatePen(PS_SOLID, 1, kRed);
   HBRUSH brush = CreateSolidBrush(kBlue);
   SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(pen));
@@ -90,7 +49,7 @@ TEST(GdiDrawing, ARectangleIsOutlinedByThePenAndFilledByTheBrushWithoutItsRightA
 }
 
 TEST(GdiDrawing, TextIsMeasuredInTheSelectedFontAndDrawnInsideItsExtent) {
-  Canvas canvas(120, 40, RGB(0, 0, 0));
+  MemoryCanvas canvas(120, 40, RGB(0, 0, 0));
   HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Noto Sans");
   SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(font));
   SIZE shortText{}, longText{};
@@ -118,7 +77,7 @@ TEST(GdiDrawing, TextIsMeasuredInTheSelectedFontAndDrawnInsideItsExtent) {
 }
 
 TEST(GdiDrawing, ARegionDifferenceFillsTheRingAroundTheHole) {
-  Canvas canvas(10, 10);
+  MemoryCanvas canvas(10, 10);
   HRGN ring = CreateRectRgn(1, 1, 9, 9);
   HRGN hole = CreateRectRgn(3, 4, 6, 6);
   EXPECT_EQ(CombineRgn(ring, ring, hole, RGN_DIFF), COMPLEXREGION);
@@ -141,7 +100,7 @@ TEST(GdiDrawing, ARegionDifferenceFillsTheRingAroundTheHole) {
 }
 
 TEST(GdiDrawing, ClippingAndTheViewportOriginPlaceWhatIsDrawn) {
-  Canvas canvas(10, 10);
+  MemoryCanvas canvas(10, 10);
   HBRUSH brush = CreateSolidBrush(kRed);
   SetViewportOrgEx(canvas.dc(), -2, -1, nullptr);  // logical (2, 1) is the device's (0, 0)
   IntersectClipRect(canvas.dc(), 2, 1, 6, 4);
@@ -177,7 +136,7 @@ TEST(GdiDrawing, StretchDibitsDrawsABottomUpFrameWithPaddedRows) {
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
 
-  Canvas canvas(width, 3 * height + 1);
+  MemoryCanvas canvas(width, 3 * height + 1);
   SetStretchBltMode(canvas.dc(), COLORONCOLOR);
   EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, width, height, 0, 0, width, height, bits.data(), &info, DIB_RGB_COLORS,
                           SRCCOPY),
@@ -201,7 +160,7 @@ TEST(GdiDrawing, StretchDibitsDrawsABottomUpFrameWithPaddedRows) {
 namespace {
 
 TEST(GdiDrawing, AWidePenIsCentredOnTheEdgeAndANotXorOutlineDrawnTwiceLeavesNoTrace) {
-  Canvas canvas(40, 40, RGB(10, 200, 30));
+  MemoryCanvas canvas(40, 40, RGB(10, 200, 30));
   HPEN pen = CreatePen(PS_SOLID, 3, RGB(125, 0, 125));
   HGDIOBJ oldPen = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(pen));
   EXPECT_EQ(SetROP2(canvas.dc(), R2_NOTXORPEN), R2_COPYPEN);
@@ -234,7 +193,7 @@ TEST(GdiDrawing, APatternBrushTilesItsPictureFromTheBrushOrigin) {
   HBRUSH brush = CreatePatternBrush(picture);
   DeleteObject(reinterpret_cast<HGDIOBJ>(picture));  // the brush keeps its own copy
   ASSERT_NE(brush, nullptr);
-  Canvas canvas(10, 4);
+  MemoryCanvas canvas(10, 4);
   RECT box{0, 0, 10, 4};
   FillRect(canvas.dc(), &box, brush);
   EXPECT_EQ(canvas.Pixel(0, 0), kRed);

@@ -215,8 +215,14 @@ void NVUserCtrl::DoPaint(HDC dc) {
   if (DrawFrame(dc, client, &placed)) {
     FillAround(dc, client, placed, RGB(0, 0, 0));
   } else if (DrawPicture(dc, client, &placed)) {
-    FillAround(dc, client, placed, RGB(255, 255, 255));
+    FillAround(dc, client, placed, userId_.load() != 0 ? memberSurround_ : nobodySurround_);
   }
+}
+
+void NVUserCtrl::SetPictureSurround(COLORREF member, COLORREF nobody) {
+  memberSurround_ = member;
+  nobodySurround_ = nobody;
+  Repaint();
 }
 
 bool NVUserCtrl::DrawFrame(HDC dc, const RECT& client, RECT* placed) {

@@ -47,6 +47,10 @@ class NVUserCtrl : public ATL::CWindowImpl<NVUserCtrl>, public WTL::CDoubleBuffe
   void SetImage(const wchar_t* path);
   // The camera placeholder of the user (grey for 0); drops the last frame.
   void ShowPlaceholder(int userId);
+  // What fills the window around a picture smaller than it, while a user is shown and while
+  // nobody is: white unless the owner's page is dark, where the placeholders' own backdrops
+  // make the picture reach the window's edges. A frame always stands on black.
+  void SetPictureSurround(COLORREF member, COLORREF nobody);
   // The frame on screen as a new JPEG file in the user's temp folder; the path comes back even
   // when there was no frame and no file was written.
   std::wstring SaveSnapshot(std::wstring& path);
@@ -76,4 +80,6 @@ class NVUserCtrl : public ATL::CWindowImpl<NVUserCtrl>, public WTL::CDoubleBuffe
   std::atomic<bool> audioEnabled_{false};
   std::atomic<bool> audioStarted_{false};
   std::atomic<DWORD> lastVideoChange_{0};
+  COLORREF memberSurround_ = RGB(255, 255, 255);
+  COLORREF nobodySurround_ = RGB(255, 255, 255);
 };

@@ -17,6 +17,10 @@ using htmlayout::dom::element;
 namespace {
 
 const DWORD kTileStyle = 0x56000000;
+// The backdrops of the member's and the free position's camera placeholders (CAMERA_L,
+// CAMERA_GRAY_L): around the picture they make it fill a cell of any shape on the dark card.
+const COLORREF kMemberBackdrop = RGB(0x22, 0x32, 0x4a);
+const COLORREF kNobodyBackdrop = RGB(0x3a, 0x3f, 0x47);
 
 // The part after the last slash or backslash.
 std::wstring FileNameOf(const std::wstring& path) {
@@ -88,6 +92,7 @@ LRESULT CMeetCtrl_MemberCtrl2::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kUserControlId)))) {
     return 0;
   }
+  userCtrl_.SetPictureSurround(kMemberBackdrop, kNobodyBackdrop);
   request->outControlHwnd = userCtrl_.m_hWnd;
   ShowPositionMember();
   return 0;

@@ -82,7 +82,8 @@ LRESULT CMeetPage_MemberVideo::OnDestoryPage() {
 }
 
 LRESULT CMeetPage_MemberVideo::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
-  const int n = ElementIds::PositiveAfter(element(request->helement).attribute("id"), L"MIC_");
+  const element widget(request->helement);
+  const int n = ElementIds::PositiveAfter(widget.attribute("id"), L"MIC_");
   if (n < 1 || n > kMostTiles) return 0;
   TilePtr tile;
   {
@@ -93,16 +94,15 @@ LRESULT CMeetPage_MemberVideo::OnCreateControl(LPNMHL_CREATE_CONTROL request) {
   if (tile && tile->IsWindow()) {
     SetParent(tile->m_hWnd, request->inHwndParent);
     ShowWindow(tile->m_hWnd, SW_SHOWNA);
-    request->outControlHwnd = tile->m_hWnd;
-    return 0;
-  }
-  // Made outside the lock: its page loads and may open the camera.
-  tile = std::make_shared<CMeetCtrl_MemberCtrl2>(n - 1, client_, &client_, this);
-  if (!tile->Create(request->inHwndParent, RECT{0, 0, 0, 0}, nullptr, kTileStyle)) return 0;
-  {
+  } else {
+    // Made outside the lock: its page loads and may open the camera.
+    tile = std::make_shared<CMeetCtrl_MemberCtrl2>(n - 1, client_, &client_, this);
+    if (!tile->Create(request->inHwndParent, RECT{0, 0, 0, 0}, nullptr, kTileStyle)) return 0;
     CriticalSectionGuard guard(&tilesLock_);
     tiles_[static_cast<size_t>(n) - 1] = tile;
   }
+  // A widget standing over another tile asks for a frame, which only the tile's own page can draw.
+  tile->SetBodyAttribute("framed", widget.attribute("framed") == L"true" ? L"true" : L"false");
   request->outControlHwnd = tile->m_hWnd;
   return 0;
 }

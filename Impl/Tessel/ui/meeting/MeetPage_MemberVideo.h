@@ -1,7 +1,8 @@
 // The speakers' video (page type 12): one member tile per speaker position, the chairman's first,
 // in the grid of the page's "container" ("page_cast.htm"; private and public meetings keep the
-// tiles their own pages hold). The grid shows every speaker (layout 1) or one (layout 2); a
-// layout event rebuilds it, and the tiles move from the old grid's widgets into the new one's.
+// tiles their own pages hold, a widget marked "framed" giving its tile a frame). The grid shows
+// every speaker (layout 1) or one (layout 2); a layout event rebuilds it, and the tiles move from
+// the old grid's widgets into the new one's.
 // The page hands each received packet to the tile of its sender, passes the meeting's events to
 // its tiles, and stops the own sound and video when the user loses the floor.
 //

@@ -15,6 +15,7 @@
 #include "Platform/media/PlaySound.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/NVUserCtrl.h"
+#include "support/MemoryCanvas.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -40,42 +41,6 @@ std::vector<BYTE> Frame(int width, int height, COLORREF left, COLORREF right) {
   }
   return bits;
 }
-
-// What a window draws, read back pixel by pixel.
-class Picture {
- public:
-  Picture(int width, int height) : width_(width), height_(height) {
-    HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    DeleteDC(screen);
-    old_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(bitmap_));
-    RECT all{0, 0, width, height};
-    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-    FillRect(dc_, &all, grey);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(grey));
-  }
-  ~Picture() {
-    SelectObject(dc_, old_);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> rows(static_cast<size_t>(width_) * height_);
-    GetDIBits(dc_, bitmap_, 0, height_, rows.data(), &info, DIB_RGB_COLORS);
-    const uint32_t p = rows[static_cast<size_t>(y) * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
 
 class CountingSpeaker : public Platform::WaveOutDevice {
  public:
@@ -136,8 +101,8 @@ class VideoTile : public ::testing::Test {
     tile_.OnVideoFrame(frame.data(), static_cast<int>(frame.size()), width, height, 24);
   }
   // The tile painted through WM_PRINTCLIENT.
-  std::unique_ptr<Picture> Printed() {
-    auto picture = std::make_unique<Picture>(200, 100);
+  std::unique_ptr<MemoryCanvas> Printed() {
+    auto picture = std::make_unique<MemoryCanvas>(200, 100, RGB(128, 128, 128));
     SendMessageW(tile_.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture->dc()), 0);
     return picture;
   }
@@ -189,10 +154,10 @@ TEST_F(VideoTile, FramesAreDroppedWhileVideoIsOffAndTheLastOneStaysOnScreen) {
   Show(red, 200, 100);
   tile_.EnableVideo(FALSE);
   Show(Frame(200, 100, kBlue, kBlue), 200, 100);
-  EXPECT_EQ(Printed()->At(100, 50), kRed);
+  EXPECT_EQ(Printed()->Pixel(100, 50), kRed);
   clock_.Advance(10000);
   Timer();  // no video time-out while video is off
-  EXPECT_EQ(Printed()->At(100, 50), kRed);
+  EXPECT_EQ(Printed()->Pixel(100, 50), kRed);
   EXPECT_TRUE(Logged().empty());
 }
 
@@ -200,12 +165,12 @@ TEST_F(VideoTile, AFrameWiderThanTheTileIsShrunkOnBlackAndAPictureCentredOnWhite
   tile_.EnableVideo(TRUE);
   Show(Frame(400, 100, kRed, kBlue), 400, 100);
   auto frame = Printed();
-  EXPECT_EQ(frame->At(0, 24), kBlack);
-  EXPECT_EQ(frame->At(0, 25), kRed);
-  EXPECT_EQ(frame->At(99, 50), kRed);
-  EXPECT_EQ(frame->At(100, 50), kBlue);
-  EXPECT_EQ(frame->At(199, 74), kBlue);
-  EXPECT_EQ(frame->At(199, 75), kBlack);
+  EXPECT_EQ(frame->Pixel(0, 24), kBlack);
+  EXPECT_EQ(frame->Pixel(0, 25), kRed);
+  EXPECT_EQ(frame->Pixel(99, 50), kRed);
+  EXPECT_EQ(frame->Pixel(100, 50), kBlue);
+  EXPECT_EQ(frame->Pixel(199, 74), kBlue);
+  EXPECT_EQ(frame->Pixel(199, 75), kBlack);
 
   const std::wstring path = Platform::Utf8ToWide(TestEnv::Root() + "/square.png");
   const auto square = Frame(50, 50, kBlue, kBlue);
@@ -216,9 +181,29 @@ TEST_F(VideoTile, AFrameWiderThanTheTileIsShrunkOnBlackAndAPictureCentredOnWhite
   tile_.SetImage(path.c_str());
   auto picture = Printed();
   for (auto xy : {std::make_pair(74, 50), std::make_pair(125, 50), std::make_pair(100, 24), std::make_pair(100, 75)})
-    EXPECT_EQ(picture->At(xy.first, xy.second), kWhite) << xy.first << "," << xy.second;
-  EXPECT_EQ(picture->At(75, 25), kBlue);
-  EXPECT_EQ(picture->At(124, 74), kBlue);
+    EXPECT_EQ(picture->Pixel(xy.first, xy.second), kWhite) << xy.first << "," << xy.second;
+  EXPECT_EQ(picture->Pixel(75, 25), kBlue);
+  EXPECT_EQ(picture->Pixel(124, 74), kBlue);
+}
+
+// A dark page sets what surrounds its pictures, one colour while a user is shown and one while
+// nobody is; a frame keeps its black.
+TEST_F(VideoTile, APictureStandsOnTheSurroundItsOwnerChose) {
+  const COLORREF member = RGB(0x22, 0x32, 0x4a), nobody = RGB(0x3a, 0x3f, 0x47);
+  tile_.SetPictureSurround(member, nobody);
+  const struct {
+    int user;
+    COLORREF surround;
+  } cases[] = {{3, member}, {0, nobody}};
+  for (const auto& c : cases) {
+    tile_.ShowPlaceholder(c.user);  // 160 x 120, shrunk to 133 x 100 in the 200 x 100 tile
+    auto picture = Printed();
+    EXPECT_EQ(picture->Pixel(0, 50), c.surround) << c.user;
+    EXPECT_EQ(picture->Pixel(199, 50), c.surround) << c.user;
+  }
+  tile_.EnableVideo(TRUE);
+  Show(Frame(400, 100, kRed, kBlue), 400, 100);
+  EXPECT_EQ(Printed()->Pixel(0, 10), kBlack);
 }
 
 // WM_PAINT reaches the screen through the paint context: the window's own image shows the frame.
@@ -227,26 +212,26 @@ TEST_F(VideoTile, PaintingTheWindowShowsTheFrame) {
   Show(Frame(200, 100, kBlue, kRed), 200, 100);
   HDC shown = GetWindowDC(tile_.m_hWnd);
   ASSERT_NE(shown, nullptr);
-  Picture copy(200, 100);
+  MemoryCanvas copy(200, 100, RGB(128, 128, 128));
   BitBlt(copy.dc(), 0, 0, 200, 100, shown, 0, 0, SRCCOPY);
   ReleaseDC(tile_.m_hWnd, shown);
-  EXPECT_EQ(copy.At(10, 10), kBlue);
-  EXPECT_EQ(copy.At(190, 90), kRed);
+  EXPECT_EQ(copy.Pixel(10, 10), kBlue);
+  EXPECT_EQ(copy.Pixel(190, 90), kRed);
 }
 
 TEST_F(VideoTile, VideoSilentForMoreThanFiveSecondsFallsBackToThePicture) {
   tile_.ShowPlaceholder(7);
-  const COLORREF placeholder = Printed()->At(100, 50);
+  const COLORREF placeholder = Printed()->Pixel(100, 50);
   tile_.EnableVideo(TRUE);
   Show(Frame(200, 100, kRed, kRed), 200, 100);
   clock_.Advance(5000);
   Timer();
   EXPECT_TRUE(Logged().empty());
-  EXPECT_EQ(Printed()->At(100, 50), kRed);
+  EXPECT_EQ(Printed()->Pixel(100, 50), kRed);
   clock_.Advance(1);
   Timer();
   EXPECT_EQ(Logged(), (std::vector<std::wstring>{L"Video Packet Not received for 5 seconds!- USER:7"}));
-  EXPECT_EQ(Printed()->At(100, 50), placeholder);
+  EXPECT_EQ(Printed()->Pixel(100, 50), placeholder);
   EXPECT_NE(placeholder, kRed);
 }
 

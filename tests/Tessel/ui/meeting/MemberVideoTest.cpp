@@ -13,9 +13,11 @@
 #include "Platform/user/SystemSettings.h"
 #include "Platform/user/User.h"
 #include "Platform/user/Window.h"
+#include "Platform/user/WindowState.h"
 #include "Tessel/core/CoreFixture.h"
 #include "Tessel/db/RecordedLog.h"
 #include "Tessel/meeting/MediaPackets.h"
+#include "support/MemoryCanvas.h"
 
 namespace MeetWindowTest {
 namespace {
@@ -99,6 +101,70 @@ TEST_F(MemberTile, TheOwnBadgeStaysWholeBesideALongName) {
   EXPECT_GE(badge.top, bar.top);
   EXPECT_LE(badge.bottom, bar.bottom);
   EXPECT_LE(name.right, badge.left) << "the name is cut before the badge";
+}
+
+// Four positions in a card 238 pixels wide: each cell is wider than the 4:3 placeholder, and what
+// is left beside the picture takes the picture's own backdrop, not white.
+TEST_F(MemberTile, APlaceholderReachesBothEdgesOfACellWiderThanIt) {
+  ASSERT_TRUE(Open(5));
+  Join(kAnn, 0, {{kSelf, 1}, {kAnn, 3}}, 3);
+  Change(kAnn, 0, {kSelf});
+  ASSERT_TRUE(PumpUntil([&] { return Shown(2) == kSelf && Tile(4); }));
+  const struct {
+    int tile;
+    COLORREF backdrop;
+    const char* what;
+  } cases[] = {{1, RGB(0x22, 0x32, 0x4a), "the chairman's"}, {2, RGB(0x22, 0x32, 0x4a), "the own"},
+               {3, RGB(0x3a, 0x3f, 0x47), "a free position's"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindowPos(Tile(c.tile)->m_hWnd, nullptr, 0, 0, 119, 89, SWP_NOZORDER | SWP_NOMOVE);
+    CoreTest::Pump();
+    const HWND video = Tile(c.tile)->UserControl().m_hWnd;
+    RECT area{};
+    GetClientRect(video, &area);
+    ASSERT_GT(area.right * 3, area.bottom * 4) << "wider than the picture";
+    MemoryCanvas printed(area.right, area.bottom);
+    SendMessageW(video, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(printed.dc()), 0);
+    EXPECT_EQ(printed.Pixel(0, area.bottom / 2), c.backdrop);
+    EXPECT_EQ(printed.Pixel(area.right - 1, area.bottom / 2), c.backdrop);
+    EXPECT_EQ(printed.Pixel(area.right / 2, 0), c.backdrop);
+  }
+}
+
+// In a private meeting the other member's tile stands over the chairman's: it keeps clear of the
+// large tile's name bar and, inside its own window, shows a frame around its video and its bar.
+TEST_F(MemberVideo, APrivateMeetingsSmallTileIsFramedAndClearOfTheLargeTilesBar) {
+  ASSERT_TRUE(Open(17));
+  Join(kSelf, 0, {{kSelf, 1}, {kAnn, 1}}, 1);
+  Change(kSelf, 0, {kAnn}, 1);
+  ASSERT_TRUE(PumpUntil([&] { return Shown(2) == kAnn; }));
+  const element root = Page().GetRootElement();
+  const RECT large = root.find_first("#MIC_1").get_location(ROOT_RELATIVE | BORDER_BOX);
+  const RECT small = root.find_first("#MIC_2").get_location(ROOT_RELATIVE | BORDER_BOX);
+  const RECT largeBar = Tile(1)->GetRootElement().find_first("#bar").get_location(ROOT_RELATIVE | BORDER_BOX);
+  ASSERT_LT(small.left, small.right);
+  EXPECT_GT(small.left, large.left);
+  EXPECT_GT(small.top, large.top);
+  EXPECT_LT(small.right, large.right);
+  EXPECT_LE(small.bottom, large.top + largeBar.top) << "the large tile's name stays readable";
+
+  EXPECT_EQ(TileBody(1, "framed"), L"false");
+  ASSERT_EQ(TileBody(2, "framed"), L"true");
+  RECT tile{};
+  GetClientRect(Tile(2)->m_hWnd, &tile);
+  RECT video{};
+  GetWindowRect(Tile(2)->UserControl().m_hWnd, &video);
+  ScreenToClient(Tile(2)->m_hWnd, reinterpret_cast<POINT*>(&video.left));
+  ScreenToClient(Tile(2)->m_hWnd, reinterpret_cast<POINT*>(&video.right));
+  const RECT bar = Tile(2)->GetRootElement().find_first("#bar").get_location(ROOT_RELATIVE | BORDER_BOX);
+  EXPECT_GE(video.left, 1);
+  EXPECT_GE(video.top, 1);
+  EXPECT_LE(video.right, tile.right - 1);
+  EXPECT_LE(video.bottom, bar.top) << "the video ends above the bar";
+  EXPECT_GE(bar.left, 1);
+  EXPECT_LE(bar.right, tile.right - 1);
+  EXPECT_LE(bar.bottom, tile.bottom - 1);
 }
 
 TEST_F(MemberTile, TilesFollowTheChairAndTheMicrophonesReleasingBeforeTheyTake) {
