@@ -27,22 +27,23 @@ class MemoryCanvas {
     DeleteDC(dc_);
   }
   HDC dc() const { return dc_; }
-  COLORREF Pixel(int x, int y) const {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<uint32_t> rows(static_cast<size_t>(width_) * height_);
-    GetDIBits(dc_, bitmap_, 0, height_, rows.data(), &info, DIB_RGB_COLORS);
-    const uint32_t bgr = rows[static_cast<size_t>(y) * width_ + x];
-    return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
-  }
+  COLORREF Pixel(int x, int y) const { return Colour(Read()[static_cast<size_t>(y) * width_ + x]); }
   int Count(COLORREF color) const {
     int n = 0;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) n += Pixel(x, y) == color;
+    for (uint32_t bgr : Read()) n += Colour(bgr) == color;
     return n;
   }
 
  private:
+  std::vector<uint32_t> Read() const {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint32_t> rows(static_cast<size_t>(width_) * height_);
+    GetDIBits(dc_, bitmap_, 0, height_, rows.data(), &info, DIB_RGB_COLORS);
+    return rows;
+  }
+  static COLORREF Colour(uint32_t bgr) { return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF); }
+
   int width_, height_;
   HDC dc_;
   HBITMAP bitmap_;

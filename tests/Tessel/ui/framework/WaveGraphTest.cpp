@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,50 +7,13 @@
 #include "Platform/kernel/Kernel.h"
 #include "Platform/user/User.h"
 #include "Tessel/ui/framework/NVWaveGraphCtrl.h"
+#include "support/MemoryCanvas.h"
 
 namespace {
 
 const COLORREF kBackground = RGB(0, 0, 0);
 const COLORREF kGrid = RGB(0, 150, 0);
 const COLORREF kLabel = RGB(255, 255, 0);
-
-// What the control paints through WM_PRINTCLIENT, read back pixel by pixel.
-class Painted {
- public:
-  Painted(HWND window, int width, int height) : width_(width), height_(height) {
-    HDC screen = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    DeleteDC(screen);
-    HGDIOBJ old = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(bitmap_));
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), 0);
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    pixels_.resize(static_cast<size_t>(width) * height);
-    GetDIBits(dc_, bitmap_, 0, height, pixels_.data(), &info, DIB_RGB_COLORS);
-    SelectObject(dc_, old);
-  }
-  ~Painted() {
-    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
-    DeleteDC(dc_);
-  }
-  COLORREF At(int x, int y) const {
-    const uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  int Count(COLORREF color) const {
-    int n = 0;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) n += At(x, y) == color;
-    return n;
-  }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  std::vector<uint32_t> pixels_;
-};
 
 class WaveGraph : public ::testing::Test {
  protected:
@@ -64,7 +26,12 @@ class WaveGraph : public ::testing::Test {
   void TearDown() override {
     if (graph_.IsWindow()) graph_.DestroyWindow();
   }
-  std::unique_ptr<Painted> Paint() { return std::make_unique<Painted>(graph_.m_hWnd, width_, height_); }
+  // What the control paints through WM_PRINTCLIENT.
+  std::unique_ptr<MemoryCanvas> Paint() {
+    auto canvas = std::make_unique<MemoryCanvas>(width_, height_, kBackground);
+    SendMessageW(graph_.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->dc()), 0);
+    return canvas;
+  }
   void Resize(int width) {
     SetWindowPos(graph_.m_hWnd, nullptr, 0, 0, width, height_, SWP_NOZORDER | SWP_NOMOVE);
     width_ = width;
@@ -132,9 +99,9 @@ TEST_F(WaveGraph, APaintWithoutValuesDrawsOnlyBackgroundLabelsAndGrid) {
   auto painted = Paint();
   EXPECT_EQ(painted->Count(RGB(255, 0, 0)), 0);
   EXPECT_GT(painted->Count(kLabel), 0);
-  EXPECT_EQ(painted->At(width_ - 1, height_ - 1), kGrid);  // the bottom grid line
-  EXPECT_EQ(painted->At(width_ - 1, height_ - 21), kGrid);
-  EXPECT_EQ(painted->At(width_ - 1, height_ - 11) == kBackground || painted->At(width_ - 2, height_ - 11) == kBackground,
+  EXPECT_EQ(painted->Pixel(width_ - 1, height_ - 1), kGrid);  // the bottom grid line
+  EXPECT_EQ(painted->Pixel(width_ - 1, height_ - 21), kGrid);
+  EXPECT_EQ(painted->Pixel(width_ - 1, height_ - 11) == kBackground || painted->Pixel(width_ - 2, height_ - 11) == kBackground,
             true);
 }
 
@@ -156,13 +123,13 @@ TEST_F(WaveGraph, APaintDrawsEachColumnsAmplitudeAsABarOrAPointAndConsumesTheVal
   auto bars = Paint();
   EXPECT_EQ(graph_.GetColumnCount(), 12);
   EXPECT_TRUE(graph_.GetValues(1).empty());
-  EXPECT_EQ(bars->At(15, 75), colour);
-  EXPECT_EQ(bars->At(15, 49), kBackground);
-  EXPECT_EQ(bars->At(10, 75), kBackground);  // between two bars
-  EXPECT_EQ(bars->At(11, 60), NVWaveGraphCtrl::LightColor(colour));
-  EXPECT_EQ(bars->At(15, 50), NVWaveGraphCtrl::LightColor(colour));
-  EXPECT_EQ(bars->At(19, 60), NVWaveGraphCtrl::DarkColor(colour));
-  EXPECT_EQ(bars->At(15, 99), NVWaveGraphCtrl::DarkColor(colour));
+  EXPECT_EQ(bars->Pixel(15, 75), colour);
+  EXPECT_EQ(bars->Pixel(15, 49), kBackground);
+  EXPECT_EQ(bars->Pixel(10, 75), kBackground);  // between two bars
+  EXPECT_EQ(bars->Pixel(11, 60), NVWaveGraphCtrl::LightColor(colour));
+  EXPECT_EQ(bars->Pixel(15, 50), NVWaveGraphCtrl::LightColor(colour));
+  EXPECT_EQ(bars->Pixel(19, 60), NVWaveGraphCtrl::DarkColor(colour));
+  EXPECT_EQ(bars->Pixel(15, 99), NVWaveGraphCtrl::DarkColor(colour));
   EXPECT_EQ(Paint()->Count(colour), 0) << "the values went with the first paint";
 
   graph_.ShowLine(1, false);
@@ -171,8 +138,8 @@ TEST_F(WaveGraph, APaintDrawsEachColumnsAmplitudeAsABarOrAPointAndConsumesTheVal
     graph_.AddValue(50, 1);
   }
   auto polyline = Paint();
-  for (int x : {12, 35, 70}) EXPECT_EQ(polyline->At(x, 50), colour) << x;
-  EXPECT_EQ(polyline->At(35, 75), kBackground);
+  for (int x : {12, 35, 70}) EXPECT_EQ(polyline->Pixel(x, 50), colour) << x;
+  EXPECT_EQ(polyline->Pixel(35, 75), kBackground);
 }
 
 TEST_F(WaveGraph, ARangeWithoutHeightAndAStepOfZeroAreRefused) {
