@@ -72,24 +72,25 @@ bool Lookup(const std::string& target, std::string& value, bool& found) {
 
 size_t TextBytes(const std::wstring& text) { return (text.size() + 1) * sizeof(wchar_t); }
 
-// One block: the record, then the secret's bytes, then the two texts it points at.
+// One block: the record, then the two texts it points at, then the secret's bytes. The texts come
+// first so that they keep the alignment of their characters whatever the secret's length.
 PCREDENTIALW MakeRecord(const std::wstring& target, const std::wstring& user, const void* secret, size_t length) {
-  const size_t size = sizeof(CREDENTIALW) + length + TextBytes(target) + TextBytes(user);
+  const size_t size = sizeof(CREDENTIALW) + TextBytes(target) + TextBytes(user) + length;
   auto* block = static_cast<unsigned char*>(std::calloc(1, size));
   if (!block) return nullptr;
   auto* record = reinterpret_cast<PCREDENTIALW>(block);
   unsigned char* at = block + sizeof(CREDENTIALW);
   record->Type = CRED_TYPE_GENERIC;
   record->Persist = CRED_PERSIST_LOCAL_MACHINE;
-  record->CredentialBlobSize = static_cast<DWORD>(length);
-  record->CredentialBlob = at;
-  if (length) std::memcpy(at, secret, length);
-  at += length;
   record->TargetName = reinterpret_cast<LPWSTR>(at);
   std::memcpy(at, target.c_str(), TextBytes(target));
   at += TextBytes(target);
   record->UserName = reinterpret_cast<LPWSTR>(at);
   std::memcpy(at, user.c_str(), TextBytes(user));
+  at += TextBytes(user);
+  record->CredentialBlobSize = static_cast<DWORD>(length);
+  record->CredentialBlob = at;
+  if (length) std::memcpy(at, secret, length);
   return record;
 }
 

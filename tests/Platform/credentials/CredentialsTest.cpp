@@ -2,6 +2,7 @@
 // bus where no secret service answers, and with no bus at all.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +53,25 @@ TEST(SecretStoreCredentials, AreStoredReplacedReadBackAndDeleted) {
   EXPECT_EQ(GetLastError(), ERROR_NOT_FOUND);
   EXPECT_FALSE(CredReadW(L"", CRED_TYPE_GENERIC, 0, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// The record's texts are read with the wide string calls, which count on aligned characters: a
+// secret of any length may not move them off their alignment.
+TEST(SecretStoreCredentials, ReadBackTextsStayAlignedWhateverTheSecretsLength) {
+  std::string why;
+  if (!TestEnv::UseSecretService(&why)) GTEST_SKIP() << "no secret service: " << why;
+  for (size_t length = 0; length < 2 * sizeof(wchar_t); ++length) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(Write(L"Quarne\\Aligned", L"bob", std::string(length, 'x')));
+    PCREDENTIALW credential = nullptr;
+    ASSERT_TRUE(CredReadW(L"Quarne\\Aligned", CRED_TYPE_GENERIC, 0, &credential));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(credential->TargetName) % alignof(wchar_t), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(credential->UserName) % alignof(wchar_t), 0u);
+    EXPECT_EQ(std::wstring(credential->UserName), L"bob");
+    EXPECT_EQ(credential->CredentialBlobSize, length);
+    CredFree(credential);
+  }
+  EXPECT_TRUE(CredDeleteW(L"Quarne\\Aligned", CRED_TYPE_GENERIC, 0));
 }
 
 TEST(SecretStoreCredentials, ABusWithoutASecretServiceKeepsNothing) {
