@@ -51,17 +51,18 @@ function(tessel_test_wanted out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# tessel_test(<name> [SERIAL] SOURCES ... [DEPS ...])
+# tessel_test(<name> [SERIAL] [TIMEOUT <s>] [COST <n>] SOURCES ... [DEPS ...])
 # A GoogleTest program with the project's test main; every test case becomes a CTest test named
 # Suite.Case, so `ctest -R '^Suite'` selects a suite. SERIAL runs its cases alone: for tests whose
 # protocol clock a pump moves on while real peers answer, which a loaded machine can outrun.
-# TIMEOUT gives its cases more than the 300 s each may take by default.
+# TIMEOUT gives its cases more than the 300 s each may take by default. COST makes CTest start its
+# cases before the others (a long program started last holds back the serial tests behind it).
 #
 # With TESSEL_TEST_SUITES (a regular expression) set, a program none of whose suites it matches is
 # left out of the default build and out of CTest: a build for a few suites (the thread sanitizer's)
 # builds only their programs.
 function(tessel_test name)
-  cmake_parse_arguments(A "SERIAL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "TIMEOUT;COST" "SOURCES;DEPS" ${ARGN})
   tessel_test_wanted(wanted ${A_SOURCES})
   if(NOT wanted)
     add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
@@ -80,8 +81,12 @@ function(tessel_test name)
   if(A_TIMEOUT)
     set(timeout ${A_TIMEOUT})
   endif()
+  set(cost 0)
+  if(A_COST)
+    set(cost ${A_COST})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${timeout} RUN_SERIAL ${serial})
+    PROPERTIES TIMEOUT ${timeout} RUN_SERIAL ${serial} COST ${cost})
 endfunction()
 
 # tessel_test_program(<name> SOURCES ... [DEPS ...])
