@@ -3,8 +3,10 @@
 #include <gumbo.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "Platform/kernel/CodePages.h"
 
@@ -45,22 +47,46 @@ size_t EndOfTagName(const std::string& s, size_t from) {
   return end == std::string::npos ? s.size() : end;
 }
 
-// The end of a tag that starts at `from` (just after its name): past its '>', quotes respected
-// where a value begins with one.
+bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// The end of a tag that starts at `from` (just after its name): past the '>' the tokenizer ends it
+// at. A quote opens a value only after a name and its '=' ("<t ='>'>" ends at the first '>': its
+// attribute is named "='").
 size_t EndOfTag(const std::string& s, size_t from) {
-  size_t i = from;
-  while (i < s.size()) {
-    char c = s[i];
-    if (c == '>') return i + 1;
-    if (c != '=') {
-      ++i;
-      continue;
+  enum class At { BeforeName, Name, AfterName, BeforeValue, Quoted, Unquoted };
+  At at = At::BeforeName;
+  char quote = 0;
+  for (size_t i = from; i < s.size(); ++i) {
+    const char c = s[i];
+    switch (at) {
+      case At::Quoted:
+        if (c == quote) at = At::BeforeName;
+        continue;
+      case At::Unquoted:
+        if (c == '>') return i + 1;
+        if (IsTagSpace(c)) at = At::BeforeName;
+        continue;
+      case At::BeforeValue:
+        if (c == '>') return i + 1;
+        if (c == '"' || c == '\'') {
+          quote = c;
+          at = At::Quoted;
+        } else if (!IsTagSpace(c)) {
+          at = At::Unquoted;
+        }
+        continue;
+      default:
+        break;
     }
-    ++i;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-      size_t close = s.find(s[i], i + 1);
-      i = close == std::string::npos ? s.size() : close + 1;
+    if (c == '>') return i + 1;
+    if (c == '/') {
+      at = At::BeforeName;
+    } else if (IsTagSpace(c)) {
+      if (at == At::Name) at = At::AfterName;
+    } else if (c == '=' && at != At::BeforeName) {
+      at = At::BeforeValue;
+    } else {
+      at = At::Name;
     }
   }
   return s.size();
@@ -79,6 +105,18 @@ size_t EndOfRawText(const std::string& s, const std::string& name, size_t from) 
   for (size_t at = FindNoCase(s, "</" + name, from); at != std::string::npos; at = FindNoCase(s, "</" + name, at + 1)) {
     const size_t after = at + 2 + name.size();
     if (after < s.size() && EndOfTagName(s, after) == after) return at;
+  }
+  return s.size();
+}
+
+// The end of a comment whose text starts at `from`: past "-->" or "--!>", or at once past the
+// '>' of "<!-->" and "<!--->".
+size_t EndOfComment(const std::string& s, size_t from) {
+  if (s.compare(from, 1, ">") == 0) return from + 1;
+  if (s.compare(from, 2, "->") == 0) return from + 2;
+  for (size_t at = s.find("--", from); at != std::string::npos; at = s.find("--", at + 1)) {
+    if (s.compare(at + 2, 1, ">") == 0) return at + 3;
+    if (s.compare(at + 2, 2, "!>") == 0) return at + 4;
   }
   return s.size();
 }
@@ -103,14 +141,15 @@ std::string PrefixElementNames(const std::string& s) {
       continue;
     }
     if (s.compare(i, 4, "<!--") == 0) {
-      size_t end = s.find("-->", i + 4);
-      end = end == std::string::npos ? s.size() : end + 3;
+      const size_t end = EndOfComment(s, i + 4);
       out.append(s, i, end - i);
       i = end;
       continue;
     }
-    // "</>" is no tag and HTML ignores it; gumbo would count it into the next tag's text.
+    // "</>" is no tag and HTML ignores it; gumbo would count it into the next tag's text. An empty
+    // comment stands in its place, which keeps what is on either side apart ("<</>t->" is text).
     if (s.compare(i, 3, "</>") == 0) {
+      out += "<!---->";
       i += 3;
       continue;
     }
@@ -206,16 +245,34 @@ GumboOutput* Parse(const GumboOptions& options, const std::string& utf8, std::st
   return gumbo_parse_with_options(&options, prepared.c_str(), prepared.size());
 }
 
-void AppendEscaped(std::string& out, const std::string& text, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += attribute ? "<" : "&lt;"; break;
-      case '>': out += attribute ? ">" : "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      default: out += c;
-    }
+// Characters the parser takes from a reference but replaces when they stand in the text as they
+// are: controls, noncharacters, and the carriage return it reads as a line break.
+bool NeedsReference(char32_t c) {
+  return (c >= 0x1 && c <= 0x8) || c == 0xB || (c >= 0xD && c <= 0x1F) || (c >= 0x7F && c <= 0x9F) ||
+         (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+const char* MarkupEscape(wchar_t c, bool attribute) {
+  switch (c) {
+    case L'&': return "&amp;";
+    case L'<': return attribute ? nullptr : "&lt;";
+    case L'>': return attribute ? nullptr : "&gt;";
+    case L'"': return attribute ? "&quot;" : nullptr;
+    default: return nullptr;
   }
+}
+
+void AppendEscaped(std::string& out, const std::wstring& text, bool attribute) {
+  size_t plain = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* escape = MarkupEscape(text[i], attribute);
+    const bool reference = !escape && NeedsReference(static_cast<char32_t>(text[i]));
+    if (!escape && !reference) continue;
+    out += WideToUtf8(text.substr(plain, i - plain));
+    out += escape ? std::string(escape) : "&#" + std::to_string(static_cast<uint32_t>(text[i])) + ";";
+    plain = i + 1;
+  }
+  out += WideToUtf8(text.substr(plain));
 }
 
 void AppendOuter(std::string& out, const Node* node, bool rawParent);
@@ -237,7 +294,7 @@ void AppendOuter(std::string& out, const Node* node, bool rawParent) {
     if (rawParent) {
       out += WideToUtf8(node->Text());
     } else {
-      AppendEscaped(out, WideToUtf8(node->Text()), false);
+      AppendEscaped(out, node->Text(), false);
     }
     return;
   }
@@ -248,7 +305,7 @@ void AppendOuter(std::string& out, const Node* node, bool rawParent) {
     out += ' ';
     out += a.name;
     out += "=\"";
-    AppendEscaped(out, WideToUtf8(a.value), true);
+    AppendEscaped(out, a.value, true);
     out += '"';
   }
   out += '>';

@@ -66,6 +66,29 @@ TEST_F(HtmlEngineMarkup, InnerAndOuterHtmlAreUtf8Markup) {
   EXPECT_EQ(copy.get_html(false), msg.get_html(true));
 }
 
+// Markup is read where the tokenizer reads it, and what it held is written back so that it reads
+// back the same.
+TEST_F(HtmlEngineMarkup, TagsCommentsAndReferencesEndWhereTheTokenizerEndsThem) {
+  const struct {
+    const char* markup;
+    const char* written;
+  } cases[] = {
+      {"<!--a--!><tr><td>y</td></tr>", "<tr><td>y</td></tr>"},
+      {"<!--><tr><td>y</td></tr>", "<tr><td>y</td></tr>"},
+      {"<!---><tr><td>y</td></tr>", "<tr><td>y</td></tr>"},
+      {"<</>t->", "&lt;t-&gt;"},
+      {"<b a/='><tr><td>'>y</td></tr></b>", "<b a=\"\" ='=\"\"><tr><td>'&gt;y</td></tr></b>"},
+      {"<b>&#2;&#13;&#x7f;&#xfffe;</b>", "<b>&#2;&#13;&#127;&#65534;</b>"},
+      {"<b title=\"&#1;\">c</b>", "<b title=\"&#1;\">c</b>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    element box = element::create("div");
+    box.set_html(std::string(c.markup));
+    EXPECT_EQ(box.get_html(false), c.written);
+  }
+}
+
 TEST_F(HtmlEngineMarkup, SetHtmlReplacesOrAddsChildren) {
   element table = host_.ById("AUTOMSG");
   table.set_html(std::string("<tr id=\"R1\"><td>x</td></tr><tr id=\"R2\"><td><input name=\"v\" id=\"V\" value=\"7\"></td></tr>"));
