@@ -61,6 +61,17 @@ bool ShownText(const element& block, std::wstring& shown) {
   return true;
 }
 
+// A line break token starts with "<br>" in any case and shows as one: the comparison takes every
+// spelling of it as the lower-case one.
+std::wstring LowerBreaks(std::wstring text) {
+  for (size_t at = 0; at + 4 <= text.size(); ++at) {
+    const bool isBreak = text[at] == L'<' && std::towlower(text[at + 1]) == L'b' &&
+                         std::towlower(text[at + 2]) == L'r' && text[at + 3] == L'>';
+    if (isBreak) text.replace(at, 4, L"<br>");
+  }
+  return text;
+}
+
 // What the renderer reads as a text to show, with its font header: the text of a "text" body, or
 // a body that is no XML.
 bool TextOf(const std::wstring& body, std::wstring& text) {
@@ -92,7 +103,7 @@ TESSEL_FUZZ_TARGET(ChatRender) {
   const element block = parent.find_first(".message .text");
   FUZZ_CHECK(block.is_valid());
   std::wstring shown;
-  if (ShownText(block, shown)) FUZZ_CHECK(shown == text);
+  if (ShownText(block, shown)) FUZZ_CHECK(LowerBreaks(shown) == LowerBreaks(text));
   return 0;
 }
 

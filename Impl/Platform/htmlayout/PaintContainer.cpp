@@ -70,13 +70,22 @@ bool Drawn(const litehtml::border& b) {
   return b.width > 0 && b.style != litehtml::border_style_none && b.style != litehtml::border_style_hidden;
 }
 
-// gdk-pixbuf's BMP reader takes room for the info header the file names before it reads the
-// header: a file naming one longer than the longest there is (124 bytes) is no BMP file to it.
+uint32_t Le32(const std::string& bytes, size_t at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+// gdk-pixbuf's BMP reader takes room for the info header, the palette and all up to the pixels'
+// offset the file names before it reads them (the palette's size in 32 bits, which a large count
+// wraps): a file naming an info header longer than the longest there is (124 bytes), or a palette
+// or pixels past its own end, is no BMP file to it.
 bool PlausibleBmp(const std::string& bytes) {
   if (bytes.size() < 18 || bytes.compare(0, 2, "BM") != 0) return true;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 14;
-  const uint32_t infoSize = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-  return infoSize <= 124;
+  const uint32_t infoSize = Le32(bytes, 14);
+  if (infoSize > 124 || Le32(bytes, 10) > bytes.size()) return false;
+  // The count of palette colours (four bytes each) is in the info headers of 40 bytes and more.
+  if (infoSize < 40 || bytes.size() < 50) return true;
+  return 14 + infoSize + 4 * uint64_t(Le32(bytes, 46)) <= bytes.size();
 }
 
 bool FitsSurface(int width, int height) {
